@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The shared loggers of the application. Each is a Qt logging category named
+// "com.corvanel.app.<category>", created once on its first use from any thread.
+// Filter them with QT_LOGGING_RULES, e.g. "com.corvanel.app.render.debug=true".
+namespace Log {
+
+const QLoggingCategory& playback();
+const QLoggingCategory& render();
+const QLoggingCategory& effects();
+const QLoggingCategory& audio();
+const QLoggingCategory& network();
+const QLoggingCategory& general();
+
+} // namespace Log

@@ -1,0 +1,116 @@
+#include "platform/ShaderProgram.h"
+
+#include "platform/GpuContext.h"
+#include "platform/ShaderLibrary.h"
+
+#include <QOpenGLFunctions_4_3_Core>
+
+namespace {
+
+std::optional<GLenum> stageOf(const QString& name) {
+    if (name.endsWith(QLatin1String(".vert")))
+        return GL_VERTEX_SHADER;
+    if (name.endsWith(QLatin1String(".frag")))
+        return GL_FRAGMENT_SHADER;
+    if (name.endsWith(QLatin1String(".comp")))
+        return GL_COMPUTE_SHADER;
+    return std::nullopt;
+}
+
+QString shaderLog(QOpenGLFunctions_4_3_Core* gl, GLuint shader) {
+    GLint length = 0;
+    gl->glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    QByteArray log(std::max(length, 1), '\0');
+    gl->glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    return QString::fromUtf8(log.constData()).trimmed();
+}
+
+QString programLog(QOpenGLFunctions_4_3_Core* gl, GLuint program) {
+    GLint length = 0;
+    gl->glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    QByteArray log(std::max(length, 1), '\0');
+    gl->glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+    return QString::fromUtf8(log.constData()).trimmed();
+}
+
+// Compiles one stage; 0 and a message on failure.
+GLuint compile(QOpenGLFunctions_4_3_Core* gl, const ShaderProgram::Source& source,
+               QString* error) {
+    const auto stage = stageOf(source.name);
+    if (!stage) {
+        *error = QStringLiteral("Shader \"%1\" has no known stage (.vert, .frag or .comp)")
+                     .arg(source.name);
+        return 0;
+    }
+    const GLuint shader = gl->glCreateShader(*stage);
+    const char* text = source.text.constData();
+    const GLint length = static_cast<GLint>(source.text.size());
+    gl->glShaderSource(shader, 1, &text, &length);
+    gl->glCompileShader(shader);
+    GLint isCompiled = GL_FALSE;
+    gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+    if (isCompiled != GL_TRUE) {
+        *error = QStringLiteral("Shader \"%1\" failed to compile:\n%2")
+                     .arg(source.name, shaderLog(gl, shader));
+        gl->glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::vector<Source>& sources,
+                                                    QString* error) {
+    auto* gl = GpuContext::functions();
+    if (!gl) {
+        *error = QStringLiteral("No OpenGL 4.3 context is current");
+        return nullptr;
+    }
+    std::vector<GLuint> shaders;
+    QStringList names;
+    for (const Source& source : sources) {
+        names << source.name;
+        const GLuint shader = compile(gl, source, error);
+        if (shader == 0) {
+            for (GLuint compiled : shaders)
+                gl->glDeleteShader(compiled);
+            return nullptr;
+        }
+        shaders.push_back(shader);
+    }
+    const GLuint program = gl->glCreateProgram();
+    for (GLuint shader : shaders)
+        gl->glAttachShader(program, shader);
+    gl->glLinkProgram(program);
+    for (GLuint shader : shaders) {
+        gl->glDetachShader(program, shader);
+        gl->glDeleteShader(shader);
+    }
+    GLint isLinked = GL_FALSE;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (isLinked != GL_TRUE) {
+        *error = QStringLiteral("Shader program \"%1\" failed to link:\n%2")
+                     .arg(names.join(QStringLiteral(" + ")), programLog(gl, program));
+        gl->glDeleteProgram(program);
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::fromLibrary(const QStringList& names,
+                                                          QString* error) {
+    std::vector<Source> sources;
+    for (const QString& name : names) {
+        auto text = ShaderLibrary::source(name, error);
+        if (!text)
+            return nullptr;
+        sources.push_back({name, *text});
+    }
+    return build(sources, error);
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (auto* gl = GpuContext::functions())
+        gl->glDeleteProgram(id_);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <mutex>
+#include <optional>
+
+// The typed settings store: one JSON object, key → value, in
+// $XDG_CONFIG_HOME/Corvanel/defaults.json.
+//
+// How values are kept in the file:
+//  - booleans as JSON booleans, integers and doubles as JSON numbers, strings as JSON strings;
+//  - data (raw bytes) as an object with the single key "$data" holding the bytes in base64;
+//  - record collections (presets, mappings, …) as their own JSON value (an array or object),
+//    through setJson()/jsonValue(), so that the file stays readable.
+//
+// Reads never fail. A key that is absent, or holds another kind of value, reads as absent:
+// boolForKey() then gives false, the optional readers give no value. An integer read accepts a
+// number only when it is whole.
+//
+// Every set is visible at once to every reader, from any thread. The file is written
+// atomically, soon after a change (changes close together are written once) and when the store
+// is destroyed or the application quits. A file that cannot be read is kept aside as
+// "defaults.json.unreadable" and the store starts empty, with one warning.
+class UserDefaults : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
+
+    // The process's store, in the user's configuration folder.
+    static UserDefaults& standard();
+    static QString standardFilePath();
+
+    bool boolForKey(const QString& key) const;
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<double> doubleValue(const QString& key) const;
+    std::optional<qint64> integerValue(const QString& key) const;
+    std::optional<QString> stringValue(const QString& key) const;
+    std::optional<QByteArray> dataValue(const QString& key) const;
+    // The stored value whatever its kind (collections are read this way).
+    std::optional<QJsonValue> jsonValue(const QString& key) const;
+    bool contains(const QString& key) const;
+
+    void setBool(const QString& key, bool value);
+    void setInteger(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setData(const QString& key, const QByteArray& value);
+    void setJson(const QString& key, const QJsonValue& value);
+    void remove(const QString& key);
+
+    // Writes pending changes now. False when the write failed; the previous file is then intact
+    // and the changes stay pending for the next attempt.
+    bool flush();
+
+    QString filePath() const { return filePath_; }
+
+Q_SIGNALS:
+    // Emitted on the setting thread after every set or removal of the key.
+    void valueChanged(const QString& key);
+
+private:
+    void load();
+    void store(const QString& key, const QJsonValue& value);
+    void scheduleSave();
+
+    const QString filePath_;
+    mutable std::mutex mutex_;
+    QJsonObject values_;
+    bool hasPendingChanges_ = false;
+    QTimer saveTimer_;
+};
