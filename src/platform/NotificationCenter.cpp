@@ -13,8 +13,7 @@ struct NotificationCenter::Observer::Entry {
 NotificationCenter::Observer::Observer(NotificationCenter* center, std::shared_ptr<Entry> entry)
     : center_(center), entry_(std::move(entry)) {}
 
-NotificationCenter::Observer&
-NotificationCenter::Observer::operator=(Observer&& other) noexcept {
+NotificationCenter::Observer& NotificationCenter::Observer::operator=(Observer&& other) noexcept {
     if (this != &other) {
         release();
         center_ = std::exchange(other.center_, nullptr);
@@ -23,7 +22,9 @@ NotificationCenter::Observer::operator=(Observer&& other) noexcept {
     return *this;
 }
 
-NotificationCenter::Observer::~Observer() { release(); }
+NotificationCenter::Observer::~Observer() {
+    release();
+}
 
 void NotificationCenter::Observer::release() {
     if (center_ && entry_)
@@ -37,8 +38,7 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return center;
 }
 
-NotificationCenter::Observer NotificationCenter::addObserver(const QString& name,
-                                                             Handler handler) {
+NotificationCenter::Observer NotificationCenter::addObserver(const QString& name, Handler handler) {
     auto entry = std::make_shared<Observer::Entry>(Observer::Entry{name, std::move(handler)});
     std::lock_guard lock(mutex_);
     entries_.push_back(entry);

@@ -24,8 +24,8 @@ std::optional<QByteArray> source(const QString& name, QString* error) {
         if (!file.exists())
             continue;
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Shader \"%1\" cannot be read: %2")
-                         .arg(name, file.errorString());
+            *error =
+                QStringLiteral("Shader \"%1\" cannot be read: %2").arg(name, file.errorString());
             return std::nullopt;
         }
         return file.readAll();

@@ -34,8 +34,7 @@ QString programLog(QOpenGLFunctions_4_3_Core* gl, GLuint program) {
 }
 
 // Compiles one stage; 0 and a message on failure.
-GLuint compile(QOpenGLFunctions_4_3_Core* gl, const ShaderProgram::Source& source,
-               QString* error) {
+GLuint compile(QOpenGLFunctions_4_3_Core* gl, const ShaderProgram::Source& source, QString* error) {
     const auto stage = stageOf(source.name);
     if (!stage) {
         *error = QStringLiteral("Shader \"%1\" has no known stage (.vert, .frag or .comp)")

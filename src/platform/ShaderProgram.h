@@ -19,8 +19,7 @@ public:
 
     // Compiles and links the sources. On failure no program, and *error names the shader and
     // carries the compiler's or linker's log.
-    static std::unique_ptr<ShaderProgram> build(const std::vector<Source>& sources,
-                                                QString* error);
+    static std::unique_ptr<ShaderProgram> build(const std::vector<Source>& sources, QString* error);
     // The same, with the sources taken from the shipped shader folder by name.
     static std::unique_ptr<ShaderProgram> fromLibrary(const QStringList& names, QString* error);
 

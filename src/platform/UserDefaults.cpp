@@ -41,7 +41,9 @@ UserDefaults::UserDefaults(QString filePath, QObject* parent)
     load();
 }
 
-UserDefaults::~UserDefaults() { flush(); }
+UserDefaults::~UserDefaults() {
+    flush();
+}
 
 QString UserDefaults::standardFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -92,9 +94,13 @@ std::optional<QJsonValue> UserDefaults::jsonValue(const QString& key) const {
     return *found;
 }
 
-bool UserDefaults::contains(const QString& key) const { return jsonValue(key).has_value(); }
+bool UserDefaults::contains(const QString& key) const {
+    return jsonValue(key).has_value();
+}
 
-bool UserDefaults::boolForKey(const QString& key) const { return boolValue(key).value_or(false); }
+bool UserDefaults::boolForKey(const QString& key) const {
+    return boolValue(key).value_or(false);
+}
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const {
     const auto value = jsonValue(key);
@@ -140,16 +146,24 @@ std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const {
     return *decoded;
 }
 
-void UserDefaults::setBool(const QString& key, bool value) { store(key, value); }
+void UserDefaults::setBool(const QString& key, bool value) {
+    store(key, value);
+}
 void UserDefaults::setInteger(const QString& key, qint64 value) {
     store(key, static_cast<double>(value));
 }
-void UserDefaults::setDouble(const QString& key, double value) { store(key, value); }
-void UserDefaults::setString(const QString& key, const QString& value) { store(key, value); }
+void UserDefaults::setDouble(const QString& key, double value) {
+    store(key, value);
+}
+void UserDefaults::setString(const QString& key, const QString& value) {
+    store(key, value);
+}
 void UserDefaults::setData(const QString& key, const QByteArray& value) {
     store(key, QJsonObject{{dataKey, QString::fromLatin1(value.toBase64())}});
 }
-void UserDefaults::setJson(const QString& key, const QJsonValue& value) { store(key, value); }
+void UserDefaults::setJson(const QString& key, const QJsonValue& value) {
+    store(key, value);
+}
 
 void UserDefaults::remove(const QString& key) {
     {
@@ -190,8 +204,8 @@ bool UserDefaults::flush() {
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
     QSaveFile file(filePath_);
-    const bool isWritten = file.open(QIODevice::WriteOnly) &&
-                           file.write(bytes) == bytes.size() && file.commit();
+    const bool isWritten =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!isWritten) {
         qCWarning(Log::general).noquote()
             << QStringLiteral("[UserDefaults] Could not write settings to %1: %2")

@@ -58,9 +58,8 @@ TEST(NotificationCenterTest, AnObserverMayRemoveAnotherDuringDelivery) {
     NotificationCenter center;
     int secondCalls = 0;
     NotificationCenter::Observer second;
-    auto first = center.addObserver("Name", [&](const Notification&) {
-        second = NotificationCenter::Observer();
-    });
+    auto first = center.addObserver(
+        "Name", [&](const Notification&) { second = NotificationCenter::Observer(); });
     second = center.addObserver("Name", [&](const Notification&) { ++secondCalls; });
     center.post("Name");
     EXPECT_EQ(secondCalls, 0);

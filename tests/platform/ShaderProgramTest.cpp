@@ -1,5 +1,5 @@
-#include "platform/ShaderLibrary.h"
 #include "platform/ShaderProgram.h"
+#include "platform/ShaderLibrary.h"
 #include "support/OffscreenGl.h"
 
 #include <QOpenGLFunctions_4_3_Core>
@@ -25,9 +25,8 @@ TEST(ShaderProgramTest, AShippedShaderDrawsIntoAFramebufferAndTheColourReadsBack
     QString error;
     const auto vertex = ShaderLibrary::source("vertex_passthrough.vert", &error);
     ASSERT_TRUE(vertex) << error.toStdString();
-    auto program = ShaderProgram::build({{"vertex_passthrough.vert", *vertex},
-                                         {"test_solid.frag", solidColour}},
-                                        &error);
+    auto program = ShaderProgram::build(
+        {{"vertex_passthrough.vert", *vertex}, {"test_solid.frag", solidColour}}, &error);
     ASSERT_TRUE(program) << error.toStdString();
 
     constexpr int size = 64;
@@ -70,7 +69,8 @@ TEST(ShaderProgramTest, ACompileErrorNamesTheShaderAndCarriesTheCompilerLog) {
         {{"broken.frag", "#version 430 core\nout vec4 c;\nvoid main() { c = undefinedThing; }\n"}},
         &error);
     EXPECT_FALSE(program);
-    EXPECT_TRUE(error.startsWith("Shader \"broken.frag\" failed to compile:")) << error.toStdString();
+    EXPECT_TRUE(error.startsWith("Shader \"broken.frag\" failed to compile:"))
+        << error.toStdString();
     EXPECT_TRUE(error.contains("undefinedThing")) << error.toStdString();
 }
 

@@ -14,8 +14,7 @@ LogCapture::~LogCapture() {
     active = nullptr;
 }
 
-void LogCapture::handle(QtMsgType type, const QMessageLogContext& context,
-                        const QString& message) {
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!active)
         return;
     std::lock_guard lock(active->mutex_);
