@@ -17,20 +17,25 @@ std::optional<GLenum> stageOf(const QString& name) {
     return std::nullopt;
 }
 
-QString shaderLog(QOpenGLFunctions_4_3_Core* gl, GLuint shader) {
+// The info log of a shader or a program, read through the matching pair of GL calls.
+template <typename GetParameter, typename GetLog>
+QString infoLog(QOpenGLFunctions_4_3_Core* gl, GLuint object, GetParameter getParameter,
+                GetLog getLog) {
     GLint length = 0;
-    gl->glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    (gl->*getParameter)(object, GL_INFO_LOG_LENGTH, &length);
     QByteArray log(std::max(length, 1), '\0');
-    gl->glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    (gl->*getLog)(object, log.size(), nullptr, log.data());
     return QString::fromUtf8(log.constData()).trimmed();
 }
 
+QString shaderLog(QOpenGLFunctions_4_3_Core* gl, GLuint shader) {
+    return infoLog(gl, shader, &QOpenGLFunctions_4_3_Core::glGetShaderiv,
+                   &QOpenGLFunctions_4_3_Core::glGetShaderInfoLog);
+}
+
 QString programLog(QOpenGLFunctions_4_3_Core* gl, GLuint program) {
-    GLint length = 0;
-    gl->glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    QByteArray log(std::max(length, 1), '\0');
-    gl->glGetProgramInfoLog(program, log.size(), nullptr, log.data());
-    return QString::fromUtf8(log.constData()).trimmed();
+    return infoLog(gl, program, &QOpenGLFunctions_4_3_Core::glGetProgramiv,
+                   &QOpenGLFunctions_4_3_Core::glGetProgramInfoLog);
 }
 
 // Compiles one stage; 0 and a message on failure.
