@@ -9,7 +9,7 @@
 
 #include <thread>
 
-TEST(NotificationCenterTest, PostsFromAnotherThreadArriveOnTheMainThreadInOrder) {
+TEST(NotificationCenterThreadSafety, PostsFromAnotherThreadArriveOnTheMainThreadInOrder) {
     NotificationCenter center;
     std::vector<int> notes;
     std::vector<QThread*> threads;

@@ -32,6 +32,11 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("Corvanel/defaults.json")); }
 };
 
+// Stores fed damaged files, and stores written from several threads: also run under the
+// address and thread sanitizers.
+class UserDefaultsHostileInput : public UserDefaultsTest {};
+class UserDefaultsThreadSafety : public UserDefaultsTest {};
+
 // What each typed reader gives for each kind of stored value ("-" = absent).
 struct ReadCase {
     const char* stored; // JSON text of the stored value, or nullptr for an absent key
@@ -139,7 +144,7 @@ TEST_F(UserDefaultsTest, ChangesCloseTogetherAreWrittenSoonAfter) {
     EXPECT_EQ(onDisk.value("b").toInt(), 2);
 }
 
-TEST_F(UserDefaultsTest, SetsFromAnotherThreadAreSeenAndWritten) {
+TEST_F(UserDefaultsThreadSafety, SetsFromAnotherThreadAreSeenAndWritten) {
     UserDefaults store(path());
     std::thread writer([&store] { store.setString("from", "thread"); });
     writer.join();
@@ -177,7 +182,7 @@ TEST_F(UserDefaultsTest, AnInterruptedSaveLeavesTheOldFileIntact) {
     EXPECT_TRUE(readFile(path()).contains("xxxx"));
 }
 
-TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+TEST_F(UserDefaultsHostileInput, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (const QByteArray& broken : {QByteArray("{\"truncated\": tr"), QByteArray("[1, 2]"),
                                      QByteArray("\x89PNG\r\n\x1a\n", 8)}) {
         SCOPED_TRACE(broken.toStdString());
@@ -196,7 +201,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
-TEST_F(UserDefaultsTest, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) {
+TEST_F(UserDefaultsHostileInput, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     writeFile(path(), "first broken");
     UserDefaults(QString(path())).flush();
