@@ -1,0 +1,104 @@
+#include "triggers/MidiManager.h"
+
+#include "platform/AlsaMidiInput.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "triggers/MidiNoteUserInfo.h"
+#include "triggers/MidiPacketParser.h"
+
+namespace {
+
+const QString filterChannelKey = QStringLiteral("midiFilterChannel");
+
+bool passesFilter(int filterChannel, int channel) {
+    return filterChannel == 0 || channel == filterChannel;
+}
+
+} // namespace
+
+MidiManager::MidiManager(std::unique_ptr<MidiInput> input, QObject* parent)
+    : QObject(parent), lastLog_(QStringLiteral("Waiting for MIDI signals...")),
+      filterChannel_(int(UserDefaults::standard().integerValue(filterChannelKey).value_or(0))),
+      input_(input ? std::move(input) : std::make_unique<AlsaMidiInput>()) {
+    inputThreadFilterChannel_ = filterChannel_;
+    setupMIDI();
+    noteObserver_ = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::midiNoteReceived,
+        [this](const Notification& notification) { showNoteInLog(notification); });
+}
+
+MidiManager::~MidiManager() {
+    // Stops the input thread before anything it uses goes away.
+    input_.reset();
+}
+
+void MidiManager::setupMIDI() {
+    MidiInput::Handlers handlers;
+    handlers.packetsReceived = [this](MidiPacketList packets) { handlePacketList(packets); };
+    handlers.setupChanged = [this] { scanSources(); };
+    hasMidiClient_ = input_->open(QStringLiteral("VideoTriggerClient"),
+                                  QStringLiteral("VideoTriggerInput"), std::move(handlers));
+    scanSources();
+}
+
+void MidiManager::scanSources() {
+    QList<MidiSourceInfo> sources;
+    const QStringList names = input_->connectAllSources();
+    for (int i = 0; i < names.size(); ++i)
+        sources.append({i, names[i].isEmpty() ? QStringLiteral("Unknown Device") : names[i]});
+    QMetaObject::invokeMethod(
+        this,
+        [this, sources] {
+            availableSources_ = sources;
+            Q_EMIT availableSourcesChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void MidiManager::setFilterChannel(int channel) {
+    filterChannel_ = channel;
+    inputThreadFilterChannel_ = channel;
+    Q_EMIT filterChannelChanged();
+    UserDefaults::standard().setInteger(filterChannelKey, channel);
+}
+
+void MidiManager::setFastPathTrigger(FastPathTrigger trigger) {
+    fastPathTrigger_ =
+        trigger ? std::make_shared<const FastPathTrigger>(std::move(trigger)) : nullptr;
+}
+
+void MidiManager::handlePacketList(MidiPacketList packets) {
+    for (const MidiPacket& packet : packets) {
+        MidiPacketParser parser(packet);
+        while (const std::optional<MidiNoteOn> noteOn = parser.nextNoteOn()) {
+            if (passesFilter(inputThreadFilterChannel_.load(std::memory_order_relaxed),
+                             noteOn->channel)) {
+                if (const auto trigger = fastPathTrigger_.load())
+                    (*trigger)(noteOn->note);
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, noteOn = *noteOn] {
+                    postNoteOn(noteOn.channel, noteOn.note, noteOn.velocity);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+void MidiManager::postNoteOn(int channel, int note, int velocity) {
+    if (!passesFilter(filterChannel_, channel))
+        return;
+    NotificationCenter::defaultCenter().post(NotificationName::midiNoteReceived,
+                                             MidiNoteUserInfo::make(note, channel, velocity));
+}
+
+void MidiManager::showNoteInLog(const Notification& notification) {
+    using namespace MidiNoteUserInfo;
+    const std::optional<int> note = integerEntry(notification.userInfo, noteKey);
+    const std::optional<int> channel = integerEntry(notification.userInfo, channelKey);
+    if (!note || !channel)
+        return;
+    lastLog_ = QStringLiteral("Note ON: %1 (Ch: %2)").arg(*note).arg(*channel);
+    Q_EMIT lastLogChanged();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/MidiInput.h"
+
+#include <optional>
+
+// A note-on with a non-zero velocity, as read from a MIDI packet.
+struct MidiNoteOn {
+    int channel = 1;  // 1 to 16
+    int note = 0;     // 0 to 127
+    int velocity = 1; // 1 to 127
+
+    bool operator==(const MidiNoteOn&) const = default;
+};
+
+// Walks the messages of one MIDI packet and yields its note-ons, in order. Every message of the
+// packet is read: running status carries a status byte over to the data that follows it,
+// real-time bytes may sit anywhere and are skipped, and a message cut off by the end of the
+// packet (or by the next status byte) is dropped. Data bytes are 0 to 127 by construction: a
+// byte from 0x80 up is always a status byte. Nothing is read past the end of the packet.
+class MidiPacketParser {
+public:
+    explicit MidiPacketParser(MidiPacket packet) : packet_(packet) {}
+
+    // The next note-on, or none when the packet holds no more.
+    std::optional<MidiNoteOn> nextNoteOn();
+
+private:
+    MidiPacket packet_;
+    std::size_t offset_ = 0;
+    std::uint8_t runningStatus_ = 0; // 0: none
+};

@@ -1,0 +1,144 @@
+#include "triggers/OscTriggerSource.h"
+
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString enabledKey = QStringLiteral("oscEnabled");
+const QString portKey = QStringLiteral("oscPort");
+const QString channelKey = QStringLiteral("oscChannel");
+const QString addressPrefixKey = QStringLiteral("oscAddressPrefix");
+
+constexpr quint16 defaultPort = 9000;
+constexpr int highestNote = 127;
+constexpr int fullVelocity = 127;
+
+quint16 storedPort() {
+    const qint64 stored = UserDefaults::standard().integerValue(portKey).value_or(0);
+    if (stored == 0)
+        return defaultPort;
+    return quint16(std::clamp<qint64>(stored, 0, 65535));
+}
+
+// The note of "<prefix>/trigger/<digits>": an optional sign and decimal digits, nothing else.
+std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
+    const bool isNegative = digits.startsWith(u'-');
+    if (isNegative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return std::nullopt;
+        // Past the note range the exact value no longer matters: stop growing before overflow.
+        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestNote + 1);
+    }
+    return isNegative ? -value : value;
+}
+
+} // namespace
+
+OscTriggerSource::OscTriggerSource(QObject* parent)
+    : QObject(parent), isEnabled_(UserDefaults::standard().boolForKey(enabledKey)),
+      port_(storedPort()),
+      channel_(int(UserDefaults::standard().integerValue(channelKey).value_or(0))),
+      addressPrefix_(UserDefaults::standard()
+                         .stringValue(addressPrefixKey)
+                         .value_or(QStringLiteral("/corvanel"))) {
+    // The mirrored state follows the server's one main-thread step later, starting with its
+    // current value.
+    connect(&server_, &OscServer::stateChanged, this, &OscTriggerSource::setServerState,
+            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { setServerState(server_.state()); }, Qt::QueuedConnection);
+    server_.setOnMessage([this](const QString& address, const std::vector<OscArgument>& arguments) {
+        handleMessage(address, arguments);
+    });
+    if (isEnabled_)
+        restartServer();
+}
+
+void OscTriggerSource::setEnabled(bool isEnabled) {
+    isEnabled_ = isEnabled;
+    Q_EMIT isEnabledChanged();
+    UserDefaults::standard().setBool(enabledKey, isEnabled);
+    if (isEnabled)
+        restartServer();
+    else
+        server_.stop();
+}
+
+void OscTriggerSource::setPort(quint16 port) {
+    port_ = port;
+    Q_EMIT portChanged();
+    UserDefaults::standard().setInteger(portKey, port);
+    if (isEnabled_)
+        restartServer();
+}
+
+void OscTriggerSource::setChannel(int channel) {
+    channel_ = channel;
+    Q_EMIT channelChanged();
+    UserDefaults::standard().setInteger(channelKey, channel);
+}
+
+void OscTriggerSource::setAddressPrefix(const QString& prefix) {
+    addressPrefix_ = prefix;
+    Q_EMIT addressPrefixChanged();
+    normalizePrefix();
+}
+
+void OscTriggerSource::normalizePrefix() {
+    QString prefix = addressPrefix_;
+    if (!prefix.startsWith(u'/'))
+        prefix.prepend(u'/');
+    while (prefix.endsWith(u'/') && prefix.size() >= 2)
+        prefix.chop(1);
+    if (prefix != addressPrefix_)
+        setAddressPrefix(prefix);
+    else
+        UserDefaults::standard().setString(addressPrefixKey, prefix);
+}
+
+void OscTriggerSource::restartServer() {
+    server_.stop();
+    server_.start(port_);
+}
+
+void OscTriggerSource::setServerState(const OscServer::State& state) {
+    serverState_ = state;
+    Q_EMIT serverStateChanged();
+}
+
+void OscTriggerSource::handleMessage(const QString& address,
+                                     const std::vector<OscArgument>& arguments) {
+    // A plain text prefix, not a path component.
+    if (!address.startsWith(addressPrefix_))
+        return;
+    const QStringView rest = QStringView(address).mid(addressPrefix_.size());
+    if (rest == u"/trigger") {
+        if (arguments.empty())
+            return;
+        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr);
+    } else if (rest == u"/stop") {
+        // The stop does not pass the router: learn never captures it and nothing logs it.
+        if (stopHandler_)
+            stopHandler_();
+    } else if (rest.startsWith(u"/trigger/")) {
+        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0]);
+    }
+}
+
+void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity) {
+    if (!note || *note < 0 || *note > highestNote)
+        return;
+    const std::optional<std::int64_t> velocityValue =
+        velocity ? velocity->intValue() : std::nullopt;
+    const int clampedVelocity = velocityValue
+                                    ? int(std::clamp<std::int64_t>(*velocityValue, 0, fullVelocity))
+                                    : fullVelocity;
+    subject_.send(TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc});
+}
