@@ -1,0 +1,161 @@
+#include "support/LogCapture.h"
+
+#include "FakeMidiInput.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "triggers/MidiManager.h"
+#include "triggers/MidiTriggerSource.h"
+#include "triggers/NoteEffectTarget.h"
+#include "triggers/SongTriggerTarget.h"
+#include "triggers/TriggerRouter.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const QString routerCategory = QStringLiteral("com.corvanel.app.TriggerRouter");
+
+// The video player model as the router sees it: stop notes and songs by note.
+class FakeVideoModel final : public SongTriggerTarget {
+public:
+    bool handleStopNote(int note) override {
+        stopNotesAsked.push_back(note);
+        return !isStopFadeRunning && stopNotes.contains(note);
+    }
+    void triggerNote(int note) override { triggeredNotes.push_back(note); }
+
+    std::set<int> stopNotes;
+    bool isStopFadeRunning = false;
+    std::vector<int> stopNotesAsked;
+    std::vector<int> triggeredNotes;
+};
+
+class FakeEffectEngine final : public NoteEffectTarget {
+public:
+    bool handleNoteOn(int note, int velocity) override {
+        notesAsked.push_back({note, velocity});
+        return mappedNotes.contains(note);
+    }
+
+    std::set<int> mappedNotes;
+    std::vector<std::pair<int, int>> notesAsked;
+};
+
+struct RouterFixture {
+    RouterFixture() {
+        router.setVideoModel(&videoModel);
+        router.setMidiEffectEngine(&effectEngine);
+    }
+    QStringList routeAndLog(const TriggerEvent& event) {
+        LogCapture log;
+        router.route(event);
+        return log.messages(routerCategory);
+    }
+
+    FakeVideoModel videoModel;
+    FakeEffectEngine effectEngine;
+    TriggerRouter router;
+};
+
+TriggerEvent midiNote(int note, int velocity = 100, int channel = 1) {
+    return {note, velocity, channel, TriggerSourceKind::midi};
+}
+
+} // namespace
+
+TEST(TriggerRouterTest, EachEventEndsInExactlyOneOutcomeInTheFixedOrder) {
+    struct Case {
+        const char* name;
+        int note;
+        bool isStopFadeRunning;
+        QString outcome;
+        std::vector<int> triggered;
+        size_t effectCalls;
+    };
+    // Note 40 is the stop note; 50 is mapped to an effect preset and is also a song's note.
+    const std::vector<Case> cases = {
+        {"stop note", 40, false, "  -> consumed by Stop handler", {}, 0},
+        {"effect before song", 50, false, "  -> consumed by MidiEffectEngine", {}, 1},
+        {"song trigger", 60, false, "  -> Song Trigger note=60", {60}, 1},
+        {"stop note while a stop fades", 40, true, "  -> Song Trigger note=40", {40}, 1},
+    };
+    for (const Case& c : cases) {
+        RouterFixture fixture;
+        fixture.videoModel.stopNotes = {40};
+        fixture.videoModel.isStopFadeRunning = c.isStopFadeRunning;
+        fixture.effectEngine.mappedNotes = {50};
+        const QStringList lines = fixture.routeAndLog(midiNote(c.note, 90, 3));
+        EXPECT_EQ(lines,
+                  (QStringList{QStringLiteral("IN  note=%1 vel=90 ch=3 src=midi").arg(c.note),
+                               c.outcome}))
+            << c.name;
+        EXPECT_EQ(fixture.videoModel.triggeredNotes, c.triggered) << c.name;
+        EXPECT_EQ(fixture.effectEngine.notesAsked.size(), c.effectCalls) << c.name;
+        if (c.effectCalls) {
+            EXPECT_EQ(fixture.effectEngine.notesAsked[0], std::make_pair(c.note, 90)) << c.name;
+        }
+    }
+}
+
+TEST(TriggerRouterTest, LearnCapturesTheNextEventOfAnySourceBeforeAnythingElse) {
+    RouterFixture fixture;
+    fixture.videoModel.stopNotes = {60};
+    QSignalSpy armed(&fixture.router, &TriggerRouter::isMidiLearnArmedChanged);
+    QSignalSpy learned(&fixture.router, &TriggerRouter::lastLearnedNoteChanged);
+    fixture.router.setMidiLearnArmed(true);
+    const QStringList lines = fixture.routeAndLog({60, 0, 0, TriggerSourceKind::osc});
+    EXPECT_EQ(lines,
+              (QStringList{"IN  note=60 vel=0 ch=0 src=osc", "  -> consumed by MIDI Learn"}));
+    EXPECT_EQ(fixture.router.lastLearnedNote(), 60);
+    EXPECT_FALSE(fixture.router.isMidiLearnArmed());
+    EXPECT_EQ(armed.count(), 2);
+    EXPECT_EQ(learned.count(), 1);
+    EXPECT_TRUE(fixture.videoModel.stopNotesAsked.empty());
+    EXPECT_TRUE(fixture.effectEngine.notesAsked.empty());
+
+    // Disarmed again: the next event takes its normal way, and the learned note stays.
+    fixture.videoModel.stopNotes.clear();
+    fixture.routeAndLog(midiNote(61));
+    EXPECT_EQ(fixture.videoModel.triggeredNotes, std::vector<int>{61});
+    EXPECT_EQ(fixture.router.lastLearnedNote(), 60);
+}
+
+TEST(TriggerRouterTest, WithoutItsLinksLearnStillWorksAndEverythingElseIsDropped) {
+    TriggerRouter router;
+    FakeEffectEngine effectEngine;
+    router.setMidiEffectEngine(&effectEngine); // the video player model is still missing
+    router.setMidiLearnArmed(true);
+    LogCapture log;
+    router.route(midiNote(60));
+    router.route(midiNote(61));
+    EXPECT_EQ(router.lastLearnedNote(), 60);
+    EXPECT_EQ(log.messages(routerCategory),
+              (QStringList{"IN  note=60 vel=100 ch=1 src=midi", "  -> consumed by MIDI Learn",
+                           "IN  note=61 vel=100 ch=1 src=midi",
+                           "  -> DROPPED (videoModel or midiEffectEngine nil)"}));
+    EXPECT_EQ(log.lines().back().type, QtCriticalMsg);
+    EXPECT_TRUE(effectEngine.notesAsked.empty());
+}
+
+TEST(TriggerRouterTest, RoutesEveryNoteOfAnAttachedSourceOnceAndNothingAfterItIsGone) {
+    MidiManager manager(std::make_unique<FakeMidiInput>());
+    MidiTriggerSource source(manager);
+    FakeVideoModel videoModel;
+    FakeEffectEngine effectEngine;
+    auto router = std::make_unique<TriggerRouter>();
+    router->setVideoModel(&videoModel);
+    router->setMidiEffectEngine(&effectEngine);
+    router->attach(source);
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(NotificationName::midiNoteReceived,
+                {{"note", 64}, {"channel", 1}, {"velocity", 80}});
+    EXPECT_EQ(videoModel.triggeredNotes, std::vector<int>{64});
+    router.reset();
+    center.post(NotificationName::midiNoteReceived,
+                {{"note", 65}, {"channel", 1}, {"velocity", 80}});
+    EXPECT_EQ(videoModel.triggeredNotes, std::vector<int>{64});
+}
