@@ -1,0 +1,126 @@
+#include "OscDatagram.h"
+#include "OscTestPorts.h"
+
+#include "triggers/OscServer.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct Received {
+    QString address;
+    std::vector<OscArgument> arguments;
+    bool isOnMainThread;
+};
+
+// A server whose messages are collected.
+struct ServerFixture {
+    ServerFixture() {
+        server.setOnMessage([this](const QString& address,
+                                   const std::vector<OscArgument>& arguments) {
+            received.push_back({address, arguments, QThread::currentThread() == qApp->thread()});
+        });
+    }
+
+    // Starts on a free port and waits until it listens.
+    quint16 startListening() {
+        const quint16 port = freeUdpPort();
+        server.start(port);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.state() == OscServer::State::listening(port); }, 5000));
+        return port;
+    }
+
+    OscServer server;
+    std::vector<Received> received;
+};
+
+} // namespace
+
+TEST(OscServerTest, ListensOnThePortItWasGivenAndStopsAtOnce) {
+    ServerFixture fixture;
+    EXPECT_EQ(fixture.server.state(), OscServer::State::stopped());
+    std::vector<OscServer::State> states;
+    QObject::connect(&fixture.server, &OscServer::stateChanged,
+                     [&](const OscServer::State& state) { states.push_back(state); });
+    const quint16 port = fixture.startListening();
+    fixture.server.stop();
+    EXPECT_EQ(fixture.server.state(), OscServer::State::stopped());
+    EXPECT_EQ(states,
+              (std::vector{OscServer::State::listening(port), OscServer::State::stopped()}));
+
+    // Nothing sent afterwards arrives, and the state stays stopped.
+    sendDatagram(port, OscDatagram().string("/late").toByteArray());
+    QTest::qWait(100);
+    EXPECT_TRUE(fixture.received.empty());
+    EXPECT_EQ(fixture.server.state(), OscServer::State::stopped());
+}
+
+TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
+    ServerFixture fixture;
+    const quint16 port = fixture.startListening();
+    sendDatagram(port, QByteArray());
+    sendDatagram(port, "#bundle");
+    sendDatagram(
+        port,
+        OscDatagram().string("/corvanel/trigger").string(",ii").int32(60).int32(100).toByteArray());
+    sendDatagram(port, OscDatagram().string("/corvanel/stop").toByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(2), 5000);
+    EXPECT_EQ(fixture.received[0].address, "/corvanel/trigger");
+    EXPECT_EQ(fixture.received[0].arguments,
+              (std::vector{OscArgument::int32(60), OscArgument::int32(100)}));
+    EXPECT_TRUE(fixture.received[0].isOnMainThread);
+    EXPECT_EQ(fixture.received[1].address, "/corvanel/stop");
+}
+
+TEST(OscServerTest, APortInUseIsAnErrorWithTheReasonAndIsNeverShared) {
+    QUdpSocket other;
+    // The other socket even offers to share its port.
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0,
+                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    ServerFixture fixture;
+    fixture.server.start(other.localPort());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.server.state().kind, OscServer::State::Kind::error, 5000);
+    EXPECT_FALSE(fixture.server.state().errorText.isEmpty());
+
+    // Stopped, then started again on a free port, the same server listens.
+    fixture.server.stop();
+    fixture.startListening();
+}
+
+TEST(OscServerTest, PortZeroIsInvalid) {
+    OscServer server;
+    server.start(0);
+    EXPECT_EQ(server.state(), OscServer::State::error("Invalid port: 0"));
+}
+
+TEST(OscServerThreadSafety, StartsAndStopsWhileDatagramsArrive) {
+    ServerFixture fixture;
+    const quint16 port = freeUdpPort();
+    std::atomic<bool> isDone = false;
+    std::thread sender([&] {
+        QUdpSocket socket;
+        const QByteArray datagram = OscDatagram().string("/x").string(",i").int32(1).toByteArray();
+        while (!isDone)
+            socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+    });
+    for (int round = 0; round < 50; ++round) {
+        fixture.server.stop();
+        fixture.server.start(port);
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.received.empty(), 5000);
+    isDone = true;
+    sender.join();
+    fixture.server.stop();
+    const size_t count = fixture.received.size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixture.received.size(), count); // nothing arrives once stopped
+}
