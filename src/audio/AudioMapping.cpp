@@ -1,0 +1,23 @@
+#include "audio/AudioMapping.h"
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriting.h"
+#include "platform/Uuid.h"
+
+QJsonObject AudioMapping::toJson() const {
+    return {{QStringLiteral("id"), uuidString(id)},
+            {QStringLiteral("parameterID"), parameterID},
+            {QStringLiteral("band"), rawValue(band)},
+            {QStringLiteral("sensitivity"), jsonFloat(sensitivity)},
+            {QStringLiteral("smoothing"), jsonFloat(smoothing)}};
+}
+
+AudioMapping AudioMapping::fromJson(const JsonReader& reader) {
+    AudioMapping mapping;
+    mapping.id = reader.uuid(QStringLiteral("id"));
+    mapping.parameterID = reader.string(QStringLiteral("parameterID"));
+    mapping.band = reader.enumeration(QStringLiteral("band"), &audioBandFromRawValue);
+    mapping.sensitivity = reader.floatNumber(QStringLiteral("sensitivity"));
+    mapping.smoothing = reader.floatNumber(QStringLiteral("smoothing"));
+    return mapping;
+}

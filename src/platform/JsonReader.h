@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/DecodingError.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+#include <type_traits>
+
+// Reads the keys of one stored JSON object by the rules that every stored record follows:
+//  - an absent key and a null value both mean absent;
+//  - a required key that is absent, a value of the wrong JSON type, or a text that names no
+//    case of its enumeration throws DecodingError, which names the place in the document
+//    ("songs[2].note"), so that the whole document fails and nothing of it is used;
+//  - keys that the record does not read are ignored.
+// A record reads its keys in its own order; the first fault ends the reading.
+class JsonReader {
+public:
+    // Throws DecodingError when the value is not a JSON object. `path` names the object in its
+    // document, empty for the document itself.
+    explicit JsonReader(const QJsonValue& value, QString path = {});
+
+    QString string(const QString& key) const;
+    std::optional<QString> optionalString(const QString& key) const;
+    bool boolean(const QString& key) const;
+    std::optional<bool> optionalBoolean(const QString& key) const;
+    double number(const QString& key) const;
+    std::optional<double> optionalNumber(const QString& key) const;
+    // A number that fits a 32-bit float (it is rounded to the nearest one).
+    float floatNumber(const QString& key) const;
+    // Whole numbers only, within the range of the result type.
+    int integer(const QString& key) const;
+    std::optional<int> optionalInteger(const QString& key) const;
+    qint64 integer64(const QString& key) const;
+    // The 36-character UUID text, in either case.
+    QUuid uuid(const QString& key) const;
+    // A valid URL text.
+    std::optional<QUrl> optionalUrl(const QString& key) const;
+    // An object whose members are all numbers that fit a 32-bit float.
+    QMap<QString, float> floatMap(const QString& key) const;
+
+    // A text that must be a raw value of an enumeration; `fromRawValue` gives the case or none.
+    template <class E>
+    E enumeration(const QString& key, std::optional<E> (*fromRawValue)(QStringView)) const {
+        return toEnumeration(key, string(key), fromRawValue);
+    }
+    template <class E>
+    std::optional<E> optionalEnumeration(const QString& key,
+                                         std::optional<E> (*fromRawValue)(QStringView)) const {
+        const auto text = optionalString(key);
+        if (!text)
+            return std::nullopt;
+        return toEnumeration(key, *text, fromRawValue);
+    }
+
+    // A nested record, read by `read(const JsonReader&)`.
+    template <class Read> auto object(const QString& key, Read read) const {
+        return read(JsonReader(required(key), pathTo(key)));
+    }
+    template <class Read>
+    auto optionalObject(const QString& key, Read read) const
+        -> std::optional<std::invoke_result_t<Read, const JsonReader&>> {
+        const auto value = optional(key);
+        if (!value)
+            return std::nullopt;
+        return read(JsonReader(*value, pathTo(key)));
+    }
+
+    // An array of records, each read by `read(const JsonReader&)`, in array order.
+    template <class Read> auto list(const QString& key, Read read) const {
+        return readList(key, required(key), read);
+    }
+    template <class Read>
+    auto optionalList(const QString& key, Read read) const
+        -> std::optional<QList<std::invoke_result_t<Read, const JsonReader&>>> {
+        const auto value = optional(key);
+        if (!value)
+            return std::nullopt;
+        return readList(key, *value, read);
+    }
+
+private:
+    QJsonValue required(const QString& key) const;
+    std::optional<QJsonValue> optional(const QString& key) const;
+    QString pathTo(const QString& key) const;
+    [[noreturn]] void fail(const QString& key, const QString& expected) const;
+    QString stringOf(const QString& key, const QJsonValue& value) const;
+    bool booleanOf(const QString& key, const QJsonValue& value) const;
+    double numberOf(const QString& key, const QJsonValue& value) const;
+    int integerOf(const QString& key, const QJsonValue& value) const;
+
+    template <class E>
+    E toEnumeration(const QString& key, const QString& text,
+                    std::optional<E> (*fromRawValue)(QStringView)) const {
+        const auto value = fromRawValue(text);
+        if (!value)
+            throw DecodingError(QStringLiteral("The value \"%1\" at \"%2\" is not one of the "
+                                               "allowed names.")
+                                    .arg(text, pathTo(key)));
+        return *value;
+    }
+
+    template <class Read>
+    auto readList(const QString& key, const QJsonValue& value, Read read) const {
+        if (!value.isArray())
+            fail(key, QStringLiteral("an array"));
+        const QJsonArray array = value.toArray();
+        QList<std::invoke_result_t<Read, const JsonReader&>> items;
+        items.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i)
+            items.append(
+                read(JsonReader(array.at(i), pathTo(key) + QStringLiteral("[%1]").arg(i))));
+        return items;
+    }
+
+    QJsonObject object_;
+    QString path_;
+};

@@ -1,0 +1,59 @@
+#include "playback/ProjectFile.h"
+
+#include "platform/JsonReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+template <class Record> QJsonArray jsonArray(const QList<Record>& records) {
+    QJsonArray array;
+    for (const Record& record : records)
+        array.append(record.toJson());
+    return array;
+}
+
+} // namespace
+
+QJsonObject ProjectFile::toJson() const {
+    QJsonObject object{{QStringLiteral("version"), version},
+                       {QStringLiteral("songs"), jsonArray(songs)}};
+    if (audioMappings)
+        object.insert(QStringLiteral("audioMappings"), jsonArray(*audioMappings));
+    if (midiEffectPresets)
+        object.insert(QStringLiteral("midiEffectPresets"), jsonArray(*midiEffectPresets));
+    if (midiEffectMappings)
+        object.insert(QStringLiteral("midiEffectMappings"), jsonArray(*midiEffectMappings));
+    return object;
+}
+
+ProjectFile ProjectFile::fromJson(const JsonReader& reader) {
+    ProjectFile project;
+    project.version = reader.integer64(QStringLiteral("version"));
+    project.songs = reader.list(QStringLiteral("songs"), &Song::fromJson);
+    project.audioMappings =
+        reader.optionalList(QStringLiteral("audioMappings"), &AudioMapping::fromJson);
+    project.midiEffectPresets =
+        reader.optionalList(QStringLiteral("midiEffectPresets"), &MidiEffectPreset::fromJson);
+    project.midiEffectMappings =
+        reader.optionalList(QStringLiteral("midiEffectMappings"), &MidiEffectMapping::fromJson);
+    return project;
+}
+
+QByteArray ProjectFile::encode() const {
+    // QJsonObject keeps its keys sorted, so the document is written with sorted keys.
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+}
+
+ProjectFile ProjectFile::decode(const QByteArray& bytes) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw DecodingError(QStringLiteral("The file is not valid JSON (%1 at byte %2).")
+                                .arg(parseError.errorString())
+                                .arg(parseError.offset));
+    if (!document.isObject())
+        throw DecodingError(QStringLiteral("The document is not a JSON object."));
+    return fromJson(JsonReader(document.object()));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "audio/AudioMapping.h"
+#include "playback/Song.h"
+#include "triggers/MidiEffectMapping.h"
+#include "triggers/MidiEffectPreset.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+
+#include <optional>
+
+// The project document: the setlist, and the collections that travel with it. An absent
+// collection means the document carries none (loading it leaves the program's own list alone);
+// an empty one is a present, empty collection.
+struct ProjectFile {
+    // Every document written has this version. Reading accepts any number: older documents are
+    // read by the records' own defaults and legacy rules.
+    static constexpr qint64 currentVersion = 4;
+
+    qint64 version = currentVersion;
+    QList<Song> songs;
+    std::optional<QList<AudioMapping>> audioMappings;
+    std::optional<QList<MidiEffectPreset>> midiEffectPresets;
+    std::optional<QList<MidiEffectMapping>> midiEffectMappings;
+
+    QJsonObject toJson() const;
+    static ProjectFile fromJson(const JsonReader& reader);
+
+    // The file's bytes: pretty-printed JSON with sorted keys. Throws EncodingError for a number
+    // that JSON cannot hold.
+    QByteArray encode() const;
+    // Reads a whole file, all or nothing: throws DecodingError for bytes that are not a JSON
+    // object and for any fault in the document.
+    static ProjectFile decode(const QByteArray& bytes);
+};

@@ -1,0 +1,40 @@
+#include "audio/AudioMapping.h"
+#include "support/JsonCases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AudioMappingJson, ReadsAndWritesByTheStoredFormRules) {
+    checkJsonCases<AudioMapping>({
+        {"every band name is kept; lower-case UUID written upper",
+         R"({"id":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee","parameterID":"zoom.amount","band":"RMS",
+             "sensitivity":1.5,"smoothing":0.2,"other":1})",
+         R"({"id":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","parameterID":"zoom.amount","band":"RMS",
+             "sensitivity":1.5,"smoothing":0.2})"},
+        {"band in lower case",
+         R"({"id":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","parameterID":"zoom.amount","band":"rms",
+             "sensitivity":1,"smoothing":0.2})",
+         nullptr, "\"band\""},
+        {"missing smoothing",
+         R"({"id":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","parameterID":"zoom.amount","band":"Bass",
+             "sensitivity":1})",
+         nullptr, "\"smoothing\""},
+        {"null sensitivity",
+         R"({"id":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","parameterID":"zoom.amount","band":"Mid",
+             "sensitivity":null,"smoothing":0.2})",
+         nullptr, "\"sensitivity\""},
+        {"parameter ID a number",
+         R"({"id":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","parameterID":7,"band":"High",
+             "sensitivity":1,"smoothing":0.2})",
+         nullptr, "\"parameterID\""},
+    });
+}
+
+TEST(AudioBand, RawValuesAreExact) {
+    EXPECT_EQ(rawValue(AudioBand::bass), QStringLiteral("Bass"));
+    EXPECT_EQ(audioBandFromRawValue(u"High"), AudioBand::high);
+    EXPECT_EQ(audioBandFromRawValue(u"HIGH"), std::nullopt);
+}
+
+} // namespace
