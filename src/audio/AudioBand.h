@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "platform/RawValueTable.h"
 
 // The band of the live audio levels that an audio mapping follows.
 enum class AudioBand { bass, mid, high, rms };
 
-QString rawValue(AudioBand band);
-std::optional<AudioBand> audioBandFromRawValue(QStringView text);
+template <> struct EnumRawValues<AudioBand> {
+    static constexpr RawValueTable<AudioBand, 4> table{{{
+        {AudioBand::bass, "Bass"},
+        {AudioBand::mid, "Mid"},
+        {AudioBand::high, "High"},
+        {AudioBand::rms, "RMS"},
+    }}};
+};

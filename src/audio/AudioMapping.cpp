@@ -16,7 +16,7 @@ AudioMapping AudioMapping::fromJson(const JsonReader& reader) {
     AudioMapping mapping;
     mapping.id = reader.uuid(QStringLiteral("id"));
     mapping.parameterID = reader.string(QStringLiteral("parameterID"));
-    mapping.band = reader.enumeration(QStringLiteral("band"), &audioBandFromRawValue);
+    mapping.band = reader.enumeration<AudioBand>(QStringLiteral("band"));
     mapping.sensitivity = reader.floatNumber(QStringLiteral("sensitivity"));
     mapping.smoothing = reader.floatNumber(QStringLiteral("smoothing"));
     return mapping;

@@ -68,10 +68,7 @@ QString JsonReader::string(const QString& key) const {
 }
 
 std::optional<QString> JsonReader::optionalString(const QString& key) const {
-    const auto value = optional(key);
-    if (!value)
-        return std::nullopt;
-    return stringOf(key, *value);
+    return ifPresent(key, &JsonReader::stringOf);
 }
 
 bool JsonReader::boolean(const QString& key) const {
@@ -79,10 +76,7 @@ bool JsonReader::boolean(const QString& key) const {
 }
 
 std::optional<bool> JsonReader::optionalBoolean(const QString& key) const {
-    const auto value = optional(key);
-    if (!value)
-        return std::nullopt;
-    return booleanOf(key, *value);
+    return ifPresent(key, &JsonReader::booleanOf);
 }
 
 double JsonReader::number(const QString& key) const {
@@ -90,10 +84,7 @@ double JsonReader::number(const QString& key) const {
 }
 
 std::optional<double> JsonReader::optionalNumber(const QString& key) const {
-    const auto value = optional(key);
-    if (!value)
-        return std::nullopt;
-    return numberOf(key, *value);
+    return ifPresent(key, &JsonReader::numberOf);
 }
 
 float JsonReader::floatNumber(const QString& key) const {
@@ -108,10 +99,7 @@ int JsonReader::integer(const QString& key) const {
 }
 
 std::optional<int> JsonReader::optionalInteger(const QString& key) const {
-    const auto value = optional(key);
-    if (!value)
-        return std::nullopt;
-    return integerOf(key, *value);
+    return ifPresent(key, &JsonReader::integerOf);
 }
 
 qint64 JsonReader::integer64(const QString& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DecodingError.h"
+#include "platform/RawValueTable.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,18 +47,15 @@ public:
     // An object whose members are all numbers that fit a 32-bit float.
     QMap<QString, float> floatMap(const QString& key) const;
 
-    // A text that must be a raw value of an enumeration; `fromRawValue` gives the case or none.
-    template <class E>
-    E enumeration(const QString& key, std::optional<E> (*fromRawValue)(QStringView)) const {
-        return toEnumeration(key, string(key), fromRawValue);
+    // A text that must be a raw value of the enumeration.
+    template <HasRawValues E> E enumeration(const QString& key) const {
+        return toEnumeration<E>(key, string(key));
     }
-    template <class E>
-    std::optional<E> optionalEnumeration(const QString& key,
-                                         std::optional<E> (*fromRawValue)(QStringView)) const {
+    template <HasRawValues E> std::optional<E> optionalEnumeration(const QString& key) const {
         const auto text = optionalString(key);
         if (!text)
             return std::nullopt;
-        return toEnumeration(key, *text, fromRawValue);
+        return toEnumeration<E>(key, *text);
     }
 
     // A nested record, read by `read(const JsonReader&)`.
@@ -96,10 +94,19 @@ private:
     double numberOf(const QString& key, const QJsonValue& value) const;
     int integerOf(const QString& key, const QJsonValue& value) const;
 
-    template <class E>
-    E toEnumeration(const QString& key, const QString& text,
-                    std::optional<E> (*fromRawValue)(QStringView)) const {
-        const auto value = fromRawValue(text);
+    // The value under the key read by `read`, or none when the key is absent or null.
+    template <class T>
+    std::optional<T> ifPresent(const QString& key,
+                               T (JsonReader::*read)(const QString&, const QJsonValue&)
+                                   const) const {
+        const auto value = optional(key);
+        if (!value)
+            return std::nullopt;
+        return (this->*read)(key, *value);
+    }
+
+    template <HasRawValues E> E toEnumeration(const QString& key, const QString& text) const {
+        const auto value = fromRawValue<E>(text);
         if (!value)
             throw DecodingError(QStringLiteral("The value \"%1\" at \"%2\" is not one of the "
                                                "allowed names.")

@@ -29,7 +29,7 @@ public:
     }
 
     // The cases in declaration order.
-    std::array<E, N> cases() const {
+    constexpr std::array<E, N> cases() const {
         std::array<E, N> all{};
         for (std::size_t i = 0; i < N; ++i)
             all[i] = entries_[i].first;
@@ -39,3 +39,21 @@ public:
 private:
     std::array<std::pair<E, const char*>, N> entries_;
 };
+
+// Each enumeration with raw values specialises this next to its declaration with a
+// `static constexpr RawValueTable<E, N> table`.
+template <class E> struct EnumRawValues;
+
+template <class E>
+concept HasRawValues = requires {
+    EnumRawValues<E>::table;
+};
+
+template <HasRawValues E> QString rawValue(E value) {
+    return EnumRawValues<E>::table.rawValue(value);
+}
+
+// The case named by the text, or none.
+template <HasRawValues E> std::optional<E> fromRawValue(QStringView text) {
+    return EnumRawValues<E>::table.fromRawValue(text);
+}

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "platform/RawValueTable.h"
 
 // A song's run-time state in the player; shown in its setlist row, never stored in a document.
 enum class ClipState {
@@ -12,5 +10,11 @@ enum class ClipState {
     playing, // on the active deck
 };
 
-QString rawValue(ClipState state);
-std::optional<ClipState> clipStateFromRawValue(QStringView text);
+template <> struct EnumRawValues<ClipState> {
+    static constexpr RawValueTable<ClipState, 4> table{{{
+        {ClipState::idle, "idle"},
+        {ClipState::loading, "loading"},
+        {ClipState::armed, "armed"},
+        {ClipState::playing, "playing"},
+    }}};
+};

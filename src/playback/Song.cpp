@@ -61,8 +61,7 @@ Song Song::fromJson(const JsonReader& reader) {
     song.effectState =
         reader.optionalObject(QStringLiteral("effectState"), &EffectStateSnapshot::fromJson);
     song.stopNote = reader.optionalInteger(QStringLiteral("stopNote"));
-    song.generatorType =
-        reader.optionalEnumeration(QStringLiteral("generatorType"), &generatorTypeFromRawValue);
+    song.generatorType = reader.optionalEnumeration<GeneratorType>(QStringLiteral("generatorType"));
     song.customGeneratorKernelName =
         reader.optionalString(QStringLiteral("customGeneratorKernelName"));
     song.isfShaderName = reader.optionalString(QStringLiteral("isfShaderName"));

@@ -1,24 +1,11 @@
 #include "sources/GeneratorType.h"
 
-#include "platform/RawValueTable.h"
-
 namespace {
 
 struct Description {
     const char* displayName;
     float red, green, blue;
 };
-
-constexpr RawValueTable<GeneratorType, 8> rawValues({{
-    {GeneratorType::noiseField, "noiseField"},
-    {GeneratorType::plasma, "plasma"},
-    {GeneratorType::feedbackLoop, "feedbackLoop"},
-    {GeneratorType::lissajous, "lissajous"},
-    {GeneratorType::voronoi, "voronoi"},
-    {GeneratorType::spiral, "spiral"},
-    {GeneratorType::waveformTerrain, "waveformTerrain"},
-    {GeneratorType::digitalRain, "digitalRain"},
-}});
 
 // In declaration order.
 constexpr std::array<Description, 8> descriptions{{
@@ -37,19 +24,6 @@ const Description& describe(GeneratorType type) {
 }
 
 } // namespace
-
-const std::array<GeneratorType, 8>& allGeneratorTypes() {
-    static const std::array<GeneratorType, 8> all = rawValues.cases();
-    return all;
-}
-
-QString rawValue(GeneratorType type) {
-    return rawValues.rawValue(type);
-}
-
-std::optional<GeneratorType> generatorTypeFromRawValue(QStringView text) {
-    return rawValues.fromRawValue(text);
-}
 
 QString displayName(GeneratorType type) {
     return QString::fromLatin1(describe(type).displayName);

@@ -16,6 +16,6 @@ MidiEffectMapping MidiEffectMapping::fromJson(const JsonReader& reader) {
     mapping.note = reader.integer(QStringLiteral("note"));
     mapping.presetID = reader.uuid(QStringLiteral("presetID"));
     mapping.velocityMode =
-        reader.enumeration(QStringLiteral("velocityMode"), &midiEffectVelocityModeFromRawValue);
+        reader.enumeration<MidiEffectVelocityMode>(QStringLiteral("velocityMode"));
     return mapping;
 }

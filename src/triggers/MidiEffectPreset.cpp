@@ -23,7 +23,7 @@ MidiEffectPreset MidiEffectPreset::fromJson(const JsonReader& reader) {
     preset.id = reader.uuid(QStringLiteral("id"));
     preset.name = reader.string(QStringLiteral("name"));
     preset.effectLayers = reader.list(QStringLiteral("effectLayers"), &MidiEffectLayer::fromJson);
-    preset.mode = reader.enumeration(QStringLiteral("mode"), &midiEffectTriggerModeFromRawValue);
+    preset.mode = reader.enumeration<MidiEffectTriggerMode>(QStringLiteral("mode"));
     preset.duration = reader.number(QStringLiteral("duration"));
     preset.envelope = reader.object(QStringLiteral("envelope"), &EffectEnvelope::fromJson);
     return preset;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "platform/RawValueTable.h"
 
 // How a MIDI effect preset runs once fired.
 enum class MidiEffectTriggerMode {
@@ -10,5 +8,9 @@ enum class MidiEffectTriggerMode {
     toggle,  // holds until the next note of a mapping to the same preset releases it
 };
 
-QString rawValue(MidiEffectTriggerMode mode);
-std::optional<MidiEffectTriggerMode> midiEffectTriggerModeFromRawValue(QStringView text);
+template <> struct EnumRawValues<MidiEffectTriggerMode> {
+    static constexpr RawValueTable<MidiEffectTriggerMode, 2> table{{{
+        {MidiEffectTriggerMode::oneShot, "oneShot"},
+        {MidiEffectTriggerMode::toggle, "toggle"},
+    }}};
+};

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "platform/RawValueTable.h"
 
 // Whether a mapped note's velocity scales the effect it fires.
 enum class MidiEffectVelocityMode {
@@ -10,5 +8,9 @@ enum class MidiEffectVelocityMode {
     dynamic, // level scaled by velocity / 127
 };
 
-QString rawValue(MidiEffectVelocityMode mode);
-std::optional<MidiEffectVelocityMode> midiEffectVelocityModeFromRawValue(QStringView text);
+template <> struct EnumRawValues<MidiEffectVelocityMode> {
+    static constexpr RawValueTable<MidiEffectVelocityMode, 2> table{{{
+        {MidiEffectVelocityMode::fixed, "fixed"},
+        {MidiEffectVelocityMode::dynamic, "dynamic"},
+    }}};
+};

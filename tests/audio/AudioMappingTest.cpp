@@ -33,8 +33,8 @@ TEST(AudioMappingJson, ReadsAndWritesByTheStoredFormRules) {
 
 TEST(AudioBand, RawValuesAreExact) {
     EXPECT_EQ(rawValue(AudioBand::bass), QStringLiteral("Bass"));
-    EXPECT_EQ(audioBandFromRawValue(u"High"), AudioBand::high);
-    EXPECT_EQ(audioBandFromRawValue(u"HIGH"), std::nullopt);
+    EXPECT_EQ(fromRawValue<AudioBand>(u"High"), AudioBand::high);
+    EXPECT_EQ(fromRawValue<AudioBand>(u"HIGH"), std::nullopt);
 }
 
 } // namespace

@@ -105,10 +105,10 @@ TEST_F(ProjectFileHostileInput, DamagedBytesFailWithAClearError) {
 }
 
 TEST(ClipState, IsMadeFromItsExactRawValue) {
-    EXPECT_EQ(clipStateFromRawValue(u"armed"), ClipState::armed);
-    EXPECT_EQ(clipStateFromRawValue(u"idle"), ClipState::idle);
-    EXPECT_EQ(clipStateFromRawValue(u"Armed"), std::nullopt);
-    EXPECT_EQ(clipStateFromRawValue(u""), std::nullopt);
+    EXPECT_EQ(fromRawValue<ClipState>(u"armed"), ClipState::armed);
+    EXPECT_EQ(fromRawValue<ClipState>(u"idle"), ClipState::idle);
+    EXPECT_EQ(fromRawValue<ClipState>(u"Armed"), std::nullopt);
+    EXPECT_EQ(fromRawValue<ClipState>(u""), std::nullopt);
     EXPECT_EQ(rawValue(ClipState::playing), QStringLiteral("playing"));
 }
 
