@@ -1,0 +1,162 @@
+#pragma once
+
+#include "editor/EffectCategory.h"
+#include "render/AtomicEffectOverlay.h"
+#include "render/ColorEffects.h"
+#include "render/DistortionEffects.h"
+#include "render/ImpactEffects.h"
+#include "render/MidiEffectOverlay.h"
+#include "render/ParameterBinding.h"
+#include "render/StyleEffects.h"
+#include "render/TemporalEffects.h"
+#include "sources/CameraOverlayEffect.h"
+#include "sources/ParticlesOverlayEffect.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CameraPresetManager;
+class UserDefaults;
+
+// The one owner of the 26 built-in effects, created in the fixed effect order: the 13 basic
+// effects, the particle and camera overlays, then the 11 impact effects. It finds effects by
+// effect ID, indexes every parameter by parameter ID (parameterCache), holds the two overlays
+// that the MIDI effect engine and the choreography engine lay over the effects, and publishes a
+// change (tick) whenever any effect changes, so that views observing the manager redraw.
+//
+// Main thread only, except that render threads read the effects' values and both overlays once
+// per frame without a lock (each value is read whole). Create the application's manager with
+// makeMainThreadShared<EffectManager>() so that renderers can hold it weakly and its destruction
+// stays on the main thread.
+class EffectManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 tick READ tick NOTIFY willChange)
+
+public:
+    // Reads the camera presets from the standard settings store.
+    EffectManager();
+    explicit EffectManager(UserDefaults& store);
+    ~EffectManager() override;
+
+    // The change counter: raised by one (wrapping) for every change notification of any effect
+    // while isBatchUpdating() is false; willChange() is sent first.
+    qint64 tick() const { return tick_; }
+
+    InvertEffect& invert() const { return *invert_; }
+    StrobeEffect& strobe() const { return *strobe_; }
+    RGBSplitEffect& rgbSplit() const { return *rgbSplit_; }
+    ColorWashEffect& colorWash() const { return *colorWash_; }
+    HueShiftEffect& hueShift() const { return *hueShift_; }
+    ZoomEffect& zoom() const { return *zoom_; }
+    MirrorEffect& mirror() const { return *mirror_; }
+    PixelateEffect& pixelate() const { return *pixelate_; }
+    ScanLinesEffect& scanLines() const { return *scanLines_; }
+    GlitchEffect& glitch() const { return *glitch_; }
+    FilmGrainEffect& filmGrain() const { return *filmGrain_; }
+    VignetteEffect& vignette() const { return *vignette_; }
+    KaleidoscopeEffect& kaleidoscope() const { return *kaleidoscope_; }
+    ParticlesOverlayEffect& particles() const { return *particles_; }
+    CameraOverlayEffect& camera() const { return *camera_; }
+    SubdropEffect& subdrop() const { return *subdrop_; }
+    ShockwaveEffect& shockwave() const { return *shockwave_; }
+    WhiteoutEffect& whiteout() const { return *whiteout_; }
+    ZoomPunchEffect& zoomPunch() const { return *zoomPunch_; }
+    GlitchSlamEffect& glitchSlam() const { return *glitchSlam_; }
+    SpinKickEffect& spinKick() const { return *spinKick_; }
+    BassShakeEffect& bassShake() const { return *bassShake_; }
+    ChromaPulseEffect& chromaPulse() const { return *chromaPulse_; }
+    LightningEffect& lightning() const { return *lightning_; }
+    VortexEffect& vortex() const { return *vortex_; }
+    SmearEffect& smear() const { return *smear_; }
+
+    // The user's camera presets, stored under "CameraOverlay.userPresets.v1".
+    CameraPresetManager& cameraPresetManager() const { return *cameraPresetManager_; }
+
+    // The 26 effect IDs in the fixed effect order ("invert" … "smear"); the impact effects' IDs
+    // are all lower case ("zoompunch").
+    static const QStringList& effectIDs();
+    // The 26 effects in the fixed effect order, position for position with effectIDs().
+    const std::vector<std::shared_ptr<VideoEffect>>& effects() const { return effects_; }
+    // The effect whose ID is exactly the text (case included); none for any other text.
+    std::shared_ptr<VideoEffect> effectWithID(const QString& effectID) const;
+    // The category's effects as (effect ID, effect) in the category's order; IDs without an
+    // effect are skipped.
+    QList<std::pair<QString, std::shared_ptr<VideoEffect>>>
+    effectsInCategory(EffectCategory category) const;
+
+    // Every parameter of every effect (71) by parameter ID; an absent ID names no parameter.
+    // Writing through a binding sets the parameter on its effect, which notifies.
+    const QHash<QString, ParameterBinding>& parameterCache() const { return parameterCache_; }
+
+    // Set while a component writes many parameters in one go: effect changes then leave tick
+    // alone.
+    bool isBatchUpdating() const { return isBatchUpdating_; }
+    void setIsBatchUpdating(bool isBatchUpdating) { isBatchUpdating_ = isBatchUpdating; }
+
+    // Written by the MIDI effect engine; read by renderers from any thread.
+    MidiEffectOverlay midiOverlay() const { return midiOverlay_.load(); }
+    void setMidiOverlay(const MidiEffectOverlay& overlay) { midiOverlay_.store(overlay); }
+    // Written by the choreography engine; read by renderers from any thread.
+    MidiEffectOverlay choreographyOverlay() const { return choreographyOverlay_.load(); }
+    void setChoreographyOverlay(const MidiEffectOverlay& overlay) {
+        choreographyOverlay_.store(overlay);
+    }
+
+    // The effect IDs that MIDI presets drive at the moment; written by the MIDI effect engine,
+    // read by the effect rack.
+    const QSet<QString>& midiActiveEffectIDs() const { return midiActiveEffectIDs_; }
+    void setMidiActiveEffectIDs(QSet<QString> effectIDs) {
+        midiActiveEffectIDs_ = std::move(effectIDs);
+    }
+
+Q_SIGNALS:
+    // Sent before tick changes, that is on every counted change of any effect.
+    void willChange();
+
+private:
+    void effectWillChange();
+
+    std::shared_ptr<InvertEffect> invert_;
+    std::shared_ptr<StrobeEffect> strobe_;
+    std::shared_ptr<RGBSplitEffect> rgbSplit_;
+    std::shared_ptr<ColorWashEffect> colorWash_;
+    std::shared_ptr<HueShiftEffect> hueShift_;
+    std::shared_ptr<ZoomEffect> zoom_;
+    std::shared_ptr<MirrorEffect> mirror_;
+    std::shared_ptr<PixelateEffect> pixelate_;
+    std::shared_ptr<ScanLinesEffect> scanLines_;
+    std::shared_ptr<GlitchEffect> glitch_;
+    std::shared_ptr<FilmGrainEffect> filmGrain_;
+    std::shared_ptr<VignetteEffect> vignette_;
+    std::shared_ptr<KaleidoscopeEffect> kaleidoscope_;
+    std::shared_ptr<ParticlesOverlayEffect> particles_;
+    std::shared_ptr<CameraOverlayEffect> camera_;
+    std::shared_ptr<SubdropEffect> subdrop_;
+    std::shared_ptr<ShockwaveEffect> shockwave_;
+    std::shared_ptr<WhiteoutEffect> whiteout_;
+    std::shared_ptr<ZoomPunchEffect> zoomPunch_;
+    std::shared_ptr<GlitchSlamEffect> glitchSlam_;
+    std::shared_ptr<SpinKickEffect> spinKick_;
+    std::shared_ptr<BassShakeEffect> bassShake_;
+    std::shared_ptr<ChromaPulseEffect> chromaPulse_;
+    std::shared_ptr<LightningEffect> lightning_;
+    std::shared_ptr<VortexEffect> vortex_;
+    std::shared_ptr<SmearEffect> smear_;
+
+    qint64 tick_ = 0;
+    std::unique_ptr<CameraPresetManager> cameraPresetManager_;
+    std::vector<std::shared_ptr<VideoEffect>> effects_;
+    QHash<QString, ParameterBinding> parameterCache_;
+    bool isBatchUpdating_ = false;
+    AtomicEffectOverlay midiOverlay_;
+    AtomicEffectOverlay choreographyOverlay_;
+    QSet<QString> midiActiveEffectIDs_;
+};

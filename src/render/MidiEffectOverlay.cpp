@@ -1,0 +1,6 @@
+#include "render/MidiEffectOverlay.h"
+
+const MidiEffectOverlay& MidiEffectOverlay::zero() {
+    static const MidiEffectOverlay overlay;
+    return overlay;
+}

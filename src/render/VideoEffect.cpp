@@ -1,0 +1,36 @@
+#include "render/VideoEffect.h"
+
+VideoEffect::VideoEffect(const char* name, std::span<const ParameterDefinition> definitions)
+    : name_(QString::fromLatin1(name)), definitions_(definitions) {
+    Q_ASSERT(definitions.size() <= maximumParameterCount);
+    for (int position = 0; position < parameterCount(); ++position)
+        values_[position].store(definitions_[position].defaultValue, std::memory_order_relaxed);
+}
+
+void VideoEffect::setIsOn(bool isOn) {
+    Q_EMIT willChange();
+    isOn_.store(isOn, std::memory_order_relaxed);
+}
+
+void VideoEffect::setParameterValue(int position, float value) {
+    Q_ASSERT(position >= 0 && position < parameterCount());
+    Q_EMIT willChange();
+    values_[position].store(value, std::memory_order_relaxed);
+}
+
+QList<EffectParameter> VideoEffect::parameters() {
+    QList<EffectParameter> list;
+    list.reserve(parameterCount());
+    for (int position = 0; position < parameterCount(); ++position) {
+        const ParameterDefinition& definition = definitions_[position];
+        list.append({QString::fromLatin1(definition.id), QString::fromLatin1(definition.label),
+                     ParameterBinding(shared_from_this(), position)});
+    }
+    return list;
+}
+
+void VideoEffect::reset() {
+    for (int position = 0; position < parameterCount(); ++position)
+        setParameterValue(position, definitions_[position].defaultValue);
+    setIsOn(false);
+}
