@@ -1,27 +1,10 @@
 #include "sources/CameraPreset.h"
 
-#include <charconv>
-#include <cstdlib>
+#include "platform/JsonReader.h"
+#include "platform/JsonWriting.h"
+#include "platform/Uuid.h"
 
 namespace {
-
-// The float's shortest decimal form, so that 0.66f is written 0.66 and reads back as 0.66f.
-double jsonNumber(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text - 1, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
-}
-
-// The 36-character form only, in either case.
-std::optional<QUuid> uuidFromText(const QJsonValue& value) {
-    const QString text = value.toString();
-    const QUuid uuid = QUuid::fromString(text);
-    if (!value.isString() || text.size() != 36 ||
-        (uuid.isNull() && text != QUuid().toString(QUuid::WithoutBraces)))
-        return std::nullopt;
-    return uuid;
-}
 
 CameraPreset builtIn(const char* name, float mode, float threshold, float opacity, float param1,
                      float param2) {
@@ -53,47 +36,26 @@ const QList<CameraPreset>& CameraPreset::builtInPresets() {
 
 QJsonObject CameraPreset::toJson() const {
     return {
-        {"id", id.toString(QUuid::WithoutBraces).toUpper()},
-        {"name", name},
-        {"mode", jsonNumber(mode)},
-        {"threshold", jsonNumber(threshold)},
-        {"opacity", jsonNumber(opacity)},
-        {"param1", jsonNumber(param1)},
-        {"param2", jsonNumber(param2)},
-        {"flipHorizontal", jsonNumber(flipHorizontal)},
+        {QStringLiteral("id"), uuidString(id)},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("mode"), jsonFloat(mode)},
+        {QStringLiteral("threshold"), jsonFloat(threshold)},
+        {QStringLiteral("opacity"), jsonFloat(opacity)},
+        {QStringLiteral("param1"), jsonFloat(param1)},
+        {QStringLiteral("param2"), jsonFloat(param2)},
+        {QStringLiteral("flipHorizontal"), jsonFloat(flipHorizontal)},
     };
 }
 
-std::optional<CameraPreset> CameraPreset::fromJson(const QJsonValue& value, QString* error) {
-    const auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
-    if (!value.isObject())
-        return fail(QStringLiteral("a preset is not an object"));
-    const QJsonObject object = value.toObject();
-
+CameraPreset CameraPreset::fromJson(const JsonReader& reader) {
     CameraPreset preset;
-    const std::optional<QUuid> id = uuidFromText(object.value(QLatin1String("id")));
-    if (!id)
-        return fail(QStringLiteral("\"id\" is not a UUID"));
-    preset.id = *id;
-    const QJsonValue name = object.value(QLatin1String("name"));
-    if (!name.isString())
-        return fail(QStringLiteral("\"name\" is not a string"));
-    preset.name = name.toString();
-
-    const std::pair<const char*, float*> numbers[] = {
-        {"mode", &preset.mode},       {"threshold", &preset.threshold},
-        {"opacity", &preset.opacity}, {"param1", &preset.param1},
-        {"param2", &preset.param2},   {"flipHorizontal", &preset.flipHorizontal},
-    };
-    for (const auto& [key, field] : numbers) {
-        const QJsonValue number = object.value(QLatin1String(key));
-        if (!number.isDouble())
-            return fail(QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
-        *field = static_cast<float>(number.toDouble());
-    }
+    preset.id = reader.uuid(QStringLiteral("id"));
+    preset.name = reader.string(QStringLiteral("name"));
+    preset.mode = reader.floatNumber(QStringLiteral("mode"));
+    preset.threshold = reader.floatNumber(QStringLiteral("threshold"));
+    preset.opacity = reader.floatNumber(QStringLiteral("opacity"));
+    preset.param1 = reader.floatNumber(QStringLiteral("param1"));
+    preset.param2 = reader.floatNumber(QStringLiteral("param2"));
+    preset.flipHorizontal = reader.floatNumber(QStringLiteral("flipHorizontal"));
     return preset;
 }

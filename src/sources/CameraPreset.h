@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUuid>
 
-#include <optional>
+class JsonReader;
 
 // A named look of the camera overlay: the processing mode and the five numeric controls of the
 // camera effect. A preset carries no on switch: applying one never switches the overlay on or
@@ -27,9 +27,10 @@ struct CameraPreset {
     static const QList<CameraPreset>& builtInPresets();
 
     // An object with exactly the keys "id" (upper-case UUID text), "name", "mode", "threshold",
-    // "opacity", "param1", "param2" and "flipHorizontal".
+    // "opacity", "param1", "param2" and "flipHorizontal". Throws EncodingError for a value that
+    // is not finite.
     QJsonObject toJson() const;
-    // All eight keys are required, with their JSON types; other keys are ignored. On failure
-    // the error names the key at fault.
-    static std::optional<CameraPreset> fromJson(const QJsonValue& value, QString* error = nullptr);
+    // All eight keys are required, with their JSON types; other keys are ignored. Throws
+    // DecodingError, naming the key at fault.
+    static CameraPreset fromJson(const JsonReader& reader);
 };

@@ -1,5 +1,7 @@
 #include "sources/CameraPresetManager.h"
 
+#include "platform/EncodingError.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "sources/CameraOverlayEffect.h"
@@ -18,27 +20,21 @@ void CameraPresetManager::loadPresets() {
     const std::optional<QJsonValue> stored = store_.jsonValue(storageKey_);
     if (!stored)
         return;
-    QString error = QStringLiteral("the stored value is not a list");
     QList<CameraPreset> presets;
-    bool isReadable = stored->isArray();
-    const QJsonArray array = stored->toArray();
-    for (qsizetype index = 0; isReadable && index < array.size(); ++index) {
-        QString elementError;
-        const std::optional<CameraPreset> preset =
-            CameraPreset::fromJson(array[index], &elementError);
-        if (preset)
-            presets.append(*preset);
-        else
-            error = QStringLiteral("preset %1: %2").arg(index + 1).arg(elementError);
-        isReadable = preset.has_value();
-    }
-    if (!isReadable) {
+    try {
+        if (!stored->isArray())
+            throw DecodingError(QStringLiteral("The stored value is not an array."));
+        const QJsonArray array = stored->toArray();
+        for (qsizetype index = 0; index < array.size(); ++index)
+            presets.append(CameraPreset::fromJson(
+                JsonReader(array[index], QStringLiteral("[%1]").arg(index))));
+    } catch (const DecodingError& error) {
         const QString backupKey = storageKey_ + QStringLiteral(".unreadable");
         store_.setJson(backupKey, *stored);
         qCWarning(Log::effects()).noquote()
             << QStringLiteral("[CameraPresetManager] The camera presets stored under \"%1\" "
                               "cannot be read (%2); they are kept under \"%3\"")
-                   .arg(storageKey_, error, backupKey);
+                   .arg(storageKey_, error.message(), backupKey);
         return;
     }
     setUserPresets(std::move(presets));
@@ -46,8 +42,12 @@ void CameraPresetManager::loadPresets() {
 
 void CameraPresetManager::savePresets() {
     QJsonArray array;
-    for (const CameraPreset& preset : userPresets_)
-        array.append(preset.toJson());
+    try {
+        for (const CameraPreset& preset : userPresets_)
+            array.append(preset.toJson());
+    } catch (const EncodingError&) {
+        return; // a value without a JSON form: nothing is stored
+    }
     store_.setJson(storageKey_, array);
 }
 

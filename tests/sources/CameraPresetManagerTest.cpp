@@ -171,3 +171,14 @@ TEST_F(CameraPresetManagerHostileInput, AnUnreadableListLoadsNothingAndIsKeptAsi
         EXPECT_EQ(store.jsonValue(key + ".unreadable"), stored);
     }
 }
+
+TEST_F(CameraPresetManagerTest, AListWithAValueJsonCannotHoldIsNotStored) {
+    CameraPresetManager manager(key, store);
+    manager.addPreset("Kept", *camera);
+    camera->setParam2(std::numeric_limits<float>::infinity());
+    manager.addPreset("Unstorable", *camera);
+    EXPECT_EQ(manager.userPresets().size(), 2);
+    const QJsonArray stored = store.jsonValue(key)->toArray();
+    ASSERT_EQ(stored.size(), 1); // the earlier list stays
+    EXPECT_EQ(stored.first()["name"].toString(), "Kept");
+}
