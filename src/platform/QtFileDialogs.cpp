@@ -1,0 +1,54 @@
+#include "platform/QtFileDialogs.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace {
+
+// Runs the dialog and gives its one chosen URL, or none when cancelled.
+std::optional<QUrl> run(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        return std::nullopt;
+    return dialog.selectedUrls().first();
+}
+
+// The extension of a filter such as "JSON (*.json)".
+QString suffixOf(const QString& nameFilter) {
+    const qsizetype star = nameFilter.indexOf(QLatin1String("*."));
+    if (star < 0)
+        return {};
+    const qsizetype end = nameFilter.indexOf(QRegularExpression(QStringLiteral("[ );]")), star);
+    return nameFilter.mid(star + 2, end < 0 ? -1 : end - star - 2);
+}
+
+} // namespace
+
+std::optional<QUrl> QtFileDialogs::chooseFileToSave(const QString& proposedName,
+                                                    const QStringList& nameFilters) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty())
+        dialog.setDefaultSuffix(suffixOf(nameFilters.first()));
+    dialog.selectFile(proposedName);
+    return run(dialog);
+}
+
+std::optional<QUrl> QtFileDialogs::chooseFileToOpen(const QStringList& nameFilters) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters);
+    return run(dialog);
+}
+
+std::optional<QUrl> QtFileDialogs::chooseFolder(const QString& message, const QString& prompt) {
+    QFileDialog dialog(parent_, message);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+    dialog.setLabelText(QFileDialog::Accept, prompt);
+    return run(dialog);
+}

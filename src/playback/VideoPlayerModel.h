@@ -1,0 +1,256 @@
+#pragma once
+
+#include "playback/ActiveDeck.h"
+#include "playback/AudioOutputDevice.h"
+#include "playback/ClipState.h"
+#include "playback/LogEntry.h"
+#include "playback/Song.h"
+#include "playback/SongSourceChange.h"
+#include "playback/VideoBookmarkStore.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class AudioMappingList;
+class FileDialogs;
+class MidiEffectLists;
+class UserDefaults;
+
+// The hub of playback: the setlist, the two decks and the opacities with which the output
+// composes them and the idle image, the playback settings, the performer's event log, the file
+// access of video songs, the project file and the setlist edits.
+//
+// One instance lives on the main thread for the whole run. Every assignment of a published
+// field emits `changed()`, also when the value is the same; construction emits nothing. The
+// persisted settings are read once at construction; afterwards each setter writes its key at
+// once and the store only follows the fields.
+class VideoPlayerModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(ActiveDeck activeDeck READ activeDeck NOTIFY changed)
+    Q_PROPERTY(double opacityA READ opacityA NOTIFY changed)
+    Q_PROPERTY(double opacityB READ opacityB NOTIFY changed)
+    Q_PROPERTY(double masterOpacity READ masterOpacity NOTIFY changed)
+    Q_PROPERTY(double logoOpacity READ logoOpacity NOTIFY changed)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
+    Q_PROPERTY(double currentTime READ currentTime NOTIFY changed)
+    Q_PROPERTY(double duration READ duration NOTIFY changed)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY changed)
+    Q_PROPERTY(bool isMuted READ isMuted WRITE setIsMuted NOTIFY changed)
+    Q_PROPERTY(QString selectedAudioDeviceID READ selectedAudioDeviceID WRITE
+                   setSelectedAudioDeviceID NOTIFY changed)
+    Q_PROPERTY(bool autoArmNext READ autoArmNext WRITE setAutoArmNext NOTIFY changed)
+    Q_PROPERTY(bool confirmBlackout READ confirmBlackout WRITE setConfirmBlackout NOTIFY changed)
+    Q_PROPERTY(bool showFallbackAfterFirstPlay READ showFallbackAfterFirstPlay WRITE
+                   setShowFallbackAfterFirstPlay NOTIFY changed)
+    Q_PROPERTY(
+        bool isCrossfadeEnabled READ isCrossfadeEnabled WRITE setIsCrossfadeEnabled NOTIFY changed)
+    Q_PROPERTY(
+        double crossfadeDuration READ crossfadeDuration WRITE setCrossfadeDuration NOTIFY changed)
+    Q_PROPERTY(bool optimizeOnImport READ optimizeOnImport WRITE setOptimizeOnImport NOTIFY changed)
+    Q_PROPERTY(double stopFadeOutDuration READ stopFadeOutDuration WRITE setStopFadeOutDuration
+                   NOTIFY changed)
+    Q_PROPERTY(double videoLatencyOffset READ videoLatencyOffset WRITE setVideoLatencyOffset NOTIFY
+                   changed)
+    Q_PROPERTY(
+        bool isLatencyMeasuring READ isLatencyMeasuring WRITE setIsLatencyMeasuring NOTIFY changed)
+    Q_PROPERTY(bool hasPlayedAtLeastOnce READ hasPlayedAtLeastOnce WRITE setHasPlayedAtLeastOnce
+                   NOTIFY changed)
+    Q_PROPERTY(qint64 songsNeedingReauthorization READ songsNeedingReauthorization NOTIFY changed)
+    Q_PROPERTY(QImage fallbackImage READ fallbackImage WRITE setFallbackImage NOTIFY changed)
+
+public:
+    // The settings key of the idle image's bookmark; the stage settings write it.
+    static const QString fallbackBookmarkKey;
+    // The file type the project panels offer.
+    static const QString projectFileFilter;
+    // The entries the event log keeps, newest first.
+    static constexpr qsizetype logCapacity = 100;
+
+    explicit VideoPlayerModel(UserDefaults& defaults, QObject* parent = nullptr);
+    ~VideoPlayerModel() override;
+
+    // --- Decks and opacities ---
+    ActiveDeck activeDeck() const { return activeDeck_; }
+    double opacityA() const { return opacityA_; }
+    double opacityB() const { return opacityB_; }
+    double masterOpacity() const { return masterOpacity_; }
+    double logoOpacity() const { return logoOpacity_; }
+    bool isPlaying() const { return isPlaying_; }
+    double currentTime() const { return currentTime_; }
+    double duration() const { return duration_; }
+    bool isStopping() const { return isStopping_; }
+    const std::optional<Song>& currentSong() const { return currentSong_; }
+
+    // --- Settings, stored on every assignment ---
+    double volume() const { return volume_; }
+    void setVolume(double volume);
+    bool isMuted() const { return isMuted_; }
+    void setIsMuted(bool isMuted);
+    // Empty for the system's default output.
+    QString selectedAudioDeviceID() const { return selectedAudioDeviceID_; }
+    void setSelectedAudioDeviceID(const QString& deviceID);
+    const QList<AudioOutputDevice>& audioOutputDevices() const { return audioOutputDevices_; }
+    bool autoArmNext() const { return autoArmNext_; }
+    void setAutoArmNext(bool isOn);
+    bool confirmBlackout() const { return confirmBlackout_; }
+    void setConfirmBlackout(bool isOn);
+    bool showFallbackAfterFirstPlay() const { return showFallbackAfterFirstPlay_; }
+    void setShowFallbackAfterFirstPlay(bool isOn);
+    bool isCrossfadeEnabled() const { return isCrossfadeEnabled_; }
+    void setIsCrossfadeEnabled(bool isOn);
+    double crossfadeDuration() const { return crossfadeDuration_; } // milliseconds
+    void setCrossfadeDuration(double milliseconds);
+    bool optimizeOnImport() const { return optimizeOnImport_; }
+    void setOptimizeOnImport(bool isOn);
+    // None removes the stored key.
+    std::optional<int> globalStopNote() const { return globalStopNote_; }
+    void setGlobalStopNote(std::optional<int> note);
+    double stopFadeOutDuration() const { return stopFadeOutDuration_; } // milliseconds
+    void setStopFadeOutDuration(double milliseconds);
+    double videoLatencyOffset() const { return videoLatencyOffset_; } // seconds
+    void setVideoLatencyOffset(double seconds);
+
+    // --- Stage state ---
+    bool isLatencyMeasuring() const { return isLatencyMeasuring_; }
+    void setIsLatencyMeasuring(bool isMeasuring);
+    bool hasPlayedAtLeastOnce() const { return hasPlayedAtLeastOnce_; }
+    void setHasPlayedAtLeastOnce(bool hasPlayed);
+    // The idle image shown while nothing plays; null when there is none.
+    const QImage& fallbackImage() const { return fallbackImage_; }
+    void setFallbackImage(const QImage& image);
+    // Whether the output draws the idle image (at `logoOpacity`): there is one, and it is not
+    // held back until the first play of the session.
+    bool showsFallbackImage() const;
+    // Loads the idle image from its stored bookmark; silent when there is none or it fails.
+    void loadFallbackImage();
+
+    // --- Setlist ---
+    const QList<Song>& songs() const { return songs_; }
+    void setSongs(const QList<Song>& songs);
+    // Sets the state of the first song with the id; nothing when no song has it.
+    void setClipState(const QUuid& songID, ClipState state);
+    std::optional<QString> loadedProjectName() const { return loadedProjectName_; }
+
+    // --- Event log ---
+    const QList<LogEntry>& logHistory() const { return logHistory_; }
+    void appendLog(const QString& message, bool isError = false);
+    void clearLogHistory();
+    // "MM:SS" of a media time, minutes not wrapping at 60 (3725 s is "62:05").
+    static QString formatTime(double seconds);
+
+    // --- File access of video songs ---
+    static QString bookmarkPathKey(const QString& path) {
+        return VideoBookmarkStore::pathKey(path);
+    }
+    // The URL to play a song from, taking one access hold on it when it came from the song's
+    // bookmark. None when the file cannot be read, or a video song names no local file.
+    std::optional<QUrl> resolvePlaybackURL(const Song& song);
+    // Gives back one access hold of the song; nothing when it holds none.
+    void releaseSongAccess(const QUuid& songID);
+    void releaseAllAccess();
+    const QHash<QUuid, qint64>& accessHoldCountByID() const { return accessHoldCountByID_; }
+    const QHash<QUuid, QUrl>& accessURLByID() const { return accessURLByID_; }
+    // A song read from a project file, idle, with its stored bookmark looked up.
+    Song resolveSongBookmark(const Song& song) const;
+    // Refreshes stale bookmarks and counts the video songs whose file needs access granted again.
+    void refreshStaleBookmarks();
+    qint64 songsNeedingReauthorization() const { return songsNeedingReauthorization_; }
+    // Asks for the folder holding the videos and bookmarks every song file inside it.
+    void reauthorizeVideoAccess();
+
+    // --- Setlist editing ---
+    void addVideoSongs(const QUrl& url, int note, bool isLooping);
+    void addGeneratorSong(GeneratorType type, int note, bool isLooping);
+    void addCustomGeneratorSong(const QString& kernelName, int note, bool isLooping);
+    void addISFSong(const QString& shaderName, int note, bool isLooping);
+    void changeSongSource(const QUuid& songID, const SongSourceChange& change);
+    // Moves the songs one place down (+1) or up (-1); selected songs never swap with each other.
+    void moveSongs(const QList<QUuid>& songIDs, int offset);
+    void toggleLoop(const QUuid& songID);
+    void renameSong(const QUuid& songID, const QString& name);
+    // The lowest note 0…127 that no song uses; 127 when all are used.
+    int nextFreeNote() const;
+
+    // --- Arming ---
+    std::optional<QUuid> armedMappingID() const { return armedMappingID_; }
+    // Clears the armed song when it is this one.
+    void disarmSong(const QUuid& songID);
+
+    // --- Project file ---
+    // Each engine is optional: without one, its lists are neither saved nor replaced.
+    void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    // The panels that the project commands and re-authorisation ask with.
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+
+Q_SIGNALS:
+    // Any published field was assigned.
+    void changed();
+
+private:
+    template <class T> void assign(T& field, T value) {
+        field = std::move(value);
+        Q_EMIT changed();
+    }
+    // Assigns a persisted setting and writes it under its key at once.
+    template <class T> void assignStored(T& field, T value, const QString& key);
+    void readSettings();
+    void applyVolume();
+    void applyOutputDevice();
+    void setSongsNeedingReauthorization(qint64 count);
+    void setLoadedProjectName(const QString& name);
+    // The first song with the id, or none.
+    Song* findSong(const QUuid& songID);
+    // Whether any song but `exceptSongID` plays the file at `path`.
+    bool isPathUsedByAnotherSong(const QString& path, const QUuid& exceptSongID) const;
+    void appendSong(Song song);
+    Song makeSong(int note, bool isLooping) const;
+    // A bookmark of the song's file stored under both keys; none when it cannot be made.
+    std::optional<QByteArray> bookmarkVideo(const QUuid& songID, const QUrl& url);
+
+    UserDefaults& defaults_;
+    VideoBookmarkStore bookmarks_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
+
+    ActiveDeck activeDeck_ = ActiveDeck::A;
+    double opacityA_ = 1.0;
+    double opacityB_ = 0.0;
+    double masterOpacity_ = 1.0;
+    double logoOpacity_ = 1.0;
+    bool isPlaying_ = false;
+    double currentTime_ = 0;
+    double duration_ = 0;
+    double volume_ = 1.0;
+    bool isMuted_ = false;
+    QString selectedAudioDeviceID_;
+    QList<AudioOutputDevice> audioOutputDevices_;
+    bool autoArmNext_ = false;
+    bool confirmBlackout_ = true;
+    bool showFallbackAfterFirstPlay_ = false;
+    bool isCrossfadeEnabled_ = false;
+    double crossfadeDuration_ = 500;
+    bool optimizeOnImport_ = true;
+    std::optional<int> globalStopNote_;
+    double stopFadeOutDuration_ = 200;
+    double videoLatencyOffset_ = 0;
+    bool isLatencyMeasuring_ = false;
+    bool hasPlayedAtLeastOnce_ = false;
+    bool isStopping_ = false;
+    qint64 songsNeedingReauthorization_ = 0;
+    QList<Song> songs_;
+    QList<LogEntry> logHistory_;
+    QImage fallbackImage_;
+    std::optional<QString> loadedProjectName_;
+    std::optional<Song> currentSong_;
+    std::optional<QUuid> armedMappingID_;
+    QHash<QUuid, qint64> accessHoldCountByID_;
+    QHash<QUuid, QUrl> accessURLByID_;
+};

@@ -1,0 +1,129 @@
+// The project file: saving the setlist with its collections, and loading one in its place.
+#include "playback/VideoPlayerModel.h"
+
+#include "audio/AudioMappingList.h"
+#include "platform/DecodingError.h"
+#include "platform/EncodingError.h"
+#include "platform/FileDialogs.h"
+#include "platform/UrlPaths.h"
+#include "playback/ProjectFile.h"
+#include "triggers/MidiEffectLists.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <variant>
+
+namespace {
+
+// A project file is text of a few megabytes at most; anything far larger is not one, and is
+// refused before it is read into memory.
+constexpr qint64 largestProjectFile = 512LL * 1024 * 1024;
+
+// Writes the bytes so that the old file stays whole until the new one is complete. Gives the
+// reason when the write fails.
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+// The decoded document, or the reason it cannot be read.
+std::variant<ProjectFile, QString> readProject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > largestProjectFile)
+        return QStringLiteral("The file is too large to be a project (%1 MB).")
+            .arg(file.size() / (1024 * 1024));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    try {
+        return ProjectFile::decode(bytes);
+    } catch (const DecodingError& error) {
+        return error.message();
+    }
+}
+
+} // namespace
+
+void VideoPlayerModel::saveProject(AudioMappingList* audioEngine,
+                                   MidiEffectLists* midiEffectEngine) {
+    const auto url =
+        fileDialogs_->chooseFileToSave(QStringLiteral("Project.json"), {projectFileFilter});
+    if (!url || url->isEmpty())
+        return;
+
+    ProjectFile project;
+    project.songs = songs_;
+    if (audioEngine)
+        project.audioMappings = audioEngine->mappings();
+    if (midiEffectEngine) {
+        project.midiEffectPresets = midiEffectEngine->presets();
+        project.midiEffectMappings = midiEffectEngine->mappings();
+    }
+
+    std::optional<QString> failure;
+    try {
+        failure = writeAtomically(url->toLocalFile(), project.encode());
+    } catch (const EncodingError& error) {
+        failure = error.message();
+    }
+    if (failure) {
+        appendLog(QStringLiteral("ERROR: Could not save project - ") + *failure, true);
+        return;
+    }
+    setLoadedProjectName(lastPathComponentWithoutExtension(*url));
+    appendLog(QStringLiteral("Saved project: %1 (%2 songs)")
+                  .arg(lastPathComponent(*url))
+                  .arg(project.songs.size()));
+}
+
+void VideoPlayerModel::loadProject(AudioMappingList* audioEngine,
+                                   MidiEffectLists* midiEffectEngine) {
+    const auto url = fileDialogs_->chooseFileToOpen({projectFileFilter});
+    if (!url || url->isEmpty())
+        return;
+
+    auto read = readProject(url->toLocalFile());
+    if (const auto* failure = std::get_if<QString>(&read)) {
+        appendLog(QStringLiteral("ERROR: Could not load project - ") + *failure, true);
+        return;
+    }
+    const ProjectFile& project = std::get<ProjectFile>(read);
+
+    // Nothing prepared for the old setlist survives: its armed song is disarmed first.
+    if (armedMappingID_)
+        disarmSong(*armedMappingID_);
+    releaseAllAccess();
+
+    QList<Song> songs;
+    songs.reserve(project.songs.size());
+    for (const Song& song : project.songs)
+        songs.append(resolveSongBookmark(song));
+    setSongs(songs);
+
+    // A collection the file lacks leaves the engine's own list as it is.
+    if (audioEngine && project.audioMappings)
+        audioEngine->setMappings(*project.audioMappings);
+    if (midiEffectEngine && project.midiEffectPresets)
+        midiEffectEngine->setPresets(*project.midiEffectPresets);
+    if (midiEffectEngine && project.midiEffectMappings)
+        midiEffectEngine->setMappings(*project.midiEffectMappings);
+
+    setLoadedProjectName(lastPathComponentWithoutExtension(*url));
+    appendLog(QStringLiteral("Loaded project v%1: %2 (%3 songs)")
+                  .arg(project.version)
+                  .arg(lastPathComponent(*url))
+                  .arg(songs_.size()));
+    refreshStaleBookmarks();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
+#include "support/ScriptedFileDialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A model over its own settings file in a temporary folder, with scripted file dialogs.
+class ModelFixture : public ::testing::Test {
+protected:
+    ModelFixture() {
+        auto scripted = std::make_unique<ScriptedFileDialogs>();
+        dialogs = scripted.get();
+        model_->setFileDialogs(std::move(scripted));
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings/defaults.json"))};
+    ScriptedFileDialogs* dialogs = nullptr;
+
+    VideoPlayerModel& model() { return *model_; }
+
+    // A file in the temporary folder.
+    QUrl makeFile(const QString& name, const QByteArray& bytes = QByteArray("video")) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        return QUrl::fromLocalFile(path);
+    }
+
+    const Song& song(qsizetype index) { return model().songs().at(index); }
+
+    QStringList logMessages() {
+        QStringList messages;
+        for (const LogEntry& entry : model().logHistory())
+            messages.append(entry.message);
+        return messages;
+    }
+
+private:
+    std::unique_ptr<VideoPlayerModel> model_ = std::make_unique<VideoPlayerModel>(defaults);
+};

@@ -1,0 +1,272 @@
+#include "ModelFixture.h"
+#include "audio/AudioMappingList.h"
+#include "platform/Bookmark.h"
+#include "playback/ProjectFile.h"
+#include "support/UnprivilegedFileAccess.h"
+#include "triggers/MidiEffectLists.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <limits>
+
+namespace {
+
+// The lists the audio-reactive and MIDI effect engines hand to a project and take from it.
+class AudioEngineLists final : public AudioMappingList {
+public:
+    QList<AudioMapping> list;
+    QList<AudioMapping> mappings() const override { return list; }
+    void setMappings(const QList<AudioMapping>& mappings) override { list = mappings; }
+};
+
+class MidiEngineLists final : public MidiEffectLists {
+public:
+    QList<MidiEffectPreset> presetList;
+    QList<MidiEffectMapping> mappingList;
+    QList<MidiEffectPreset> presets() const override { return presetList; }
+    void setPresets(const QList<MidiEffectPreset>& presets) override { presetList = presets; }
+    QList<MidiEffectMapping> mappings() const override { return mappingList; }
+    void setMappings(const QList<MidiEffectMapping>& mappings) override { mappingList = mappings; }
+};
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject readJson(const QString& path) {
+    return QJsonDocument::fromJson(readBytes(path)).object();
+}
+
+class ProjectSaveLoadTest : public ModelFixture {
+protected:
+    AudioEngineLists audio;
+    MidiEngineLists midi;
+
+    // A setlist with a song of every kind, every optional field used somewhere.
+    QList<Song> everyKindOfSong() {
+        model().addVideoSongs(makeFile(QStringLiteral("Opening Act.mp4")), 60, true);
+        model().addGeneratorSong(GeneratorType::waveformTerrain, 61, false);
+        model().addCustomGeneratorSong(QStringLiteral("warp drive"), 62, false);
+        model().addISFSong(QStringLiteral("Tunnel"), 63, true);
+        QList<Song> songs = model().songs();
+        songs[0].stopNote = 60;
+        ChoreographyEvent event;
+        event.effectID = QStringLiteral("colorWash");
+        event.startTime = 1.25;
+        event.duration = 4;
+        event.label = QStringLiteral("Drop");
+        event.parameterCurves = {
+            {QStringLiteral("colorwash.hue"), {{0, 0.1f}, {0.5, 0.9f}, {1, 0}}}};
+        songs[0].choreography = Choreography{{event}, 128.0, 3};
+        songs[1].effectState = EffectStateSnapshot{
+            {{QStringLiteral("invert"), true, {{QStringLiteral("invert.intensity"), 0.3f}}},
+             {QStringLiteral("zoom"), false, {}}}};
+        songs[2].stopNote = 10;
+        model().setSongs(songs);
+        audio.list = {AudioMapping{QUuid::createUuid(), QStringLiteral("zoom.amount"),
+                                   AudioBand::bass, 1.5f, 0.3f}};
+        midi.presetList = {MidiEffectPreset{QUuid::createUuid(),
+                                            QStringLiteral("Flash"),
+                                            {{QUuid::createUuid(),
+                                              QStringLiteral("invert"),
+                                              {{QStringLiteral("invert.intensity"), 1.0f}}}},
+                                            MidiEffectTriggerMode::oneShot,
+                                            0.5,
+                                            {0, 1, 0.4}}};
+        midi.mappingList = {MidiEffectMapping{QUuid::createUuid(), 36, midi.presetList[0].id,
+                                              MidiEffectVelocityMode::dynamic}};
+        return songs;
+    }
+
+    QString path(const QString& name) { return dir.filePath(name); }
+    void answer(const QString& name) {
+        dialogs->answers.push_back(QUrl::fromLocalFile(path(name)));
+    }
+};
+
+class ProjectSaveLoadHostileInput : public ProjectSaveLoadTest {};
+
+TEST_F(ProjectSaveLoadTest, ASetlistOfEveryKindSavesAndLoadsBackEqual) {
+    const QList<Song> songs = everyKindOfSong();
+    const ProjectFile saved{ProjectFile::currentVersion, songs, audio.list, midi.presetList,
+                            midi.mappingList};
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(&audio, &midi);
+
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0].kind, QStringLiteral("save"));
+    EXPECT_EQ(dialogs->questions[0].proposedName, QStringLiteral("Project.json"));
+    EXPECT_EQ(dialogs->questions[0].nameFilters, QStringList{"JSON (*.json)"});
+    EXPECT_EQ(readJson(path("Show.json")), saved.toJson());
+    EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Show"));
+    EXPECT_EQ(logMessages().first(), QStringLiteral("Saved project: Show.json (4 songs)"));
+
+    // Loaded into a fresh program with empty engines.
+    model().setSongs({});
+    AudioEngineLists otherAudio;
+    MidiEngineLists otherMidi;
+    answer(QStringLiteral("Show.json"));
+    model().loadProject(&otherAudio, &otherMidi);
+
+    const ProjectFile loaded{ProjectFile::currentVersion, model().songs(), otherAudio.list,
+                             otherMidi.presetList, otherMidi.mappingList};
+    EXPECT_EQ(loaded.toJson(), saved.toJson());
+    EXPECT_EQ(otherMidi.presetList, midi.presetList);
+    EXPECT_EQ(otherMidi.mappingList, midi.mappingList);
+    for (const Song& song : model().songs())
+        EXPECT_EQ(song.state, ClipState::idle);
+    // The video song found its bookmark again in the settings.
+    EXPECT_EQ(model().songs().at(0).bookmarkData, songs.at(0).bookmarkData);
+    EXPECT_EQ(model().songsNeedingReauthorization(), 0);
+    EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v4: Show.json (4 songs)"));
+    EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Show"));
+}
+
+TEST_F(ProjectSaveLoadTest, ACollectionIsSavedOnlyWhenItsEngineIsGiven) {
+    everyKindOfSong();
+    answer(QStringLiteral("Toolbar.json"));
+    model().saveProject(nullptr, &midi);
+    const QJsonObject toolbar = readJson(path("Toolbar.json"));
+    EXPECT_FALSE(toolbar.contains(QStringLiteral("audioMappings")));
+    EXPECT_TRUE(toolbar.contains(QStringLiteral("midiEffectPresets")));
+    EXPECT_TRUE(toolbar.contains(QStringLiteral("midiEffectMappings")));
+
+    answer(QStringLiteral("Bare.json"));
+    model().saveProject(nullptr, nullptr);
+    EXPECT_EQ(readJson(path("Bare.json")).keys(), (QStringList{"songs", "version"}));
+}
+
+TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    everyKindOfSong();
+    answer(QStringLiteral("Locked/Show.json"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Locked")));
+    QFile old(path("Locked/Show.json"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the show as it was");
+    old.close();
+    UnprivilegedFileAccess::openFolderToOthers(dir.path());
+    QFile::setPermissions(path("Locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    {
+        UnprivilegedFileAccess asUser;
+        model().saveProject(&audio, &midi);
+    }
+    EXPECT_EQ(readBytes(path("Locked/Show.json")), QByteArray("the show as it was"));
+    EXPECT_EQ(QDir(path("Locked")).entryList(QDir::Files), QStringList{"Show.json"});
+    ASSERT_FALSE(model().logHistory().isEmpty());
+    EXPECT_TRUE(model().logHistory().first().message.startsWith(
+        QStringLiteral("ERROR: Could not save project - ")))
+        << model().logHistory().first().message.toStdString();
+    EXPECT_GT(model().logHistory().first().message.size(), 32);
+    EXPECT_TRUE(model().logHistory().first().isError);
+    EXPECT_EQ(model().loadedProjectName(), std::nullopt);
+}
+
+TEST_F(ProjectSaveLoadTest, ANumberJsonCannotHoldFailsTheSaveAndWritesNothing) {
+    Song song;
+    song.effectState = EffectStateSnapshot{
+        {{QStringLiteral("zoom"),
+          true,
+          {{QStringLiteral("zoom.amount"), std::numeric_limits<float>::infinity()}}}}};
+    model().setSongs({song});
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(nullptr, nullptr);
+    EXPECT_FALSE(QFile::exists(path("Show.json")));
+    EXPECT_TRUE(
+        logMessages().first().startsWith(QStringLiteral("ERROR: Could not save project - ")));
+}
+
+TEST_F(ProjectSaveLoadTest, CancellingEitherPanelChangesNothing) {
+    everyKindOfSong();
+    dialogs->answers = {std::nullopt, std::nullopt};
+    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
+    model().saveProject(&audio, &midi);
+    model().loadProject(&audio, &midi);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QStringList{"*.json"}, QDir::Files), QStringList{});
+}
+
+TEST_F(ProjectSaveLoadTest, AListTheFileLacksLeavesTheEnginesListAlone) {
+    everyKindOfSong();
+    const QList<MidiEffectPreset> presets = midi.presetList;
+    QFile file(path("Old.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"version":3,"songs":[],"midiEffectMappings":[]})");
+    file.close();
+    answer(QStringLiteral("Old.json"));
+    model().loadProject(&audio, &midi);
+
+    EXPECT_EQ(midi.presetList, presets);     // absent: kept
+    EXPECT_TRUE(midi.mappingList.isEmpty()); // present and empty: replaced
+    EXPECT_EQ(audio.list.size(), 1);         // absent: kept
+    EXPECT_TRUE(model().songs().isEmpty());
+    EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v3: Old.json (0 songs)"));
+}
+
+TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess) {
+    const QList<Song> songs = everyKindOfSong();
+    ASSERT_TRUE(model().resolvePlaybackURL(songs[0]));
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(nullptr, nullptr);
+    // The bookmarks are gone from the settings, as on another machine.
+    VideoBookmarkStore store(defaults);
+    store.removeSongBookmark(songs[0].id);
+    store.removePathBookmark(songs[0].url.toLocalFile());
+
+    answer(QStringLiteral("Show.json"));
+    model().loadProject(nullptr, nullptr);
+    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_EQ(Bookmark::accessCount(songs[0].url), 0);
+    EXPECT_FALSE(model().songs().at(0).bookmarkData);
+    EXPECT_EQ(model().songsNeedingReauthorization(), 1);
+}
+
+TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
+    const QList<Song> songs = everyKindOfSong();
+    answer(QStringLiteral("Good.json"));
+    model().saveProject(&audio, &midi);
+    const QByteArray good = readBytes(path("Good.json"));
+    const QJsonObject before = ProjectFile{4, model().songs(), {}, {}, {}}.toJson();
+
+    const std::vector<std::pair<const char*, QByteArray>> files{
+        {"empty", QByteArray()},
+        {"truncated", good.left(good.size() / 2)},
+        {"cut before the last brace", good.left(good.lastIndexOf('}'))},
+        {"not JSON", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"an array", QByteArray("[]")},
+        {"a bad generator", QByteArray(good).replace("\"waveformTerrain\"", "\"terrain\"")},
+        {"a song without note", QByteArray(good).replace("\"note\"", "\"n0te\"")},
+        {"deep nesting", QByteArray(200000, '[')},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QFile file(path("Bad.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        answer(QStringLiteral("Bad.json"));
+        model().loadProject(&audio, &midi);
+        EXPECT_EQ((ProjectFile{4, model().songs(), {}, {}, {}}.toJson()), before);
+        EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Good"));
+        EXPECT_EQ(audio.list.size(), 1);
+        EXPECT_EQ(midi.presetList.size(), 1);
+        ASSERT_FALSE(model().logHistory().isEmpty());
+        const LogEntry& entry = model().logHistory().first();
+        EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not load project - ")))
+            << entry.message.toStdString();
+        EXPECT_TRUE(entry.isError);
+    }
+
+    for (const QString& missing : {path("Nowhere.json"), dir.path()}) {
+        dialogs->answers.push_back(QUrl::fromLocalFile(missing));
+        model().loadProject(&audio, &midi);
+        EXPECT_TRUE(
+            logMessages().first().startsWith(QStringLiteral("ERROR: Could not load project - ")));
+    }
+    EXPECT_EQ(model().songs().size(), songs.size());
+}
+
+} // namespace
