@@ -1,0 +1,150 @@
+// OSC on loopback: the time from sending a datagram to the router's song trigger, one at a time
+// and in a paced stream of 10,000 datagrams at 1,000 per second.
+#include "triggers/NoteEffectTarget.h"
+#include "triggers/OscTriggerSource.h"
+#include "triggers/SongTriggerTarget.h"
+#include "triggers/TriggerRouter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The far end of the router: every note goes the song-trigger way and is timed there.
+class TimedVideoModel final : public SongTriggerTarget {
+public:
+    bool handleStopNote(int) override { return false; }
+    void triggerNote(int) override { arrivals.push_back(Clock::now()); }
+    std::vector<Clock::time_point> arrivals;
+};
+
+class NoEffects final : public NoteEffectTarget {
+public:
+    bool handleNoteOn(int, int) override { return false; }
+};
+
+QByteArray triggerDatagram() {
+    // "/corvanel/trigger" ",i" 60, padded as OSC requires.
+    QByteArray datagram("/corvanel/trigger\0\0\0,i\0\0", 24);
+    datagram.append(QByteArray("\0\0\0\x3c", 4));
+    return datagram;
+}
+
+// A router fed by an OSC source that listens on a free loopback port, with the settings kept
+// in a temporary folder and the router's log lines formatted but not printed.
+class OscRig {
+public:
+    OscRig() {
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        previousHandler_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        router_.setVideoModel(&videoModel);
+        router_.setMidiEffectEngine(&effects_);
+        router_.attach(source_);
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        port = probe.localPort();
+        probe.close();
+        source_.setPort(port);
+        source_.setEnabled(true);
+        while (source_.serverState() != OscServer::State::listening(port))
+            QCoreApplication::processEvents();
+    }
+    ~OscRig() {
+        source_.setEnabled(false);
+        qInstallMessageHandler(previousHandler_);
+    }
+
+    TimedVideoModel videoModel;
+    quint16 port = 0;
+
+private:
+    QTemporaryDir config_;
+    QtMessageHandler previousHandler_;
+    NoEffects effects_;
+    OscTriggerSource source_;
+    TriggerRouter router_;
+};
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(fraction * double(values.size() - 1))];
+}
+
+double microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+} // namespace
+
+static void BM_OscDatagramToRouterLatency(benchmark::State& state) {
+    OscRig rig;
+    QUdpSocket sender;
+    const QByteArray datagram = triggerDatagram();
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        const std::size_t before = rig.videoModel.arrivals.size();
+        const Clock::time_point sent = Clock::now();
+        sender.writeDatagram(datagram, QHostAddress::LocalHost, rig.port);
+        while (rig.videoModel.arrivals.size() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        latencies.push_back(microseconds(rig.videoModel.arrivals.back() - sent));
+    }
+    state.counters["p50_us"] = percentile(latencies, 0.5);
+    state.counters["p99_us"] = percentile(latencies, 0.99);
+}
+BENCHMARK(BM_OscDatagramToRouterLatency)->Unit(benchmark::kMicrosecond);
+
+static void BM_OscPacedStreamOf10000(benchmark::State& state) {
+    constexpr int count = 10000;
+    constexpr auto interval = std::chrono::milliseconds(1);
+    for (auto _ : state) {
+        OscRig rig;
+        std::vector<Clock::time_point> sendTimes(count);
+        std::thread sender([&] {
+            QUdpSocket socket;
+            const QByteArray datagram = triggerDatagram();
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < count; ++i) {
+                std::this_thread::sleep_until(start + i * interval);
+                sendTimes[std::size_t(i)] = Clock::now();
+                socket.writeDatagram(datagram, QHostAddress::LocalHost, rig.port);
+            }
+        });
+        // Receive until everything arrived, or for a second after the last send; the timer
+        // wakes the waiting loop when datagrams were lost.
+        QElapsedTimer timer;
+        timer.start();
+        QTimer wake;
+        wake.start(100);
+        while (rig.videoModel.arrivals.size() < std::size_t(count) && timer.elapsed() < 11000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        sender.join();
+        const std::size_t received = rig.videoModel.arrivals.size();
+        std::vector<double> latencies;
+        if (received == std::size_t(count))
+            for (int i = 0; i < count; ++i)
+                latencies.push_back(microseconds(rig.videoModel.arrivals[std::size_t(i)] -
+                                                 sendTimes[std::size_t(i)]));
+        state.counters["p90_us"] = percentile(latencies, 0.9);
+        state.counters["max_us"] = percentile(latencies, 1.0);
+        state.counters["received"] = double(received);
+        state.counters["lost"] = double(count - int(received));
+        state.counters["p50_us"] = percentile(latencies, 0.5);
+        state.counters["p99_us"] = percentile(latencies, 0.99);
+    }
+}
+BENCHMARK(BM_OscPacedStreamOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
