@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -53,6 +54,7 @@ public:
         router_.setMidiEffectEngine(&effects_);
         router_.attach(source_);
         QUdpSocket probe;
+        probe.setProxy(QNetworkProxy::NoProxy);
         probe.bind(QHostAddress::LocalHost, 0);
         port = probe.localPort();
         probe.close();
@@ -93,6 +95,7 @@ double microseconds(Clock::duration duration) {
 static void BM_OscDatagramToRouterLatency(benchmark::State& state) {
     OscRig rig;
     QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy);
     const QByteArray datagram = triggerDatagram();
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -116,6 +119,7 @@ static void BM_OscPacedStreamOf10000(benchmark::State& state) {
         std::vector<Clock::time_point> sendTimes(count);
         std::thread sender([&] {
             QUdpSocket socket;
+            socket.setProxy(QNetworkProxy::NoProxy);
             const QByteArray datagram = triggerDatagram();
             const Clock::time_point start = Clock::now();
             for (int i = 0; i < count; ++i) {

@@ -63,8 +63,15 @@ void MidiManager::setFilterChannel(int channel) {
 }
 
 void MidiManager::setFastPathTrigger(FastPathTrigger trigger) {
-    fastPathTrigger_ =
+    auto installed =
         trigger ? std::make_shared<const FastPathTrigger>(std::move(trigger)) : nullptr;
+    std::lock_guard lock(fastPathMutex_);
+    fastPathTrigger_.swap(installed);
+}
+
+std::shared_ptr<const MidiManager::FastPathTrigger> MidiManager::currentFastPathTrigger() {
+    std::lock_guard lock(fastPathMutex_);
+    return fastPathTrigger_;
 }
 
 void MidiManager::handlePacketList(MidiPacketList packets) {
@@ -73,7 +80,7 @@ void MidiManager::handlePacketList(MidiPacketList packets) {
         while (const std::optional<MidiNoteOn> noteOn = parser.nextNoteOn()) {
             if (passesFilter(inputThreadFilterChannel_.load(std::memory_order_relaxed),
                              noteOn->channel)) {
-                if (const auto trigger = fastPathTrigger_.load())
+                if (const auto trigger = currentFastPathTrigger())
                     (*trigger)(noteOn->note);
             }
             QMetaObject::invokeMethod(

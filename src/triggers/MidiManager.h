@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The system's only MIDI input. It listens to every MIDI source and turns each note-on into two
 // things: at once, on the MIDI input thread, a call of the fast-path trigger (so that a song
@@ -63,6 +64,7 @@ private:
     void setupMIDI();
     void scanSources();
     void showNoteInLog(const Notification& notification);
+    std::shared_ptr<const FastPathTrigger> currentFastPathTrigger();
 
     QString lastLog_;
     QList<MidiSourceInfo> availableSources_;
@@ -70,7 +72,9 @@ private:
     bool hasMidiClient_ = false;
     // Copies read on the MIDI input thread.
     std::atomic<int> inputThreadFilterChannel_{0};
-    std::atomic<std::shared_ptr<const FastPathTrigger>> fastPathTrigger_;
+    // Held only to copy or replace the pointer, never while the trigger runs.
+    std::mutex fastPathMutex_;
+    std::shared_ptr<const FastPathTrigger> fastPathTrigger_;
     NotificationCenter::Observer noteObserver_;
     std::unique_ptr<MidiInput> input_;
 };

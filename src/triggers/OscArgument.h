@@ -13,11 +13,10 @@ class OscArgument {
 public:
     using Value = std::variant<std::int32_t, float, QString, QByteArray>;
 
-    OscArgument(Value value) : value_(std::move(value)) {}
-    static OscArgument int32(std::int32_t value) { return Value(value); }
-    static OscArgument float32(float value) { return Value(value); }
-    static OscArgument string(QString value) { return Value(std::move(value)); }
-    static OscArgument blob(QByteArray value) { return Value(std::move(value)); }
+    static OscArgument int32(std::int32_t value) { return OscArgument(value); }
+    static OscArgument float32(float value) { return OscArgument(value); }
+    static OscArgument string(QString value) { return OscArgument(std::move(value)); }
+    static OscArgument blob(QByteArray value) { return OscArgument(std::move(value)); }
 
     const Value& value() const { return value_; }
 
@@ -28,5 +27,9 @@ public:
     bool operator==(const OscArgument&) const = default;
 
 private:
+    // Each kind is built in place.
+    template <typename T>
+    explicit OscArgument(T value) : value_(std::in_place_type<T>, std::move(value)) {}
+
     Value value_;
 };

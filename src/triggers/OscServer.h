@@ -3,16 +3,15 @@
 #include "triggers/OscMessage.h"
 
 #include <QObject>
-#include <QThread>
+#include <QUdpSocket>
 
 #include <functional>
 
-class OscListener;
-
 // Receives Open Sound Control messages over UDP on one port and hands each message's address
-// and arguments to its owner on the main thread. It never answers and knows nothing of what the
-// addresses mean. The server object lives on the main thread; receiving and parsing happen on
-// its own thread, "com.corvanel.osc".
+// and arguments to its owner. It never answers and knows nothing of what the addresses mean.
+// Everything happens on the main thread: the socket is read from the event loop (datagrams that
+// arrive while the main thread is busy wait in the socket's buffer), each datagram is parsed in
+// place and its message handed on at once.
 class OscServer : public QObject {
     Q_OBJECT
 
@@ -37,12 +36,14 @@ public:
     ~OscServer() override;
 
     State state() const { return state_; }
-    // Called on the main thread once per datagram that parses.
+    // Called once per datagram that parses.
     void setOnMessage(MessageHandler handler) { onMessage_ = std::move(handler); }
 
-    // Starts a listener; the outcome arrives later through the state. Callers stop first.
+    // Listens on the port of every address; the state tells the outcome. The port is never
+    // shared with other sockets or processes. Callers stop first.
     void start(quint16 port);
-    // Ends the listener at once: the state is stopped and nothing more arrives from it.
+    // Ends the listener at once: the port is free, the state is stopped and nothing more
+    // arrives from it.
     void stop();
 
 Q_SIGNALS:
@@ -50,12 +51,11 @@ Q_SIGNALS:
 
 private:
     void setState(const State& state);
-    bool isCurrent(quint64 listenerId) const { return hasListener_ && listenerId == listenerId_; }
+    void receiveDatagrams();
+    void listenerFailed();
 
     State state_;
     MessageHandler onMessage_;
-    QThread queue_;
-    OscListener* listener_; // lives on queue_
-    quint64 listenerId_ = 0;
-    bool hasListener_ = false;
+    QUdpSocket* listener_ = nullptr; // a child of the server
+    QByteArray datagram_;
 };

@@ -191,10 +191,11 @@ TEST(MidiManagerThreadSafety, TheFastPathAndFilterMayChangeWhileTheInputThreadRe
             midi.input->deliver({{0x90, std::uint8_t(round % 128), 100}});
         isDone = true;
     });
+    // The main thread swaps the fast path and the filter while the input thread reads them; the
+    // queued notes are taken once the input thread is done.
     for (int round = 0; !isDone; ++round) {
         midi.manager.setFastPathTrigger([&calls](int) { return ++calls > 0; });
         midi.manager.setFilterChannel(round % 2);
-        QCoreApplication::processEvents();
     }
     reader.join();
     QCoreApplication::processEvents();

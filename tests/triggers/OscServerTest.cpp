@@ -81,12 +81,12 @@ TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
 }
 
 TEST(OscServerTest, APortInUseIsAnErrorWithTheReasonAndIsNeverShared) {
-    QUdpSocket other;
+    const auto other = loopbackSocket();
     // The other socket even offers to share its port.
-    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0,
-                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    ASSERT_TRUE(other->bind(QHostAddress::AnyIPv4, 0,
+                            QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
     ServerFixture fixture;
-    fixture.server.start(other.localPort());
+    fixture.server.start(other->localPort());
     QTRY_COMPARE_WITH_TIMEOUT(fixture.server.state().kind, OscServer::State::Kind::error, 5000);
     EXPECT_FALSE(fixture.server.state().errorText.isEmpty());
 
@@ -101,15 +101,15 @@ TEST(OscServerTest, PortZeroIsInvalid) {
     EXPECT_EQ(server.state(), OscServer::State::error("Invalid port: 0"));
 }
 
-TEST(OscServerThreadSafety, StartsAndStopsWhileDatagramsArrive) {
+TEST(OscServerTest, StartsAndStopsWhileDatagramsArrive) {
     ServerFixture fixture;
     const quint16 port = freeUdpPort();
     std::atomic<bool> isDone = false;
     std::thread sender([&] {
-        QUdpSocket socket;
+        const auto socket = loopbackSocket();
         const QByteArray datagram = OscDatagram().string("/x").string(",i").int32(1).toByteArray();
         while (!isDone)
-            socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+            socket->writeDatagram(datagram, QHostAddress::LocalHost, port);
     });
     for (int round = 0; round < 50; ++round) {
         fixture.server.stop();
