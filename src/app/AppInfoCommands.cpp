@@ -1,0 +1,24 @@
+#include "app/AppInfoCommands.h"
+
+#include "platform/AppIdentity.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
+AppInfoCommands::AppInfoCommands(QObject* parent) : QObject(parent) {
+    about_ = new QAction(tr("About ") + appDisplayName(), this);
+    about_->setMenuRole(QAction::AboutRole);
+    connect(about_, &QAction::triggered, this, &AppInfoCommands::showAboutPanel);
+}
+
+void AppInfoCommands::showAboutPanel() {
+    auto* panel = new QMessageBox(QApplication::activeWindow());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowTitle(tr("About ") + appDisplayName());
+    panel->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
+    panel->setText(QStringLiteral("<b>%1</b>").arg(appDisplayName().toHtmlEscaped()));
+    panel->setInformativeText(appVersionString());
+    panel->setStandardButtons(QMessageBox::Ok);
+    panel->open();
+}

@@ -1,0 +1,98 @@
+#include "app/ContentView.h"
+
+#include "app/EmptyPanelsPlaceholder.h"
+#include "app/GpuUnavailableBanner.h"
+#include "app/SplashOverlayView.h"
+#include "app/StageBackground.h"
+#include "app/StageStyle.h"
+#include "platform/AppIdentity.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnMargin = 12;
+constexpr int sidebarWidth = 340;
+constexpr int splashFadeMs = 250;
+
+// A column of the split; until its panels exist it shows the placeholder.
+QWidget* column(QWidget* parent) {
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
+    layout->addWidget(new EmptyPanelsPlaceholder(column));
+    return column;
+}
+
+} // namespace
+
+ContentView::ContentView(GpuProblem gpuProblem, QWidget* parent)
+    : QWidget(parent), gpuProblem_(std::move(gpuProblem)) {
+    setMinimumSize(minimumContentSize);
+
+    background_ = new StageBackground(this);
+    columns_ = new QSplitter(Qt::Horizontal, background_);
+    columns_->setChildrenCollapsible(false);
+    // A hairline; Qt widens a thin handle's grab area over the columns' edges.
+    columns_->setHandleWidth(1);
+    columns_->setStyleSheet(
+        QStringLiteral("QSplitter::handle { background: rgba(255, 255, 255, %1); }")
+            .arg(StageStyle::surfaceStroke.alpha()));
+    columns_->addWidget(column(columns_));
+    columns_->addWidget(column(columns_));
+    columns_->setStretchFactor(1, 1);
+    columns_->setSizes({sidebarWidth, minimumContentSize.width() - sidebarWidth});
+
+    auto* layout = new QVBoxLayout(background_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(columns_);
+
+    splash_ = new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this);
+    connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
+    connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
+}
+
+void ContentView::showEvent(QShowEvent*) {
+    if (hasAppeared_)
+        return;
+    hasAppeared_ = true;
+    Q_EMIT appeared();
+    boot_.run();
+    // After the first paint: making a GL context takes a moment and the window should be up.
+    QTimer::singleShot(0, this, &ContentView::checkGpu);
+}
+
+void ContentView::resizeEvent(QResizeEvent*) {
+    background_->setGeometry(rect());
+    if (splash_)
+        splash_->setGeometry(rect());
+}
+
+void ContentView::checkGpu() {
+    if (const auto problem = gpuProblem_ ? gpuProblem_() : std::nullopt) {
+        gpuBanner_ = new GpuUnavailableBanner(*problem, background_);
+        static_cast<QVBoxLayout*>(background_->layout())->insertWidget(0, gpuBanner_);
+        gpuBanner_->show();
+    }
+    Q_EMIT gpuChecked();
+}
+
+void ContentView::fadeOutSplash() {
+    if (!splash_)
+        return;
+    auto* effect = new QGraphicsOpacityEffect(splash_);
+    splash_->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", splash_);
+    const auto curve = StageStyle::easeOut(splashFadeMs);
+    fade->setDuration(curve.durationMs);
+    fade->setEasingCurve(curve.curve);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, splash_, &QObject::deleteLater);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}

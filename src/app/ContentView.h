@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/BootSequence.h"
+#include "app/SplashOverlayView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class GpuUnavailableBanner;
+class QSplitter;
+class StageBackground;
+
+// Everything inside the main window: the stage backdrop, the two columns (the setlist sidebar
+// and the detail panel), the notice shown when the GPU cannot render, and the boot splash that
+// covers the window while it first opens. Its state lives as long as the window: a reopened
+// main window gets a new content view and runs its splash again.
+class ContentView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Why the GPU cannot render, or nothing when it can.
+    using GpuProblem = std::function<std::optional<QString>()>;
+
+    static constexpr QSize minimumContentSize{1020, 680};
+
+    explicit ContentView(GpuProblem gpuProblem, QWidget* parent = nullptr);
+
+    bool isBooting() const { return boot_.isBooting(); }
+    QString bootMessage() const { return boot_.message(); }
+    BootSequence& bootSequence() { return boot_; }
+    // The splash while it is shown (also while it fades out), else null.
+    SplashOverlayView* splash() const { return splash_; }
+    // The notice above the columns, null when the GPU renders.
+    GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
+    QSplitter* columns() const { return columns_; }
+
+Q_SIGNALS:
+    // The view came on screen for the first time.
+    void appeared();
+    // The GPU check ran (the notice, if any, is in place).
+    void gpuChecked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void checkGpu();
+    void fadeOutSplash();
+
+    GpuProblem gpuProblem_;
+    BootSequence boot_;
+    StageBackground* background_;
+    QSplitter* columns_;
+    GpuUnavailableBanner* gpuBanner_ = nullptr;
+    QPointer<SplashOverlayView> splash_;
+    bool hasAppeared_ = false;
+};

@@ -1,0 +1,83 @@
+#include "app/CorvanelApp.h"
+
+#include "app/AppIcon.h"
+#include "app/ContentView.h"
+#include "app/MainWindow.h"
+#include "app/SleepManager.h"
+#include "app/StageStyle.h"
+#include "platform/GpuContext.h"
+#include "platform/Log.h"
+#include "platform/NotificationNames.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+
+namespace {
+
+// Whether this machine can render at all: an OpenGL 4.3 core context can be made.
+std::optional<QString> gpuProblem() {
+    if (GpuContext::createRenderContext())
+        return std::nullopt;
+    return QStringLiteral("OpenGL device unavailable on this machine.");
+}
+
+} // namespace
+
+CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
+    StageStyle::applyTo(*qApp);
+    QApplication::setWindowIcon(AppIcon::icon());
+    QGuiApplication::setQuitOnLastWindowClosed(
+        delegate_.applicationShouldTerminateAfterLastWindowClosed());
+    qApp->installEventFilter(&bareKeyGuard_);
+
+    createManagers();
+
+    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); });
+    showMainWindowObserver_ = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::showMainWindowRequested,
+        [this](const Notification&) { showMainWindow(); });
+}
+
+CorvanelApp::~CorvanelApp() {
+    // The window observes the managers: it goes first.
+    delete mainWindow_;
+}
+
+template <class Manager> void CorvanelApp::create(std::unique_ptr<Manager>& slot) {
+    slot = std::make_unique<Manager>();
+    qCDebug(Log::general) << "[CorvanelApp] Created" << Manager::staticMetaObject.className();
+}
+
+// Each manager's constructor sets its defaults, reads its own settings and starts what needs no
+// other manager; the links between them come later, in startUpWiring().
+void CorvanelApp::createManagers() {
+    create(sleepManager_);
+    qCDebug(Log::general) << "[CorvanelApp] All managers created";
+}
+
+// Runs once per process, when the main window's content first appears. Until then no trigger is
+// routed.
+void CorvanelApp::startUpWiring() {
+    if (hasRunWiring_)
+        return;
+    hasRunWiring_ = true;
+    qCDebug(Log::general) << "[CorvanelApp] Managers wired";
+}
+
+void CorvanelApp::showMainWindow() {
+    if (!mainWindow_) {
+        auto* content = new ContentView(gpuProblem);
+        connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
+        mainWindow_ = new MainWindow(*commands_, content);
+    }
+    mainWindow_->show();
+    mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void CorvanelApp::handleReopen() {
+    const bool hasVisibleWindows = mainWindow_ && mainWindow_->isVisible();
+    if (delegate_.applicationShouldHandleReopen(hasVisibleWindows) && hasVisibleWindows)
+        showMainWindow();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/BareKeyShortcutGuard.h"
+#include "app/CorvanelAppDelegate.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "platform/NotificationCenter.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class SleepManager;
+
+// The root of the process. It creates every long-lived manager once, in a fixed order, and
+// keeps them until the process ends; it links them once, when the main window's content first
+// appears; it makes the menu commands and the main window (again after the main window was
+// closed). It holds no logic of its own beyond creating, composing and linking.
+class CorvanelApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CorvanelApp(QObject* parent = nullptr);
+    ~CorvanelApp() override;
+
+    // Shows the main window, making a new one when there is none, and brings it forward.
+    void showMainWindow();
+    // The program was launched again.
+    void handleReopen();
+
+    // The main window while it is open, else null.
+    MainWindow* mainWindow() const { return mainWindow_; }
+    MenuCommands& commands() { return *commands_; }
+    bool hasRunWiring() const { return hasRunWiring_; }
+
+    SleepManager& sleepManager() { return *sleepManager_; }
+
+private:
+    void createManagers();
+    template <class Manager> void create(std::unique_ptr<Manager>& slot);
+    void startUpWiring();
+
+    // The managers, in the order of their creation (they are destroyed in reverse).
+    std::unique_ptr<SleepManager> sleepManager_;
+
+    bool hasRunWiring_ = false;
+    CorvanelAppDelegate delegate_;
+    BareKeyShortcutGuard bareKeyGuard_;
+    std::unique_ptr<MenuCommands> commands_;
+    QPointer<MainWindow> mainWindow_;
+    NotificationCenter::Observer showMainWindowObserver_;
+};

@@ -1,0 +1,10 @@
+#include "app/CorvanelAppDelegate.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+
+bool CorvanelAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+    if (!hasVisibleWindows)
+        NotificationCenter::defaultCenter().post(NotificationName::showMainWindowRequested);
+    return true;
+}

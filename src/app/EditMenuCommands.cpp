@@ -1,0 +1,51 @@
+#include "app/EditMenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QUndoStack>
+#include <QWidget>
+#include <QWindow>
+
+EditMenuCommands::EditMenuCommands(QObject* parent) : QObject(parent) {
+    undo_ = new QAction(tr("Undo"), this);
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo_ = new QAction(tr("Redo"), this);
+    redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(undo_, &QAction::triggered, this, [this] {
+        refresh();
+        if (stack_ && stack_->canUndo())
+            stack_->undo();
+    });
+    connect(redo_, &QAction::triggered, this, [this] {
+        refresh();
+        if (stack_ && stack_->canRedo())
+            stack_->redo();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditMenuCommands::refresh);
+    refresh();
+}
+
+QUndoStack* EditMenuCommands::activeUndoStack() {
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        return nullptr;
+    return window->findChild<QUndoStack*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void EditMenuCommands::refresh() {
+    follow(activeUndoStack());
+    undo_->setEnabled(stack_ && stack_->canUndo());
+    redo_->setEnabled(stack_ && stack_->canRedo());
+}
+
+void EditMenuCommands::follow(QUndoStack* stack) {
+    if (stack == stack_)
+        return;
+    if (stack_)
+        disconnect(stack_, nullptr, this, nullptr);
+    stack_ = stack;
+    if (stack_) {
+        connect(stack_, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
+        connect(stack_, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QUndoStack;
+
+// "Undo" and "Redo" for the active window. A window that keeps an undo history owns a
+// QUndoStack as a direct child; the items are enabled exactly when that history can undo
+// (redo), and disabled with no active window or one without a history.
+class EditMenuCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EditMenuCommands(QObject* parent = nullptr);
+
+    QAction* undo() const { return undo_; }
+    QAction* redo() const { return redo_; }
+
+    // Reads the active window's history again (done on every change of the active window).
+    void refresh();
+
+    // The undo history of the application's active window, if it keeps one.
+    static QUndoStack* activeUndoStack();
+
+private:
+    void follow(QUndoStack* stack);
+
+    QAction* undo_;
+    QAction* redo_;
+    QPointer<QUndoStack> stack_;
+};

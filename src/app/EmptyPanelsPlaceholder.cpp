@@ -1,0 +1,68 @@
+#include "app/EmptyPanelsPlaceholder.h"
+
+#include "app/KeyboardShortcutHint.h"
+#include "app/StageStyle.h"
+#include "app/StageSymbol.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QString shortcutText(QKeyCombination keys) {
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+EmptyPanelsPlaceholder::EmptyPanelsPlaceholder(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* symbol =
+        new StageSymbol(StageSymbol::Shape::rectangle3Offgrid, StageStyle::tertiaryText, 48, this);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(textLabel(tr("All Panels Hidden"), StageStyle::headlineFont(),
+                               StageStyle::secondaryText, this));
+    texts->addWidget(textLabel(tr("Use View menu to show panels"), StageStyle::captionFont(),
+                               StageStyle::tertiaryText, this));
+
+    auto* hints = new QHBoxLayout;
+    hints->setSpacing(12);
+    hints->setContentsMargins(0, 8, 0, 0);
+    hints->addWidget(new KeyboardShortcutHint(shortcutText(Qt::CTRL | Qt::ALT | Qt::Key_L),
+                                              tr("Event Log"), this));
+    hints->addWidget(new KeyboardShortcutHint(shortcutText(Qt::CTRL | Qt::ALT | Qt::Key_M),
+                                              tr("System Monitor"), this));
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(16);
+    column->addStretch();
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addLayout(texts);
+    column->addLayout(hints);
+    column->setAlignment(hints, Qt::AlignHCenter);
+    column->addStretch();
+}
+
+void EmptyPanelsPlaceholder::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(StageStyle::white10, 1));
+    painter.setBrush(StageStyle::white04);
+    painter.drawRoundedRect(shape, 12, 12);
+}

@@ -1,0 +1,67 @@
+#include "app/GpuUnavailableBanner.h"
+
+#include "app/StageStyle.h"
+#include "app/StageSymbol.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QLabel* whiteLabel(const QString& text, const QFont& font, qreal opacity, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, float(opacity)));
+    label->setPalette(palette);
+    return label;
+}
+
+QColor yellowAt(qreal opacity) {
+    QColor color = StageStyle::yellow;
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+} // namespace
+
+GpuUnavailableBanner::GpuUnavailableBanner(const QString& reason, QWidget* parent)
+    : QWidget(parent) {
+    auto* icon = new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill,
+                                 StageStyle::yellow, 16, this);
+    title_ =
+        whiteLabel(tr("OpenGL unavailable"), StageStyle::systemFont(13, QFont::DemiBold), 1, this);
+    text_ = whiteLabel(message(reason), StageStyle::systemFont(11), 0.8, this);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(title_);
+    texts->addWidget(text_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+}
+
+QString GpuUnavailableBanner::message(const QString& reason) {
+    return reason + tr(" Video preview and live output will not render. Please restart Corvanex "
+                       "or update Linux.");
+}
+
+QString GpuUnavailableBanner::title() const {
+    return title_->text();
+}
+
+QString GpuUnavailableBanner::text() const {
+    return text_->text();
+}
+
+void GpuUnavailableBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), yellowAt(0.18));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), yellowAt(0.45));
+}

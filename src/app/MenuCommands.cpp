@@ -1,0 +1,39 @@
+#include "app/MenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+MenuCommands::MenuCommands(std::function<void()> openMainWindow, QObject* parent)
+    : QObject(parent), window_(std::move(openMainWindow)) {
+    // Closing the main window leaves the show running, so quitting is a command of its own.
+    quit_ = new QAction(tr("Quit"), this);
+    quit_->setShortcut(QKeySequence::Quit);
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void MenuCommands::populate(QMenuBar* menuBar) {
+    QMenu* file = menuBar->addMenu(tr("&File"));
+    file->addAction(quit_);
+
+    QMenu* edit = menuBar->addMenu(tr("&Edit"));
+    edit->addAction(edit_.undo());
+    edit->addAction(edit_.redo());
+    connect(edit, &QMenu::aboutToShow, &edit_, &EditMenuCommands::refresh);
+
+    QMenu* window = menuBar->addMenu(tr("&Window"));
+    window->addAction(window_.showMainWindow());
+    window->addSeparator();
+
+    QMenu* help = menuBar->addMenu(tr("&Help"));
+    help->addAction(appInfo_.about());
+}
+
+QList<QAction*> MenuCommands::actions() const {
+    return {quit_, edit_.undo(), edit_.redo(), window_.showMainWindow()};
+}
+
+void MenuCommands::addShortcutsTo(QWidget* window) const {
+    window->addActions(actions());
+}

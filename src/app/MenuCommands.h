@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AppInfoCommands.h"
+#include "app/EditMenuCommands.h"
+#include "app/WindowCommands.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+// The menu commands of the application, made once for the whole process and shown in the menu
+// bar of every main window made (Ctrl and Alt stand for the other platform's Command and
+// Option keys). Each command group adds its menu and its items in populate(). A window other
+// than the main window (the output window) calls addShortcutsTo() so that the same shortcuts
+// work while it has the focus.
+class MenuCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MenuCommands(std::function<void()> openMainWindow, QObject* parent = nullptr);
+
+    // Fills a new main window's menu bar: File, Edit, Window, Help.
+    void populate(QMenuBar* menuBar);
+    // Every command with a shortcut.
+    QList<QAction*> actions() const;
+    void addShortcutsTo(QWidget* window) const;
+
+    AppInfoCommands& appInfo() { return appInfo_; }
+    EditMenuCommands& edit() { return edit_; }
+    WindowCommands& window() { return window_; }
+    QAction* quit() const { return quit_; }
+
+private:
+    AppInfoCommands appInfo_;
+    EditMenuCommands edit_;
+    WindowCommands window_;
+    QAction* quit_;
+};

@@ -1,0 +1,117 @@
+#include "app/SleepManager.h"
+
+#include "platform/AppIdentity.h"
+#include "platform/Log.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+#include <sys/prctl.h>
+
+namespace {
+
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+const QString logindPath = QStringLiteral("/org/freedesktop/login1");
+const QString logindInterface = QStringLiteral("org.freedesktop.login1.Manager");
+
+} // namespace
+
+SleepManager::SleepManager()
+    : SleepManager(QDBusConnection::sessionBus(), QDBusConnection::systemBus()) {}
+
+SleepManager::SleepManager(QDBusConnection sessionBus, QDBusConnection systemBus)
+    : sessionBus_(std::move(sessionBus)), systemBus_(std::move(systemBus)) {
+    // Latency matters on stage: the smallest timer slack for this thread and for every thread
+    // started from it afterwards (the managers made after this one start theirs).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    QMetaObject::invokeMethod(this, &SleepManager::enable, Qt::QueuedConnection);
+}
+
+SleepManager::~SleepManager() {
+    if (activity_.screenSaverCookie && sessionBus_.isConnected()) {
+        auto message = QDBusMessage::createMethodCall(
+            screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
+        message << *activity_.screenSaverCookie;
+        sessionBus_.send(message);
+    }
+    // The logind inhibitor ends when its descriptor closes, with the member.
+    qCDebug(Log::general) << "SleepManager deinitialized.";
+}
+
+QString SleepManager::reason() {
+    return appDisplayName() + QStringLiteral(" Live Performance");
+}
+
+void SleepManager::enable() {
+    if (activity_.isHeld() || pendingAnswers_ > 0)
+        return;
+    failures_.clear();
+    askScreenSaver();
+    askLogind();
+    if (pendingAnswers_ == 0)
+        answerArrived();
+}
+
+void SleepManager::askScreenSaver() {
+    if (!sessionBus_.isConnected()) {
+        failures_ << QStringLiteral("no D-Bus session bus");
+        return;
+    }
+    auto message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
+                                                  screenSaverService, QStringLiteral("Inhibit"));
+    message << appDisplayName() << reason();
+    auto* watcher = new QDBusPendingCallWatcher(sessionBus_.asyncCall(message), this);
+    ++pendingAnswers_;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isError())
+            failures_ << QStringLiteral("screen saver: %1").arg(reply.error().message());
+        else
+            activity_.screenSaverCookie = reply.value();
+        --pendingAnswers_;
+        answerArrived();
+    });
+}
+
+void SleepManager::askLogind() {
+    if (!systemBus_.isConnected()) {
+        failures_ << QStringLiteral("no D-Bus system bus");
+        return;
+    }
+    auto message = QDBusMessage::createMethodCall(logindService, logindPath, logindInterface,
+                                                  QStringLiteral("Inhibit"));
+    message << QStringLiteral("idle") << appDisplayName() << reason() << QStringLiteral("block");
+    auto* watcher = new QDBusPendingCallWatcher(systemBus_.asyncCall(message), this);
+    ++pendingAnswers_;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
+        if (reply.isError())
+            failures_ << QStringLiteral("logind: %1").arg(reply.error().message());
+        else
+            activity_.idleInhibitor = reply.value();
+        --pendingAnswers_;
+        answerArrived();
+    });
+}
+
+void SleepManager::answerArrived() {
+    if (pendingAnswers_ > 0)
+        return;
+    if (!activity_.isHeld()) {
+        qCWarning(Log::general).noquote()
+            << QStringLiteral("Sleep prevention unavailable (%1); the display or the system "
+                              "may go to sleep during the show.")
+                   .arg(failures_.join(QStringLiteral("; ")));
+        return;
+    }
+    for (const QString& failure : std::as_const(failures_))
+        qCDebug(Log::general).noquote() << "Sleep prevention partly unavailable:" << failure;
+    isActive_ = true;
+    Q_EMIT isActiveChanged(true);
+    qCInfo(Log::general) << "Sleep prevention activated: Display and system sleep disabled.";
+}

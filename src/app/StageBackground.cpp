@@ -1,0 +1,14 @@
+#include "app/StageBackground.h"
+
+#include "app/StageStyle.h"
+
+#include <QPainter>
+
+StageBackground::StageBackground(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StageBackground::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    StageStyle::paintBackground(painter, rect());
+}

@@ -1,0 +1,98 @@
+#include "app/CorvanelApp.h"
+#include "app/ContentView.h"
+#include "app/SleepManager.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "support/LogCapture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The managers, in the order in which the application creates them.
+const QStringList creationOrder = {
+    QStringLiteral("SleepManager"),
+};
+
+QStringList createdManagers(const LogCapture& log) {
+    const QString prefix = QStringLiteral("[CorvanelApp] Created ");
+    QStringList names;
+    for (const QString& message : log.messages(QStringLiteral("com.corvanel.app.general")))
+        if (message.startsWith(prefix))
+            names << message.mid(prefix.size());
+    return names;
+}
+
+struct RequestCounter {
+    int count = 0;
+    NotificationCenter::Observer observer = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::showMainWindowRequested, [this](const Notification&) { ++count; });
+};
+
+void closeMainWindow(CorvanelApp& app) {
+    ASSERT_TRUE(app.mainWindow());
+    app.mainWindow()->close();
+    QTRY_VERIFY(!app.mainWindow());
+}
+
+} // namespace
+
+TEST(CorvanelAppTest, CreatesEveryManagerOnceInOrder) {
+    LogCapture log;
+    CorvanelApp app;
+    EXPECT_EQ(createdManagers(log), creationOrder);
+    EXPECT_FALSE(app.hasRunWiring()); // not before the main window's content appears
+}
+
+TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAgain) {
+    LogCapture log;
+    CorvanelApp app;
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    SleepManager* sleepManager = &app.sleepManager();
+    app.showMainWindow();
+    QTRY_VERIFY(app.hasRunWiring());
+
+    for (int round = 0; round < 3; ++round) {
+        closeMainWindow(app);
+        app.handleReopen(); // a second launch
+        ASSERT_TRUE(app.mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    }
+    EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers wired")), 1);
+    EXPECT_EQ(&app.sleepManager(), sleepManager);
+    EXPECT_EQ(createdManagers(log), creationOrder);
+}
+
+TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
+    CorvanelApp app;
+    RequestCounter requests;
+    app.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    app.handleReopen();
+    EXPECT_EQ(requests.count, 0);
+
+    closeMainWindow(app);
+    app.handleReopen();
+    EXPECT_EQ(requests.count, 1);
+    EXPECT_TRUE(app.mainWindow() && app.mainWindow()->isVisible());
+}
+
+TEST(CorvanelAppTest, ShowMainWindowBringsTheClosedOrMinimisedWindowBack) {
+    CorvanelApp app;
+    app.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    closeMainWindow(app);
+    app.commands().window().showMainWindow()->trigger();
+    ASSERT_TRUE(app.mainWindow());
+    EXPECT_TRUE(app.mainWindow()->isVisible());
+
+    app.mainWindow()->showMinimized();
+    NotificationCenter::defaultCenter().post(NotificationName::showMainWindowRequested);
+    EXPECT_FALSE(app.mainWindow()->isMinimized());
+    QTRY_VERIFY(app.mainWindow()->isActiveWindow());
+}

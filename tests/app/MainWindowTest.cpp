@@ -1,0 +1,106 @@
+#include "app/MainWindow.h"
+#include "app/ContentView.h"
+#include "app/GpuUnavailableBanner.h"
+#include "app/MenuCommands.h"
+#include "app/StageStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures for a person to look at, kept in the build folder beside the programs.
+void keepScreenshot(QWidget& window, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+}
+
+struct ShownMainWindow {
+    MenuCommands commands{[] {}};
+    MainWindow* window;
+
+    explicit ShownMainWindow(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
+        StageStyle::applyTo(*qApp);
+        window = new MainWindow(commands, new ContentView(std::move(problem)));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    ~ShownMainWindow() { delete window; }
+};
+
+} // namespace
+
+TEST(MainWindowTest, OpensAt1100By750TitledWithTheApplicationsName) {
+    ShownMainWindow shown;
+    EXPECT_EQ(shown.window->windowTitle(), QStringLiteral("Corvanel"));
+    EXPECT_EQ(shown.window->objectName(), QStringLiteral("main"));
+    EXPECT_EQ(shown.window->size(), MainWindow::defaultSize);
+    EXPECT_EQ(shown.window->content()->minimumSize(), QSize(1020, 680));
+    EXPECT_GE(shown.window->minimumSizeHint().height(), 680);
+    QTRY_VERIFY(shown.window->hasPainted());
+}
+
+TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
+    ShownMainWindow shown;
+    ContentView* content = shown.window->content();
+    ASSERT_TRUE(content->splash());
+    EXPECT_TRUE(content->isBooting());
+    EXPECT_EQ(content->splash()->message(), QStringLiteral("Initializing MIDI…"));
+    EXPECT_EQ(content->splash()->geometry(), content->rect());
+    keepScreenshot(*shown.window, QStringLiteral("main-window-splash.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(content->splash()->message(), QStringLiteral("Preparing UI…"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!content->isBooting(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!content->splash(), 5000);
+}
+
+TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
+    ShownMainWindow shown;
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.window->content()->splash(), 5000);
+    keepScreenshot(*shown.window, QStringLiteral("main-window.png"));
+}
+
+TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
+    const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
+    for (bool isBroken : {false, true}) {
+        MenuCommands commands{[] {}};
+        auto* content = new ContentView([&]() -> std::optional<QString> {
+            return isBroken ? std::optional(reason) : std::nullopt;
+        });
+        QSignalSpy checked(content, &ContentView::gpuChecked);
+        MainWindow window(commands, content);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        QTRY_COMPARE(checked.count(), 1);
+        if (!isBroken) {
+            EXPECT_FALSE(content->gpuBanner());
+            continue;
+        }
+        ASSERT_TRUE(content->gpuBanner());
+        EXPECT_TRUE(content->gpuBanner()->isVisible());
+        EXPECT_TRUE(content->gpuBanner()->text().startsWith(reason + QStringLiteral(" Video")));
+        // Above the columns.
+        EXPECT_LE(content->gpuBanner()->geometry().bottom(), content->columns()->geometry().top());
+    }
+}
+
+TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
+    MenuCommands commands{[] {}};
+    auto* content = new ContentView([] { return std::nullopt; });
+    QSignalSpy appeared(content, &ContentView::appeared);
+    MainWindow window(commands, content);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(appeared.count(), 1);
+    EXPECT_TRUE(content->bootSequence().didRun());
+}

@@ -1,0 +1,111 @@
+#include "app/MenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString withoutMnemonic(QString title) {
+    return title.remove(QLatin1Char('&'));
+}
+
+// Counts its undos and redos.
+class CountingCommand : public QUndoCommand {
+public:
+    explicit CountingCommand(int& value) : value_(value) {}
+    void redo() override { ++value_; }
+    void undo() override { --value_; }
+
+private:
+    int& value_;
+};
+
+} // namespace
+
+TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
+    MenuCommands commands([] {});
+    QMainWindow window;
+    commands.populate(window.menuBar());
+
+    struct Item {
+        QString menu;
+        QString title;
+        QKeySequence shortcut;
+        bool isEnabled;
+    };
+    const std::vector<Item> expected = {
+        {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
+        {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
+        {"Window", "Show Main Window", QKeySequence(Qt::CTRL | Qt::Key_0), true},
+        {"Help", "About Corvanel", QKeySequence(), true},
+    };
+    std::vector<Item> found;
+    QStringList menus;
+    for (QAction* menuAction : window.menuBar()->actions()) {
+        menus << withoutMnemonic(menuAction->text());
+        for (QAction* action : menuAction->menu()->actions())
+            if (!action->isSeparator())
+                found.push_back(
+                    {menus.last(), action->text(), action->shortcut(), action->isEnabled()});
+    }
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "Window", "Help"}));
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].title.toStdString());
+        EXPECT_EQ(found[i].menu, expected[i].menu);
+        EXPECT_EQ(found[i].title, expected[i].title);
+        EXPECT_EQ(found[i].shortcut, expected[i].shortcut);
+        EXPECT_EQ(found[i].isEnabled, expected[i].isEnabled);
+    }
+    // A divider follows "Show Main Window".
+    const auto windowItems = window.menuBar()->actions()[2]->menu()->actions();
+    ASSERT_EQ(windowItems.size(), 2);
+    EXPECT_TRUE(windowItems[1]->isSeparator());
+}
+
+TEST(MenuCommandsTest, UndoAndRedoFollowTheActiveWindowsHistory) {
+    MenuCommands commands([] {});
+    QMainWindow withHistory;
+    auto* history = new QUndoStack(&withHistory);
+    int value = 0;
+    history->push(new CountingCommand(value));
+    QMainWindow withoutHistory;
+
+    withoutHistory.show();
+    withoutHistory.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&withoutHistory));
+    commands.edit().refresh();
+    EXPECT_FALSE(commands.edit().undo()->isEnabled());
+    EXPECT_FALSE(commands.edit().redo()->isEnabled());
+
+    withHistory.show();
+    withHistory.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&withHistory));
+    QTRY_VERIFY(commands.edit().undo()->isEnabled());
+    EXPECT_FALSE(commands.edit().redo()->isEnabled());
+    commands.edit().undo()->trigger();
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(commands.edit().undo()->isEnabled());
+    EXPECT_TRUE(commands.edit().redo()->isEnabled());
+    commands.edit().redo()->trigger();
+    EXPECT_EQ(value, 1);
+}
+
+TEST(MenuCommandsTest, AnotherWindowAnswersTheSameShortcuts) {
+    int shown = 0;
+    MenuCommands commands([&] { ++shown; });
+    QWidget output; // stands in for the output window
+    commands.addShortcutsTo(&output);
+    output.show();
+    output.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&output));
+    QTest::keyClick(&output, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+}
