@@ -2,6 +2,7 @@
 
 #include "app/StageStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,12 +14,10 @@ BlackoutConfirmSheet::BlackoutConfirmSheet(QWidget* parent) : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(380);
 
-    auto* title = new QLabel(tr("Confirm Blackout"), this);
-    title->setFont(StageStyle::headlineFont());
-    auto* detail = new QLabel(tr("This will immediately cut the output to black."), this);
-    QPalette secondary = detail->palette();
-    secondary.setColor(QPalette::WindowText, StageStyle::secondaryText);
-    detail->setPalette(secondary);
+    auto* title = StageStyle::label(tr("Confirm Blackout"), StageStyle::headlineFont(),
+                                    StageStyle::primaryText, this);
+    auto* detail = StageStyle::label(tr("This will immediately cut the output to black."),
+                                     QApplication::font(), StageStyle::secondaryText, this);
     detail->setWordWrap(true);
     dontAskAgain_ = new QCheckBox(tr("Don't ask again"), this);
 

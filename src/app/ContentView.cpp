@@ -37,11 +37,9 @@ ContentView::ContentView(GpuProblem gpuProblem, QWidget* parent)
     background_ = new StageBackground(this);
     columns_ = new QSplitter(Qt::Horizontal, background_);
     columns_->setChildrenCollapsible(false);
-    // A hairline; Qt widens a thin handle's grab area over the columns' edges.
+    // The gap between the columns' outlines is the divider; Qt widens a thin handle's grab area
+    // over the columns' edges.
     columns_->setHandleWidth(1);
-    columns_->setStyleSheet(
-        QStringLiteral("QSplitter::handle { background: rgba(255, 255, 255, %1); }")
-            .arg(StageStyle::surfaceStroke.alpha()));
     columns_->addWidget(column(columns_));
     columns_->addWidget(column(columns_));
     columns_->setStretchFactor(1, 1);

@@ -8,6 +8,10 @@
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/NotificationNames.h"
+#include "triggers/MidiManager.h"
+#include "triggers/MidiTriggerSource.h"
+#include "triggers/OscTriggerSource.h"
+#include "triggers/TriggerRouter.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -52,15 +56,21 @@ template <class Manager> void CorvanelApp::create(std::unique_ptr<Manager>& slot
 // other manager; the links between them come later, in startUpWiring().
 void CorvanelApp::createManagers() {
     create(sleepManager_);
+    create(midiManager_);
+    create(triggerRouter_);
+    create(oscTriggerSource_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
 // Runs once per process, when the main window's content first appears. Until then no trigger is
-// routed.
+// routed. The links are non-owning; the router owns its subscriptions.
 void CorvanelApp::startUpWiring() {
     if (hasRunWiring_)
         return;
     hasRunWiring_ = true;
+    midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
+    triggerRouter_->attach(*midiTriggerSource_);
+    triggerRouter_->attach(*oscTriggerSource_);
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 

@@ -11,7 +11,11 @@
 
 #include <memory>
 
+class MidiManager;
+class MidiTriggerSource;
+class OscTriggerSource;
 class SleepManager;
+class TriggerRouter;
 
 // The root of the process. It creates every long-lived manager once, in a fixed order, and
 // keeps them until the process ends; it links them once, when the main window's content first
@@ -35,6 +39,9 @@ public:
     bool hasRunWiring() const { return hasRunWiring_; }
 
     SleepManager& sleepManager() { return *sleepManager_; }
+    MidiManager& midiManager() { return *midiManager_; }
+    TriggerRouter& triggerRouter() { return *triggerRouter_; }
+    OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
 
 private:
     void createManagers();
@@ -43,6 +50,11 @@ private:
 
     // The managers, in the order of their creation (they are destroyed in reverse).
     std::unique_ptr<SleepManager> sleepManager_;
+    std::unique_ptr<MidiManager> midiManager_;
+    std::unique_ptr<TriggerRouter> triggerRouter_;
+    std::unique_ptr<OscTriggerSource> oscTriggerSource_;
+    // Made by the wiring, over the MIDI manager.
+    std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 
     bool hasRunWiring_ = false;
     CorvanelAppDelegate delegate_;

@@ -11,16 +11,6 @@
 
 namespace {
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 QString shortcutText(QKeyCombination keys) {
     return QKeySequence(keys).toString(QKeySequence::NativeText);
 }
@@ -35,10 +25,14 @@ EmptyPanelsPlaceholder::EmptyPanelsPlaceholder(QWidget* parent) : QWidget(parent
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(textLabel(tr("All Panels Hidden"), StageStyle::headlineFont(),
-                               StageStyle::secondaryText, this));
-    texts->addWidget(textLabel(tr("Use View menu to show panels"), StageStyle::captionFont(),
-                               StageStyle::tertiaryText, this));
+    for (QLabel* text :
+         {StageStyle::label(tr("All Panels Hidden"), StageStyle::headlineFont(),
+                            StageStyle::secondaryText, this),
+          StageStyle::label(tr("Use View menu to show panels"), StageStyle::captionFont(),
+                            StageStyle::tertiaryText, this)}) {
+        text->setAlignment(Qt::AlignCenter);
+        texts->addWidget(text);
+    }
 
     auto* hints = new QHBoxLayout;
     hints->setSpacing(12);

@@ -9,16 +9,6 @@
 
 namespace {
 
-QLabel* whiteLabel(const QString& text, const QFont& font, qreal opacity, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, float(opacity)));
-    label->setPalette(palette);
-    return label;
-}
-
 QColor yellowAt(qreal opacity) {
     QColor color = StageStyle::yellow;
     color.setAlphaF(float(opacity));
@@ -31,9 +21,11 @@ GpuUnavailableBanner::GpuUnavailableBanner(const QString& reason, QWidget* paren
     : QWidget(parent) {
     auto* icon = new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill,
                                  StageStyle::yellow, 16, this);
-    title_ =
-        whiteLabel(tr("OpenGL unavailable"), StageStyle::systemFont(13, QFont::DemiBold), 1, this);
-    text_ = whiteLabel(message(reason), StageStyle::systemFont(11), 0.8, this);
+    title_ = StageStyle::label(tr("OpenGL unavailable"),
+                               StageStyle::systemFont(13, QFont::DemiBold), Qt::white, this);
+    text_ = StageStyle::label(message(reason), StageStyle::systemFont(11),
+                              QColor::fromRgbF(1, 1, 1, 0.8f), this);
+    text_->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

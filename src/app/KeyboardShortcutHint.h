@@ -14,6 +14,9 @@ public:
     QString key() const;
     QString label() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* key_;
     QLabel* label_;

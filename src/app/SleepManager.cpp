@@ -4,8 +4,8 @@
 #include "platform/Log.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 
 #include <sys/prctl.h>
 
@@ -49,54 +49,43 @@ void SleepManager::enable() {
     if (activity_.isHeld() || pendingAnswers_ > 0)
         return;
     failures_.clear();
-    askScreenSaver();
-    askLogind();
+
+    auto screenSaver = QDBusMessage::createMethodCall(
+        screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
+    screenSaver << appDisplayName() << reason();
+    ask(sessionBus_, screenSaver, QStringLiteral("screen saver"),
+        [this](const QVariant& cookie) { activity_.screenSaverCookie = cookie.toUInt(); });
+
+    auto logind = QDBusMessage::createMethodCall(logindService, logindPath, logindInterface,
+                                                 QStringLiteral("Inhibit"));
+    logind << QStringLiteral("idle") << appDisplayName() << reason() << QStringLiteral("block");
+    ask(systemBus_, logind, QStringLiteral("logind"), [this](const QVariant& descriptor) {
+        activity_.idleInhibitor = qdbus_cast<QDBusUnixFileDescriptor>(descriptor);
+    });
+
     if (pendingAnswers_ == 0)
         answerArrived();
 }
 
-void SleepManager::askScreenSaver() {
-    if (!sessionBus_.isConnected()) {
-        failures_ << QStringLiteral("no D-Bus session bus");
+void SleepManager::ask(const QDBusConnection& bus, const QDBusMessage& request,
+                       const QString& service, std::function<void(const QVariant&)> keep) {
+    if (!bus.isConnected()) {
+        failures_ << QStringLiteral("%1: no D-Bus connection").arg(service);
         return;
     }
-    auto message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                  screenSaverService, QStringLiteral("Inhibit"));
-    message << appDisplayName() << reason();
-    auto* watcher = new QDBusPendingCallWatcher(sessionBus_.asyncCall(message), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(request), this);
     ++pendingAnswers_;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError())
-            failures_ << QStringLiteral("screen saver: %1").arg(reply.error().message());
-        else
-            activity_.screenSaverCookie = reply.value();
-        --pendingAnswers_;
-        answerArrived();
-    });
-}
-
-void SleepManager::askLogind() {
-    if (!systemBus_.isConnected()) {
-        failures_ << QStringLiteral("no D-Bus system bus");
-        return;
-    }
-    auto message = QDBusMessage::createMethodCall(logindService, logindPath, logindInterface,
-                                                  QStringLiteral("Inhibit"));
-    message << QStringLiteral("idle") << appDisplayName() << reason() << QStringLiteral("block");
-    auto* watcher = new QDBusPendingCallWatcher(systemBus_.asyncCall(message), this);
-    ++pendingAnswers_;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
-        if (reply.isError())
-            failures_ << QStringLiteral("logind: %1").arg(reply.error().message());
-        else
-            activity_.idleInhibitor = reply.value();
-        --pendingAnswers_;
-        answerArrived();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, service, keep = std::move(keep)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                    keep(reply.arguments().constFirst());
+                else
+                    failures_ << QStringLiteral("%1: %2").arg(service, watcher->error().message());
+                --pendingAnswers_;
+                answerArrived();
+            });
 }
 
 void SleepManager::answerArrived() {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
+
+#include <functional>
 
 #include <optional>
 
@@ -43,8 +46,9 @@ private:
         bool isHeld() const { return screenSaverCookie || idleInhibitor.isValid(); }
     };
 
-    void askScreenSaver();
-    void askLogind();
+    // Sends the request; `keep` takes the first value of a successful reply. A failure is noted.
+    void ask(const QDBusConnection& bus, const QDBusMessage& request, const QString& service,
+             std::function<void(const QVariant&)> keep);
     void answerArrived();
 
     QDBusConnection sessionBus_;

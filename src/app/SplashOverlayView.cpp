@@ -80,15 +80,6 @@ protected:
     }
 };
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 SplashOverlayView::SplashOverlayView(const QString& title, const QString& version,
@@ -96,9 +87,12 @@ SplashOverlayView::SplashOverlayView(const QString& title, const QString& versio
     : QWidget(parent) {
     auto* row = new GlowRow;
     glowRow_ = row;
-    title_ = label(title, StageStyle::systemFont(18, QFont::Bold), StageStyle::primaryText, row);
-    version_ = label(version, StageStyle::calloutFont(), StageStyle::secondaryText, row);
-    message_ = label(message, StageStyle::captionFont(), StageStyle::secondaryText, row);
+    title_ = StageStyle::label(title, StageStyle::systemFont(18, QFont::Bold),
+                               StageStyle::primaryText, row);
+    version_ =
+        StageStyle::label(version, StageStyle::calloutFont(), StageStyle::secondaryText, row);
+    message_ =
+        StageStyle::label(message, StageStyle::captionFont(), StageStyle::secondaryText, row);
     // Both texts on one baseline: lift the smaller one by the difference of the descents.
     version_->setContentsMargins(
         0, 0, 0, title_->fontMetrics().descent() - version_->fontMetrics().descent());

@@ -42,13 +42,9 @@ QColor StageCallout::colorOf(Kind kind) {
 StageCallout::StageCallout(Kind kind, const QString& text, QWidget* parent)
     : QWidget(parent), kind_(kind) {
     icon_ = new StageSymbol(shapeOf(kind), colorOf(kind), 14, this);
-    label_ = new QLabel(text, this);
-    label_->setFont(StageStyle::captionFont());
+    label_ = StageStyle::label(text, StageStyle::captionFont(), StageStyle::secondaryText, this);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, StageStyle::secondaryText);
-    label_->setPalette(palette);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

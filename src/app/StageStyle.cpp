@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCache>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -151,6 +152,15 @@ QFont captionFont() {
     return systemFont(10);
 }
 
+QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
 void paintBackground(QPainter& painter, const QRectF& rect) {
     painter.save();
     painter.fillRect(rect, windowBase);
@@ -169,7 +179,9 @@ void paintBackground(QPainter& painter, const QRectF& rect) {
         gradient.setColorAt(0, inner);
         gradient.setColorAt(startRadius / endRadius, inner);
         gradient.setColorAt(1, clear);
-        painter.fillRect(rect, gradient);
+        // Beyond its end radius the glow is clear: fill only the square around its circle.
+        const QRectF reach(centre - QPointF(endRadius, endRadius), QSizeF(2, 2) * endRadius);
+        painter.fillRect(rect.intersected(reach), gradient);
     };
     glow(rect.topRight(), 40, 0.22);
     glow(rect.bottomLeft(), 20, 0.10);

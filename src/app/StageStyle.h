@@ -5,6 +5,8 @@
 #include <QFont>
 
 class QApplication;
+class QLabel;
+class QWidget;
 class QPainter;
 class QPainterPath;
 class QRectF;
@@ -69,6 +71,10 @@ QFont calloutFont();
 QFont captionFont();
 QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont monospacedFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A label in the font and colour given.
+QLabel* label(const QString& text, const QFont& font, const QColor& color,
+              QWidget* parent = nullptr);
 
 // The backdrop: a dark vertical gradient with two soft accent glows in opposite corners.
 void paintBackground(QPainter& painter, const QRectF& rect);

@@ -12,6 +12,12 @@
 
 namespace {
 
+// Makes the window the active one in the application's eyes at once: other test programs on the
+// same display may take the display's focus at any moment.
+void activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+}
+
 // A window with a Blackout-like Escape command, a Test-Pattern-like "t" command, a text field
 // and a button.
 struct CommandWindow {
@@ -36,8 +42,8 @@ struct CommandWindow {
         layout->addWidget(field);
         layout->addWidget(button);
         window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        activate(&window);
     }
     ~CommandWindow() { qApp->removeEventFilter(&guard); }
 };
@@ -56,7 +62,7 @@ TEST(BareKeyShortcutGuardTest, BareKeysFireOutsideTextFields) {
 TEST(BareKeyShortcutGuardTest, BareKeysGoToTheTextFieldThatHasTheFocus) {
     CommandWindow commands;
     commands.field->setFocus();
-    QTRY_VERIFY(commands.field->hasFocus());
+    ASSERT_TRUE(commands.field->hasFocus());
     QTest::keyClick(commands.field, Qt::Key_T);
     QTest::keyClick(commands.field, Qt::Key_Escape);
     EXPECT_EQ(commands.escapes, 0);
@@ -74,7 +80,8 @@ TEST(BareKeyShortcutGuardTest, EscapeClosesAnOpenDialogInsteadOfFiring) {
     dialog.setModal(true);
     auto* dialogButton = new QPushButton(QStringLiteral("OK"), &dialog);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    activate(&dialog);
     dialogButton->setFocus();
     QTest::keyClick(dialogButton, Qt::Key_T);
     QTest::keyClick(dialogButton, Qt::Key_Escape);

@@ -78,17 +78,20 @@ TEST(MenuCommandsTest, UndoAndRedoFollowTheActiveWindowsHistory) {
     history->push(new CountingCommand(value));
     QMainWindow withoutHistory;
 
+    // The windows are made active in the application's eyes at once (other test programs on the
+    // same display may take its focus at any moment), so the test reads the history itself.
     withoutHistory.show();
-    withoutHistory.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&withoutHistory));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&withoutHistory));
+    QApplication::setActiveWindow(&withoutHistory);
     commands.edit().refresh();
     EXPECT_FALSE(commands.edit().undo()->isEnabled());
     EXPECT_FALSE(commands.edit().redo()->isEnabled());
 
     withHistory.show();
-    withHistory.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&withHistory));
-    QTRY_VERIFY(commands.edit().undo()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&withHistory));
+    QApplication::setActiveWindow(&withHistory);
+    commands.edit().refresh();
+    EXPECT_TRUE(commands.edit().undo()->isEnabled());
     EXPECT_FALSE(commands.edit().redo()->isEnabled());
     commands.edit().undo()->trigger();
     EXPECT_EQ(value, 0);
@@ -104,8 +107,8 @@ TEST(MenuCommandsTest, AnotherWindowAnswersTheSameShortcuts) {
     QWidget output; // stands in for the output window
     commands.addShortcutsTo(&output);
     output.show();
-    output.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&output));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&output));
+    QApplication::setActiveWindow(&output);
     QTest::keyClick(&output, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(shown, 1);
 }
