@@ -7,7 +7,9 @@
 #include "app/StageStyle.h"
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "render/EffectManager.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
@@ -47,8 +49,8 @@ CorvanelApp::~CorvanelApp() {
     delete mainWindow_;
 }
 
-template <class Manager> void CorvanelApp::create(std::unique_ptr<Manager>& slot) {
-    slot = std::make_unique<Manager>();
+template <class Manager> void CorvanelApp::create(std::shared_ptr<Manager>& slot) {
+    slot = makeMainThreadShared<Manager>();
     qCDebug(Log::general) << "[CorvanelApp] Created" << Manager::staticMetaObject.className();
 }
 
@@ -57,6 +59,7 @@ template <class Manager> void CorvanelApp::create(std::unique_ptr<Manager>& slot
 void CorvanelApp::createManagers() {
     create(sleepManager_);
     create(midiManager_);
+    create(effectManager_);
     create(triggerRouter_);
     create(oscTriggerSource_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class EffectManager;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
@@ -40,19 +41,22 @@ public:
 
     SleepManager& sleepManager() { return *sleepManager_; }
     MidiManager& midiManager() { return *midiManager_; }
+    EffectManager& effectManager() { return *effectManager_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
 
 private:
     void createManagers();
-    template <class Manager> void create(std::unique_ptr<Manager>& slot);
+    template <class Manager> void create(std::shared_ptr<Manager>& slot);
     void startUpWiring();
 
-    // The managers, in the order of their creation (they are destroyed in reverse).
-    std::unique_ptr<SleepManager> sleepManager_;
-    std::unique_ptr<MidiManager> midiManager_;
-    std::unique_ptr<TriggerRouter> triggerRouter_;
-    std::unique_ptr<OscTriggerSource> oscTriggerSource_;
+    // The managers, in the order of their creation (they are destroyed in reverse). Render
+    // threads may hold some of them for a moment; the last release is on the main thread.
+    std::shared_ptr<SleepManager> sleepManager_;
+    std::shared_ptr<MidiManager> midiManager_;
+    std::shared_ptr<EffectManager> effectManager_;
+    std::shared_ptr<TriggerRouter> triggerRouter_;
+    std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

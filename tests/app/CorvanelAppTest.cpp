@@ -23,6 +23,7 @@ namespace {
 const QStringList creationOrder = {
     QStringLiteral("SleepManager"),
     QStringLiteral("MidiManager"),
+    QStringLiteral("EffectManager"),
     QStringLiteral("TriggerRouter"),
     QStringLiteral("OscTriggerSource"),
 };
