@@ -9,6 +9,8 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
@@ -38,7 +40,7 @@ CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
 
     createManagers();
 
-    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); });
+    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_);
     showMainWindowObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showMainWindowRequested,
         [this](const Notification&) { showMainWindow(); });
@@ -49,8 +51,9 @@ CorvanelApp::~CorvanelApp() {
     delete mainWindow_;
 }
 
-template <class Manager> void CorvanelApp::create(std::shared_ptr<Manager>& slot) {
-    slot = makeMainThreadShared<Manager>();
+template <class Manager, class... Arguments>
+void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... arguments) {
+    slot = makeMainThreadShared<Manager>(std::forward<Arguments>(arguments)...);
     qCDebug(Log::general) << "[CorvanelApp] Created" << Manager::staticMetaObject.className();
 }
 
@@ -59,6 +62,7 @@ template <class Manager> void CorvanelApp::create(std::shared_ptr<Manager>& slot
 void CorvanelApp::createManagers() {
     create(sleepManager_);
     create(midiManager_);
+    create(videoModel_, UserDefaults::standard());
     create(effectManager_);
     create(triggerRouter_);
     create(oscTriggerSource_);

@@ -15,6 +15,7 @@ class EffectManager;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
+class VideoPlayerModel;
 class SleepManager;
 class TriggerRouter;
 
@@ -41,19 +42,22 @@ public:
 
     SleepManager& sleepManager() { return *sleepManager_; }
     MidiManager& midiManager() { return *midiManager_; }
+    VideoPlayerModel& videoModel() { return *videoModel_; }
     EffectManager& effectManager() { return *effectManager_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
 
 private:
     void createManagers();
-    template <class Manager> void create(std::shared_ptr<Manager>& slot);
+    template <class Manager, class... Arguments>
+    void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
     void startUpWiring();
 
     // The managers, in the order of their creation (they are destroyed in reverse). Render
     // threads may hold some of them for a moment; the last release is on the main thread.
     std::shared_ptr<SleepManager> sleepManager_;
     std::shared_ptr<MidiManager> midiManager_;
+    std::shared_ptr<VideoPlayerModel> videoModel_;
     std::shared_ptr<EffectManager> effectManager_;
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;

@@ -4,8 +4,9 @@
 #include <QApplication>
 #include <QMenuBar>
 
-MenuCommands::MenuCommands(std::function<void()> openMainWindow, QObject* parent)
-    : QObject(parent), window_(std::move(openMainWindow)) {
+MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
+                           QObject* parent)
+    : QObject(parent), setlist_(videoModel), window_(std::move(openMainWindow)) {
     // Closing the main window leaves the show running, so quitting is a command of its own.
     quit_ = new QAction(tr("Quit"), this);
     quit_->setShortcut(QKeySequence::Quit);
@@ -15,6 +16,10 @@ MenuCommands::MenuCommands(std::function<void()> openMainWindow, QObject* parent
 
 void MenuCommands::populate(QMenuBar* menuBar) {
     QMenu* file = menuBar->addMenu(tr("&File"));
+    file->addAction(setlist_.loadProject());
+    file->addSeparator();
+    file->addAction(setlist_.saveProject());
+    file->addSeparator();
     file->addAction(quit_);
 
     QMenu* edit = menuBar->addMenu(tr("&Edit"));
@@ -31,7 +36,8 @@ void MenuCommands::populate(QMenuBar* menuBar) {
 }
 
 QList<QAction*> MenuCommands::actions() const {
-    return {quit_, edit_.undo(), edit_.redo(), window_.showMainWindow()};
+    return {setlist_.loadProject(), setlist_.saveProject(), quit_,
+            edit_.undo(),           edit_.redo(),           window_.showMainWindow()};
 }
 
 void MenuCommands::addShortcutsTo(QWidget* window) const {

@@ -2,6 +2,7 @@
 
 #include "app/AppInfoCommands.h"
 #include "app/EditMenuCommands.h"
+#include "app/SetlistCommands.h"
 #include "app/WindowCommands.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 class QAction;
 class QMenuBar;
 class QWidget;
+class VideoPlayerModel;
 
 // The menu commands of the application, made once for the whole process and shown in the menu
 // bar of every main window made (Ctrl and Alt stand for the other platform's Command and
@@ -22,7 +24,8 @@ class MenuCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit MenuCommands(std::function<void()> openMainWindow, QObject* parent = nullptr);
+    MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
+                 QObject* parent = nullptr);
 
     // Fills a new main window's menu bar: File, Edit, Window, Help.
     void populate(QMenuBar* menuBar);
@@ -32,12 +35,14 @@ public:
 
     AppInfoCommands& appInfo() { return appInfo_; }
     EditMenuCommands& edit() { return edit_; }
+    SetlistCommands& setlist() { return setlist_; }
     WindowCommands& window() { return window_; }
     QAction* quit() const { return quit_; }
 
 private:
     AppInfoCommands appInfo_;
     EditMenuCommands edit_;
+    SetlistCommands setlist_;
     WindowCommands window_;
     QAction* quit_;
 };

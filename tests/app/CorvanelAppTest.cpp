@@ -21,11 +21,9 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("SleepManager"),
-    QStringLiteral("MidiManager"),
-    QStringLiteral("EffectManager"),
-    QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),
+    QStringLiteral("SleepManager"),     QStringLiteral("MidiManager"),
+    QStringLiteral("VideoPlayerModel"), QStringLiteral("EffectManager"),
+    QStringLiteral("TriggerRouter"),    QStringLiteral("OscTriggerSource"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

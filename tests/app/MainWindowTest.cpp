@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
+#include "AppCommands.h"
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
-#include "app/MenuCommands.h"
 #include "app/StageStyle.h"
 
 #include <QApplication>
@@ -23,12 +23,12 @@ void keepScreenshot(QWidget& window, const QString& name) {
 }
 
 struct ShownMainWindow {
-    MenuCommands commands{[] {}};
+    AppCommands app;
     MainWindow* window;
 
     explicit ShownMainWindow(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
         StageStyle::applyTo(*qApp);
-        window = new MainWindow(commands, new ContentView(std::move(problem)));
+        window = new MainWindow(app.commands, new ContentView(std::move(problem)));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -69,12 +69,12 @@ TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
 TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
     const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
     for (bool isBroken : {false, true}) {
-        MenuCommands commands{[] {}};
+        AppCommands app;
         auto* content = new ContentView([&]() -> std::optional<QString> {
             return isBroken ? std::optional(reason) : std::nullopt;
         });
         QSignalSpy checked(content, &ContentView::gpuChecked);
-        MainWindow window(commands, content);
+        MainWindow window(app.commands, content);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
         QTRY_COMPARE(checked.count(), 1);
@@ -91,10 +91,10 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
 }
 
 TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
-    MenuCommands commands{[] {}};
+    AppCommands app;
     auto* content = new ContentView([] { return std::nullopt; });
     QSignalSpy appeared(content, &ContentView::appeared);
-    MainWindow window(commands, content);
+    MainWindow window(app.commands, content);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -1,7 +1,9 @@
-#include "app/MenuCommands.h"
+#include "AppCommands.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -29,9 +31,9 @@ private:
 } // namespace
 
 TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
-    MenuCommands commands([] {});
+    AppCommands app;
     QMainWindow window;
-    commands.populate(window.menuBar());
+    app.commands.populate(window.menuBar());
 
     struct Item {
         QString menu;
@@ -40,6 +42,8 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
         bool isEnabled;
     };
     const std::vector<Item> expected = {
+        {"File", "Load Project…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+        {"File", "Save Project…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
         {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
@@ -71,7 +75,8 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
 }
 
 TEST(MenuCommandsTest, UndoAndRedoFollowTheActiveWindowsHistory) {
-    MenuCommands commands([] {});
+    AppCommands app;
+    MenuCommands& commands = app.commands;
     QMainWindow withHistory;
     auto* history = new QUndoStack(&withHistory);
     int value = 0;
@@ -103,7 +108,8 @@ TEST(MenuCommandsTest, UndoAndRedoFollowTheActiveWindowsHistory) {
 
 TEST(MenuCommandsTest, AnotherWindowAnswersTheSameShortcuts) {
     int shown = 0;
-    MenuCommands commands([&] { ++shown; });
+    AppCommands app([&] { ++shown; });
+    MenuCommands& commands = app.commands;
     QWidget output; // stands in for the output window
     commands.addShortcutsTo(&output);
     output.show();
@@ -111,4 +117,25 @@ TEST(MenuCommandsTest, AnotherWindowAnswersTheSameShortcuts) {
     QApplication::setActiveWindow(&output);
     QTest::keyClick(&output, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(shown, 1);
+}
+
+TEST(MenuCommandsTest, TheProjectCommandsSaveAndLoadThroughTheVideoPlayerModel) {
+    AppCommands app;
+    auto dialogs = std::make_unique<ScriptedFileDialogs>();
+    ScriptedFileDialogs& scripted = *dialogs;
+    app.videoModel.setFileDialogs(std::move(dialogs));
+    const QUrl file = QUrl::fromLocalFile(app.dir.filePath(QStringLiteral("Show.json")));
+
+    scripted.answers.push_back(file);
+    app.commands.setlist().saveProject()->trigger();
+    ASSERT_EQ(scripted.questions.size(), 1);
+    EXPECT_EQ(scripted.questions[0].kind, QStringLiteral("save"));
+    EXPECT_EQ(scripted.questions[0].proposedName, QStringLiteral("Project.json"));
+    EXPECT_TRUE(QFile::exists(file.toLocalFile()));
+
+    scripted.answers.push_back(file);
+    app.commands.setlist().loadProject()->trigger();
+    ASSERT_EQ(scripted.questions.size(), 2);
+    EXPECT_EQ(scripted.questions[1].kind, QStringLiteral("open"));
+    EXPECT_EQ(app.videoModel.loadedProjectName(), QStringLiteral("Show"));
 }

@@ -1,0 +1,16 @@
+#include "app/SetlistCommands.h"
+
+#include "playback/VideoPlayerModel.h"
+
+#include <QAction>
+
+SetlistCommands::SetlistCommands(VideoPlayerModel& videoModel, QObject* parent) : QObject(parent) {
+    loadProject_ = new QAction(tr("Load Project…"), this);
+    loadProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(loadProject_, &QAction::triggered, this,
+            [&videoModel] { videoModel.loadProject(nullptr, nullptr); });
+    saveProject_ = new QAction(tr("Save Project…"), this);
+    saveProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveProject_, &QAction::triggered, this,
+            [&videoModel] { videoModel.saveProject(nullptr, nullptr); });
+}
