@@ -1,6 +1,8 @@
-// Start-up of the real program: from launching the process to all managers created and to the
+// Start-up of the real program, measured from launching the process: to the application object
+// beginning its work (libraries loaded, display connected), to all managers created, and to the
 // main window's first paint (the splash is up then; its 0.7 s pacing comes after). Each
-// iteration launches the program with private folders and reads its log until the line shows.
+// iteration launches the program with private folders and reads its log; the iteration's time is
+// the first paint, the other two are counters.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,18 +11,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 
-// Seconds from the launch to the log line, or a negative number when it never came.
-double secondsUntil(const QByteArray& line) {
+const QByteArray applicationStarted = "[CorvanelApp] Created SleepManager";
+const QByteArray managersCreated = "[CorvanelApp] All managers created";
+const QByteArray firstPaint = "[MainWindow] First paint";
+
+// Milliseconds from the launch to each line, until the first paint (or a timeout).
+std::map<QByteArray, double> launch() {
     QTemporaryDir home;
+    QFile::setPermissions(home.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* folder :
          {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         environment.insert(QString::fromLatin1(folder),
                            home.filePath(QString::fromLatin1(folder).toLower()));
-    QFile::setPermissions(home.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                        QStringLiteral("com.corvanel.app.general.debug=true"));
 
@@ -30,50 +38,38 @@ double secondsUntil(const QByteArray& line) {
     QElapsedTimer clock;
     clock.start();
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanel"));
+    std::map<QByteArray, double> times;
     QByteArray output;
-    double seconds = -1;
-    while (program.waitForReadyRead(30000)) {
+    while (!times.contains(firstPaint) && program.waitForReadyRead(30000)) {
         output += program.readAll();
-        if (output.contains(line)) {
-            seconds = double(clock.nsecsElapsed()) / 1e9;
-            break;
-        }
+        for (const QByteArray& line : {applicationStarted, managersCreated, firstPaint})
+            if (!times.contains(line) && output.contains(line))
+                times[line] = double(clock.nsecsElapsed()) / 1e6;
     }
     program.kill();
     program.waitForFinished(10000);
-    return seconds;
+    return times;
 }
 
-void measure(benchmark::State& state, const QByteArray& line) {
+void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
-        const double seconds = secondsUntil(line);
-        if (seconds < 0) {
-            state.SkipWithError("the program never logged the line");
+        auto times = launch();
+        if (times.size() != 3) {
+            state.SkipWithError("the program did not log its start-up");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(times[firstPaint] / 1000);
+        state.counters["applicationStarted_ms"] = times[applicationStarted];
+        state.counters["managersCreated_ms"] = times[managersCreated];
+        state.counters["firstPaint_ms"] = times[firstPaint];
     }
-}
-
-void BM_StartUpToAllManagersCreated(benchmark::State& state) {
-    measure(state, "[CorvanelApp] All managers created");
-}
-
-void BM_StartUpToMainWindowFirstPaint(benchmark::State& state) {
-    measure(state, "[MainWindow] First paint");
 }
 
 } // namespace
 
-BENCHMARK(BM_StartUpToAllManagersCreated)
+BENCHMARK(BM_StartUp)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_StartUpToMainWindowFirstPaint)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
+    ->Iterations(1)
+    ->Repetitions(15)
     ->ReportAggregatesOnly();
