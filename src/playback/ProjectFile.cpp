@@ -1,6 +1,7 @@
 #include "playback/ProjectFile.h"
 
 #include "platform/JsonReader.h"
+#include "platform/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,8 +43,7 @@ ProjectFile ProjectFile::fromJson(const JsonReader& reader) {
 }
 
 QByteArray ProjectFile::encode() const {
-    // QJsonObject keeps its keys sorted, so the document is written with sorted keys.
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    return indentedJson(toJson());
 }
 
 ProjectFile ProjectFile::decode(const QByteArray& bytes) {

@@ -3,6 +3,7 @@
 #include "platform/Bookmark.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
+#include "render/EffectManager.h"
 
 #include <QImageReader>
 #include <QTime>
@@ -217,6 +218,14 @@ QString VideoPlayerModel::formatTime(double seconds) {
         .arg(whole < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
         .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+EffectManager* VideoPlayerModel::effectManager() const {
+    return effectManager_;
+}
+
+void VideoPlayerModel::setEffectManager(EffectManager* manager) {
+    effectManager_ = manager;
 }
 
 void VideoPlayerModel::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class AudioMappingList;
+class EffectManager;
 class FileDialogs;
 class MidiEffectLists;
 class UserDefaults;
@@ -184,6 +186,10 @@ public:
     // Clears the armed song when it is this one.
     void disarmSong(const QUuid& songID);
 
+    // --- Links, set when the application wires its managers (not owned) ---
+    EffectManager* effectManager() const;
+    void setEffectManager(EffectManager* manager);
+
     // --- Project file ---
     // Each engine is optional: without one, its lists are neither saved nor replaced.
     void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
@@ -250,6 +256,7 @@ private:
     QImage fallbackImage_;
     std::optional<QString> loadedProjectName_;
     std::optional<Song> currentSong_;
+    QPointer<EffectManager> effectManager_;
     std::optional<QUuid> armedMappingID_;
     QHash<QUuid, qint64> accessHoldCountByID_;
     QHash<QUuid, QUrl> accessURLByID_;

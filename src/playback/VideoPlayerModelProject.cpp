@@ -7,6 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/UrlPaths.h"
 #include "playback/ProjectFile.h"
+#include "render/EffectManager.h"
 #include "triggers/MidiEffectLists.h"
 
 #include <QFile>
@@ -62,6 +63,14 @@ void VideoPlayerModel::saveProject(AudioMappingList* audioEngine,
         fileDialogs_->chooseFileToSave(QStringLiteral("Project.json"), {projectFileFilter});
     if (!url || url->isEmpty())
         return;
+
+    // The live effects of the song on screen are committed into its setlist entry first.
+    if (effectManager_ && currentSong_) {
+        if (Song* current = findSong(currentSong_->id)) {
+            current->effectState = effectManager_->captureSnapshot();
+            Q_EMIT changed();
+        }
+    }
 
     ProjectFile project;
     project.songs = songs_;

@@ -72,6 +72,38 @@ EffectManager::effectsInCategory(EffectCategory category) const {
     return pairs;
 }
 
+EffectStateSnapshot EffectManager::captureSnapshot() const {
+    EffectStateSnapshot snapshot;
+    for (const QString& effectID : effectIDs()) {
+        const auto effect = effectWithID(effectID);
+        if (!effect)
+            continue;
+        EffectStateSnapshot::EffectState state;
+        state.effectID = effectID;
+        for (const EffectParameter& parameter : effect->parameters())
+            state.parameterValues.insert(parameter.id, parameter.value.get());
+        state.isOn = effect->isOn();
+        snapshot.effects.append(std::move(state));
+    }
+    return snapshot;
+}
+
+void EffectManager::restoreSnapshot(const EffectStateSnapshot& snapshot) {
+    for (const EffectStateSnapshot::EffectState& state : snapshot.effects) {
+        const auto effect = effectWithID(state.effectID);
+        if (!effect)
+            continue;
+        effect->setIsOn(state.isOn);
+        // Looked up among all effects' parameters, not only the entry's own effect's.
+        for (auto value = state.parameterValues.cbegin(); value != state.parameterValues.cend();
+             ++value) {
+            const auto binding = parameterCache_.constFind(value.key());
+            if (binding != parameterCache_.cend())
+                binding->set(value.value());
+        }
+    }
+}
+
 void EffectManager::effectWillChange() {
     if (isBatchUpdating_)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EffectCategory.h"
+#include "playback/EffectStateSnapshot.h"
 #include "render/AtomicEffectOverlay.h"
 #include "render/ColorEffects.h"
 #include "render/DistortionEffects.h"
@@ -95,6 +96,15 @@ public:
     // Every parameter of every effect (71) by parameter ID; an absent ID names no parameter.
     // Writing through a binding sets the parameter on its effect, which notifies.
     const QHash<QString, ParameterBinding>& parameterCache() const { return parameterCache_; }
+
+    // The switch and every parameter value of each effect, in the fixed effect order. Changes
+    // nothing.
+    EffectStateSnapshot captureSnapshot() const;
+    // Writes a snapshot back, entry by entry in list order: the entry's switch on its effect,
+    // then each of its values through parameterCache, exactly as stored. An entry whose effect
+    // ID names no effect is skipped whole; a parameter ID that names no parameter is skipped.
+    // Effects the snapshot does not list keep their state. Every write notifies as usual.
+    void restoreSnapshot(const EffectStateSnapshot& snapshot);
 
     // Set while a component writes many parameters in one go: effect changes then leave tick
     // alone.

@@ -59,7 +59,7 @@ TEST(ProjectFile, EncodesPrettyPrintedWithSortedKeys) {
     song.url = QUrl(QStringLiteral("file:///a.mp4"));
     project.songs = {song};
     const QByteArray bytes = project.encode();
-    EXPECT_TRUE(bytes.contains("\n    \"songs\": [")) << bytes.constData();
+    EXPECT_TRUE(bytes.startsWith("{\n  \"songs\": [\n    {\n      \"id\": ")) << bytes.constData();
     EXPECT_LT(bytes.indexOf("\"isLooping\""), bytes.indexOf("\"name\""));
     EXPECT_LT(bytes.indexOf("\"songs\""), bytes.indexOf("\"version\": 4"));
     EXPECT_FALSE(bytes.contains("null"));

@@ -2,6 +2,7 @@
 #include "audio/AudioMappingList.h"
 #include "platform/Bookmark.h"
 #include "playback/ProjectFile.h"
+#include "render/EffectManager.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "triggers/MidiEffectLists.h"
 
@@ -163,6 +164,22 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_GT(model().logHistory().first().message.size(), 32);
     EXPECT_TRUE(model().logHistory().first().isError);
     EXPECT_EQ(model().loadedProjectName(), std::nullopt);
+}
+
+TEST_F(ProjectSaveLoadTest, WithNoSongOnScreenNoEffectStateIsCommitted) {
+    EffectManager effects(defaults);
+    effects.zoom().setIsOn(true);
+    model().setEffectManager(&effects);
+    model().addGeneratorSong(GeneratorType::plasma, 1, false);
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(nullptr, nullptr);
+    EXPECT_FALSE(model().songs().at(0).effectState);
+    EXPECT_FALSE(readJson(path("Show.json"))
+                     .value(QStringLiteral("songs"))
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .contains(QStringLiteral("effectState")));
 }
 
 TEST_F(ProjectSaveLoadTest, ANumberJsonCannotHoldFailsTheSaveAndWritesNothing) {

@@ -1,0 +1,158 @@
+// Saving and loading a large show: 500 video songs, each with a choreography of 50 events and a
+// saved effect state, through the model's save and load (atomic file write, bookmark look-up of
+// every song, stale sweep), and the document's encoding and decoding alone. Reports the file
+// size and the peak memory each operation adds.
+#include "platform/FileDialogs.h"
+#include "platform/UserDefaults.h"
+#include "playback/ProjectFile.h"
+#include "playback/VideoPlayerModel.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int songCount = 500;
+constexpr int eventsPerSong = 50;
+
+// Always answers with the same file.
+class FixedFileDialogs final : public FileDialogs {
+public:
+    explicit FixedFileDialogs(QUrl url) : url_(std::move(url)) {}
+    std::optional<QUrl> chooseFileToSave(const QString&, const QStringList&) override {
+        return url_;
+    }
+    std::optional<QUrl> chooseFileToOpen(const QStringList&) override { return url_; }
+    std::optional<QUrl> chooseFolder(const QString&, const QString&) override { return url_; }
+
+private:
+    QUrl url_;
+};
+
+EffectStateSnapshot effectState() {
+    EffectStateSnapshot snapshot;
+    for (int effect = 0; effect < 26; ++effect)
+        snapshot.effects.append({QStringLiteral("effect%1").arg(effect),
+                                 effect % 3 == 0,
+                                 {{QStringLiteral("effect%1.amount").arg(effect), 0.25f},
+                                  {QStringLiteral("effect%1.speed").arg(effect), 0.5f},
+                                  {QStringLiteral("effect%1.mix").arg(effect), 0.75f}}});
+    return snapshot;
+}
+
+Choreography choreography() {
+    Choreography timeline;
+    timeline.bpm = 124;
+    for (int i = 0; i < eventsPerSong; ++i) {
+        ChoreographyEvent event;
+        event.effectID = QStringLiteral("colorWash");
+        event.startTime = i * 2.0;
+        event.duration = 1.5;
+        event.label = QStringLiteral("Event %1").arg(i);
+        event.parameterCurves = {
+            {QStringLiteral("colorwash.hue"), {{0, 0.1f}, {0.33, 0.7f}, {0.66, 0.2f}, {1, 0.9f}}},
+            {QStringLiteral("colorwash.intensity"), {{0, 0}, {1, 1}}}};
+        timeline.events.append(event);
+    }
+    return timeline;
+}
+
+// A model whose setlist is the large show, its video files made and bookmarked.
+struct Show {
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    VideoPlayerModel model{defaults};
+    QString projectPath = dir.filePath(QStringLiteral("Show.json"));
+
+    Show() {
+        // One diagnostic line per song on every load: measured without the console's cost.
+        QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.playback.info=false"));
+        model.setFileDialogs(std::make_unique<FixedFileDialogs>(QUrl::fromLocalFile(projectPath)));
+        const Choreography timeline = choreography();
+        const EffectStateSnapshot state = effectState();
+        for (int i = 0; i < songCount; ++i) {
+            const QString path = dir.filePath(QStringLiteral("clip %1.mp4").arg(i));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("video");
+            file.close();
+            model.addVideoSongs(QUrl::fromLocalFile(path), i % 128, i % 2 == 0);
+        }
+        QList<Song> songs = model.songs();
+        for (Song& song : songs) {
+            song.choreography = timeline;
+            song.effectState = state;
+        }
+        model.setSongs(songs);
+    }
+};
+
+// The resident memory's high-water mark is reset before an operation and read after it.
+qint64 residentKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+void resetPeakMemory() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+template <class Operation> void measure(benchmark::State& state, Show& show, Operation operation) {
+    qint64 peakAdded = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const qint64 before = residentKilobytes("VmRSS:");
+        operation();
+        peakAdded = std::max(peakAdded, residentKilobytes("VmHWM:") - before);
+    }
+    state.counters["peakMemoryMB"] = double(peakAdded) / 1024;
+    state.counters["fileMB"] = double(QFile(show.projectPath).size()) / (1024 * 1024);
+    state.counters["songs"] = double(show.model.songs().size());
+}
+
+void BM_SaveLargeProject(benchmark::State& state) {
+    Show show;
+    measure(state, show, [&] { show.model.saveProject(nullptr, nullptr); });
+}
+BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadLargeProject(benchmark::State& state) {
+    Show show;
+    show.model.saveProject(nullptr, nullptr);
+    measure(state, show, [&] { show.model.loadProject(nullptr, nullptr); });
+}
+BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+namespace {
+
+void BM_EncodeLargeProject(benchmark::State& state) {
+    Show show;
+    ProjectFile project;
+    project.songs = show.model.songs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.encode());
+}
+BENCHMARK(BM_EncodeLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DecodeLargeProject(benchmark::State& state) {
+    Show show;
+    ProjectFile project;
+    project.songs = show.model.songs();
+    const QByteArray bytes = project.encode();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProjectFile::decode(bytes));
+}
+BENCHMARK(BM_DecodeLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
