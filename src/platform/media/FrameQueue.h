@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/media/VideoFrame.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+// The decoded pictures of one player, in time order, between the decode thread and the render
+// thread. Its frames come from a small pool that is reused once no reader holds a frame any
+// more, so steady playback allocates no picture memory.
+class FrameQueue {
+public:
+    explicit FrameQueue(size_t capacity);
+
+    // Decode side.
+    bool isFull() const;
+    // A frame to decode into: a pooled one that nobody holds, or null when all are in use.
+    std::shared_ptr<VideoFrame> acquire();
+    void push(std::shared_ptr<VideoFrame> frame);
+    // Drops every queued picture (a seek or a new item); the next pick shows the first new one.
+    void clear();
+    // Drops the pictures that a later picture, already due at the item time, replaces.
+    void dropSuperseded(double itemTime);
+    size_t size() const;
+
+    // Render side: the picture to show at the item time, or null when it is the one returned
+    // last time (or none is due yet). Until a picture has been shown, the first one is shown.
+    std::shared_ptr<const VideoFrame> take(double itemTime);
+
+private:
+    mutable std::mutex mutex_;
+    const size_t capacity_;
+    std::deque<std::shared_ptr<VideoFrame>> queue_;
+    std::vector<std::shared_ptr<VideoFrame>> pool_;
+    uint64_t nextSerial_ = 1;
+    uint64_t shownSerial_ = 0;
+};

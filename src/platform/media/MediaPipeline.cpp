@@ -1,0 +1,338 @@
+#include "platform/media/MediaPipeline.h"
+
+#include "platform/HostClock.h"
+#include "platform/media/AudioResampler.h"
+#include "platform/media/MediaFile.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/PlaybackState.h"
+#include "platform/media/StreamDecoder.h"
+#include "platform/media/VideoFrameConverter.h"
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+// The most compressed data held ahead, whatever the forward buffer asks.
+constexpr int64_t maxBufferedBytes = 96 << 20;
+// Pictures decoded before a preroll counts as done.
+constexpr size_t prerollPictures = 3;
+// Failed packets in a row after which the file counts as broken.
+constexpr int maxDecodeErrors = 30;
+// How long the thread sleeps with nothing to do before it looks at the clock again.
+constexpr auto idleWait = std::chrono::milliseconds(4);
+// Sound this far behind the clock was not played in time (or there is no sound output).
+constexpr double staleSound = 0.25;
+// Timestamps within this distance name the same picture.
+constexpr double sameTime = 0.001;
+
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+} // namespace
+
+// Everything one run of the decode thread works with; lives on the decode thread.
+struct MediaPipeline::Decoding {
+    std::unique_ptr<MediaFile> file;
+    std::unique_ptr<StreamDecoder> video;
+    std::unique_ptr<StreamDecoder> audio;
+    VideoFrameConverter converter;
+    AudioResampler resampler;
+    std::unique_ptr<AVFrame, FrameDeleter> decoded{av_frame_alloc()};
+    std::deque<Packet> videoPackets;
+    std::deque<Packet> audioPackets;
+    int64_t bufferedBytes = 0;
+    double lastReadTime = 0; // item time of the last packet read
+    bool isAtEndOfFile = false;
+    bool hasSentVideoEnd = false;
+    bool isVideoDrained = false;
+    bool hasReportedEnd = false;
+    int decodeErrors = 0;
+    bool hasDamagedData = false;
+    double lastPictureEnd = 0;
+    // A seek in progress: pictures before its time are skipped.
+    bool isSeeking = false;
+    double seekTime = 0;
+    SeekTolerance seekTolerance = SeekTolerance::Exact;
+    uint64_t seekNumber = 0;
+    std::shared_ptr<VideoFrame> seekCandidate; // the last skipped picture before the seek time
+    bool isPrerolling = false;
+
+    double fallbackFrameDuration() const {
+        const double rate = file->nominalFrameRate();
+        return rate > 0 ? 1.0 / rate : 1.0 / 30;
+    }
+    double itemTime(int64_t timestamp, const AVStream* stream) const {
+        return timestamp == AV_NOPTS_VALUE
+                   ? lastReadTime
+                   : timestamp * av_q2d(stream->time_base) - file->startTime();
+    }
+};
+
+MediaPipeline::MediaPipeline(std::shared_ptr<MediaItem> item, PlaybackState& state, Events events)
+    : item_(std::move(item)), state_(state), events_(std::move(events)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+MediaPipeline::~MediaPipeline() {
+    isAborted_ = true;
+    wake();
+    thread_.join();
+}
+
+void MediaPipeline::seek(double time, SeekTolerance tolerance, uint64_t number) {
+    {
+        std::lock_guard lock(mutex_);
+        hasSeekRequest_ = true;
+        seekTime_ = time;
+        seekTolerance_ = tolerance;
+        seekNumber_ = number;
+    }
+    wakeUp_.notify_one();
+}
+
+void MediaPipeline::preroll() {
+    {
+        std::lock_guard lock(mutex_);
+        hasPrerollRequest_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
+void MediaPipeline::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        hasWakeRequest_ = true;
+    }
+    wakeUp_.notify_one();
+}
+
+void MediaPipeline::startSeek(Decoding& d) {
+    d.file->seek(d.seekTime);
+    d.video->flush();
+    if (d.audio)
+        d.audio->flush();
+    d.resampler.reset();
+    d.videoPackets.clear();
+    d.audioPackets.clear();
+    d.bufferedBytes = 0;
+    d.isAtEndOfFile = d.hasSentVideoEnd = d.isVideoDrained = d.hasReportedEnd = false;
+    d.seekCandidate.reset();
+    d.isSeeking = true;
+    state_.frames.clear();
+    state_.audio.clear();
+}
+
+void MediaPipeline::placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> frame) {
+    if (d.seekTolerance == SeekTolerance::KeyFrame) {
+        // The seek lands on the key frame: the clock follows it.
+        state_.clock.setTime(frame->time, HostClock::seconds());
+        finishSeek(d, std::move(frame));
+    } else if (frame->time < d.seekTime - sameTime) {
+        d.seekCandidate = std::move(frame); // shown if the next picture is after the seek time
+    } else {
+        if (frame->time > d.seekTime + sameTime && d.seekCandidate)
+            state_.frames.push(std::move(d.seekCandidate));
+        finishSeek(d, std::move(frame));
+    }
+}
+
+void MediaPipeline::finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame) {
+    if (!frame)
+        frame = std::move(d.seekCandidate);
+    if (frame)
+        state_.frames.push(std::move(frame));
+    d.seekCandidate.reset();
+    d.isSeeking = false;
+    events_.seekFinished(d.seekNumber);
+}
+
+void MediaPipeline::run() {
+    Decoding d;
+    QString error;
+    d.file = MediaFile::open(item_->path(), &isAborted_, &error);
+    if (d.file)
+        d.video = StreamDecoder::open(d.file->videoStream(), &error);
+    if (!d.file || !d.video) {
+        if (!isAborted_)
+            events_.failed(error);
+        return;
+    }
+    if (const AVStream* sound = d.file->audioStream()) {
+        QString ignored; // a clip whose sound cannot be decoded still plays its picture
+        d.audio = StreamDecoder::open(sound, &ignored);
+    }
+    const AVStream* videoStream = d.file->videoStream();
+    const AVStream* audioStream = d.audio ? d.file->audioStream() : nullptr;
+    events_.ready(d.file->duration(), d.file->nominalFrameRate(), d.audio != nullptr);
+
+    auto fail = [&](const QString& text) {
+        events_.failed(text);
+        d.video.reset(); // decode nothing more; the pictures already decoded stay
+    };
+
+    while (!isAborted_) {
+        // Requests from the player.
+        bool hasNewSeek = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (hasSeekRequest_) {
+                hasSeekRequest_ = false;
+                hasNewSeek = true;
+                d.seekTime = seekTime_;
+                d.seekTolerance = seekTolerance_;
+                d.seekNumber = seekNumber_;
+            }
+            if (hasPrerollRequest_) {
+                hasPrerollRequest_ = false;
+                d.isPrerolling = true;
+            }
+            hasWakeRequest_ = false;
+        }
+        if (!d.video) { // broken: wait for the end
+            std::unique_lock lock(mutex_);
+            wakeUp_.wait(lock, [this] { return isAborted_ || hasWakeRequest_; });
+            continue;
+        }
+        if (hasNewSeek) // start over at the key frame before the seek time
+            startSeek(d);
+
+        bool isBusy = false;
+        const double now = HostClock::seconds();
+        const double clockTime = state_.clock.time(now);
+
+        // Read ahead.
+        const bool wantsVideo = d.videoPackets.empty();
+        const bool wantsAudio =
+            audioStream && d.audioPackets.empty() && state_.audio.freeFrames() > 0;
+        const bool isBelowForwardBuffer =
+            d.lastReadTime - clockTime < item_->preferredForwardBufferDuration() &&
+            d.bufferedBytes < maxBufferedBytes;
+        if (!d.isAtEndOfFile && (wantsVideo || wantsAudio || isBelowForwardBuffer)) {
+            Packet packet(av_packet_alloc());
+            const int result = d.file->readPacket(packet.get());
+            if (result == AVERROR_EOF && d.hasDamagedData) {
+                fail(QStringLiteral("The file is damaged or cut off before its end."));
+                continue;
+            } else if (result == AVERROR_EOF) {
+                d.isAtEndOfFile = true;
+            } else if (result < 0) {
+                if (!isAborted_)
+                    fail(QStringLiteral("The file could not be read to its end (%1).")
+                             .arg(MediaFile::errorText(result)));
+                continue;
+            } else if (packet->flags & AV_PKT_FLAG_CORRUPT) {
+                d.hasDamagedData = true; // a damaged stretch that runs into the end breaks the file
+            } else if (packet->stream_index == videoStream->index) {
+                d.lastReadTime = d.itemTime(packet->pts, videoStream);
+                d.bufferedBytes += packet->size;
+                d.videoPackets.push_back(std::move(packet));
+            } else if (audioStream && packet->stream_index == audioStream->index) {
+                d.bufferedBytes += packet->size;
+                d.audioPackets.push_back(std::move(packet));
+            }
+            isBusy = true;
+        }
+
+        // Decode one picture when there is room for it.
+        std::shared_ptr<VideoFrame> frame;
+        if (!d.isVideoDrained && !state_.frames.isFull() && (frame = state_.frames.acquire())) {
+            const int received = d.video->receive(d.decoded.get());
+            if (received == 0) {
+                if (d.converter.convert(d.decoded.get(), *frame)) {
+                    frame->time = d.itemTime(d.decoded->best_effort_timestamp, videoStream);
+                    frame->duration = d.decoded->pkt_duration > 0
+                                          ? d.decoded->pkt_duration * av_q2d(videoStream->time_base)
+                                          : d.fallbackFrameDuration();
+                    d.lastPictureEnd = frame->time + frame->duration;
+                    d.decodeErrors = 0;
+                    if (d.isSeeking)
+                        placeSoughtPicture(d, std::move(frame));
+                    else
+                        state_.frames.push(std::move(frame));
+                    if (const double rate = state_.pendingRate.exchange(0); rate != 0)
+                        state_.clock.setRate(rate, HostClock::seconds());
+                }
+                isBusy = true;
+            } else if (received == AVERROR_EOF) {
+                d.isVideoDrained = true;
+                if (d.isSeeking) // sought past the last picture: show the last one there is
+                    finishSeek(d, nullptr);
+            } else if (received == AVERROR(EAGAIN)) {
+                if (!d.videoPackets.empty()) {
+                    const int sent = d.video->send(d.videoPackets.front().get());
+                    if (sent != AVERROR(EAGAIN)) {
+                        d.bufferedBytes -= d.videoPackets.front()->size;
+                        d.videoPackets.pop_front();
+                    }
+                    if (sent < 0 && sent != AVERROR(EAGAIN) && ++d.decodeErrors > maxDecodeErrors) {
+                        fail(QStringLiteral("The video could not be decoded (%1).")
+                                 .arg(MediaFile::errorText(sent)));
+                        continue;
+                    }
+                    isBusy = true;
+                } else if (d.isAtEndOfFile && !d.hasSentVideoEnd) {
+                    d.video->send(nullptr);
+                    d.hasSentVideoEnd = true;
+                    isBusy = true;
+                }
+            } else if (++d.decodeErrors > maxDecodeErrors) {
+                fail(QStringLiteral("The video could not be decoded (%1).")
+                         .arg(MediaFile::errorText(received)));
+                continue;
+            }
+        }
+
+        // Decode sound while the buffer has room.
+        if (d.audio && !d.isSeeking && state_.audio.freeFrames() > AudioBuffer::sampleRate / 10) {
+            const int received = d.audio->receive(d.decoded.get());
+            if (received == 0) {
+                const float* samples = nullptr;
+                const double time = d.itemTime(d.decoded->best_effort_timestamp, audioStream);
+                if (const int frames = d.resampler.convert(d.decoded.get(), &samples))
+                    state_.audio.write(samples, size_t(frames), time);
+                isBusy = true;
+            } else if (received == AVERROR(EAGAIN) && !d.audioPackets.empty()) {
+                if (d.audio->send(d.audioPackets.front().get()) != AVERROR(EAGAIN)) {
+                    d.bufferedBytes -= d.audioPackets.front()->size;
+                    d.audioPackets.pop_front();
+                }
+                isBusy = true;
+            }
+        }
+
+        if (d.isPrerolling && (state_.frames.size() >= prerollPictures || state_.frames.isFull() ||
+                               d.isVideoDrained)) {
+            d.isPrerolling = false;
+            events_.prerolled();
+        }
+
+        // Pictures that a later due picture replaces are dropped even when nobody draws them,
+        // so that playback goes on (and ends) without a reader.
+        state_.frames.dropSuperseded(clockTime);
+        state_.audio.discardBefore(clockTime - staleSound);
+        if (d.isVideoDrained && !d.isSeeking && !d.hasReportedEnd && state_.frames.size() <= 1 &&
+            clockTime >= d.lastPictureEnd && state_.clock.rate() > 0) {
+            d.hasReportedEnd = true;
+            events_.reachedEnd(d.lastPictureEnd, d.seekNumber);
+        }
+
+        if (!isBusy) {
+            std::unique_lock lock(mutex_);
+            wakeUp_.wait_for(lock, idleWait, [this] {
+                return isAborted_ || hasWakeRequest_ || hasSeekRequest_ || hasPrerollRequest_;
+            });
+        }
+    }
+}

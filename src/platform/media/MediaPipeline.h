@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class MediaItem;
+struct VideoFrame;
+struct PlaybackState;
+
+// The decode thread of one item: opens the file, reads ahead as far as the item asks, decodes
+// pictures into the player's frame queue and sound into its audio buffer, carries out seeks,
+// and reports what happens through callbacks that run on the decode thread.
+class MediaPipeline {
+public:
+    struct Events {
+        std::function<void(double duration, double nominalFrameRate, bool hasAudio)> ready;
+        std::function<void(const QString& error)> failed;
+        std::function<void()> prerolled;
+        std::function<void(uint64_t seek)> seekFinished;
+        // The last picture has been shown for its whole duration: the end time, and the number
+        // of the last seek carried out before (0: none).
+        std::function<void(double endTime, uint64_t lastSeek)> reachedEnd;
+    };
+    enum class SeekTolerance { Exact, KeyFrame };
+
+    MediaPipeline(std::shared_ptr<MediaItem> item, PlaybackState& state, Events events);
+    // Stops the thread and waits for it.
+    ~MediaPipeline();
+    MediaPipeline(const MediaPipeline&) = delete;
+    MediaPipeline& operator=(const MediaPipeline&) = delete;
+
+    // Decodes from `time`; pictures before it are skipped (Exact) or decoding starts at the key
+    // frame before it (KeyFrame, and the clock moves to that picture). Reported with its number.
+    void seek(double time, SeekTolerance tolerance, uint64_t number);
+    // Reports `prerolled` once the first pictures are decoded.
+    void preroll();
+    // Lets the thread look at the clock again at once (after play or pause). Any thread.
+    void wake();
+
+private:
+    struct Decoding;
+    void run();
+    void startSeek(Decoding& d);
+    void placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> frame);
+    void finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame);
+
+    std::shared_ptr<MediaItem> item_;
+    PlaybackState& state_;
+    Events events_;
+    std::atomic<bool> isAborted_{false};
+
+    std::mutex mutex_; // guards the requests below
+    std::condition_variable wakeUp_;
+    bool hasWakeRequest_ = false;
+    bool hasSeekRequest_ = false;
+    double seekTime_ = 0;
+    SeekTolerance seekTolerance_ = SeekTolerance::Exact;
+    uint64_t seekNumber_ = 0;
+    bool hasPrerollRequest_ = false;
+
+    std::thread thread_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/media/AudioBuffer.h"
+#include "platform/media/FrameQueue.h"
+#include "platform/media/MediaClock.h"
+
+#include <atomic>
+
+// What a player shares with the decode thread of its item and with the threads that read
+// pictures and sound: the clock, the decoded pictures and the decoded sound.
+struct PlaybackState {
+    MediaClock clock;
+    FrameQueue frames{6};
+    AudioBuffer audio{1.0};
+    // A play that waits for pictures: the rate to start at once the first one is decoded
+    // (0: none waiting).
+    std::atomic<double> pendingRate{0};
+};

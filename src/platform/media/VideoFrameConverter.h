@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/media/VideoFrame.h"
+
+struct AVFrame;
+struct SwsContext;
+
+// Turns a decoded FFmpeg picture into the planes the renderer uploads: 8-bit 4:2:0 into NV12,
+// deeper 4:2:0 into P010, RGB sources into RGBA, keeping the picture's range. The common
+// formats are rearranged directly; anything else goes through libswscale.
+class VideoFrameConverter {
+public:
+    VideoFrameConverter() = default;
+    ~VideoFrameConverter();
+    VideoFrameConverter(const VideoFrameConverter&) = delete;
+    VideoFrameConverter& operator=(const VideoFrameConverter&) = delete;
+
+    // Fills `frame` (reusing its memory); false when the picture cannot be converted.
+    bool convert(const AVFrame* source, VideoFrame& frame);
+
+private:
+    bool convertWithScaler(const AVFrame* source, VideoFrame& frame);
+
+    SwsContext* scaler_ = nullptr;
+};

@@ -1,0 +1,116 @@
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/VideoFrame.h"
+#include "support/ClipMaker.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Spec = ClipMaker::Spec;
+
+std::unique_ptr<MediaPlayer> silentPlayer() {
+    return std::make_unique<MediaPlayer>([](const QByteArray&) { return nullptr; });
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(MediaPlayerHostileInput, ABadFileFailsWithAClearErrorAndNeverAHang) {
+    ClipMaker clips;
+    const QByteArray clip = readFile(clips.make(Spec().seconds(1.0)));
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(4);
+    for (char& byte : noise)
+        byte = char(generator.bounded(256));
+    const QString secret = clips.path("secret.txt");
+    writeFile(secret, "not for the player\n");
+    ::mkfifo(QFile::encodeName(clips.path("pipe.mp4")).constData(), 0600);
+    QDir().mkpath(clips.path("folder.mp4"));
+
+    struct Case {
+        QString name;
+        QString path;
+        QString error; // a part of the error text
+    };
+    const Case cases[] = {
+        {"zero bytes", writeFile(clips.path("empty.mp4"), {}), "empty"},
+        // The index of an MP4 that ffmpeg writes sits at the end: a cut file has none.
+        {"truncated", writeFile(clips.path("cut.mp4"), clip.left(clip.size() / 2)),
+         "not a video that can be played"},
+        {"random bytes named .mp4", writeFile(clips.path("noise.mp4"), noise),
+         "not a video that can be played"},
+        {"HLS playlist named .mp4",
+         writeFile(clips.path("list.mp4"), "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile://" +
+                                               secret.toUtf8() + "\n#EXT-X-ENDLIST\n"),
+         "playlist"},
+        {"concat script named .mp4",
+         writeFile(clips.path("concat.mp4"),
+                   "ffconcat version 1.0\nfile '" + secret.toUtf8() + "'\n"),
+         "playlist"},
+        {"missing path", clips.path("missing.mp4"), "does not exist"},
+        {"directory", clips.path("folder.mp4"), "folder"},
+        {"named pipe", clips.path("pipe.mp4"), "regular file"},
+        {"no path", QString(), "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto player = silentPlayer();
+        auto item = std::make_shared<MediaItem>(c.path);
+        player->replaceCurrentItem(item);
+        ASSERT_TRUE(waitUntil([&] { return item->status() != MediaItem::Status::Unknown; }));
+        EXPECT_EQ(item->status(), MediaItem::Status::Failed);
+        EXPECT_TRUE(item->errorText().contains(c.error, Qt::CaseInsensitive))
+            << item->errorText().toStdString();
+        std::optional<bool> prerolled;
+        player->preroll(1.0, [&](bool isFinished) { prerolled = isFinished; });
+        ASSERT_TRUE(waitUntil([&] { return prerolled.has_value(); }));
+        EXPECT_FALSE(*prerolled);
+        EXPECT_EQ(player->frameForItemTime(0), nullptr);
+    }
+}
+
+TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingKeepsItsLastGoodPictureAndFails) {
+    ClipMaker clips;
+    // Index first, so the player opens the file and finds the pictures cut off later.
+    const QString path = clips.make(Spec().seconds(3.0).size(320, 180).indexFirst());
+    const QByteArray clip = readFile(path);
+    writeFile(path, clip.left(clip.size() * 2 / 5));
+
+    auto player = silentPlayer();
+    auto item = std::make_shared<MediaItem>(path);
+    std::vector<MediaItem::Status> statuses;
+    QObject::connect(item.get(), &MediaItem::statusChanged,
+                     [&] { statuses.push_back(item->status()); });
+    player->replaceCurrentItem(item);
+    player->play();
+    std::shared_ptr<const VideoFrame> lastPicture;
+    ASSERT_TRUE(waitUntil([&] {
+        if (auto frame = player->frameForItemTime(player->currentTime()))
+            lastPicture = frame;
+        return item->status() == MediaItem::Status::Failed;
+    }));
+    EXPECT_EQ(statuses, (std::vector{MediaItem::Status::ReadyToPlay, MediaItem::Status::Failed}));
+    EXPECT_FALSE(item->errorText().isEmpty());
+    EXPECT_NE(lastPicture, nullptr) << "pictures before the break were shown";
+    EXPECT_EQ(player->rate(), 0.0);
+}

@@ -1,0 +1,254 @@
+#include "platform/media/MediaPlayer.h"
+#include "platform/HostClock.h"
+#include "platform/MainThread.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/VideoFrame.h"
+#include "support/ClipMaker.h"
+#include "support/WaitUntil.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using Spec = ClipMaker::Spec;
+
+// A player without sound output, as on the build machines.
+std::unique_ptr<MediaPlayer> silentPlayer() {
+    return std::make_unique<MediaPlayer>([](const QByteArray&) { return nullptr; });
+}
+
+std::shared_ptr<MediaItem> load(MediaPlayer& player, const QString& path) {
+    auto item = std::make_shared<MediaItem>(path);
+    player.replaceCurrentItem(item);
+    EXPECT_TRUE(waitUntil([&] { return item->status() != MediaItem::Status::Unknown; }));
+    EXPECT_EQ(item->status(), MediaItem::Status::ReadyToPlay) << item->errorText().toStdString();
+    return item;
+}
+
+void prerollAndWait(MediaPlayer& player) {
+    std::optional<bool> result;
+    player.preroll(1.0, [&](bool isFinished) { result = isFinished; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(*result);
+}
+
+} // namespace
+
+TEST(MediaPlayerTest, OpensAClipAndTellsItsLengthFrameRateAndSound) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    const auto item = load(*player, clips.make(Spec().rate("25").seconds(2.0).tone()));
+    EXPECT_NEAR(item->duration(), 2.0, 0.05);
+    EXPECT_DOUBLE_EQ(item->nominalFrameRate(), 25.0);
+    EXPECT_TRUE(item->hasAudio());
+    EXPECT_TRUE(item->errorText().isEmpty());
+}
+
+TEST(MediaPlayerTest, PrerollDecodesTheFirstPictureWhileTheClockStands) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec()));
+    EXPECT_EQ(player->frameForItemTime(0), nullptr) << "nothing is decoded before the preroll";
+    prerollAndWait(*player);
+    EXPECT_EQ(player->rate(), 0.0);
+    const auto frame = player->frameForItemTime(player->currentTime());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_DOUBLE_EQ(frame->time, 0.0);
+    EXPECT_EQ(frame->width, 64);
+    EXPECT_EQ(frame->height, 36);
+    EXPECT_EQ(player->frameForItemTime(player->currentTime()), nullptr)
+        << "the same picture is not handed out twice";
+}
+
+TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
+    using Format = ClipMaker::PixelFormat;
+    struct Case {
+        Format format;
+        ClipMaker::Codec codec;
+        VideoFrameLayout layout;
+        bool isVideoRange;
+    };
+    const Case cases[] = {
+        {Format::Yuv420p, ClipMaker::Codec::H264, VideoFrameLayout::Nv12, true},
+        {Format::Yuvj420p, ClipMaker::Codec::H264, VideoFrameLayout::Nv12, false},
+        {Format::Yuv420p10, ClipMaker::Codec::Hevc, VideoFrameLayout::P010, true},
+        {Format::Rgb, ClipMaker::Codec::H264, VideoFrameLayout::Rgba, false},
+    };
+    ClipMaker clips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.format));
+        auto player = silentPlayer();
+        load(*player, clips.make(Spec().seconds(0.2).format(c.format).codec(c.codec)));
+        prerollAndWait(*player);
+        const auto frame = player->frameForItemTime(0);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->layout, c.layout);
+        EXPECT_EQ(frame->isVideoRange, c.isVideoRange);
+        EXPECT_EQ(frame->planeCount(), c.layout == VideoFrameLayout::Rgba ? 1 : 2);
+        EXPECT_EQ(frame->planes[0].size(), size_t(frame->planeStride(0) * 36));
+    }
+}
+
+TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(2.0)));
+    prerollAndWait(*player);
+    ASSERT_NE(player->frameForItemTime(0), nullptr);
+    player->play();
+    EXPECT_EQ(player->rate(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return player->currentTime() > 0.3; }));
+    const auto frame = player->frameForItemTime(player->currentTime());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->time, 0.2);
+    player->pause();
+    const double stopped = player->currentTime();
+    QThread::msleep(50);
+    EXPECT_DOUBLE_EQ(player->currentTime(), stopped);
+}
+
+TEST(MediaPlayerTest, AnExactSeekShowsThePictureOfThatTime) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(2.0)));
+    std::optional<bool> result;
+    player->seek(1.0, MediaPlayer::SeekTolerance::Zero,
+                 [&](bool isFinished) { result = isFinished; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_DOUBLE_EQ(player->currentTime(), 1.0);
+    const auto frame = player->frameForItemTime(player->currentTime());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->time, 1.0, 1e-6);
+}
+
+TEST(MediaPlayerTest, AKeyFrameSeekLandsOnTheKeyFrameBefore) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    // One key frame at the start: the nearest key frame before 1.5 s is the first picture.
+    load(*player, clips.make(Spec().seconds(2.0)));
+    std::optional<bool> result;
+    player->seek(1.5, MediaPlayer::SeekTolerance::Default,
+                 [&](bool isFinished) { result = isFinished; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_DOUBLE_EQ(player->currentTime(), 0.0);
+    ASSERT_NE(player->frameForItemTime(0), nullptr);
+}
+
+TEST(MediaPlayerTest, ALaterSeekFinishesTheEarlierOneUnfinished) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(2.0)));
+    std::vector<bool> results;
+    player->seek(0.5, MediaPlayer::SeekTolerance::Zero,
+                 [&](bool isFinished) { results.push_back(isFinished); });
+    player->seek(1.0, MediaPlayer::SeekTolerance::Zero,
+                 [&](bool isFinished) { results.push_back(isFinished); });
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+}
+
+TEST(MediaPlayerTest, TheEndIsToldOnceAndASeekToTheStartLoops) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    const auto item = load(*player, clips.make(Spec().seconds(0.4)));
+    int ends = 0;
+    QObject::connect(player.get(), &MediaPlayer::itemDidPlayToEnd, [&](MediaItem* ended) {
+        EXPECT_EQ(ended, item.get());
+        ++ends;
+    });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ends == 1; }));
+    EXPECT_EQ(player->rate(), 0.0) << "the player stands at the end";
+    EXPECT_NEAR(player->currentTime(), 0.4, 0.05);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(ends, 1);
+
+    // What a looping deck does at the end.
+    player->seek(0, MediaPlayer::SeekTolerance::Default);
+    player->play();
+    EXPECT_LT(player->currentTime(), 0.1);
+    ASSERT_TRUE(waitUntil([&] { return ends == 2; }));
+}
+
+TEST(MediaPlayerTest, PlayImmediatelyFromAnotherThreadStartsWhileTheMainThreadIsBlocked) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(2.0)));
+    prerollAndWait(*player);
+    ASSERT_NE(player->frameForItemTime(0), nullptr);
+
+    // The main thread stays blocked in join() while the other thread starts and watches.
+    double timeSeen = 0;
+    double pictureSeen = 0;
+    std::thread midi([&] {
+        player->playImmediately(1.0);
+        const double start = HostClock::seconds();
+        while (HostClock::seconds() - start < 0.5) {
+            if (const auto frame = player->frameForItemTime(player->currentTime()))
+                pictureSeen = frame->time;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        timeSeen = player->currentTime();
+    });
+    midi.join();
+    EXPECT_GT(timeSeen, 0.4);
+    EXPECT_GT(pictureSeen, 0.2);
+}
+
+TEST(MediaPlayerTest, APlayWaitsForTheFirstPictureOfANewItem) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    auto item = std::make_shared<MediaItem>(clips.make(Spec().seconds(1.0)));
+    player->replaceCurrentItem(item);
+    player->play();
+    EXPECT_EQ(player->rate(), 1.0);
+    EXPECT_EQ(player->currentTime(), 0.0);
+    ASSERT_TRUE(waitUntil([&] { return player->currentTime() > 0.1; }));
+    EXPECT_EQ(item->status(), MediaItem::Status::ReadyToPlay);
+}
+
+TEST(MediaPlayerTest, ReplacingTheItemFinishesAPendingPrerollUnfinished) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    const QString path = clips.make(Spec().seconds(0.5));
+    load(*player, path);
+    std::optional<bool> result;
+    player->preroll(1.0, [&](bool isFinished) { result = isFinished; });
+    player->replaceCurrentItem(std::make_shared<MediaItem>(path));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(*result);
+}
+
+TEST(MediaPlayerTest, ThePeriodicTimeObserverReportsOnTheMainThreadWhilePlaying) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(2.0)));
+    std::vector<double> times;
+    const int token = player->addPeriodicTimeObserver(0.05, [&](double time) {
+        EXPECT_TRUE(isMainThread());
+        times.push_back(time);
+    });
+    waitUntil([] { return false; }, 150);
+    EXPECT_TRUE(times.empty()) << "nothing is reported while the player stands";
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return times.size() >= 4; }));
+    EXPECT_GT(times.back(), times.front());
+    player->removeTimeObserver(token);
+    const size_t count = times.size();
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(times.size(), count);
+}
+
+TEST(MediaPlayerTest, AClipWithSoundPlaysSilentlyOnTheHostClockWithoutAnOutput) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().seconds(1.0).tone()));
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->currentTime() > 0.3; }));
+    EXPECT_FALSE(player->isUsingAudioClock());
+}

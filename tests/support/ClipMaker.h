@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// Makes small video clips with the `ffmpeg` tool for tests, in a temporary folder that lives
+// as long as the maker. Nothing binary is kept in the repository.
+//
+//   ClipMaker clips;
+//   const QString path = clips.make(ClipMaker::Spec().rate("24000/1001").seconds(0.5));
+class ClipMaker {
+public:
+    enum class PixelFormat { Yuv420p, Yuvj420p, Yuv420p10, Rgb };
+    enum class Codec { H264, Hevc, Mjpeg };
+
+    // What to make; every setter returns the spec, so a test writes only what matters:
+    // ClipMaker::Spec().rate("25").seconds(2).tone()
+    struct Spec {
+        // Frames per second as ffmpeg takes it: "30", "30000/1001".
+        QString frameRate = QStringLiteral("30");
+        int width = 64;
+        int height = 36;
+        double duration = 1.0;
+        PixelFormat pixelFormat = PixelFormat::Yuv420p;
+        Codec videoCodec = Codec::H264;
+        // A 440 Hz sine tone as AAC sound.
+        bool hasTone = false;
+        // One solid colour instead of the moving test picture.
+        std::optional<QColor> solidColour;
+        // Container by file extension: "mp4", "mkv", "mov", "mjpeg" (raw, without a frame rate).
+        QString extension = QStringLiteral("mp4");
+        // Puts the index at the front of an MP4 ("faststart").
+        bool isIndexFirst = false;
+        // Every frame a key frame.
+        bool isAllKeyFrames = false;
+
+        Spec& rate(const QString& value) {
+            frameRate = value;
+            return *this;
+        }
+        Spec& size(int w, int h) {
+            width = w;
+            height = h;
+            return *this;
+        }
+        Spec& seconds(double value) {
+            duration = value;
+            return *this;
+        }
+        Spec& format(PixelFormat value) {
+            pixelFormat = value;
+            return *this;
+        }
+        Spec& codec(Codec value) {
+            videoCodec = value;
+            return *this;
+        }
+        Spec& tone() {
+            hasTone = true;
+            return *this;
+        }
+        Spec& colour(const QColor& value) {
+            solidColour = value;
+            return *this;
+        }
+        Spec& container(const QString& value) {
+            extension = value;
+            return *this;
+        }
+        Spec& indexFirst() {
+            isIndexFirst = true;
+            return *this;
+        }
+        Spec& allKeyFrames() {
+            isAllKeyFrames = true;
+            return *this;
+        }
+    };
+
+    ClipMaker();
+
+    // The clip's path; an empty string (and a test failure) when ffmpeg fails.
+    QString make(const Spec& spec);
+    // A path in the maker's folder for a file the test writes itself.
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    int count_ = 0;
+};
