@@ -1,8 +1,46 @@
 #include "support/ClipMaker.h"
 
-#include <QProcess>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// Runs ffmpeg and waits for it. posix_spawn rather than fork: tests under ThreadSanitizer make
+// clips too, and it refuses a fork of a process with threads.
+bool runFfmpeg(const QStringList& arguments, const QString& logPath, QString* messages) {
+    std::vector<QByteArray> texts{QByteArrayLiteral("ffmpeg")};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    const QByteArray log = QFile::encodeName(logPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, log.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool hasRun = spawned == 0 && waitpid(child, &status, 0) == child;
+    QFile file(logPath);
+    if (file.open(QIODevice::ReadOnly))
+        *messages = QString::fromLocal8Bit(file.readAll());
+    return hasRun && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
 
 ClipMaker::ClipMaker() = default;
 
@@ -66,12 +104,10 @@ QString ClipMaker::make(const Spec& spec) {
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
     arguments << output;
 
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
-    const bool isDone = ffmpeg.waitForFinished(60000);
+    QString messages;
     const bool isMade =
-        isDone && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+        runFfmpeg(arguments, dir_.filePath(QStringLiteral("ffmpeg.log")), &messages);
     EXPECT_TRUE(isMade) << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-                        << ffmpeg.readAllStandardError().toStdString();
+                        << messages.toStdString();
     return isMade ? output : QString();
 }

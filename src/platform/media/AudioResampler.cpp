@@ -26,6 +26,10 @@ int AudioResampler::convert(const AVFrame* frame, const float** samples) {
         const int result = swr_alloc_set_opts2(
             &context_, &stereo, AV_SAMPLE_FMT_FLT, AudioBuffer::sampleRate, &input,
             AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        // Mono plays at full level on both sides (not lowered by 3 dB as a centre channel).
+        const double monoToStereo[2] = {1.0, 1.0};
+        if (result >= 0 && input.nb_channels == 1)
+            swr_set_matrix(context_, monoToStereo, 1);
         av_channel_layout_uninit(&input);
         if (result < 0 || swr_init(context_) < 0) {
             swr_free(&context_);

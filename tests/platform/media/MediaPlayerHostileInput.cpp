@@ -2,6 +2,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFrame.h"
 #include "support/ClipMaker.h"
+#include "support/MediaTesting.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -15,10 +16,7 @@
 namespace {
 
 using Spec = ClipMaker::Spec;
-
-std::unique_ptr<MediaPlayer> silentPlayer() {
-    return std::make_unique<MediaPlayer>([](const QByteArray&) { return nullptr; });
-}
+using MediaTesting::silentPlayer;
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

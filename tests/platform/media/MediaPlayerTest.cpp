@@ -2,8 +2,10 @@
 #include "platform/HostClock.h"
 #include "platform/MainThread.h"
 #include "platform/media/MediaItem.h"
+#include "platform/media/PlayableProbe.h"
 #include "platform/media/VideoFrame.h"
 #include "support/ClipMaker.h"
+#include "support/MediaTesting.h"
 #include "support/WaitUntil.h"
 
 #include <QThread>
@@ -15,25 +17,13 @@
 namespace {
 
 using Spec = ClipMaker::Spec;
+using MediaTesting::silentPlayer;
 
-// A player without sound output, as on the build machines.
-std::unique_ptr<MediaPlayer> silentPlayer() {
-    return std::make_unique<MediaPlayer>([](const QByteArray&) { return nullptr; });
-}
-
+// Loads a clip that must open.
 std::shared_ptr<MediaItem> load(MediaPlayer& player, const QString& path) {
-    auto item = std::make_shared<MediaItem>(path);
-    player.replaceCurrentItem(item);
-    EXPECT_TRUE(waitUntil([&] { return item->status() != MediaItem::Status::Unknown; }));
+    auto item = MediaTesting::load(player, path);
     EXPECT_EQ(item->status(), MediaItem::Status::ReadyToPlay) << item->errorText().toStdString();
     return item;
-}
-
-void prerollAndWait(MediaPlayer& player) {
-    std::optional<bool> result;
-    player.preroll(1.0, [&](bool isFinished) { result = isFinished; });
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
-    ASSERT_TRUE(*result);
 }
 
 } // namespace
@@ -53,7 +43,7 @@ TEST(MediaPlayerTest, PrerollDecodesTheFirstPictureWhileTheClockStands) {
     auto player = silentPlayer();
     load(*player, clips.make(Spec()));
     EXPECT_EQ(player->frameForItemTime(0), nullptr) << "nothing is decoded before the preroll";
-    prerollAndWait(*player);
+    ASSERT_TRUE(MediaTesting::preroll(*player));
     EXPECT_EQ(player->rate(), 0.0);
     const auto frame = player->frameForItemTime(player->currentTime());
     ASSERT_NE(frame, nullptr);
@@ -83,7 +73,7 @@ TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
         SCOPED_TRACE(int(c.format));
         auto player = silentPlayer();
         load(*player, clips.make(Spec().seconds(0.2).format(c.format).codec(c.codec)));
-        prerollAndWait(*player);
+        ASSERT_TRUE(MediaTesting::preroll(*player));
         const auto frame = player->frameForItemTime(0);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->layout, c.layout);
@@ -97,7 +87,7 @@ TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
     ClipMaker clips;
     auto player = silentPlayer();
     load(*player, clips.make(Spec().seconds(2.0)));
-    prerollAndWait(*player);
+    ASSERT_TRUE(MediaTesting::preroll(*player));
     ASSERT_NE(player->frameForItemTime(0), nullptr);
     player->play();
     EXPECT_EQ(player->rate(), 1.0);
@@ -129,7 +119,8 @@ TEST(MediaPlayerTest, AnExactSeekShowsThePictureOfThatTime) {
 TEST(MediaPlayerTest, AKeyFrameSeekLandsOnTheKeyFrameBefore) {
     ClipMaker clips;
     auto player = silentPlayer();
-    // One key frame at the start: the nearest key frame before 1.5 s is the first picture.
+    // One key frame at the start: the nearest key frame before 1.5 s is the first
+    // picture.
     load(*player, clips.make(Spec().seconds(2.0)));
     std::optional<bool> result;
     player->seek(1.5, MediaPlayer::SeekTolerance::Default,
@@ -179,10 +170,11 @@ TEST(MediaPlayerTest, PlayImmediatelyFromAnotherThreadStartsWhileTheMainThreadIs
     ClipMaker clips;
     auto player = silentPlayer();
     load(*player, clips.make(Spec().seconds(2.0)));
-    prerollAndWait(*player);
+    ASSERT_TRUE(MediaTesting::preroll(*player));
     ASSERT_NE(player->frameForItemTime(0), nullptr);
 
-    // The main thread stays blocked in join() while the other thread starts and watches.
+    // The main thread stays blocked in join() while the other thread starts and
+    // watches.
     double timeSeen = 0;
     double pictureSeen = 0;
     std::thread midi([&] {
@@ -251,4 +243,22 @@ TEST(MediaPlayerTest, AClipWithSoundPlaysSilentlyOnTheHostClockWithoutAnOutput) 
     player->play();
     ASSERT_TRUE(waitUntil([&] { return player->currentTime() > 0.3; }));
     EXPECT_FALSE(player->isUsingAudioClock());
+}
+
+TEST(MediaPlayerTest, ThePlayableProbeAnswersOnTheMainThread) {
+    ClipMaker clips;
+    QObject context;
+    std::vector<PlayableProbe::Result> results;
+    auto collect = [&](const PlayableProbe::Result& result) {
+        EXPECT_TRUE(isMainThread());
+        results.push_back(result);
+    };
+    PlayableProbe::load(clips.make(Spec().rate("50").seconds(0.5)), &context, collect);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
+    EXPECT_TRUE(results[0].isPlayable);
+    EXPECT_DOUBLE_EQ(results[0].nominalFrameRate, 50.0);
+    PlayableProbe::load(clips.path("missing.mp4"), &context, collect);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
+    EXPECT_FALSE(results[1].isPlayable);
+    EXPECT_EQ(results[1].errorText, "The file does not exist.");
 }

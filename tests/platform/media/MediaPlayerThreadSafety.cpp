@@ -42,8 +42,9 @@ TEST(MediaPlayerThreadSafety, StartsPicturesAndSeeksFromSeveralThreadsAtOnce) {
         if (round % 3 == 2)
             player.replaceCurrentItem(std::make_shared<MediaItem>(path));
     }
+    // However slow the machine, pictures come and go on while the others work.
+    EXPECT_TRUE(waitUntil([&] { return pictures > 0; }));
     isDone = true;
     midi.join();
     render.join();
-    EXPECT_GT(pictures.load(), 0);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <qopengl.h>
+
+#include <vector>
+
+class QOpenGLFunctions_4_3_Core;
+
+// GL objects of the process's share group that must be deleted where no context is current
+// (an owner destroyed on the main thread): they wait here until a render thread collects them
+// with its context current. Any thread.
+namespace GpuGarbage {
+
+void deleteLater(std::vector<GLuint> textures, std::vector<GLuint> buffers);
+// Deletes what waits; call with a context of the share group current.
+void collect(QOpenGLFunctions_4_3_Core* gl);
+
+} // namespace GpuGarbage

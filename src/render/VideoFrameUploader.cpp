@@ -1,0 +1,176 @@
+#include "render/VideoFrameUploader.h"
+
+#include "platform/GpuGarbage.h"
+#include "platform/media/VideoFrame.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_3_Core>
+
+#include <cstring>
+
+namespace {
+
+struct PlaneFormat {
+    GLenum internalFormat;
+    GLenum format;
+    GLenum type;
+};
+
+// NV12 as R8 + RG8, P010 as R16 + RG16, RGBA as one RGBA8 texture.
+PlaneFormat planeFormat(VideoFrameLayout layout, int plane) {
+    switch (layout) {
+    case VideoFrameLayout::Nv12:
+        return plane == 0 ? PlaneFormat{GL_R8, GL_RED, GL_UNSIGNED_BYTE}
+                          : PlaneFormat{GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
+    case VideoFrameLayout::P010:
+        return plane == 0 ? PlaneFormat{GL_R16, GL_RED, GL_UNSIGNED_SHORT}
+                          : PlaneFormat{GL_RG16, GL_RG, GL_UNSIGNED_SHORT};
+    case VideoFrameLayout::Rgba:
+        break;
+    }
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
+} // namespace
+
+// The textures of one picture, the pixel buffer it is uploaded through, and the fence of the
+// last upload.
+struct VideoFrameUploader::TextureSet {
+    VideoFrameLayout layout = VideoFrameLayout::Nv12;
+    int width = 0;
+    int height = 0;
+    GLuint textures[2] = {0, 0};
+    GLuint pixelBuffer = 0;
+    size_t pixelBufferSize = 0;
+    GLsync fence = nullptr;
+
+    bool fits(const VideoFrame& picture) const {
+        return layout == picture.layout && width == picture.width && height == picture.height;
+    }
+};
+
+VideoFrameUploader::VideoFrameUploader(QOpenGLFunctions_4_3_Core* gl) : gl_(gl) {}
+
+VideoFrameUploader::~VideoFrameUploader() {
+    std::vector<GLuint> textures, buffers;
+    for (const auto& set : sets_) {
+        for (GLuint texture : set->textures)
+            if (texture)
+                textures.push_back(texture);
+        buffers.push_back(set->pixelBuffer);
+        if (set->fence && QOpenGLContext::currentContext())
+            gl_->glDeleteSync(set->fence);
+    }
+    if (QOpenGLContext::currentContext()) {
+        gl_->glDeleteTextures(GLsizei(textures.size()), textures.data());
+        gl_->glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
+    } else {
+        GpuGarbage::deleteLater(std::move(textures), std::move(buffers));
+    }
+}
+
+void VideoFrameUploader::flush() {
+    std::vector<std::shared_ptr<TextureSet>> kept;
+    for (auto& set : sets_) {
+        if (set.use_count() > 1) {
+            kept.push_back(std::move(set));
+            continue;
+        }
+        gl_->glDeleteTextures(2, set->textures);
+        gl_->glDeleteBuffers(1, &set->pixelBuffer);
+        if (set->fence)
+            gl_->glDeleteSync(set->fence);
+    }
+    sets_ = std::move(kept);
+}
+
+std::shared_ptr<VideoFrameUploader::TextureSet>
+VideoFrameUploader::freeSet(const VideoFrame& picture) {
+    std::shared_ptr<TextureSet> reusable;
+    for (const auto& set : sets_) {
+        if (set.use_count() > 1)
+            continue; // a frame made from it is alive
+        if (set->fits(picture))
+            return set;
+        reusable = set;
+    }
+    if (!reusable) {
+        if (sets_.size() >= maxSets)
+            return nullptr;
+        reusable = std::make_shared<TextureSet>();
+        gl_->glGenBuffers(1, &reusable->pixelBuffer);
+        sets_.push_back(reusable);
+    }
+    // Shape the set for this picture.
+    gl_->glDeleteTextures(2, reusable->textures);
+    reusable->textures[0] = reusable->textures[1] = 0;
+    reusable->layout = picture.layout;
+    reusable->width = picture.width;
+    reusable->height = picture.height;
+    for (int plane = 0; plane < picture.planeCount(); ++plane) {
+        const PlaneFormat format = planeFormat(picture.layout, plane);
+        gl_->glGenTextures(1, &reusable->textures[plane]);
+        gl_->glBindTexture(GL_TEXTURE_2D, reusable->textures[plane]);
+        gl_->glTexStorage2D(GL_TEXTURE_2D, 1, format.internalFormat, picture.planeWidth(plane),
+                            picture.planeHeight(plane));
+        gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return reusable;
+}
+
+std::optional<TextureFrame> VideoFrameUploader::upload(const VideoFrame& picture) {
+    if (picture.width <= 0 || picture.height <= 0)
+        return std::nullopt;
+    auto set = freeSet(picture);
+    if (!set)
+        return std::nullopt;
+
+    const size_t total = picture.planes[0].size() + picture.planes[1].size();
+    gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, set->pixelBuffer);
+    if (set->pixelBufferSize < total) {
+        gl_->glBufferData(GL_PIXEL_UNPACK_BUFFER, GLsizeiptr(total), nullptr, GL_STREAM_DRAW);
+        set->pixelBufferSize = total;
+    }
+    auto* mapped = static_cast<uint8_t*>(
+        gl_->glMapBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, GLsizeiptr(total),
+                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+    if (!mapped) {
+        gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        return std::nullopt;
+    }
+    std::memcpy(mapped, picture.planes[0].data(), picture.planes[0].size());
+    std::memcpy(mapped + picture.planes[0].size(), picture.planes[1].data(),
+                picture.planes[1].size());
+    gl_->glUnmapBuffer(GL_PIXEL_UNPACK_BUFFER);
+
+    gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    size_t offset = 0;
+    for (int plane = 0; plane < picture.planeCount(); ++plane) {
+        const PlaneFormat format = planeFormat(picture.layout, plane);
+        gl_->glBindTexture(GL_TEXTURE_2D, set->textures[plane]);
+        gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.planeWidth(plane),
+                             picture.planeHeight(plane), format.format, format.type,
+                             reinterpret_cast<const void*>(offset));
+        offset += picture.planes[plane].size();
+    }
+    gl_->glBindTexture(GL_TEXTURE_2D, 0);
+    gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    if (set->fence)
+        gl_->glDeleteSync(set->fence);
+    set->fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl_->glFlush(); // the fence reaches the GPU, so other contexts can wait for it
+
+    TextureFrame frame;
+    frame.texture = set->textures[0];
+    frame.chromaTexture = set->textures[1];
+    frame.size = QSizeF(picture.width, picture.height);
+    frame.isVideoRange = picture.isVideoRange;
+    frame.ready = set->fence;
+    frame.hold = set;
+    return frame;
+}
