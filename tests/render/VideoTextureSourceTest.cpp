@@ -187,8 +187,9 @@ TEST(VideoTextureSourceTest, EverySixHundredthNewPictureRecyclesTheUploads) {
     auto player = silentPlayer();
     VideoTextureSource source(player);
     source.setup(context.gl());
-    loadAndPreroll(*player, clips.make(Spec().rate("120").seconds(12.0).size(32, 18)));
-    player->setRate(6.0);
+    // Far more pictures than needed, so that a slow machine that skips some still gets 600.
+    loadAndPreroll(*player, clips.make(Spec().rate("120").seconds(40.0).size(32, 18)));
+    player->setRate(3.0);
     bool hasFlushedEarly = false;
     ASSERT_TRUE(waitUntil(
         [&] {

@@ -1,6 +1,7 @@
 #include "platform/media/MediaFile.h"
 
 #include "platform/HostClock.h"
+#include "platform/media/FfmpegLog.h"
 
 #include <QFileInfo>
 
@@ -82,6 +83,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, const std::atomi
     };
     if (const QString problem = fileError(path); !problem.isEmpty())
         return fail(problem);
+    FfmpegLog::install();
 
     std::unique_ptr<MediaFile> file(new MediaFile);
     file->abort_ = abort;

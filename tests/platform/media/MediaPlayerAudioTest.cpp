@@ -104,15 +104,15 @@ TEST(MediaPlayerAudioTest, TheOutputDeviceIsChosenByIdAndChangedWhilePlaying) {
     EXPECT_GT(peak(deck.pullSound(4800)), 0.0f);
 }
 
-TEST(MediaPlayerAudioTest, AToneReachesARealOutputWhenTheMachineHasOne) {
-    if (QMediaDevices::audioOutputs().isEmpty())
-        GTEST_SKIP() << "no sound output on this machine";
+// The real sound output: the machine's output paces the clip when there is one; without one
+// (the build machines) the clip plays silently on the host clock.
+TEST(MediaPlayerAudioTest, AToneUsesTheRealOutputOrPlaysSilentlyOnTheHostClock) {
     ClipMaker clips;
     MediaPlayer player;
     auto item = std::make_shared<MediaItem>(clips.make(Spec().seconds(1.0).tone()));
     player.replaceCurrentItem(item);
     ASSERT_TRUE(waitUntil([&] { return item->status() == MediaItem::Status::ReadyToPlay; }));
-    ASSERT_TRUE(waitUntil([&] { return player.isUsingAudioClock(); }, 2000));
     player.play();
     ASSERT_TRUE(waitUntil([&] { return player.currentTime() > 0.3; }));
+    EXPECT_EQ(player.isUsingAudioClock(), !QMediaDevices::audioOutputs().isEmpty());
 }
