@@ -19,8 +19,10 @@ QString JsonReader::pathTo(const QString& key) const {
 }
 
 void JsonReader::fail(const QString& key, const QString& expected) const {
-    throw DecodingError(
-        QStringLiteral("The value at \"%1\" is not %2.").arg(pathTo(key), expected));
+    const QString place = pathTo(key);
+    if (place.isEmpty())
+        throw DecodingError(QStringLiteral("The document is not %1.").arg(expected));
+    throw DecodingError(QStringLiteral("The value at \"%1\" is not %2.").arg(place, expected));
 }
 
 std::optional<QJsonValue> JsonReader::optional(const QString& key) const {

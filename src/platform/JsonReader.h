@@ -84,6 +84,12 @@ public:
         return readList(key, *value, read);
     }
 
+    // A document that is an array of records, each read by `read(const JsonReader&)`, in array
+    // order; the error names the element at fault ("[2].envelope").
+    template <class Read> static auto array(const QJsonValue& value, Read read) {
+        return JsonReader(QJsonObject{}).readList({}, value, read);
+    }
+
 private:
     QJsonValue required(const QString& key) const;
     std::optional<QJsonValue> optional(const QString& key) const;

@@ -2,17 +2,17 @@
 
 #include "render/MidiEffectOverlay.h"
 
-#include <array>
-#include <atomic>
+#include <mutex>
 
-// An overlay record that the main thread assigns and render threads read without a lock. Each
-// field is its own atomic, so a reader never sees a torn float; a read that overlaps an
-// assignment may combine fields of the old and the new record.
+// An overlay record that the main thread replaces as a whole and render threads read once per
+// frame. A reader always gets one complete record, never fields of two: the lock is held only
+// for the copy of the 57 floats.
 class AtomicEffectOverlay {
 public:
     MidiEffectOverlay load() const;
     void store(const MidiEffectOverlay& overlay);
 
 private:
-    std::array<std::atomic<float>, MidiEffectOverlay::fieldCount> fields_{};
+    mutable std::mutex mutex_;
+    MidiEffectOverlay overlay_;
 };

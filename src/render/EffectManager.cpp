@@ -74,18 +74,23 @@ EffectManager::effectsInCategory(EffectCategory category) const {
 
 EffectStateSnapshot EffectManager::captureSnapshot() const {
     EffectStateSnapshot snapshot;
-    for (const QString& effectID : effectIDs()) {
-        const auto effect = effectWithID(effectID);
-        if (!effect)
-            continue;
-        EffectStateSnapshot::EffectState state;
-        state.effectID = effectID;
-        for (const EffectParameter& parameter : effect->parameters())
-            state.parameterValues.insert(parameter.id, parameter.value.get());
-        state.isOn = effect->isOn();
-        snapshot.effects.append(std::move(state));
-    }
+    for (const QString& effectID : effectIDs())
+        if (auto state = captureState(effectID))
+            snapshot.effects.append(std::move(*state));
     return snapshot;
+}
+
+std::optional<EffectStateSnapshot::EffectState>
+EffectManager::captureState(const QString& effectID) const {
+    const std::shared_ptr<VideoEffect> effect = effectWithID(effectID);
+    if (!effect)
+        return std::nullopt;
+    EffectStateSnapshot::EffectState state;
+    state.effectID = effectID;
+    state.isOn = effect->isOn();
+    for (const EffectParameter& parameter : effect->parameters())
+        state.parameterValues.insert(parameter.id, parameter.value.get());
+    return state;
 }
 
 void EffectManager::restoreSnapshot(const EffectStateSnapshot& snapshot) {

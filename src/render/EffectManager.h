@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,10 @@ class UserDefaults;
 // that the MIDI effect engine and the choreography engine lay over the effects, and publishes a
 // change (tick) whenever any effect changes, so that views observing the manager redraw.
 //
-// Main thread only, except that render threads read the effects' values and both overlays once
-// per frame without a lock (each value is read whole). Create the application's manager with
-// makeMainThreadShared<EffectManager>() so that renderers can hold it weakly and its destruction
-// stays on the main thread.
+// Main thread only, except that render threads read the effects' values (without a lock, each
+// value whole) and both overlays (each as one whole record) once per frame. Create the
+// application's manager with makeMainThreadShared<EffectManager>() so that renderers can hold it
+// weakly and its destruction stays on the main thread.
 class EffectManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 tick READ tick NOTIFY willChange)
@@ -100,6 +101,8 @@ public:
     // The switch and every parameter value of each effect, in the fixed effect order. Changes
     // nothing.
     EffectStateSnapshot captureSnapshot() const;
+    // One effect's switch and parameter values; none for an ID that names no effect.
+    std::optional<EffectStateSnapshot::EffectState> captureState(const QString& effectID) const;
     // Writes a snapshot back, entry by entry in list order: the entry's switch on its effect,
     // then each of its values through parameterCache, exactly as stored. An entry whose effect
     // ID names no effect is skipped whole; a parameter ID that names no parameter is skipped.
