@@ -29,27 +29,19 @@ struct Fixture {
     SteppedClock clock;
 };
 
-MidiEffectLayer layer(const QString& effectID, QMap<QString, float> values) {
-    MidiEffectLayer layer;
-    layer.effectID = effectID;
-    layer.parameterValues = std::move(values);
-    return layer;
-}
-
 // A held toggle with three layers: two that feed amounts and one impact effect.
 MidiEffectPreset heldPreset(int index) {
     static const char* const impacts[] = {"shockwave", "zoompunch", "vortex", "smear"};
-    MidiEffectPreset preset;
-    preset.name = QStringLiteral("Held %1").arg(index);
-    preset.mode = MidiEffectTriggerMode::toggle;
-    preset.duration = 2.0;
-    preset.envelope = {.attack = 0.5, .sustain = 0.9, .release = 1.0};
-    preset.effectLayers = {
-        layer("glitch", {{"glitch.intensity", 0.3f}, {"glitch.blockHeight", 0.2f}}),
-        layer("rgbSplit", {{"rgbsplit.amount", 0.25f}}),
-        layer(impacts[index], {}),
-    };
-    return preset;
+    return {
+        .name = QStringLiteral("Held %1").arg(index),
+        .effectLayers = {{.effectID = "glitch",
+                          .parameterValues = {{"glitch.intensity", 0.3f},
+                                              {"glitch.blockHeight", 0.2f}}},
+                         {.effectID = "rgbSplit", .parameterValues = {{"rgbsplit.amount", 0.25f}}},
+                         {.effectID = impacts[index], .parameterValues = {}}},
+        .mode = MidiEffectTriggerMode::toggle,
+        .duration = 2.0,
+        .envelope = {.attack = 0.5, .sustain = 0.9, .release = 1.0}};
 }
 
 // 200 events of 2 s over the 26 effects, each with curves on up to five of its parameters.

@@ -4,30 +4,21 @@ namespace {
 
 MidiEffectPreset oneShot(const QString& name, QList<MidiEffectLayer> layers, double duration,
                          double release) {
-    MidiEffectPreset preset;
-    preset.name = name;
-    preset.effectLayers = std::move(layers);
-    preset.mode = MidiEffectTriggerMode::oneShot;
-    preset.duration = duration;
-    preset.envelope = {.attack = 0, .sustain = 1.0, .release = release};
-    return preset;
-}
-
-MidiEffectLayer layer(const QString& effectID, QMap<QString, float> parameterValues) {
-    MidiEffectLayer layer;
-    layer.effectID = effectID;
-    layer.parameterValues = std::move(parameterValues);
-    return layer;
+    return {.name = name,
+            .effectLayers = std::move(layers),
+            .mode = MidiEffectTriggerMode::oneShot,
+            .duration = duration,
+            .envelope = {.attack = 0, .sustain = 1.0, .release = release}};
 }
 
 // An impact effect's layer carries its full intensity and phase 0 for the editors; the engine
 // drives impact effects by the envelope alone.
 MidiEffectPreset impact(const QString& name, const QString& effectID, double duration,
                         double release) {
-    return oneShot(name,
-                   {layer(effectID, {{effectID + QStringLiteral(".intensity"), 1.0f},
-                                     {effectID + QStringLiteral(".phase"), 0.0f}})},
-                   duration, release);
+    const MidiEffectLayer layer{.effectID = effectID,
+                                .parameterValues = {{effectID + QStringLiteral(".intensity"), 1.0f},
+                                                    {effectID + QStringLiteral(".phase"), 0.0f}}};
+    return oneShot(name, {layer}, duration, release);
 }
 
 } // namespace
@@ -36,12 +27,15 @@ QList<MidiEffectPreset> makeBuiltInMidiEffectPresets() {
     return {
         impact(QStringLiteral("Subdrop"), QStringLiteral("subdrop"), 2.0, 1.5),
         oneShot(QStringLiteral("Flash"),
-                {layer(QStringLiteral("invert"), {{QStringLiteral("invert.intensity"), 1.0f}})},
+                {{.effectID = QStringLiteral("invert"),
+                  .parameterValues = {{QStringLiteral("invert.intensity"), 1.0f}}}},
                 0.5, 0.4),
         oneShot(QStringLiteral("Glitch Burst"),
-                {layer(QStringLiteral("glitch"), {{QStringLiteral("glitch.intensity"), 0.8f},
-                                                  {QStringLiteral("glitch.blockHeight"), 0.6f}}),
-                 layer(QStringLiteral("rgbSplit"), {{QStringLiteral("rgbsplit.amount"), 0.5f}})},
+                {{.effectID = QStringLiteral("glitch"),
+                  .parameterValues = {{QStringLiteral("glitch.intensity"), 0.8f},
+                                      {QStringLiteral("glitch.blockHeight"), 0.6f}}},
+                 {.effectID = QStringLiteral("rgbSplit"),
+                  .parameterValues = {{QStringLiteral("rgbsplit.amount"), 0.5f}}}},
                 1.0, 0.7),
         impact(QStringLiteral("Shockwave"), QStringLiteral("shockwave"), 1.5, 1.2),
         impact(QStringLiteral("Whiteout"), QStringLiteral("whiteout"), 0.8, 0.6),

@@ -16,21 +16,16 @@
 namespace {
 
 MidiEffectLayer layer(const QString& effectID, QMap<QString, float> values = {}) {
-    MidiEffectLayer layer;
-    layer.effectID = effectID;
-    layer.parameterValues = std::move(values);
-    return layer;
+    return {.effectID = effectID, .parameterValues = std::move(values)};
 }
 
 MidiEffectPreset preset(QList<MidiEffectLayer> layers, double duration, EffectEnvelope envelope,
                         MidiEffectTriggerMode mode = MidiEffectTriggerMode::oneShot) {
-    MidiEffectPreset preset;
-    preset.name = "Test";
-    preset.effectLayers = std::move(layers);
-    preset.mode = mode;
-    preset.duration = duration;
-    preset.envelope = envelope;
-    return preset;
+    return {.name = "Test",
+            .effectLayers = std::move(layers),
+            .mode = mode,
+            .duration = duration,
+            .envelope = envelope};
 }
 
 MidiEffectPreset flash(double duration = 0.5, EffectEnvelope envelope = {0, 1, 0.4}) {
