@@ -1,54 +1,32 @@
 #include "sources/CameraPresetManager.h"
 
-#include "platform/EncodingError.h"
-#include "platform/JsonReader.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "sources/CameraOverlayEffect.h"
-
-#include <QJsonArray>
 
 CameraPresetManager::CameraPresetManager(QString storageKey, QObject* parent)
     : CameraPresetManager(std::move(storageKey), UserDefaults::standard(), parent) {}
 
 CameraPresetManager::CameraPresetManager(QString storageKey, UserDefaults& store, QObject* parent)
-    : QObject(parent), storageKey_(std::move(storageKey)), store_(store) {
+    : QObject(parent), storedPresets_(store, std::move(storageKey)) {
     loadPresets();
 }
 
 void CameraPresetManager::loadPresets() {
-    const std::optional<QJsonValue> stored = store_.jsonValue(storageKey_);
-    if (!stored)
-        return;
-    QList<CameraPreset> presets;
     try {
-        if (!stored->isArray())
-            throw DecodingError(QStringLiteral("The stored value is not an array."));
-        const QJsonArray array = stored->toArray();
-        for (qsizetype index = 0; index < array.size(); ++index)
-            presets.append(CameraPreset::fromJson(
-                JsonReader(array[index], QStringLiteral("[%1]").arg(index))));
+        if (auto presets = storedPresets_.load<CameraPreset>())
+            setUserPresets(std::move(*presets));
     } catch (const DecodingError& error) {
-        const QString backupKey = storageKey_ + QStringLiteral(".unreadable");
-        store_.setJson(backupKey, *stored);
         qCWarning(Log::effects()).noquote()
             << QStringLiteral("[CameraPresetManager] The camera presets stored under \"%1\" "
                               "cannot be read (%2); they are kept under \"%3\"")
-                   .arg(storageKey_, error.message(), backupKey);
-        return;
+                   .arg(storedPresets_.key(), error.message(), storedPresets_.unreadableKey());
     }
-    setUserPresets(std::move(presets));
 }
 
 void CameraPresetManager::savePresets() {
-    QJsonArray array;
-    try {
-        for (const CameraPreset& preset : userPresets_)
-            array.append(preset.toJson());
-    } catch (const EncodingError&) {
-        return; // a value without a JSON form: nothing is stored
-    }
-    store_.setJson(storageKey_, array);
+    // A value without a JSON form stores nothing.
+    storedPresets_.save(userPresets_);
 }
 
 void CameraPresetManager::addPreset(const QString& name, const CameraOverlayEffect& effect) {

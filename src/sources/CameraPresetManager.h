@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/StoredRecordList.h"
 #include "sources/CameraPreset.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ public:
     CameraPresetManager(QString storageKey, UserDefaults& store, QObject* parent = nullptr);
 
     const QList<CameraPreset>& userPresets() const { return userPresets_; }
-    const QString& storageKey() const { return storageKey_; }
+    const QString& storageKey() const { return storedPresets_.key(); }
 
     // Replaces the list with the stored one when there is one that reads as a whole; otherwise
     // the list stays as it is.
@@ -48,7 +49,6 @@ Q_SIGNALS:
 private:
     void setUserPresets(QList<CameraPreset> presets);
 
-    const QString storageKey_;
-    UserDefaults& store_;
+    const StoredRecordList storedPresets_;
     QList<CameraPreset> userPresets_;
 };

@@ -37,13 +37,13 @@ const QString& MidiEffectPresetStore::mappingsKey() {
     return key;
 }
 
-void MidiEffectPresetStore::setPresets(QList<MidiEffectPreset> presets) {
-    presets_ = std::move(presets);
+void MidiEffectPresetStore::setPresets(const QList<MidiEffectPreset>& presets) {
+    presets_ = presets;
     Q_EMIT presetsChanged();
 }
 
-void MidiEffectPresetStore::setMappings(QList<MidiEffectMapping> mappings) {
-    mappings_ = std::move(mappings);
+void MidiEffectPresetStore::setMappings(const QList<MidiEffectMapping>& mappings) {
+    mappings_ = mappings;
     Q_EMIT mappingsChanged();
 }
 
@@ -77,9 +77,9 @@ std::optional<QList<Record>> MidiEffectPresetStore::loadList(const StoredRecordL
 
 void MidiEffectPresetStore::loadEffects() {
     if (auto presets = loadList<MidiEffectPreset>(presetList_))
-        setPresets(std::move(*presets));
+        setPresets(*presets);
     if (auto mappings = loadList<MidiEffectMapping>(mappingList_))
-        setMappings(std::move(*mappings));
+        setMappings(*mappings);
 }
 
 void MidiEffectPresetStore::saveEffects() {
@@ -98,20 +98,20 @@ void MidiEffectPresetStore::addEffectMapping(const MidiEffectMapping& mapping) {
     QList<MidiEffectMapping> mappings = mappings_;
     mappings.removeIf([&mapping](const MidiEffectMapping& m) { return m.note == mapping.note; });
     mappings.append(mapping);
-    setMappings(std::move(mappings));
+    setMappings(mappings);
     saveEffects();
 }
 
 void MidiEffectPresetStore::updateEffectMapping(const MidiEffectMapping& mapping) {
     if (auto mappings = replacingRecord(mappings_, mapping)) {
-        setMappings(std::move(*mappings));
+        setMappings(*mappings);
         saveEffects();
     }
 }
 
 void MidiEffectPresetStore::updatePreset(const MidiEffectPreset& preset) {
     if (auto presets = replacingRecord(presets_, preset)) {
-        setPresets(std::move(*presets));
+        setPresets(*presets);
         saveEffects();
     }
 }
@@ -119,10 +119,10 @@ void MidiEffectPresetStore::updatePreset(const MidiEffectPreset& preset) {
 void MidiEffectPresetStore::deletePreset(const QUuid& id) {
     QList<MidiEffectPreset> presets = presets_;
     presets.removeIf([&id](const MidiEffectPreset& p) { return p.id == id; });
-    setPresets(std::move(presets));
+    setPresets(presets);
     QList<MidiEffectMapping> mappings = mappings_;
     mappings.removeIf([&id](const MidiEffectMapping& m) { return m.presetID == id; });
-    setMappings(std::move(mappings));
+    setMappings(mappings);
     saveEffects();
     Q_EMIT presetDeleted(id);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/StoredRecordList.h"
 #include "playback/EventLogRelay.h"
+#include "triggers/MidiEffectLists.h"
 #include "triggers/MidiEffectMapping.h"
 #include "triggers/MidiEffectPreset.h"
 
@@ -21,7 +22,7 @@ class UserDefaults;
 // A stored list that cannot be read is left out (the presets are then seeded again), but not
 // lost: its content is first kept under "<key>.unreadable" and one line in the event log says
 // so.
-class MidiEffectPresetStore : public QObject {
+class MidiEffectPresetStore : public QObject, public MidiEffectLists {
     Q_OBJECT
     Q_PROPERTY(QList<MidiEffectPreset> presets READ presets WRITE setPresets NOTIFY presetsChanged)
     Q_PROPERTY(
@@ -34,11 +35,11 @@ public:
     static const QString& mappingsKey();
 
     // All presets, in the order the editor shows them.
-    const QList<MidiEffectPreset>& presets() const { return presets_; }
-    void setPresets(QList<MidiEffectPreset> presets);
+    QList<MidiEffectPreset> presets() const override { return presets_; }
+    void setPresets(const QList<MidiEffectPreset>& presets) override;
     // All note mappings; for a note, the first mapping in this order counts.
-    const QList<MidiEffectMapping>& mappings() const { return mappings_; }
-    void setMappings(QList<MidiEffectMapping> mappings);
+    QList<MidiEffectMapping> mappings() const override { return mappings_; }
+    void setMappings(const QList<MidiEffectMapping>& mappings) override;
 
     // The first mapping of the note, and the first preset with the ID; none when there is none.
     const MidiEffectMapping* mappingForNote(int note) const;

@@ -95,7 +95,7 @@ TEST_F(MidiEffectPresetStoreTest, AFirstStartStoresTheBuiltInPresetsAndNoMapping
     std::set<QUuid> ids;
     for (qsizetype i = 0; i < builtIns().size(); ++i) {
         const BuiltIn& expected = builtIns()[i];
-        const MidiEffectPreset& preset = presets.presets()[i];
+        const MidiEffectPreset preset = presets.presets()[i];
         SCOPED_TRACE(expected.name);
         EXPECT_EQ(preset.name, expected.name);
         EXPECT_EQ(preset.mode, MidiEffectTriggerMode::oneShot);
