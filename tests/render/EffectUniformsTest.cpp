@@ -394,6 +394,7 @@ TEST(EffectUniformsTest, AManagerThatIsGoneLeavesTheBlockAsItWas) {
 TEST(EffectUniformsThreadSafety, BuildingWhileTheMainThreadWritesSeesWholeValues) {
     const auto manager = makeMainThreadShared<EffectManager>();
     const auto zoomAmount = manager->parameterCache().constFind("zoom.amount");
+    zoomAmount->set(0.5f); // one of the written values from the first build on
     std::atomic<bool> isWriting = true;
     std::atomic<int> builds = 0;
     std::atomic<int> badValues = 0;
