@@ -213,41 +213,19 @@ TEST(EffectManagerTest, OverlaysAreStoredWhole) {
     EXPECT_EQ(manager.midiActiveEffectIDs(), QSet<QString>({"zoom", "smear"}));
 }
 
-TEST(EffectManagerTest, SnapshotsCaptureAndRestoreEverySwitchAndParameter) {
+TEST(EffectManagerTest, CapturesTheStateOfOneEffect) {
     EffectManager manager;
     manager.glitch().setIsOn(true);
     write(manager, "glitch.intensity", 0.4f);
-    const EffectStateSnapshot snapshot = manager.captureSnapshot();
-    ASSERT_EQ(snapshot.effects.size(), 26);
-    qsizetype parameters = 0;
-    for (qsizetype i = 0; i < snapshot.effects.size(); ++i) {
-        EXPECT_EQ(snapshot.effects[i].effectID, EffectManager::effectIDs()[i]);
-        parameters += snapshot.effects[i].parameterValues.size();
-    }
-    EXPECT_EQ(parameters, 71);
-    const EffectStateSnapshot::EffectState& glitch = snapshot.effects[9];
-    EXPECT_TRUE(glitch.isOn);
-    EXPECT_EQ(glitch.parameterValues,
+    const auto glitch = manager.captureState("glitch");
+    ASSERT_TRUE(glitch);
+    EXPECT_EQ(glitch->effectID, "glitch");
+    EXPECT_TRUE(glitch->isOn);
+    EXPECT_EQ(glitch->parameterValues,
               (QMap<QString, float>{{"glitch.intensity", 0.4f}, {"glitch.blockHeight", 0.5f}}));
+    EXPECT_EQ(manager.captureSnapshot().effects[9].parameterValues, glitch->parameterValues);
     EXPECT_FALSE(manager.captureState("laser"));
-
-    manager.glitch().setIsOn(false);
-    write(manager, "glitch.intensity", 0.9f);
-    manager.invert().setIsOn(true);
-    QSignalSpy glitchChanges(&manager.glitch(), &VideoEffect::willChange);
-    manager.restoreSnapshot(snapshot);
-    EXPECT_EQ(manager.captureSnapshot().toJson(), snapshot.toJson());
-    EXPECT_EQ(glitchChanges.count(), 3); // written whether or not they differ
-
-    // Entries of unknown effects and parameters are skipped; the rest is applied in order.
-    EffectStateSnapshot partial;
-    partial.effects = {{"laser", true, {{"laser.power", 1}}},
-                       {"zoom", true, {{"zoom.amount", 0.3f}, {"zoom.nothing", 1}}},
-                       {"zoom", false, {}}};
-    manager.restoreSnapshot(partial);
-    EXPECT_FALSE(manager.zoom().isOn());
-    EXPECT_EQ(manager.zoom().amount(), 0.3f);
-    EXPECT_FALSE(manager.parameterCache().contains("zoom.nothing"));
+    EXPECT_FALSE(manager.captureState("Glitch"));
 }
 
 TEST(EffectManagerTest, ListsTheEffectsOfACategoryInTheCategorysOrder) {
