@@ -75,6 +75,7 @@ void CorvanelApp::startUpWiring() {
     if (hasRunWiring_)
         return;
     hasRunWiring_ = true;
+    videoModel_->setEffectManager(effectManager_.get());
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
     triggerRouter_->attach(*oscTriggerSource_);

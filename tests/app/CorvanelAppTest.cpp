@@ -5,6 +5,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
 #include "support/LogCapture.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscDatagram.h"
@@ -71,6 +72,7 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
     EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers wired")), 1);
+    EXPECT_EQ(app.videoModel().effectManager(), &app.effectManager());
     EXPECT_EQ(&app.sleepManager(), sleepManager);
     EXPECT_EQ(createdManagers(log), creationOrder);
 }
