@@ -1,8 +1,10 @@
 #include "playback/VideoPlayerModel.h"
 
 #include "platform/Bookmark.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
+#include "platform/media/MediaPlayer.h"
 #include "render/EffectManager.h"
 
 #include <QImageReader>
@@ -34,7 +36,8 @@ const QString VideoPlayerModel::projectFileFilter = QStringLiteral("JSON (*.json
 
 VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults), bookmarks_(defaults),
-      fileDialogs_(std::make_unique<QtFileDialogs>()) {
+      fileDialogs_(std::make_unique<QtFileDialogs>()),
+      playerA_(makeMainThreadShared<MediaPlayer>()), playerB_(makeMainThreadShared<MediaPlayer>()) {
     readSettings();
     // The audio choices are the only settings that construction writes back.
     applyOutputDevice();

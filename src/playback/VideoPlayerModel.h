@@ -18,12 +18,15 @@
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class AudioMappingList;
 class EffectManager;
 class FileDialogs;
+class MediaPlayer;
 class MidiEffectLists;
+class TextureSource;
 class UserDefaults;
 
 // The hub of playback: the setlist, the two decks and the opacities with which the output
@@ -69,6 +72,18 @@ class VideoPlayerModel : public QObject {
     Q_PROPERTY(QImage fallbackImage READ fallbackImage WRITE setFallbackImage NOTIFY changed)
 
 public:
+    // The song whose item waits prerolled on a deck.
+    struct PrerolledDeck {
+        QUuid songID;
+        ActiveDeck deck;
+    };
+    // What the MIDI input thread needs to start the prerolled song by its note at once.
+    struct PrerolledSnapshot {
+        int note = 0;
+        QUuid songID;
+        std::shared_ptr<MediaPlayer> player;
+    };
+
     // The settings key of the idle image's bookmark; the stage settings write it.
     static const QString fallbackBookmarkKey;
     // The file type the project panels offer.
@@ -79,7 +94,28 @@ public:
     explicit VideoPlayerModel(UserDefaults& defaults, QObject* parent = nullptr);
     ~VideoPlayerModel() override;
 
-    // --- Decks and opacities ---
+    // --- Decks ---
+    const std::shared_ptr<MediaPlayer>& playerA() const { return playerA_; }
+    const std::shared_ptr<MediaPlayer>& playerB() const { return playerB_; }
+    const std::shared_ptr<MediaPlayer>& player(ActiveDeck deck) const;
+    // The picture source each deck's renderer draws from: a video source over the deck's player,
+    // made on first read, until playback puts another source there.
+    std::shared_ptr<TextureSource> textureSourceA();
+    std::shared_ptr<TextureSource> textureSourceB();
+    // The song loaded on each deck.
+    std::optional<QUuid> deckA_MappingID() const { return deckA_MappingID_; }
+    std::optional<QUuid> deckB_MappingID() const { return deckB_MappingID_; }
+    // The standby deck's prerolled song, and its deck alone for the views.
+    std::optional<PrerolledDeck> prerolledDeck() const { return prerolledDeck_; }
+    std::optional<ActiveDeck> prerolledStandbyDeck() const { return prerolledStandbyDeck_; }
+    // A copy of the fast-path record; any thread.
+    std::optional<PrerolledSnapshot> fastPathSnapshot() const;
+    // Stops both decks at once, without a fade: nothing plays, no song is current, no deck holds
+    // file access, both decks show video sources again, and every song is idle but the armed
+    // one. The opacities, the active deck and the standby preroll stay as they are.
+    void resetPlayers();
+
+    // --- Opacities and playback state ---
     ActiveDeck activeDeck() const { return activeDeck_; }
     double opacityA() const { return opacityA_; }
     double opacityB() const { return opacityB_; }
@@ -183,7 +219,7 @@ public:
 
     // --- Arming ---
     std::optional<QUuid> armedMappingID() const { return armedMappingID_; }
-    // Clears the armed song when it is this one.
+    // Clears the armed song when it is this one, with its standby preroll and file access.
     void disarmSong(const QUuid& songID);
 
     // --- Links, set when the application wires its managers (not owned) ---
@@ -202,6 +238,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class VideoPlayerModelTestAccess; // tests set up decks and standby records directly
+
     template <class T> void assign(T& field, T value) {
         field = std::move(value);
         Q_EMIT changed();
@@ -209,6 +247,13 @@ private:
     // Assigns a persisted setting and writes it under its key at once.
     template <class T> void assignStored(T& field, T value, const QString& key);
     void readSettings();
+    std::shared_ptr<TextureSource>& textureSourceField(ActiveDeck deck);
+    std::shared_ptr<TextureSource> textureSource(ActiveDeck deck);
+    bool isPlayingSong(const QUuid& songID) const;
+    void setPrerolledDeck(std::optional<PrerolledDeck> prerolled);
+    // Takes the prerolled item off the standby deck (unless its song plays) and forgets every
+    // record of it, the fast path's included.
+    void clearStandbyPreroll();
     void applyVolume();
     void applyOutputDevice();
     void setSongsNeedingReauthorization(qint64 count);
@@ -225,6 +270,11 @@ private:
     UserDefaults& defaults_;
     VideoBookmarkStore bookmarks_;
     std::unique_ptr<FileDialogs> fileDialogs_;
+
+    const std::shared_ptr<MediaPlayer> playerA_;
+    const std::shared_ptr<MediaPlayer> playerB_;
+    std::shared_ptr<TextureSource> textureSourceA_;
+    std::shared_ptr<TextureSource> textureSourceB_;
 
     ActiveDeck activeDeck_ = ActiveDeck::A;
     double opacityA_ = 1.0;
@@ -258,6 +308,15 @@ private:
     std::optional<Song> currentSong_;
     QPointer<EffectManager> effectManager_;
     std::optional<QUuid> armedMappingID_;
+    std::optional<PrerolledDeck> prerolledDeck_;
+    std::optional<ActiveDeck> prerolledStandbyDeck_;
+    // Read and written by the MIDI input thread too; each lock is held only to copy or replace.
+    mutable std::mutex fastPathSnapshotMutex_;
+    std::optional<PrerolledSnapshot> fastPathSnapshot_;
+    mutable std::mutex fastPathFiredMutex_;
+    std::optional<QUuid> fastPathFired_;
+    std::optional<QUuid> deckA_MappingID_;
+    std::optional<QUuid> deckB_MappingID_;
     QHash<QUuid, qint64> accessHoldCountByID_;
     QHash<QUuid, QUrl> accessURLByID_;
 };

@@ -110,9 +110,12 @@ void VideoPlayerModel::loadProject(AudioMappingList* audioEngine,
     }
     const ProjectFile& project = std::get<ProjectFile>(read);
 
-    // Nothing prepared for the old setlist survives: its armed song is disarmed first.
+    // Nothing prepared for the old setlist survives: its armed song is disarmed and whatever
+    // waited on the standby deck is taken off, before both decks stop.
     if (armedMappingID_)
         disarmSong(*armedMappingID_);
+    clearStandbyPreroll();
+    resetPlayers();
     releaseAllAccess();
 
     QList<Song> songs;

@@ -160,12 +160,3 @@ int VideoPlayerModel::nextFreeNote() const {
             return note;
     return highestNote;
 }
-
-void VideoPlayerModel::disarmSong(const QUuid& songID) {
-    if (armedMappingID_ != songID)
-        return;
-    armedMappingID_.reset();
-    releaseSongAccess(songID);
-    const bool isPlayingSong = isPlaying_ && currentSong_ && currentSong_->id == songID;
-    setClipState(songID, isPlayingSong ? ClipState::playing : ClipState::idle);
-}
