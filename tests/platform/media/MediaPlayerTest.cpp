@@ -228,8 +228,9 @@ TEST(MediaPlayerTest, ThePeriodicTimeObserverReportsOnTheMainThreadWhilePlaying)
     waitUntil([] { return false; }, 150);
     EXPECT_TRUE(times.empty()) << "nothing is reported while the player stands";
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return times.size() >= 4; }));
-    EXPECT_GT(times.back(), times.front());
+    // A loaded machine may report the start time a few times before the first picture lets
+    // the clock run; what matters is that reports keep coming and the time moves on.
+    ASSERT_TRUE(waitUntil([&] { return times.size() >= 4 && times.back() > times.front(); }));
     player->removeTimeObserver(token);
     const size_t count = times.size();
     waitUntil([] { return false; }, 150);
