@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace ShaderLibrary {
 
@@ -13,7 +14,10 @@ QStringList searchDirectories() {
             QStringLiteral(CORVANEL_INSTALL_SHADER_DIR)};
 }
 
-std::optional<QByteArray> source(const QString& name, QString* error) {
+namespace {
+
+// The file as it is, without its includes.
+std::optional<QByteArray> readFile(const QString& name, QString* error) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
         *error = QStringLiteral("Invalid shader name \"%1\"").arg(name);
         return std::nullopt;
@@ -33,6 +37,54 @@ std::optional<QByteArray> source(const QString& name, QString* error) {
     *error = QStringLiteral("Shader \"%1\" not found in %2")
                  .arg(name, directories.join(QStringLiteral(", ")));
     return std::nullopt;
+}
+
+// Replaces each line `#include "name"` with the named library file (itself expanded), followed
+// by a #line directive so that compiler messages keep the including file's line numbers.
+std::optional<QByteArray> expand(const QByteArray& text, int depth, QString* error) {
+    static const QRegularExpression includeLine(
+        QStringLiteral(R"re(^\s*#\s*include\s+"([^"]*)"\s*$)re"));
+    constexpr int maximumDepth = 8;
+    QByteArray expanded;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QByteArray& line = lines[index];
+        const auto match = includeLine.match(QString::fromUtf8(line));
+        if (!match.hasMatch()) {
+            expanded += line;
+            if (index + 1 < lines.size())
+                expanded += '\n';
+            continue;
+        }
+        if (depth >= maximumDepth) {
+            *error = QStringLiteral("Shader includes nest deeper than %1 files (at \"%2\")")
+                         .arg(maximumDepth)
+                         .arg(match.captured(1));
+            return std::nullopt;
+        }
+        const auto included = readFile(match.captured(1), error);
+        if (!included)
+            return std::nullopt;
+        const auto expandedInclude = expand(*included, depth + 1, error);
+        if (!expandedInclude)
+            return std::nullopt;
+        expanded += *expandedInclude;
+        expanded += "\n#line " + QByteArray::number(index + 2) + '\n';
+    }
+    return expanded;
+}
+
+} // namespace
+
+std::optional<QByteArray> source(const QString& name, QString* error) {
+    const auto text = readFile(name, error);
+    if (!text)
+        return std::nullopt;
+    return expandIncludes(*text, error);
+}
+
+std::optional<QByteArray> expandIncludes(const QByteArray& text, QString* error) {
+    return expand(text, 0, error);
 }
 
 } // namespace ShaderLibrary

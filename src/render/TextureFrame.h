@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/YCbCrMatrix.h"
+
 #include <QSizeF>
 #include <qopengl.h>
 
@@ -17,6 +19,10 @@ struct TextureFrame {
     QSizeF size;
     // The YCbCr values use the video range rather than the full range; false for RGBA.
     bool isVideoRange = false;
+    // How the YCbCr values were made from RGB, and the bits of each sample: 8, or 10 carried in
+    // the top bits of 16-bit samples.
+    YCbCrMatrix colorMatrix = YCbCrMatrix::bt709;
+    int bitDepth = 8;
     // Signalled when the textures are written; a renderer on another context waits for it
     // (glWaitSync) before sampling. Null when the producer's own context draws it.
     GLsync ready = nullptr;

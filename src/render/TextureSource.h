@@ -17,7 +17,8 @@ public:
 
     // Prepares GPU resources, with the render thread's context current and its functions;
     // shaders come from ShaderLibrary. Called before the first frame() and again whenever a
-    // renderer adopts the source.
+    // renderer starts pulling the source (possibly with another context: use its functions
+    // from then on).
     virtual void setup(QOpenGLFunctions_4_3_Core* gl) = 0;
     // The picture to show at the host time (seconds of the host clock, when it will be shown)
     // for an output of the given pixel size; none when nothing can be shown.

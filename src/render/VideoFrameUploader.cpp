@@ -170,6 +170,8 @@ std::optional<TextureFrame> VideoFrameUploader::upload(const VideoFrame& picture
     frame.chromaTexture = set->textures[1];
     frame.size = QSizeF(picture.width, picture.height);
     frame.isVideoRange = picture.isVideoRange;
+    frame.colorMatrix = picture.colorMatrix;
+    frame.bitDepth = picture.layout == VideoFrameLayout::P010 ? 10 : 8;
     frame.ready = set->fence;
     frame.hold = set;
     return frame;

@@ -29,6 +29,8 @@ public:
     std::optional<TextureFrame> upload(const VideoFrame& picture);
     // Deletes the sets that no frame uses (frees memory after size changes).
     void flush();
+    // Works through another context's functions from now on (render thread).
+    void setFunctions(QOpenGLFunctions_4_3_Core* gl) { gl_ = gl; }
     // Texture sets alive.
     size_t setCount() const { return sets_.size(); }
 

@@ -58,10 +58,14 @@ void VideoTextureSource::applyFrameRate(double rate) {
 }
 
 void VideoTextureSource::setup(QOpenGLFunctions_4_3_Core* gl) {
-    if (uploader_)
-        return;
+    // A view that starts pulling may draw with another context than the one before (which may
+    // be gone with its window): work through the new one's functions. The textures belong to
+    // the whole share group and stay.
     gl_ = gl;
-    uploader_ = std::make_unique<VideoFrameUploader>(gl);
+    if (uploader_)
+        uploader_->setFunctions(gl);
+    else
+        uploader_ = std::make_unique<VideoFrameUploader>(gl);
 }
 
 size_t VideoTextureSource::textureSetCount() const {

@@ -1,18 +1,12 @@
 #include "app/BootSequence.h"
 
-#include "platform/HostClock.h"
+#include "support/ManualClock.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class ManualClock : public Clock {
-public:
-    double now() const override { return seconds; }
-    double seconds = 100;
-};
 
 // Every wait is recorded and lets the clock run by the time waited; the test releases it.
 struct RecordedWaits {
@@ -26,7 +20,7 @@ struct RecordedWaits {
         return [this](double seconds, std::function<void()> then) {
             durations.push_back(seconds);
             pending.push_back([this, seconds, then] {
-                clock.seconds += seconds + lateness;
+                clock.time += seconds + lateness;
                 then();
             });
         };
@@ -47,7 +41,7 @@ TEST(BootSequenceTest, ShowsItsStepsInOrderAndEndsAfterAtLeastSevenTenths) {
     QSignalSpy finished(&boot, &BootSequence::finished);
     EXPECT_EQ(boot.message(), QStringLiteral("Starting..."));
     EXPECT_TRUE(boot.isBooting());
-    const double start = waits.clock.seconds;
+    const double start = waits.clock.time;
 
     boot.run();
     EXPECT_EQ(boot.message(), QStringLiteral("Initializing MIDI…"));
@@ -60,7 +54,7 @@ TEST(BootSequenceTest, ShowsItsStepsInOrderAndEndsAfterAtLeastSevenTenths) {
 
     EXPECT_FALSE(boot.isBooting());
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_GE(waits.clock.seconds - start, 0.7 - 1e-9);
+    EXPECT_GE(waits.clock.time - start, 0.7 - 1e-9);
     ASSERT_EQ(waits.durations.size(), 3u);
     EXPECT_DOUBLE_EQ(waits.durations[0], 0.2);
     EXPECT_DOUBLE_EQ(waits.durations[1], 0.2);

@@ -51,7 +51,9 @@ QString ClipMaker::make(const Spec& spec) {
     const QString length = QString::number(spec.duration, 'f', 3);
     QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i")};
-    if (spec.solidColour)
+    if (spec.pictureGraph)
+        arguments << spec.pictureGraph->arg(size, spec.frameRate);
+    else if (spec.solidColour)
         arguments << QStringLiteral("color=c=0x%1:size=%2:rate=%3")
                          .arg(spec.solidColour->name().mid(1), size, spec.frameRate);
     else

@@ -30,6 +30,9 @@ public:
         bool hasTone = false;
         // One solid colour instead of the moving test picture.
         std::optional<QColor> solidColour;
+        // An ffmpeg lavfi filter graph that draws the picture instead, at the spec's size and
+        // rate: "%1" stands for the size ("64x36"), "%2" for the rate.
+        std::optional<QString> pictureGraph;
         // Container by file extension: "mp4", "mkv", "mov", "mjpeg" (raw, without a frame rate).
         QString extension = QStringLiteral("mp4");
         // Puts the index at the front of an MP4 ("faststart").
@@ -60,6 +63,10 @@ public:
         }
         Spec& tone() {
             hasTone = true;
+            return *this;
+        }
+        Spec& graph(const QString& value) {
+            pictureGraph = value;
             return *this;
         }
         Spec& colour(const QColor& value) {

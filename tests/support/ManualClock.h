@@ -2,10 +2,13 @@
 
 #include "platform/HostClock.h"
 
-// A clock that stands still until the test moves it.
+#include <atomic>
+
+// A clock that stands still until the test moves it; readable from any thread.
 class ManualClock final : public Clock {
 public:
+    explicit ManualClock(double start = 1000.0) : time(start) {}
     double now() const override { return time; }
 
-    double time = 1000.0;
+    std::atomic<double> time;
 };

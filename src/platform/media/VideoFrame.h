@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/media/YCbCrMatrix.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +19,8 @@ struct VideoFrame {
     int height = 0;
     // YCbCr values use the video (limited) range rather than the full range; false for RGBA.
     bool isVideoRange = true;
+    // The matrix of the YCbCr values; unused for RGBA.
+    YCbCrMatrix colorMatrix = YCbCrMatrix::bt709;
     // Item time of the picture and how long it stays on screen, in seconds.
     double time = 0;
     double duration = 0;

@@ -23,6 +23,25 @@ bool isFullRange(const AVFrame* source) {
     }
 }
 
+// The matrix the picture names; an untagged picture is taken as BT.601 up to standard
+// definition and BT.709 above, as players commonly guess.
+YCbCrMatrix colorMatrixFor(const AVFrame* source) {
+    switch (source->colorspace) {
+    case AVCOL_SPC_BT709:
+        return YCbCrMatrix::bt709;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_FCC:
+        return YCbCrMatrix::bt601;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        return YCbCrMatrix::bt2020;
+    default:
+        return source->width >= 1280 || source->height > 576 ? YCbCrMatrix::bt709
+                                                             : YCbCrMatrix::bt601;
+    }
+}
+
 VideoFrameLayout layoutFor(const AVPixFmtDescriptor* descriptor) {
     if (descriptor->flags & AV_PIX_FMT_FLAG_RGB || descriptor->nb_components < 3)
         return VideoFrameLayout::Rgba; // RGB, and grey pictures shown as RGB
@@ -100,6 +119,7 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
         return false;
     frame.resize(layoutFor(descriptor), source->width, source->height);
     frame.isVideoRange = frame.layout != VideoFrameLayout::Rgba && !isFullRange(source);
+    frame.colorMatrix = colorMatrixFor(source);
 
     switch (source->format) {
     case AV_PIX_FMT_YUV420P:
