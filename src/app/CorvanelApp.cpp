@@ -5,28 +5,28 @@
 #include "app/MainWindow.h"
 #include "app/SleepManager.h"
 #include "app/StageStyle.h"
-#include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "render/SharedRenderObjects.h"
+#include "render/VideoRenderer.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
 #include "triggers/TriggerRouter.h"
 
 #include <QApplication>
-#include <QOpenGLContext>
 
 namespace {
 
-// Whether this machine can render at all: an OpenGL 4.3 core context can be made.
+// Why the renderers cannot draw: the first of their shared GPU objects that is missing.
 std::optional<QString> gpuProblem() {
-    if (GpuContext::createRenderContext())
+    if (SharedRenderObjects::instance().isReady())
         return std::nullopt;
-    return QStringLiteral("OpenGL device unavailable on this machine.");
+    return VideoRenderer::gpuStatusMessage();
 }
 
 } // namespace

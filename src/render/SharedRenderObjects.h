@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <qopengl.h>
+
+#include <memory>
+
+class ShaderProgram;
+
+// The GPU objects that every renderer of the process shares, made once on first use and kept
+// for the life of the process: whether an OpenGL 4.3 context can be made at all (the device),
+// the effect shader's sources (the library), the linked effect shader (the pipeline) and the
+// 1 by 1 transparent black texture bound where there is no overlay composite. They live in the
+// process's share group, so every render context can use them.
+class SharedRenderObjects {
+public:
+    // Made on the first call, which must come from the main thread or from a thread whose
+    // render context is current; after that any thread.
+    static const SharedRenderObjects& instance();
+
+    bool hasDevice() const { return hasDevice_; }
+    bool hasLibrary() const { return hasLibrary_; }
+    // The effect shader program; 0 when it could not be made.
+    GLuint pipeline() const;
+    // 0 when it could not be made.
+    GLuint fallbackOverlayTexture() const { return fallbackOverlayTexture_; }
+    // Locations of the effect shader's uniforms outside the effect block.
+    GLint lumaWeightsLocation() const { return lumaWeightsLocation_; }
+    GLint codeScaleLocation() const { return codeScaleLocation_; }
+
+    // All four objects exist.
+    bool isReady() const;
+    // "OpenGL is ready." when all exist, else what is missing first, in the order above.
+    QString statusMessage() const;
+
+private:
+    SharedRenderObjects() = default;
+    void make();
+
+    bool hasDevice_ = false;
+    bool hasLibrary_ = false;
+    std::unique_ptr<ShaderProgram> pipeline_;
+    GLuint fallbackOverlayTexture_ = 0;
+    GLint lumaWeightsLocation_ = -1;
+    GLint codeScaleLocation_ = -1;
+};

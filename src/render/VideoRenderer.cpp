@@ -1,0 +1,184 @@
+#include "render/VideoRenderer.h"
+
+#include "platform/GpuContext.h"
+#include "platform/GpuGarbage.h"
+#include "platform/Log.h"
+#include "render/EffectUniformsBuilder.h"
+#include "render/OverlayCompositeProvider.h"
+#include "render/SharedRenderObjects.h"
+#include "render/TextureSource.h"
+#include "services/RenderStats.h"
+
+#include <QOpenGLFunctions_4_3_Core>
+
+namespace {
+
+// What a sampled plane value is multiplied by to give its 8-bit code.
+float codeScale(int bitDepth) {
+    return bitDepth > 8 ? 65535.0f / 256.0f : 255.0f;
+}
+
+} // namespace
+
+std::unique_ptr<VideoRenderer> VideoRenderer::create(std::shared_ptr<TextureSource> source,
+                                                     const Clock& clock) {
+    const auto& shared = SharedRenderObjects::instance();
+    if (!shared.isReady()) {
+        qCCritical(Log::render).noquote()
+            << QStringLiteral("VideoRenderer init failed: %1").arg(shared.statusMessage());
+        return nullptr;
+    }
+    return std::unique_ptr<VideoRenderer>(new VideoRenderer(std::move(source), clock));
+}
+
+VideoRenderer::VideoRenderer(std::shared_ptr<TextureSource> source, const Clock& clock)
+    : clock_(clock), startTime_(clock.now()), source_(std::move(source)) {}
+
+VideoRenderer::~VideoRenderer() {
+    std::vector<GLuint> buffers;
+    for (GLuint buffer : uniformBuffers_)
+        if (buffer)
+            buffers.push_back(buffer);
+    if (!buffers.empty())
+        GpuGarbage::deleteLater({}, std::move(buffers));
+}
+
+QString VideoRenderer::gpuStatusMessage() {
+    return SharedRenderObjects::instance().statusMessage();
+}
+
+void VideoRenderer::setTextureSource(std::shared_ptr<TextureSource> source) {
+    if (source_.load() != source)
+        source_ = std::move(source);
+}
+
+bool VideoRenderer::prepareGpuResources() {
+    if (gl_)
+        return true;
+    gl_ = GpuContext::functions();
+    if (!gl_)
+        return false;
+    gl_->glGenVertexArrays(1, &vertexArray_);
+    gl_->glGenBuffers(InFlightFrames::slotCount, uniformBuffers_);
+    for (GLuint buffer : uniformBuffers_) {
+        gl_->glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        gl_->glBufferData(GL_UNIFORM_BUFFER, sizeof(EffectUniforms), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl_->glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    return true;
+}
+
+void VideoRenderer::releaseGpuResources() {
+    if (!gl_)
+        return;
+    inFlight_.clear(gl_);
+    gl_->glDeleteVertexArrays(1, &vertexArray_);
+    gl_->glDeleteBuffers(InFlightFrames::slotCount, uniformBuffers_);
+    vertexArray_ = 0;
+    std::fill(std::begin(uniformBuffers_), std::end(uniformBuffers_), 0);
+    setUpSource_.reset();
+    gl_ = nullptr;
+}
+
+void VideoRenderer::draw(GLuint framebuffer, QSize drawableSize) {
+    if (drawableSize.width() < 1 || drawableSize.height() < 1)
+        return;
+    if (!isVisible_.load(std::memory_order_relaxed))
+        return;
+    if (!prepareGpuResources())
+        return;
+    const auto slot = inFlight_.tryAcquire(gl_);
+    if (!slot) {
+        RenderStats::shared().addDroppedFrame();
+        return;
+    }
+    // Strong references for the whole frame: a replaced source or a released manager stays
+    // alive until the frame is encoded.
+    const auto manager = effectManager_.load().lock();
+    if (manager)
+        EffectUniformsBuilder::buildUniforms(*manager, effectData_);
+    effectData_.time = float(clock_.now() - startTime_);
+    const auto source = source_.load();
+    auto frame = nextFrame(source, drawableSize);
+    if (!frame) {
+        inFlight_.release(*slot);
+        return;
+    }
+    describeFrame(*frame, drawableSize);
+    encode(*slot, framebuffer, drawableSize, *frame, manager);
+    const GLsync fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl_->glFlush();
+    inFlight_.commit(*slot, fence, std::move(*frame));
+    RenderStats::shared().addFrame();
+}
+
+std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<TextureSource>& source,
+                                                     QSize drawableSize) {
+    if (!source)
+        return std::nullopt;
+    if (usesCachedFramesOnly_.load(std::memory_order_relaxed))
+        return source->cachedFrame();
+    // Only a renderer that pulls frames sets the source up, with its own context.
+    if (source != setUpSource_) {
+        source->setup(gl_);
+        setUpSource_ = source;
+    }
+    const double hostTime = targetPresentationTime_ > 0 ? targetPresentationTime_ : clock_.now();
+    return source->frame(hostTime, QSizeF(drawableSize));
+}
+
+void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize) {
+    effectData_.isYCbCr = !frame.hasChroma() ? 0.0f : frame.isVideoRange ? 2.0f : 1.0f;
+    const double drawableWidth = drawableSize.width(), drawableHeight = drawableSize.height();
+    const double frameWidth = frame.size.width(), frameHeight = frame.size.height();
+    if (drawableWidth <= 0 || frameWidth <= 0 || frameHeight <= 0)
+        return;
+    const double viewAspect = drawableWidth / drawableHeight;
+    const double frameAspect = frameWidth / frameHeight;
+    if (frameAspect < viewAspect) {
+        effectData_.scaleX = 1;
+        effectData_.scaleY = float(frameAspect / viewAspect);
+    } else {
+        effectData_.scaleX = float(viewAspect / frameAspect);
+        effectData_.scaleY = 1;
+    }
+}
+
+void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
+                           const TextureFrame& frame,
+                           const std::shared_ptr<EffectManager>& manager) {
+    const auto& shared = SharedRenderObjects::instance();
+    gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());
+    gl_->glDisable(GL_BLEND);
+    gl_->glClearColor(0, 0, 0, 1);
+    gl_->glClear(GL_COLOR_BUFFER_BIT);
+    // The frame may come from another context: the GPU waits for its upload (not this thread).
+    if (frame.ready)
+        gl_->glWaitSync(frame.ready, 0, GL_TIMEOUT_IGNORED);
+
+    gl_->glUseProgram(shared.pipeline());
+    const LumaWeights weights = lumaWeights(frame.colorMatrix);
+    gl_->glUniform2f(shared.lumaWeightsLocation(), float(weights.red), float(weights.blue));
+    gl_->glUniform1f(shared.codeScaleLocation(), codeScale(frame.bitDepth));
+
+    gl_->glActiveTexture(GL_TEXTURE0);
+    gl_->glBindTexture(GL_TEXTURE_2D, frame.texture);
+    if (frame.hasChroma()) {
+        gl_->glActiveTexture(GL_TEXTURE1);
+        gl_->glBindTexture(GL_TEXTURE_2D, frame.chromaTexture);
+    }
+    std::optional<GLuint> overlay;
+    if (const auto provider = overlayProvider_.load())
+        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
+    gl_->glActiveTexture(GL_TEXTURE2);
+    gl_->glBindTexture(GL_TEXTURE_2D, overlay.value_or(shared.fallbackOverlayTexture()));
+    gl_->glActiveTexture(GL_TEXTURE0);
+
+    gl_->glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniformBuffers_[slot]);
+    gl_->glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(EffectUniforms), &effectData_);
+
+    gl_->glBindVertexArray(vertexArray_);
+    gl_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_->glBindVertexArray(0);
+}
