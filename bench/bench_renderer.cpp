@@ -1,0 +1,201 @@
+// The cost of drawing: the effect pass at 1920 by 1080 with every effect off and with all 24
+// on (in the same run), the two-deck compositor, and how many frames of a clip a view draws on
+// a 60 Hz display link.
+#include "platform/GpuContext.h"
+#include "platform/MainThreadDeleter.h"
+#include "render/DeckCompositor.h"
+#include "render/EffectManager.h"
+#include "render/FramePacer.h"
+#include "render/FramebufferTexture.h"
+#include "render/VideoEffect.h"
+#include "render/VideoRenderer.h"
+#include "render/VideoTextureSource.h"
+#include "support/StillTextureSource.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_3_Core>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const QSize fullHd(1920, 1080);
+
+// A current render context on the main thread for the whole program.
+struct Gpu {
+    Gpu() {
+        surface.setFormat(GpuContext::renderFormat());
+        surface.create();
+        context = GpuContext::createRenderContext();
+        if (context && context->makeCurrent(&surface))
+            gl = GpuContext::functions();
+    }
+    QOffscreenSurface surface;
+    std::unique_ptr<QOpenGLContext> context;
+    QOpenGLFunctions_4_3_Core* gl = nullptr;
+};
+
+// Kept to the end of the process: the context must not outlive the application object.
+Gpu& gpu() {
+    static Gpu* const instance = new Gpu;
+    return *instance;
+}
+
+// A 1080p video picture (8-bit video range, as most clips are), made once.
+const VideoFrame& fullHdPicture() {
+    static const VideoFrame picture = StillTextureSource::picture(
+        StillTextureSource::testPattern(fullHd), VideoFrameLayout::Nv12, true, YCbCrMatrix::bt709);
+    return picture;
+}
+
+// Every effect the shader draws on, at mid settings, impact effects mid-hit.
+void switchAllEffectsOn(EffectManager& manager) {
+    for (const QString& effectID : EffectManager::effectIDs()) {
+        if (effectID == "particles" || effectID == "camera")
+            continue;
+        const auto effect = manager.effectWithID(effectID);
+        for (const EffectParameter& parameter : effect->parameters())
+            parameter.value.set(0.6f);
+        effect->setIsOn(true);
+    }
+}
+
+// One renderer over the 1080p picture drawing into its own 1080p drawable.
+struct Deck {
+    explicit Deck(bool hasAllEffects)
+        : source(std::make_shared<StillTextureSource>(fullHdPicture())),
+          renderer(VideoRenderer::create(source)) {
+        if (hasAllEffects)
+            switchAllEffectsOn(*manager);
+        renderer->setEffectManager(manager);
+        drawable.resize(gpu().gl, fullHd);
+    }
+    ~Deck() {
+        renderer->releaseGpuResources();
+        drawable.release(gpu().gl);
+    }
+    void draw() { renderer->draw(drawable.framebuffer(), drawable.size()); }
+
+    std::shared_ptr<StillTextureSource> source;
+    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>();
+    std::unique_ptr<VideoRenderer> renderer;
+    FramebufferTexture drawable;
+};
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    gpu().gl->glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+bool hasGpu(benchmark::State& state) {
+    if (gpu().gl)
+        return true;
+    state.SkipWithError("no OpenGL 4.3 context (run under an X server)");
+    return false;
+}
+
+void BM_EffectPass(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    Deck deck(state.range(0) != 0);
+    deck.draw();
+    gpu().gl->glFinish();
+    for (auto _ : state) {
+        deck.draw();
+        gpu().gl->glFinish();
+    }
+    state.SetLabel(state.range(0) ? "all 24 effects on" : "passthrough");
+}
+BENCHMARK(BM_EffectPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both passes taking turns within one run, so the machine's load weighs on both alike.
+void BM_EffectPassRatio(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    Deck passthrough(false), allEffects(true);
+    passthrough.draw();
+    allEffects.draw();
+    gpu().gl->glFinish();
+    double passthroughTotal = 0, allEffectsTotal = 0;
+    for (auto _ : state) {
+        passthroughTotal += millisecondsOf([&] { passthrough.draw(); });
+        allEffectsTotal += millisecondsOf([&] { allEffects.draw(); });
+    }
+    const double frames = double(state.iterations());
+    state.counters["passthroughMs"] = passthroughTotal / frames;
+    state.counters["allEffectsMs"] = allEffectsTotal / frames;
+    state.counters["ratio"] = allEffectsTotal / passthroughTotal;
+}
+BENCHMARK(BM_EffectPassRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A window's refresh with two decks: both effect passes, the composite, and the draw of the
+// composite into the window's framebuffer (here another 1080p target).
+void BM_TwoDeckCompositor(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    auto* gl = gpu().gl;
+    Deck deckA(false), deckB(false);
+    deckB.manager->hueShift().setIsOn(true);
+    DeckCompositor compositor;
+    FramebufferTexture composite, window;
+    composite.resize(gl, fullHd);
+    window.resize(gl, fullHd);
+    const DeckCompositor::Layer layers[] = {{deckA.drawable.texture(), 1.0f, true, {}},
+                                            {deckB.drawable.texture(), 0.5f, true, {}}};
+    const bool drawsDecks = state.range(0) != 0;
+    for (auto _ : state) {
+        if (drawsDecks) {
+            deckA.draw();
+            deckB.draw();
+        }
+        compositor.compose(gl, layers, composite);
+        compositor.present(gl, composite.texture(), window.framebuffer(), fullHd);
+        gl->glFinish();
+    }
+    compositor.release(gl);
+    composite.release(gl);
+    window.release(gl);
+    state.SetLabel(drawsDecks ? "two effect passes + composite + present"
+                              : "composite + present only");
+}
+BENCHMARK(BM_TwoDeckCompositor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A clip at `fps` shown by a view paced by its preferred rate on a simulated 60 Hz link over a
+// minute: drawn frames per clip frame, and the share of the clip's frames that reach the screen.
+void BM_DrawnToSourceRatio(benchmark::State& state) {
+    const double fps = double(state.range(0));
+    const double hertz = 60, seconds = 60;
+    int draws = 0;
+    size_t shown = 0;
+    for (auto _ : state) {
+        FramePacer pacer;
+        pacer.setMinDrawInterval(FramePacer::intervalFor(
+            false, VideoTextureSource::preferredFPSForFrameRate(float(fps))));
+        std::set<long> clipFrames;
+        draws = 0;
+        const double start = 86400;
+        for (int refresh = 0; refresh < int(hertz * seconds); ++refresh) {
+            const double time = refresh / hertz;
+            if (pacer.shouldDraw(start + time)) {
+                ++draws;
+                clipFrames.insert(long(std::floor(time * fps + 1e-9)));
+            }
+        }
+        shown = clipFrames.size();
+        benchmark::DoNotOptimize(draws);
+    }
+    state.counters["drawsPerSecond"] = draws / seconds;
+    state.counters["drawnToSource"] = draws / (fps * seconds);
+    state.counters["clipFramesShown"] = double(shown) / (fps * seconds);
+}
+BENCHMARK(BM_DrawnToSourceRatio)->Arg(24)->Arg(25)->Arg(30)->Arg(50)->Arg(60);
+
+} // namespace

@@ -1,0 +1,19 @@
+#include "render/FramePacer.h"
+
+double FramePacer::intervalFor(bool isPreview, int preferredFPS) {
+    if (isPreview)
+        return 1.0 / 30.0;
+    if (preferredFPS >= 1 && preferredFPS <= 59)
+        return 1.0 / preferredFPS;
+    return 0;
+}
+
+bool FramePacer::shouldDraw(double outputTime) {
+    const double interval = minDrawInterval_.load(std::memory_order_relaxed);
+    if (interval <= 0)
+        return true;
+    if (outputTime - lastDrawTime_ < interval - jitterTolerance)
+        return false;
+    lastDrawTime_ = outputTime;
+    return true;
+}

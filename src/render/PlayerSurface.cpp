@@ -1,0 +1,288 @@
+#include "render/PlayerSurface.h"
+
+#include "platform/DisplayLink.h"
+#include "platform/GpuContext.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_3_Core>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Refreshes measured before deciding whether swaps wait for the screen.
+constexpr size_t swapSampleCount = 12;
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& decks,
+                             bool isPreview, const Clock& clock, QWindow* parent)
+    : QWindow(parent), isPreview_(isPreview) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(GpuContext::renderFormat());
+    for (const auto& description : decks)
+        decks_.push_back(std::make_unique<SimplePlayerView>(description, clock));
+    layers_.reserve(decks_.size() + 1);
+    create();
+
+    context_ = GpuContext::createRenderContext();
+    if (!context_) {
+        qCCritical(Log::render) << "[PlayerSurface] No OpenGL 4.3 context: the surface stays black";
+        return;
+    }
+    link_ = std::make_unique<DisplayLink>([this](double outputTime) { refresh(outputTime, true); });
+    currentScreen_ = screen();
+    if (currentScreen_)
+        link_->setRefreshRate(currentScreen_->refreshRate());
+    context_->moveToThread(link_->thread());
+    link_->post([this] { setUpRenderThread(); });
+    connect(this, &QWindow::screenChanged, this, &PlayerSurface::screenDidChange);
+    updateDisplayLink();
+}
+
+PlayerSurface::~PlayerSurface() {
+    shutdown();
+}
+
+void PlayerSurface::updateDeck(int index, const SimplePlayerView::Description& description) {
+    decks_[size_t(index)]->update(description);
+    updateDisplayLink();
+}
+
+void PlayerSurface::setIdleImage(const QImage& image) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.idleImage = image.convertToFormat(QImage::Format_RGBA8888);
+        ++shared_.idleImageVersion;
+    }
+    composeOnce();
+}
+
+void PlayerSurface::setIdleImageOpacity(float opacity) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.idleImageOpacity = opacity;
+    }
+    composeOnce();
+}
+
+void PlayerSurface::grabComposite(std::function<void(const QImage&)> done) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.grabs.push_back(std::move(done));
+    }
+    composeOnce();
+}
+
+bool PlayerSurface::isDisplayLinkRunning() const {
+    return link_ && link_->isRunning();
+}
+
+double PlayerSurface::refreshRate() const {
+    return link_ ? link_->refreshRate() : 0;
+}
+
+void PlayerSurface::updateDisplayLink() {
+    if (!link_)
+        return;
+    const bool isAnyActive = std::any_of(decks_.begin(), decks_.end(),
+                                         [](const auto& deck) { return deck->isActive(); });
+    if (isAnyActive)
+        link_->start();
+    else
+        link_->stop();
+}
+
+void PlayerSurface::screenDidChange(QScreen* screen) {
+    if (isPreview_ || !screen || screen == currentScreen_ || !link_)
+        return;
+    currentScreen_ = screen;
+    link_->setRefreshRate(screen->refreshRate());
+}
+
+// While the link stands, changes to the composite are drawn by one refresh without decks.
+void PlayerSurface::composeOnce() {
+    if (link_ && !link_->isRunning())
+        link_->post([this] { refresh(HostClock::seconds(), false); });
+}
+
+void PlayerSurface::exposeEvent(QExposeEvent* event) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.isExposed = isExposed();
+    }
+    composeOnce();
+    QWindow::exposeEvent(event);
+}
+
+void PlayerSurface::resizeEvent(QResizeEvent* event) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.pointSize = size();
+        shared_.pixelSize = size() * devicePixelRatio();
+    }
+    composeOnce();
+    QWindow::resizeEvent(event);
+}
+
+void PlayerSurface::shutdown() {
+    if (!link_)
+        return;
+    link_->stop();
+    link_->runAndWait([this] { tearDownRenderThread(); });
+    link_.reset();
+    context_.reset();
+}
+
+void PlayerSurface::setUpRenderThread() {
+    if (!context_->makeCurrent(this)) {
+        qCCritical(Log::render) << "[PlayerSurface] The render context cannot be made current";
+        return;
+    }
+    gl_ = GpuContext::functions();
+}
+
+void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
+    if (!gl_)
+        return;
+    const double refreshStart = HostClock::seconds();
+    Shared state;
+    {
+        std::lock_guard lock(sharedMutex_);
+        state.pixelSize = shared_.pixelSize;
+        state.pointSize = shared_.pointSize;
+        state.isExposed = shared_.isExposed;
+        state.idleImageVersion = shared_.idleImageVersion;
+        state.idleImageOpacity = shared_.idleImageOpacity;
+        if (state.idleImageVersion != uploadedIdleVersion_)
+            state.idleImage = shared_.idleImage;
+        state.grabs.swap(shared_.grabs);
+    }
+    if (drawsDecks) {
+        const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
+        for (const auto& deck : decks_)
+            if (deck->isActive())
+                deck->displayLinkFired(gl_, outputTime, deckSize);
+    }
+    if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
+        if (drawsDecks)
+            probeSwap(false, 0, 0);
+        return;
+    }
+    uploadIdleImage(state);
+
+    layers_.clear();
+    for (const auto& deck : decks_)
+        layers_.push_back({deck->pictureTexture(), deck->layerOpacity(), true, {}});
+    layers_.push_back({idleTexture_, state.idleImageOpacity, false, idleImageSize_});
+    compositor_.compose(gl_, layers_, composite_);
+
+    if (!state.grabs.empty()) {
+        QImage picture(state.pixelSize, QImage::Format_RGBA8888);
+        gl_->glBindFramebuffer(GL_FRAMEBUFFER, composite_.framebuffer());
+        gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl_->glReadPixels(0, 0, picture.width(), picture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                          picture.bits());
+        picture.mirror(); // GL reads the bottom row first
+        for (auto& done : state.grabs)
+            runOnMainThread([done = std::move(done), picture] { done(picture); });
+    }
+
+    if (!state.isExposed) {
+        if (drawsDecks)
+            probeSwap(false, 0, 0);
+        return;
+    }
+    compositor_.present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
+                        state.pixelSize);
+    const double swapStart = HostClock::seconds();
+    context_->swapBuffers(this);
+    if (drawsDecks)
+        probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
+}
+
+void PlayerSurface::uploadIdleImage(const Shared& state) {
+    if (state.idleImageVersion == uploadedIdleVersion_)
+        return;
+    uploadedIdleVersion_ = state.idleImageVersion;
+    if (idleTexture_)
+        gl_->glDeleteTextures(1, &idleTexture_);
+    idleTexture_ = 0;
+    idleImageSize_ = state.idleImage.size();
+    if (state.idleImage.isNull())
+        return;
+    gl_->glGenTextures(1, &idleTexture_);
+    gl_->glBindTexture(GL_TEXTURE_2D, idleTexture_);
+    gl_->glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, state.idleImage.width(),
+                        state.idleImage.height());
+    gl_->glPixelStorei(GL_UNPACK_ROW_LENGTH, int(state.idleImage.bytesPerLine() / 4));
+    gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, state.idleImage.width(), state.idleImage.height(),
+                         GL_RGBA, GL_UNSIGNED_BYTE, state.idleImage.constBits());
+    gl_->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Whether the swap waits for the screen's refresh is found out once the window shows: for a
+// few refreshes the link runs free, paced only by the swap. When the swap then takes a good
+// part of each refresh period, it waits for the screen, and it keeps pacing the link; when the
+// link spins faster than the screen (an X server without vsync), the link goes back to its own
+// deadlines at the refresh rate.
+void PlayerSurface::probeSwap(bool isExposed, double refreshStart, double swapSeconds) {
+    if (swapProbe_ == SwapProbe::done)
+        return;
+    if (!isExposed) {
+        if (swapProbe_ == SwapProbe::running)
+            link_->setPacedBySwap(false);
+        swapProbe_ = SwapProbe::pending;
+        return;
+    }
+    if (swapProbe_ == SwapProbe::pending) {
+        swapProbe_ = SwapProbe::running;
+        swapSamples_.clear();
+        link_->setPacedBySwap(true);
+        return;
+    }
+    swapSamples_.push_back({refreshStart, swapSeconds});
+    if (swapSamples_.size() < swapSampleCount)
+        return;
+    std::vector<double> intervals, swaps;
+    for (size_t index = 1; index < swapSamples_.size(); ++index)
+        intervals.push_back(swapSamples_[index].first - swapSamples_[index - 1].first);
+    for (const auto& sample : swapSamples_)
+        swaps.push_back(sample.second);
+    const double period = 1.0 / link_->refreshRate();
+    const double interval = median(intervals), swap = median(swaps);
+    const bool isPacedBySwap = interval >= 0.75 * period && swap >= 0.3 * period;
+    link_->setPacedBySwap(isPacedBySwap);
+    swapProbe_ = SwapProbe::done;
+    qCInfo(Log::render).nospace() << "[PlayerSurface] Swaps take " << swap * 1000 << " ms of "
+                                  << interval * 1000 << " ms: paced by "
+                                  << (isPacedBySwap ? "the swap" : "its own deadlines");
+}
+
+void PlayerSurface::tearDownRenderThread() {
+    if (gl_) {
+        for (const auto& deck : decks_)
+            deck->releaseGpuResources(gl_);
+        compositor_.release(gl_);
+        composite_.release(gl_);
+        if (idleTexture_)
+            gl_->glDeleteTextures(1, &idleTexture_);
+        idleTexture_ = 0;
+        context_->doneCurrent();
+        gl_ = nullptr;
+    }
+    context_->moveToThread(QCoreApplication::instance()->thread());
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/HostClock.h"
+#include "render/DeckCompositor.h"
+#include "render/FramebufferTexture.h"
+#include "render/SimplePlayerView.h"
+
+#include <QImage>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class DisplayLink;
+class QOpenGLContext;
+class QOpenGLFunctions_4_3_Core;
+
+// The one GL surface of a window that shows decks (the output window, a preview), with its own
+// render thread: the display link of the screen the window is on. On every refresh each active
+// deck (SimplePlayerView) may draw its next frame into its own drawable, at its own pace; the
+// compositor then lays the decks, bottom to top, and the idle image over black at their
+// opacities into the window's flat composite, which is drawn into the window and swapped.
+//
+// The link runs while any deck is active; the last picture stays when it stops. A non-preview
+// surface follows its window from screen to screen (the link takes the new screen's refresh
+// rate); a preview keeps its link and draws its decks at one pixel per point.
+//
+// Main thread, but for what the render thread does. Shut down (shutdown(), also run by the
+// destructor) before the application's GUI goes away.
+class PlayerSurface : public QWindow {
+    Q_OBJECT
+public:
+    PlayerSurface(const std::vector<SimplePlayerView::Description>& decks, bool isPreview,
+                  const Clock& clock = HostClock::shared(), QWindow* parent = nullptr);
+    ~PlayerSurface() override;
+
+    int deckCount() const { return int(decks_.size()); }
+    SimplePlayerView& deck(int index) { return *decks_[size_t(index)]; }
+    // Hands the deck its new description and starts or stops the link as the decks' activity
+    // asks.
+    void updateDeck(int index, const SimplePlayerView::Description& description);
+
+    // The image shown over the decks while nothing plays (none: no image), and its opacity.
+    void setIdleImage(const QImage& image);
+    void setIdleImageOpacity(float opacity);
+
+    // Calls `done` on the main thread with the next composite (top row first).
+    void grabComposite(std::function<void(const QImage&)> done);
+
+    bool hasRenderThread() const { return link_ != nullptr; }
+    bool isDisplayLinkRunning() const;
+    double refreshRate() const;
+
+    // Stops the render thread and frees the GPU objects; the surface then stays as it is.
+    void shutdown();
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // What the render thread reads of the main thread's state, copied once per refresh.
+    struct Shared {
+        QSize pixelSize;
+        QSize pointSize;
+        bool isExposed = false;
+        QImage idleImage;
+        quint64 idleImageVersion = 0;
+        float idleImageOpacity = 1;
+        std::vector<std::function<void(const QImage&)>> grabs;
+    };
+
+    void updateDisplayLink();
+    void screenDidChange(QScreen* screen);
+    void composeOnce();
+
+    // Render thread.
+    void setUpRenderThread();
+    void refresh(double outputTime, bool drawsDecks);
+    void uploadIdleImage(const Shared& state);
+    void probeSwap(bool isExposed, double refreshStart, double swapSeconds);
+    void tearDownRenderThread();
+
+    const bool isPreview_;
+    std::vector<std::unique_ptr<SimplePlayerView>> decks_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<DisplayLink> link_;
+    QScreen* currentScreen_ = nullptr;
+
+    mutable std::mutex sharedMutex_;
+    Shared shared_;
+
+    // Render thread only.
+    QOpenGLFunctions_4_3_Core* gl_ = nullptr;
+    DeckCompositor compositor_;
+    FramebufferTexture composite_;
+    GLuint idleTexture_ = 0;
+    QSizeF idleImageSize_;
+    quint64 uploadedIdleVersion_ = 0;
+    std::vector<DeckCompositor::Layer> layers_;
+    enum class SwapProbe { pending, running, done };
+    SwapProbe swapProbe_ = SwapProbe::pending;
+    // Start of each probed refresh and the time its swap took.
+    std::vector<std::pair<double, double>> swapSamples_;
+};

@@ -1,0 +1,64 @@
+#include "render/SimplePlayerView.h"
+
+#include "platform/Log.h"
+#include "render/TextureSource.h"
+#include "render/VideoRenderer.h"
+
+SimplePlayerView::SimplePlayerView(const Description& description, const Clock& clock)
+    : renderer_(VideoRenderer::create(description.textureSource, clock)),
+      isPreview_(description.isPreview) {
+    if (!renderer_) {
+        qCCritical(Log::render).noquote()
+            << QStringLiteral("SimplePlayerView could not create VideoRenderer — showing inert "
+                              "OpenGL view");
+    } else {
+        renderer_->setEffectManager(description.effectManager);
+        renderer_->setOverlayProvider(description.overlayManager);
+        renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
+    }
+    const int preferredFPS =
+        description.textureSource ? description.textureSource->preferredFPS() : 0;
+    pacer_.setMinDrawInterval(FramePacer::intervalFor(isPreview_, preferredFPS));
+    update(description);
+}
+
+SimplePlayerView::~SimplePlayerView() = default;
+
+void SimplePlayerView::update(const Description& description) {
+    if (renderer_) {
+        if (description.textureSource != renderer_->textureSource())
+            renderer_->setTextureSource(description.textureSource);
+        renderer_->setIsVisible(description.isVisible);
+        renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
+    }
+    layerOpacity_ = description.layerOpacity;
+    // A preview always paces at 1/30 s. Otherwise the interval follows the source's rate when
+    // the source says it changed, and while it is 0 (a new source may want less than every
+    // refresh).
+    const auto& source = description.textureSource;
+    if (isPreview_) {
+        pacer_.setMinDrawInterval(FramePacer::intervalFor(true, 0));
+    } else if (source && (source->needsFPSUpdate() || pacer_.minDrawInterval() == 0)) {
+        pacer_.setMinDrawInterval(FramePacer::intervalFor(false, source->preferredFPS()));
+        source->setNeedsFPSUpdate(false);
+    }
+    isActive_ = description.isActive;
+}
+
+void SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
+                                        QSize drawableSize) {
+    if (!renderer_ || !pacer_.shouldDraw(outputTime))
+        return;
+    renderer_->setTargetPresentationTime(outputTime);
+    if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
+        renderer_->draw(0, QSize()); // draws and counts nothing
+        return;
+    }
+    renderer_->draw(drawable_.framebuffer(), drawable_.size());
+}
+
+void SimplePlayerView::releaseGpuResources(QOpenGLFunctions_4_3_Core* gl) {
+    if (renderer_)
+        renderer_->releaseGpuResources();
+    drawable_.release(gl);
+}

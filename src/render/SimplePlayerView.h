@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/HostClock.h"
+#include "render/FramePacer.h"
+#include "render/FramebufferTexture.h"
+
+#include <QSize>
+
+#include <atomic>
+#include <memory>
+
+class EffectManager;
+class OverlayCompositeProvider;
+class QOpenGLFunctions_4_3_Core;
+class TextureSource;
+class VideoRenderer;
+
+// One deck of a player surface: puts a texture source on screen through its own renderer, which
+// draws into the deck's own drawable at the deck's own pace. The surface's display link calls
+// displayLinkFired() for every refresh while the deck is active; the deck draws on that refresh
+// only when the source's preferred frame rate (or, for a preview, 1/30 s) says so, and the
+// frame it draws is the one for the time the refresh will be shown. The surface then lays the
+// deck's drawable over the others at the deck's opacity.
+//
+// Made and updated on the main thread; displayLinkFired() and the GPU work run on the surface's
+// render thread.
+class SimplePlayerView {
+public:
+    // What the deck shows and how; handed over again with every change.
+    struct Description {
+        std::shared_ptr<TextureSource> textureSource;
+        std::weak_ptr<EffectManager> effectManager;
+        std::shared_ptr<OverlayCompositeProvider> overlayManager;
+        // The deck draws only while active.
+        bool isActive = true;
+        // Paces at 1/30 s and draws at one pixel per point.
+        bool isPreview = false;
+        // False: the renderer draws nothing, the last picture stays.
+        bool isVisible = true;
+        float layerOpacity = 1;
+        // Draw the source's cached frame, never pull one (another view pulls this source).
+        bool usesCachedFramesOnly = false;
+    };
+
+    // Makes the renderer; without one (the GPU cannot render, logged) the deck stays black.
+    explicit SimplePlayerView(const Description& description,
+                              const Clock& clock = HostClock::shared());
+    ~SimplePlayerView();
+    SimplePlayerView(const SimplePlayerView&) = delete;
+    SimplePlayerView& operator=(const SimplePlayerView&) = delete;
+
+    // --- Main thread ---
+    void update(const Description& description);
+    VideoRenderer* renderer() const { return renderer_.get(); }
+    bool isPreview() const { return isPreview_; }
+    bool isActive() const { return isActive_; }
+    float layerOpacity() const { return layerOpacity_; }
+    double minDrawInterval() const { return pacer_.minDrawInterval(); }
+
+    // --- Render thread ---
+    // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
+    void displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize);
+    // The deck's last picture (top row at t = 1); 0 before its first draw.
+    GLuint pictureTexture() const { return drawable_.texture(); }
+    void releaseGpuResources(QOpenGLFunctions_4_3_Core* gl);
+
+private:
+    std::unique_ptr<VideoRenderer> renderer_;
+    const bool isPreview_;
+    FramePacer pacer_;
+    std::atomic<bool> isActive_{false};
+    std::atomic<float> layerOpacity_{1};
+    FramebufferTexture drawable_;
+};

@@ -1,0 +1,145 @@
+// Player surfaces on the X server: their own render thread and display link, decks, compositor.
+#include "render/PlayerSurface.h"
+
+#include "platform/MainThreadDeleter.h"
+#include "platform/media/MediaPlayer.h"
+#include "render/EffectManager.h"
+#include "render/VideoEffect.h"
+#include "render/VideoTextureSource.h"
+#include "support/ClipMaker.h"
+#include "support/MediaTesting.h"
+#include "support/OffscreenTarget.h"
+#include "support/StillTextureSource.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PictureMeasure::rgb;
+
+QImage grab(PlayerSurface& surface) {
+    QImage picture;
+    surface.grabComposite([&](const QImage& composite) { picture = composite; });
+    EXPECT_TRUE(waitUntil([&] { return !picture.isNull(); }));
+    return picture;
+}
+
+std::shared_ptr<StillTextureSource> solidSource(QColor colour) {
+    QImage image(32, 18, QImage::Format_RGBA8888);
+    image.fill(colour);
+    return std::make_shared<StillTextureSource>(StillTextureSource::picture(image));
+}
+
+SimplePlayerView::Description deck(std::shared_ptr<TextureSource> source, float opacity = 1,
+                                   bool isActive = true) {
+    SimplePlayerView::Description description;
+    description.textureSource = std::move(source);
+    description.layerOpacity = opacity;
+    description.isActive = isActive;
+    return description;
+}
+
+void near(const std::vector<int>& drawn, const std::vector<int>& expected, int tolerance,
+          const char* what) {
+    for (size_t channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(drawn[channel], expected[channel], tolerance) << what << " channel " << channel;
+}
+
+} // namespace
+
+TEST(PlayerSurfaceTest, AClipPlaysThroughPlayerSourceRendererAndCompositorWithEffectsOn) {
+    // The left half of the clip changes with every frame (red rises by 2 a frame); the right
+    // half is another colour, which the mirror hides.
+    ClipMaker clips;
+    const QString path = clips.make(ClipMaker::Spec().size(320, 180).rate("10").seconds(9).graph(
+        "color=c=black:size=%1:rate=%2,format=gbrp,geq=r='if(lt(X,W/2),20+2*N,200)':"
+        "g='if(lt(X,W/2),90,30)':b='if(lt(X,W/2),160,220)'"));
+    ASSERT_FALSE(path.isEmpty());
+    auto player = MediaTesting::silentPlayer();
+    auto source = makeMainThreadShared<VideoTextureSource>(player);
+    auto manager = makeMainThreadShared<EffectManager>();
+    manager->invert().setIsOn(true);
+    manager->mirror().setIsOn(true);
+    manager->hueShift().setIsOn(true);
+    manager->hueShift().setShift(1.0f / 3); // a third of a turn: (r, g, b) becomes (b, r, g)
+    manager->zoom().setIsOn(true);
+    manager->zoom().setAmount(0.3f);
+
+    auto description = deck(source);
+    description.effectManager = manager;
+    PlayerSurface surface({description}, false);
+    surface.resize(320, 180);
+    surface.show();
+    MediaTesting::load(*player, path);
+    ASSERT_TRUE(MediaTesting::preroll(*player));
+    player->play();
+
+    // Inverted, then turned: (255 - r, 165, 95) becomes (95, 255 - r, 165).
+    QImage picture;
+    ASSERT_TRUE(waitUntil([&] {
+        picture = grab(surface);
+        return std::abs(rgb(picture, 80, 90)[0] - 95) < 10;
+    })) << "the clip shows";
+    int previousGreen = 256;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        // The next frame of the clip: the green of the left half falls.
+        ASSERT_TRUE(waitUntil([&] {
+            picture = grab(surface);
+            return rgb(picture, 80, 90)[1] < previousGreen;
+        }));
+        const auto left = rgb(picture, 80, 90), right = rgb(picture, 240, 90);
+        near(left, {95, left[1], 165}, 8, "left");
+        near(right, left, 4, "the right half mirrors the left");
+        EXPECT_GE(left[1], 235 - 2 * 89 - 6);
+        previousGreen = left[1];
+    }
+    surface.shutdown();
+}
+
+TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
+    auto red = solidSource(Qt::red), blue = solidSource(Qt::blue);
+    PlayerSurface surface({deck(red, 1), deck(blue, 0.5f)}, false);
+    surface.resize(160, 90);
+    surface.show();
+    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[0] > 100; }));
+    near(rgb(grab(surface), 80, 45), {127, 0, 128}, 2, "blue at half over red");
+
+    surface.updateDeck(0, deck(red, 0.25f));
+    surface.updateDeck(1, deck(blue, 0));
+    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[2] == 0; }));
+    near(rgb(grab(surface), 80, 45), {64, 0, 0}, 2, "red at a quarter over black");
+
+    // A square image fits inside the wide surface: bands beside it show the decks.
+    QImage idle(20, 20, QImage::Format_RGBA8888);
+    idle.fill(Qt::green);
+    surface.setIdleImage(idle);
+    surface.setIdleImageOpacity(1);
+    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[1] == 255; }));
+    const QImage picture = grab(surface);
+    near(rgb(picture, 80, 45), {0, 255, 0}, 1, "the idle image");
+    near(rgb(picture, 10, 45), {64, 0, 0}, 2, "beside the idle image");
+    surface.shutdown();
+}
+
+TEST(PlayerSurfaceTest, TheLinkRunsWhileADeckIsActiveAndTheLastPictureStays) {
+    auto red = solidSource(Qt::red);
+    PlayerSurface surface({deck(red, 1, false), deck(red, 1, false)}, false);
+    EXPECT_FALSE(surface.isDisplayLinkRunning());
+    surface.resize(64, 36);
+    surface.show();
+    surface.updateDeck(1, deck(red, 1, true));
+    EXPECT_TRUE(surface.isDisplayLinkRunning());
+    ASSERT_TRUE(waitUntil([&] { return red->frameCount() > 0; }));
+
+    surface.updateDeck(1, deck(red, 1, false));
+    EXPECT_FALSE(surface.isDisplayLinkRunning());
+    const int frames = red->frameCount();
+    near(rgb(grab(surface), 32, 18), {255, 0, 0}, 1, "the last picture");
+    EXPECT_EQ(red->frameCount(), frames) << "a stopped link draws no deck";
+
+    surface.shutdown();
+    EXPECT_FALSE(surface.isDisplayLinkRunning());
+    EXPECT_FALSE(surface.hasRenderThread());
+}
