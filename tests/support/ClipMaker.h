@@ -30,7 +30,7 @@ public:
         bool hasTone = false;
         // One solid colour instead of the moving test picture.
         std::optional<QColor> solidColour;
-        // An ffmpeg lavfi filter graph that draws the picture instead, at the spec's size and
+        // An ffmpeg lavfi filter graph that draws the picture instead, at the clip's size and
         // rate: "%1" stands for the size ("64x36"), "%2" for the rate.
         std::optional<QString> pictureGraph;
         // Container by file extension: "mp4", "mkv", "mov", "mjpeg" (raw, without a frame rate).
