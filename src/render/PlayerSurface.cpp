@@ -4,6 +4,7 @@
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "render/CompositePublisher.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -81,6 +82,11 @@ void PlayerSurface::grabComposite(std::function<void(const QImage&)> done) {
         shared_.grabs.push_back(std::move(done));
     }
     composeOnce();
+}
+
+void PlayerSurface::setCompositePublisher(std::shared_ptr<CompositePublisher> publisher) {
+    std::lock_guard lock(sharedMutex_);
+    shared_.publisher = std::move(publisher);
 }
 
 bool PlayerSurface::isDisplayLinkRunning() const {
@@ -166,6 +172,7 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
         if (state.idleImageVersion != uploadedIdleVersion_)
             state.idleImage = shared_.idleImage;
         state.grabs.swap(shared_.grabs);
+        state.publisher = shared_.publisher;
     }
     if (drawsDecks) {
         const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
@@ -186,16 +193,9 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     layers_.push_back({idleTexture_, state.idleImageOpacity, false, idleImageSize_});
     compositor_.compose(gl_, layers_, composite_);
 
-    if (!state.grabs.empty()) {
-        QImage picture(state.pixelSize, QImage::Format_RGBA8888);
-        gl_->glBindFramebuffer(GL_FRAMEBUFFER, composite_.framebuffer());
-        gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl_->glReadPixels(0, 0, picture.width(), picture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                          picture.bits());
-        picture.mirror(); // GL reads the bottom row first
-        for (auto& done : state.grabs)
-            runOnMainThread([done = std::move(done), picture] { done(picture); });
-    }
+    deliverGrabs(state);
+    if (state.publisher && state.publisher->isPublishing())
+        state.publisher->publish(gl_, composite_.texture(), composite_.size());
 
     if (!state.isExposed) {
         if (drawsDecks)
@@ -208,6 +208,19 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     context_->swapBuffers(this);
     if (drawsDecks)
         probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
+}
+
+void PlayerSurface::deliverGrabs(Shared& state) {
+    if (state.grabs.empty())
+        return;
+    QImage picture(state.pixelSize, QImage::Format_RGBA8888);
+    gl_->glBindFramebuffer(GL_FRAMEBUFFER, composite_.framebuffer());
+    gl_->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_->glReadPixels(0, 0, picture.width(), picture.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      picture.bits());
+    picture.mirror(); // GL reads the bottom row first
+    for (auto& done : state.grabs)
+        runOnMainThread([done = std::move(done), picture] { done(picture); });
 }
 
 void PlayerSurface::uploadIdleImage(const Shared& state) {

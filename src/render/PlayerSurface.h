@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+class CompositePublisher;
 class DisplayLink;
 class QOpenGLContext;
 class QOpenGLFunctions_4_3_Core;
@@ -48,6 +49,8 @@ public:
 
     // Calls `done` on the main thread with the next composite (top row first).
     void grabComposite(std::function<void(const QImage&)> done);
+    // Hands every composite drawn from now on to the publisher, while it publishes; none stops.
+    void setCompositePublisher(std::shared_ptr<CompositePublisher> publisher);
 
     bool hasRenderThread() const { return link_ != nullptr; }
     bool isDisplayLinkRunning() const;
@@ -70,6 +73,7 @@ private:
         quint64 idleImageVersion = 0;
         float idleImageOpacity = 1;
         std::vector<std::function<void(const QImage&)>> grabs;
+        std::shared_ptr<CompositePublisher> publisher;
     };
 
     void updateDisplayLink();
@@ -80,6 +84,7 @@ private:
     void setUpRenderThread();
     void refresh(double outputTime, bool drawsDecks);
     void uploadIdleImage(const Shared& state);
+    void deliverGrabs(Shared& state);
     void probeSwap(bool isExposed, double refreshStart, double swapSeconds);
     void tearDownRenderThread();
 

@@ -3,6 +3,7 @@
 
 #include "platform/MainThreadDeleter.h"
 #include "platform/media/MediaPlayer.h"
+#include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
 #include "render/VideoEffect.h"
 #include "render/VideoTextureSource.h"
@@ -12,7 +13,11 @@
 #include "support/StillTextureSource.h"
 #include "support/WaitUntil.h"
 
+#include <QOpenGLFunctions_4_3_Core>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -142,4 +147,40 @@ TEST(PlayerSurfaceTest, TheLinkRunsWhileADeckIsActiveAndTheLastPictureStays) {
     surface.shutdown();
     EXPECT_FALSE(surface.isDisplayLinkRunning());
     EXPECT_FALSE(surface.hasRenderThread());
+}
+
+TEST(PlayerSurfaceTest, EveryCompositeGoesToThePublisherWhileItPublishes) {
+    // Reads the centre of each published composite back on the render thread.
+    struct Publisher : CompositePublisher {
+        bool isPublishing() const override { return isOn; }
+        void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
+            std::vector<uint8_t> pixels(size_t(size.width() * size.height() * 4));
+            gl->glBindTexture(GL_TEXTURE_2D, texture);
+            gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            gl->glBindTexture(GL_TEXTURE_2D, 0);
+            const size_t centre = size_t((size.height() / 2 * size.width() + size.width() / 2) * 4);
+            centreRed = pixels[centre];
+            publishedSize = size;
+            ++count;
+        }
+        std::atomic<bool> isOn{false};
+        std::atomic<int> count{0};
+        std::atomic<int> centreRed{0};
+        QSize publishedSize;
+    };
+    auto red = solidSource(Qt::red);
+    auto publisher = std::make_shared<Publisher>();
+    PlayerSurface surface({deck(red)}, false);
+    surface.setCompositePublisher(publisher);
+    surface.resize(64, 36);
+    surface.show();
+    ASSERT_TRUE(waitUntil([&] { return red->frameCount() > 2; }));
+    EXPECT_EQ(publisher->count, 0) << "nothing goes out while no one listens";
+
+    publisher->isOn = true;
+    ASSERT_TRUE(waitUntil([&] { return publisher->count > 2; }));
+    surface.shutdown();
+    EXPECT_EQ(publisher->centreRed, 255);
+    EXPECT_EQ(publisher->publishedSize, QSize(64, 36) * surface.devicePixelRatio());
 }
