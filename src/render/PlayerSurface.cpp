@@ -102,10 +102,18 @@ void PlayerSurface::updateDisplayLink() {
         return;
     const bool isAnyActive = std::any_of(decks_.begin(), decks_.end(),
                                          [](const auto& deck) { return deck->isActive(); });
-    if (isAnyActive)
+    if (isAnyActive == link_->isRunning())
+        return;
+    if (isAnyActive) {
+        // A link started again runs at the refresh rate of the screen the window is on now.
+        if (QScreen* now = screen()) {
+            currentScreen_ = now;
+            link_->setRefreshRate(now->refreshRate());
+        }
         link_->start();
-    else
+    } else {
         link_->stop();
+    }
 }
 
 void PlayerSurface::screenDidChange(QScreen* screen) {
