@@ -3,8 +3,12 @@
 #include "app/AppIcon.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
+#include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
 #include "app/StageStyle.h"
+#include "output/LatencyMeasurementView.h"
+#include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
@@ -40,7 +44,13 @@ CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
 
     createManagers();
 
-    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_);
+    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
+                                               *windowManager_, *effectManager_, *syphonManager_);
+    windowManager_->setWindowActions(commands_->actions());
+    connect(windowManager_.get(), &OutputWindowManager::changed, this,
+            &CorvanelApp::outputDidChange);
+    connect(windowManager_.get(), &OutputWindowManager::outputLost, this,
+            &CorvanelApp::outputWasLost);
     showMainWindowObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showMainWindowRequested,
         [this](const Notification&) { showMainWindow(); });
@@ -63,7 +73,9 @@ void CorvanelApp::createManagers() {
     create(sleepManager_);
     create(midiManager_);
     create(videoModel_, UserDefaults::standard());
+    create(windowManager_, UserDefaults::standard());
     create(effectManager_);
+    create(syphonManager_, UserDefaults::standard());
     create(triggerRouter_);
     create(oscTriggerSource_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
@@ -79,6 +91,11 @@ void CorvanelApp::startUpWiring() {
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
     triggerRouter_->attach(*oscTriggerSource_);
+    latencyObserver_ = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::showLatencyMeasurement, [this](const Notification&) {
+            showLatencyMeasurement_ = true;
+            presentLatencySheet();
+        });
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
@@ -92,6 +109,33 @@ void CorvanelApp::showMainWindow() {
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
     mainWindow_->raise();
     mainWindow_->activateWindow();
+    presentLatencySheet();
+}
+
+LatencyMeasurementView* CorvanelApp::latencySheet() const {
+    return latencySheet_;
+}
+
+void CorvanelApp::presentLatencySheet() {
+    if (!showLatencyMeasurement_ || !mainWindow_ || latencySheet_)
+        return;
+    latencySheet_ = new LatencyMeasurementView(*videoModel_, mainWindow_);
+    latencySheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(latencySheet_, &QDialog::finished, this, [this] { showLatencyMeasurement_ = false; });
+    latencySheet_->open();
+}
+
+void CorvanelApp::outputDidChange() {
+    const bool isVisible = windowManager_->isOutputVisible();
+    // With the main window open, the test pattern goes off with the output.
+    if (wasOutputVisible_ && !isVisible && mainWindow_ && windowManager_->showTestPattern())
+        windowManager_->setShowTestPattern(false);
+    wasOutputVisible_ = isVisible;
+}
+
+void CorvanelApp::outputWasLost() {
+    if (mainWindow_)
+        OutputLostAlert::present(mainWindow_);
 }
 
 void CorvanelApp::handleReopen() {

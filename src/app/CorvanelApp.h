@@ -12,9 +12,12 @@
 #include <memory>
 
 class EffectManager;
+class LatencyMeasurementView;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
+class OutputWindowManager;
+class SyphonOutputManager;
 class VideoPlayerModel;
 class SleepManager;
 class TriggerRouter;
@@ -39,11 +42,16 @@ public:
     MainWindow* mainWindow() const { return mainWindow_; }
     MenuCommands& commands() { return *commands_; }
     bool hasRunWiring() const { return hasRunWiring_; }
+    // "ShowLatencyMeasurement" arrived and the latency sheet has not been closed since.
+    bool showLatencyMeasurement() const { return showLatencyMeasurement_; }
+    LatencyMeasurementView* latencySheet() const;
 
     SleepManager& sleepManager() { return *sleepManager_; }
     MidiManager& midiManager() { return *midiManager_; }
     VideoPlayerModel& videoModel() { return *videoModel_; }
+    OutputWindowManager& windowManager() { return *windowManager_; }
     EffectManager& effectManager() { return *effectManager_; }
+    SyphonOutputManager& syphonManager() { return *syphonManager_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
 
@@ -52,19 +60,30 @@ private:
     template <class Manager, class... Arguments>
     void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
     void startUpWiring();
+    // Presents the latency sheet over the main window while it is asked for.
+    void presentLatencySheet();
+    // What the main window does when the output goes off or loses its display.
+    void outputDidChange();
+    void outputWasLost();
 
     // The managers, in the order of their creation (they are destroyed in reverse). Render
     // threads may hold some of them for a moment; the last release is on the main thread.
     std::shared_ptr<SleepManager> sleepManager_;
     std::shared_ptr<MidiManager> midiManager_;
     std::shared_ptr<VideoPlayerModel> videoModel_;
+    std::shared_ptr<OutputWindowManager> windowManager_;
     std::shared_ptr<EffectManager> effectManager_;
+    std::shared_ptr<SyphonOutputManager> syphonManager_;
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 
     bool hasRunWiring_ = false;
+    bool showLatencyMeasurement_ = false;
+    bool wasOutputVisible_ = false;
+    QPointer<LatencyMeasurementView> latencySheet_;
+    NotificationCenter::Observer latencyObserver_;
     CorvanelAppDelegate delegate_;
     BareKeyShortcutGuard bareKeyGuard_;
     std::unique_ptr<MenuCommands> commands_;

@@ -5,8 +5,11 @@
 #include <QMenuBar>
 
 MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                           QObject* parent)
-    : QObject(parent), setlist_(videoModel), window_(std::move(openMainWindow)) {
+                           OutputWindowManager& windowManager, EffectManager& effectManager,
+                           SyphonOutputManager& syphonManager, QObject* parent)
+    : QObject(parent), setlist_(videoModel),
+      playback_(windowManager, videoModel, effectManager, syphonManager),
+      window_(std::move(openMainWindow)) {
     // Closing the main window leaves the show running, so quitting is a command of its own.
     quit_ = new QAction(tr("Quit"), this);
     quit_->setShortcut(QKeySequence::Quit);
@@ -27,6 +30,14 @@ void MenuCommands::populate(QMenuBar* menuBar) {
     edit->addAction(edit_.redo());
     connect(edit, &QMenu::aboutToShow, &edit_, &EditMenuCommands::refresh);
 
+    QMenu* playback = menuBar->addMenu(tr("Playback"));
+    playback->addAction(playback_.toggleOutput());
+    playback->addAction(playback_.blackout());
+    playback->addAction(playback_.testPattern());
+
+    QMenu* tools = menuBar->addMenu(tr("Tools"));
+    tools->addAction(tools_.projectorLatency());
+
     QMenu* window = menuBar->addMenu(tr("&Window"));
     window->addAction(window_.showMainWindow());
     window->addSeparator();
@@ -36,8 +47,16 @@ void MenuCommands::populate(QMenuBar* menuBar) {
 }
 
 QList<QAction*> MenuCommands::actions() const {
-    return {setlist_.loadProject(), setlist_.saveProject(), quit_,
-            edit_.undo(),           edit_.redo(),           window_.showMainWindow()};
+    return {setlist_.loadProject(),
+            setlist_.saveProject(),
+            quit_,
+            edit_.undo(),
+            edit_.redo(),
+            playback_.toggleOutput(),
+            playback_.blackout(),
+            playback_.testPattern(),
+            tools_.projectorLatency(),
+            window_.showMainWindow()};
 }
 
 void MenuCommands::addShortcutsTo(QWidget* window) const {

@@ -2,7 +2,9 @@
 
 #include "app/AppInfoCommands.h"
 #include "app/EditMenuCommands.h"
+#include "app/PlaybackCommands.h"
 #include "app/SetlistCommands.h"
+#include "app/ToolsCommands.h"
 #include "app/WindowCommands.h"
 
 #include <QList>
@@ -10,8 +12,11 @@
 
 #include <functional>
 
+class EffectManager;
+class OutputWindowManager;
 class QAction;
 class QMenuBar;
+class SyphonOutputManager;
 class QWidget;
 class VideoPlayerModel;
 
@@ -25,9 +30,10 @@ class MenuCommands : public QObject {
 
 public:
     MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                 QObject* parent = nullptr);
+                 OutputWindowManager& windowManager, EffectManager& effectManager,
+                 SyphonOutputManager& syphonManager, QObject* parent = nullptr);
 
-    // Fills a new main window's menu bar: File, Edit, Window, Help.
+    // Fills a new main window's menu bar: File, Edit, Playback, Tools, Window, Help.
     void populate(QMenuBar* menuBar);
     // Every command with a shortcut.
     QList<QAction*> actions() const;
@@ -36,6 +42,8 @@ public:
     AppInfoCommands& appInfo() { return appInfo_; }
     EditMenuCommands& edit() { return edit_; }
     SetlistCommands& setlist() { return setlist_; }
+    PlaybackCommands& playback() { return playback_; }
+    ToolsCommands& tools() { return tools_; }
     WindowCommands& window() { return window_; }
     QAction* quit() const { return quit_; }
 
@@ -43,6 +51,8 @@ private:
     AppInfoCommands appInfo_;
     EditMenuCommands edit_;
     SetlistCommands setlist_;
+    PlaybackCommands playback_;
+    ToolsCommands tools_;
     WindowCommands window_;
     QAction* quit_;
 };

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "app/MenuCommands.h"
+#include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
 
 #include <QTemporaryDir>
 
 #include <functional>
 
-// The menu commands over a video player model with its own settings file.
+// The menu commands over the managers they act on, with their own settings file.
 struct AppCommands {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     VideoPlayerModel videoModel{defaults};
+    OutputWindowManager windowManager{defaults};
+    EffectManager effectManager{defaults};
+    SyphonOutputManager syphonManager{defaults};
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
-        : commands(std::move(openMainWindow), videoModel) {}
+        : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
+                   syphonManager) {}
 };

@@ -2,6 +2,8 @@
 #include "app/ContentView.h"
 #include "app/SleepManager.h"
 
+#include "output/LatencyMeasurementView.h"
+#include "output/OutputWindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
@@ -23,7 +25,8 @@ namespace {
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
     QStringLiteral("SleepManager"),     QStringLiteral("MidiManager"),
-    QStringLiteral("VideoPlayerModel"), QStringLiteral("EffectManager"),
+    QStringLiteral("VideoPlayerModel"), QStringLiteral("OutputWindowManager"),
+    QStringLiteral("EffectManager"),    QStringLiteral("SyphonOutputManager"),
     QStringLiteral("TriggerRouter"),    QStringLiteral("OscTriggerSource"),
 };
 
@@ -136,4 +139,39 @@ TEST(CorvanelAppTest, ShowMainWindowBringsTheClosedOrMinimisedWindowBack) {
     NotificationCenter::defaultCenter().post(NotificationName::showMainWindowRequested);
     EXPECT_FALSE(app.mainWindow()->isMinimized());
     EXPECT_TRUE(app.mainWindow()->isVisible());
+}
+
+TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {
+    CorvanelApp app;
+    app.showMainWindow();
+    QTRY_VERIFY(app.hasRunWiring());
+    closeMainWindow(app);
+
+    // Asked for while the main window is closed: it opens with the next main window.
+    app.commands().tools().projectorLatency()->trigger();
+    EXPECT_TRUE(app.showLatencyMeasurement());
+    EXPECT_FALSE(app.latencySheet());
+    app.showMainWindow();
+    ASSERT_TRUE(app.latencySheet());
+    EXPECT_EQ(app.latencySheet()->parentWidget(), app.mainWindow());
+
+    // Asked for again while it is open: still one sheet.
+    LatencyMeasurementView* sheet = app.latencySheet();
+    NotificationCenter::defaultCenter().post(NotificationName::showLatencyMeasurement);
+    EXPECT_EQ(app.latencySheet(), sheet);
+    sheet->reject();
+    EXPECT_FALSE(app.showLatencyMeasurement());
+    QTRY_VERIFY(!app.latencySheet());
+}
+
+TEST(CorvanelAppTest, WithTheMainWindowOpenTheTestPatternGoesOffWithTheOutput) {
+    CorvanelApp app;
+    app.showMainWindow();
+    OutputWindowManager& output = app.windowManager();
+    app.commands().playback().toggleOutput()->trigger();
+    ASSERT_TRUE(output.isOutputVisible());
+    output.setShowTestPattern(true);
+    app.commands().playback().toggleOutput()->trigger();
+    EXPECT_FALSE(output.isOutputVisible());
+    EXPECT_FALSE(output.showTestPattern());
 }

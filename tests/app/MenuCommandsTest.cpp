@@ -1,4 +1,6 @@
 #include "AppCommands.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
@@ -47,6 +49,10 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
         {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
         {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
+        {"Playback", "Go Live", QKeySequence(Qt::CTRL | Qt::Key_L), true},
+        {"Playback", "Blackout", QKeySequence(Qt::Key_Escape), false},
+        {"Playback", "Test Pattern", QKeySequence(Qt::Key_T), false},
+        {"Tools", "Projector Latency…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true},
         {"Window", "Show Main Window", QKeySequence(Qt::CTRL | Qt::Key_0), true},
         {"Help", "About Corvanel", QKeySequence(), true},
     };
@@ -59,7 +65,7 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
                 found.push_back(
                     {menus.last(), action->text(), action->shortcut(), action->isEnabled()});
     }
-    EXPECT_EQ(menus, QStringList({"File", "Edit", "Window", "Help"}));
+    EXPECT_EQ(menus, QStringList({"File", "Edit", "Playback", "Tools", "Window", "Help"}));
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].title.toStdString());
@@ -69,7 +75,7 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
         EXPECT_EQ(found[i].isEnabled, expected[i].isEnabled);
     }
     // A divider follows "Show Main Window".
-    const auto windowItems = window.menuBar()->actions()[2]->menu()->actions();
+    const auto windowItems = window.menuBar()->actions()[4]->menu()->actions();
     ASSERT_EQ(windowItems.size(), 2);
     EXPECT_TRUE(windowItems[1]->isSeparator());
 }
@@ -117,6 +123,45 @@ TEST(MenuCommandsTest, AnotherWindowAnswersTheSameShortcuts) {
     QApplication::setActiveWindow(&output);
     QTest::keyClick(&output, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(shown, 1);
+}
+
+TEST(MenuCommandsTest, ThePlaybackCommandsFollowTheLiveOutput) {
+    AppCommands app;
+    PlaybackCommands& playback = app.commands.playback();
+    int blackouts = 0;
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::requestBlackout, [&](const Notification&) { ++blackouts; });
+
+    // Not live: Escape asks for no blackout even when the action is triggered.
+    playback.blackout()->trigger();
+    EXPECT_EQ(blackouts, 0);
+
+    playback.toggleOutput()->trigger();
+    ASSERT_TRUE(app.windowManager.isOutputVisible());
+    EXPECT_EQ(playback.toggleOutput()->text(), QStringLiteral("Stop Output"));
+    EXPECT_TRUE(playback.blackout()->isEnabled());
+    EXPECT_TRUE(playback.testPattern()->isEnabled());
+    playback.blackout()->trigger();
+    EXPECT_EQ(blackouts, 1);
+    playback.testPattern()->trigger();
+    EXPECT_TRUE(app.windowManager.showTestPattern());
+    EXPECT_TRUE(playback.testPattern()->isChecked());
+    app.windowManager.setShowTestPattern(false);
+    EXPECT_FALSE(playback.testPattern()->isChecked()); // the check mark follows
+
+    playback.toggleOutput()->trigger();
+    EXPECT_FALSE(app.windowManager.isOutputVisible());
+    EXPECT_EQ(playback.toggleOutput()->text(), QStringLiteral("Go Live"));
+    EXPECT_FALSE(playback.blackout()->isEnabled());
+}
+
+TEST(MenuCommandsTest, ProjectorLatencyAsksForTheLatencySheet) {
+    AppCommands app;
+    int requests = 0;
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::showLatencyMeasurement, [&](const Notification&) { ++requests; });
+    app.commands.tools().projectorLatency()->trigger();
+    EXPECT_EQ(requests, 1);
 }
 
 TEST(MenuCommandsTest, TheProjectCommandsSaveAndLoadThroughTheVideoPlayerModel) {

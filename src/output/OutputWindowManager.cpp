@@ -1,0 +1,146 @@
+#include "output/OutputWindowManager.h"
+
+#include "output/OutputView.h"
+#include "output/OutputWindow.h"
+#include "output/ScreenDisplayList.h"
+#include "output/SyphonOutputManager.h"
+#include "platform/UserDefaults.h"
+
+#include <limits>
+
+const QString OutputWindowManager::selectedScreenIndexKey = QStringLiteral("selectedScreenIndex");
+const QString OutputWindowManager::cornersKey = QStringLiteral("corvanelGeometryCorners");
+
+OutputWindowManager::OutputWindowManager(UserDefaults& defaults,
+                                         std::unique_ptr<DisplayList> displays, QObject* parent)
+    : QObject(parent), defaults_(defaults),
+      displays_(displays ? std::move(displays) : std::make_unique<ScreenDisplayList>()) {
+    const auto storedIndex = defaults.integerValue(selectedScreenIndexKey);
+    if (storedIndex && *storedIndex >= std::numeric_limits<int>::min() &&
+        *storedIndex <= std::numeric_limits<int>::max())
+        selectedScreenIndex_ = int(*storedIndex);
+    const QSignalBlocker quiet(this);
+    loadCorners();
+    connect(displays_.get(), &DisplayList::displaysChanged, this,
+            &OutputWindowManager::displaysDidChange);
+}
+
+OutputWindowManager::~OutputWindowManager() {
+    delete persistentWindow_;
+}
+
+OutputView* OutputWindowManager::outputView() const {
+    return outputView_;
+}
+
+void OutputWindowManager::setShowTestPattern(bool isShown) {
+    assign(showTestPattern_, isShown);
+}
+
+void OutputWindowManager::setSelectedScreenIndex(int index) {
+    assign(selectedScreenIndex_, index);
+    defaults_.setInteger(selectedScreenIndexKey, index);
+}
+
+void OutputWindowManager::setIsGeometryEditing(bool isEditing) {
+    assign(isGeometryEditing_, isEditing);
+}
+
+void OutputWindowManager::setCorners(const QuadCorners& corners) {
+    assign(corners_, corners);
+    saveCorners();
+}
+
+void OutputWindowManager::saveCorners() {
+    defaults_.setData(cornersKey, corners_.toJson());
+}
+
+void OutputWindowManager::loadCorners() {
+    const auto stored = defaults_.dataValue(cornersKey);
+    if (!stored)
+        return;
+    // An undecodable value is left as it is; the corners stay.
+    if (const auto corners = QuadCorners::fromJson(*stored))
+        setCorners(*corners);
+}
+
+std::optional<OutputDisplay> OutputWindowManager::outputDisplay() const {
+    const QList<OutputDisplay> displays = displays_->displays();
+    if (displays.isEmpty())
+        return std::nullopt;
+    const bool isValid = selectedScreenIndex_ >= 0 && selectedScreenIndex_ < displays.size();
+    return displays[isValid ? selectedScreenIndex_ : 0];
+}
+
+bool OutputWindowManager::isOutputOnMainScreen() const {
+    const QList<OutputDisplay> displays = displays_->displays();
+    const auto display = outputDisplay();
+    return display && display->name == displays.first().name;
+}
+
+void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel, EffectManager& effectManager,
+                                       SyphonOutputManager* syphonManager) {
+    if (isOutputVisible_) {
+        if (syphonManager)
+            syphonManager->stopServer();
+        stopOutput();
+    } else {
+        goLive(videoModel, effectManager, syphonManager);
+    }
+}
+
+void OutputWindowManager::goLive(VideoPlayerModel& videoModel, EffectManager& effectManager,
+                                 SyphonOutputManager* syphonManager) {
+    const qsizetype count = displays_->displays().size();
+    const bool isSyphonOnly = syphonManager && count < 2 && syphonManager->isEnabled();
+    const auto display = outputDisplay();
+    if (!isSyphonOnly && !display)
+        return;
+
+    auto* view =
+        new OutputView(videoModel, *this, effectManager, syphonManager, renderActivityThreshold);
+    if (isSyphonOnly) {
+        // Rendered off screen for the share alone: the performer's only display stays free.
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(syphonOnlySize);
+        view->show();
+        persistentWindow_ = view;
+        liveDisplayName_.clear();
+    } else {
+        auto* window = new OutputWindow(view, *display);
+        window->addActions(windowActions_);
+        window->goLive();
+        persistentWindow_ = window;
+        liveDisplayName_ = display->name;
+    }
+    outputView_ = view;
+    liveSyphonManager_ = syphonManager;
+    assign(isSyphonOnly_, isSyphonOnly);
+    assign(isOutputVisible_, true);
+}
+
+void OutputWindowManager::stopOutput() {
+    if (persistentWindow_) {
+        persistentWindow_->close();
+        persistentWindow_->deleteLater();
+    }
+    persistentWindow_ = nullptr;
+    outputView_ = nullptr;
+    liveSyphonManager_ = nullptr;
+    liveDisplayName_.clear();
+    assign(isOutputVisible_, false);
+    assign(isSyphonOnly_, false);
+}
+
+void OutputWindowManager::displaysDidChange() {
+    if (!isOutputVisible_ || isSyphonOnly_)
+        return;
+    for (const OutputDisplay& display : displays_->displays()) {
+        if (display.name == liveDisplayName_)
+            return;
+    }
+    if (liveSyphonManager_)
+        liveSyphonManager_->stopServer();
+    stopOutput();
+    Q_EMIT outputLost();
+}

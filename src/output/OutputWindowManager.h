@@ -1,0 +1,116 @@
+#pragma once
+
+#include "output/DisplayList.h"
+#include "output/QuadCorners.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class EffectManager;
+class OutputView;
+class QAction;
+class SyphonOutputManager;
+class UserDefaults;
+class VideoPlayerModel;
+
+// Owns the projector output: one borderless window that covers the chosen display and shows the
+// output view, or, when sharing is on and only one display is connected, an output rendered off
+// screen for the frame share alone. It keeps the chosen display, the test-pattern and
+// geometry-editing flags and the corner pin, and stores the display choice and the corners.
+//
+// Go Live and Stop Output (menu, toolbar, remote control) all call toggleOutput(). When the
+// live output's display goes away, the manager stops the output itself and emits outputLost(),
+// so it never reports a live output without a display. Main thread.
+class OutputWindowManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isOutputVisible READ isOutputVisible NOTIFY changed)
+    Q_PROPERTY(bool isSyphonOnly READ isSyphonOnly NOTIFY changed)
+    Q_PROPERTY(bool showTestPattern READ showTestPattern WRITE setShowTestPattern NOTIFY changed)
+    Q_PROPERTY(int selectedScreenIndex READ selectedScreenIndex WRITE setSelectedScreenIndex NOTIFY
+                   changed)
+    Q_PROPERTY(
+        bool isGeometryEditing READ isGeometryEditing WRITE setIsGeometryEditing NOTIFY changed)
+
+public:
+    // The size of the off-screen output that feeds the frame share alone.
+    static constexpr QSize syphonOnlySize{1920, 1080};
+    // A deck whose opacity is above this counts as on screen.
+    static constexpr double renderActivityThreshold = 0.15;
+    static const QString selectedScreenIndexKey;
+    static const QString cornersKey;
+
+    explicit OutputWindowManager(UserDefaults& defaults,
+                                 std::unique_ptr<DisplayList> displays = nullptr,
+                                 QObject* parent = nullptr);
+    ~OutputWindowManager() override;
+
+    bool isOutputVisible() const { return isOutputVisible_; }
+    bool isSyphonOnly() const { return isSyphonOnly_; }
+    bool showTestPattern() const { return showTestPattern_; }
+    void setShowTestPattern(bool isShown);
+    int selectedScreenIndex() const { return selectedScreenIndex_; }
+    // Stored under "selectedScreenIndex".
+    void setSelectedScreenIndex(int index);
+    bool isGeometryEditing() const { return isGeometryEditing_; }
+    void setIsGeometryEditing(bool isEditing);
+    const QuadCorners& corners() const { return corners_; }
+    // Stored at once, every time (each drag step of an editor).
+    void setCorners(const QuadCorners& corners);
+
+    // The output window (or the off-screen output) while live, else null.
+    QWidget* persistentWindow() const { return persistentWindow_; }
+    OutputView* outputView() const;
+    DisplayList& displayList() { return *displays_; }
+
+    // Goes live when the output is off, stops it when it is live.
+    void toggleOutput(VideoPlayerModel& videoModel, EffectManager& effectManager,
+                      SyphonOutputManager* syphonManager);
+
+    // The display Go Live covers: the chosen one when the index names one, else the main
+    // display; none without displays.
+    std::optional<OutputDisplay> outputDisplay() const;
+    // The output (would) cover the main display.
+    bool isOutputOnMainScreen() const;
+
+    void saveCorners();
+    void loadCorners();
+
+    // Commands whose shortcuts also work while the output window has the focus.
+    void setWindowActions(const QList<QAction*>& actions) { windowActions_ = actions; }
+
+Q_SIGNALS:
+    void changed();
+    // The live output's display went away and the output was stopped.
+    void outputLost();
+
+private:
+    void goLive(VideoPlayerModel& videoModel, EffectManager& effectManager,
+                SyphonOutputManager* syphonManager);
+    void stopOutput();
+    void displaysDidChange();
+    template <class T> void assign(T& field, T value) {
+        field = std::move(value);
+        Q_EMIT changed();
+    }
+
+    UserDefaults& defaults_;
+    std::unique_ptr<DisplayList> displays_;
+    QPointer<QWidget> persistentWindow_;
+    QPointer<OutputView> outputView_;
+    bool isOutputVisible_ = false;
+    bool isSyphonOnly_ = false;
+    bool showTestPattern_ = false;
+    int selectedScreenIndex_ = 1;
+    bool isGeometryEditing_ = false;
+    QuadCorners corners_;
+    // What Go Live used, for Stop Output and for noticing the display's removal.
+    QPointer<SyphonOutputManager> liveSyphonManager_;
+    QString liveDisplayName_;
+    QList<QAction*> windowActions_;
+};

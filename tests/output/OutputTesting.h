@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FakeDisplayList.h"
+#include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
+
+#include <QTemporaryDir>
+
+// The output's managers over a settings file of their own and a display list the test lays out.
+struct OutputFixture {
+    explicit OutputFixture(int displayCount = 1) {
+        auto list = std::make_unique<FakeDisplayList>(displayCount);
+        displays = list.get();
+        windowManager = std::make_unique<OutputWindowManager>(defaults, std::move(list));
+    }
+    ~OutputFixture() {
+        if (windowManager->isOutputVisible())
+            toggle();
+    }
+
+    void toggle(bool passSyphon = true) {
+        windowManager->toggleOutput(videoModel, effectManager,
+                                    passSyphon ? &syphonManager : nullptr);
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    VideoPlayerModel videoModel{defaults};
+    EffectManager effectManager{defaults};
+    SyphonOutputManager syphonManager{defaults};
+    FakeDisplayList* displays;
+    std::unique_ptr<OutputWindowManager> windowManager;
+};
