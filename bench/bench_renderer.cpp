@@ -1,6 +1,10 @@
 // The cost of drawing: the effect pass at 1920 by 1080 with every effect off and with all 24
 // on (in the same run), the two-deck compositor, and how many frames of a clip a view draws on
 // a 60 Hz display link.
+#include "output/CorvanelTestPattern.h"
+#include "output/FramePublisher.h"
+#include "output/OutputStage.h"
+#include "platform/FrameShare.h"
 #include "platform/GpuContext.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/DeckCompositor.h"
@@ -15,6 +19,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -199,3 +204,67 @@ void BM_DrawnToSourceRatio(benchmark::State& state) {
 BENCHMARK(BM_DrawnToSourceRatio)->Arg(24)->Arg(25)->Arg(30)->Arg(50)->Arg(60);
 
 } // namespace
+
+// One output frame of the live output: both decks drawn, composited, and drawn into the window
+// through a perspective corner pin with a pinned overlay image (the test pattern's size).
+void BM_OutputFrameWithCornerPin(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    auto* gl = gpu().gl;
+    Deck deckA(false), deckB(false);
+    DeckCompositor compositor;
+    FramebufferTexture composite, window;
+    composite.resize(gl, fullHd);
+    window.resize(gl, fullHd);
+    OutputStage stage;
+    stage.setCorners({{0.03, 0.02}, {0.98, 0.05}, {0.01, 0.97}, {0.95, 0.99}});
+    QImage pattern(fullHd, QImage::Format_RGBA8888_Premultiplied);
+    pattern.fill(Qt::transparent);
+    {
+        QPainter painter(&pattern);
+        CorvanelTestPattern::paint(painter, QSizeF(fullHd));
+    }
+    stage.setOverlays(pattern, QImage());
+    const DeckCompositor::Layer layers[] = {{deckA.drawable.texture(), 1.0f, true, {}},
+                                            {deckB.drawable.texture(), 0.5f, true, {}}};
+    for (auto _ : state) {
+        deckA.draw();
+        deckB.draw();
+        compositor.compose(gl, layers, composite);
+        stage.present(gl, composite.texture(), window.framebuffer(), fullHd);
+        gl->glFinish();
+    }
+    stage.release(gl);
+    compositor.release(gl);
+    composite.release(gl);
+    window.release(gl);
+}
+BENCHMARK(BM_OutputFrameWithCornerPin)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What sharing adds to each output frame on the render thread: the read-back of the 1080p
+// composite into a pixel buffer, and, once the GPU is done with it, mapping it and copying it
+// into the share's buffer (the copy FrameShare::publish makes).
+void BM_PublishComposite1080p(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    auto* gl = gpu().gl;
+    FramebufferTexture composite;
+    composite.resize(gl, fullHd);
+    FramePublisher publisher;
+    std::vector<uchar> shareBuffer(size_t(fullHd.width()) * fullHd.height() * 4);
+    int delivered = 0;
+    const FramePublisher::Delivery deliver = [&](const uchar* pixels, QSize size,
+                                                 qsizetype stride) {
+        FrameShare::packRows(shareBuffer.data(), stride, pixels, stride, stride, size.height(),
+                             true);
+        ++delivered;
+    };
+    for (auto _ : state) {
+        publisher.publish(gl, composite.texture(), fullHd, deliver);
+        gl->glFlush();
+    }
+    publisher.release(gl);
+    composite.release(gl);
+    state.counters["delivered"] = double(delivered) / double(state.iterations());
+}
+BENCHMARK(BM_PublishComposite1080p)->Unit(benchmark::kMillisecond)->UseRealTime();

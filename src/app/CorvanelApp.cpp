@@ -45,7 +45,7 @@ CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
     createManagers();
 
     commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
-                                               *windowManager_, *effectManager_, *syphonManager_);
+                                               *windowManager_, effectManager_, *syphonManager_);
     windowManager_->setWindowActions(commands_->actions());
     connect(windowManager_.get(), &OutputWindowManager::changed, this,
             &CorvanelApp::outputDidChange);

@@ -5,7 +5,8 @@
 #include <QMenuBar>
 
 MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                           OutputWindowManager& windowManager, EffectManager& effectManager,
+                           OutputWindowManager& windowManager,
+                           std::shared_ptr<EffectManager> effectManager,
                            SyphonOutputManager& syphonManager, QObject* parent)
     : QObject(parent), setlist_(videoModel),
       playback_(windowManager, videoModel, effectManager, syphonManager),

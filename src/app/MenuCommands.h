@@ -30,7 +30,7 @@ class MenuCommands : public QObject {
 
 public:
     MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                 OutputWindowManager& windowManager, EffectManager& effectManager,
+                 OutputWindowManager& windowManager, std::shared_ptr<EffectManager> effectManager,
                  SyphonOutputManager& syphonManager, QObject* parent = nullptr);
 
     // Fills a new main window's menu bar: File, Edit, Playback, Tools, Window, Help.

@@ -7,13 +7,13 @@
 #include <QAction>
 
 PlaybackCommands::PlaybackCommands(OutputWindowManager& windowManager, VideoPlayerModel& videoModel,
-                                   EffectManager& effectManager, SyphonOutputManager& syphonManager,
-                                   QObject* parent)
+                                   std::shared_ptr<EffectManager> effectManager,
+                                   SyphonOutputManager& syphonManager, QObject* parent)
     : QObject(parent), windowManager_(windowManager) {
     toggleOutput_ = new QAction(this);
     toggleOutput_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(toggleOutput_, &QAction::triggered, this,
-            [this, &videoModel, &effectManager, &syphonManager] {
+            [this, &videoModel, effectManager, &syphonManager] {
                 windowManager_.toggleOutput(videoModel, effectManager, &syphonManager);
             });
 

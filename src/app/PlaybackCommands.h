@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class EffectManager;
 class OutputWindowManager;
 class QAction;
@@ -16,8 +18,8 @@ class PlaybackCommands : public QObject {
 
 public:
     PlaybackCommands(OutputWindowManager& windowManager, VideoPlayerModel& videoModel,
-                     EffectManager& effectManager, SyphonOutputManager& syphonManager,
-                     QObject* parent = nullptr);
+                     std::shared_ptr<EffectManager> effectManager,
+                     SyphonOutputManager& syphonManager, QObject* parent = nullptr);
 
     QAction* toggleOutput() const { return toggleOutput_; }
     QAction* blackout() const { return blackout_; }

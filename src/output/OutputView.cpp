@@ -2,31 +2,66 @@
 
 #include "output/CornerPinModifier.h"
 #include "output/CorvanelTestPattern.h"
+#include "output/OutputDeckRules.h"
+#include "output/OutputSharePublisher.h"
+#include "output/OutputStage.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/PlayerStackView.h"
+#include "render/PlayerSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <vector>
+
+namespace {
+
+SimplePlayerView::Description deckDescription(const OutputDeckRules::DeckState& state,
+                                              std::shared_ptr<TextureSource> source,
+                                              const std::shared_ptr<EffectManager>& effects) {
+    SimplePlayerView::Description description;
+    description.textureSource = std::move(source);
+    description.effectManager = effects;
+    description.isActive = state.isActive;
+    description.isPreview = false;
+    description.isVisible = state.isVisible;
+    description.layerOpacity = float(state.opacity);
+    description.usesCachedFramesOnly = false;
+    return description;
+}
+
+} // namespace
+
 OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
-                       EffectManager& effectManager, SyphonOutputManager* syphonManager,
-                       double renderActivityThreshold, const Clock& clock, QWidget* parent)
+                       std::shared_ptr<EffectManager> effectManager,
+                       SyphonOutputManager* syphonManager, double renderActivityThreshold,
+                       const Clock& clock, QWidget* parent)
     : QWidget(parent), videoModel_(videoModel), windowManager_(windowManager),
-      effectManager_(effectManager), syphonManager_(syphonManager),
+      effectManager_(std::move(effectManager)), syphonManager_(syphonManager),
       renderActivityThreshold_(renderActivityThreshold), editor_(windowManager), hint_(clock),
-      stopwatch_(clock) {
+      stopwatch_(clock), stage_(std::make_shared<OutputStage>()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The output's picture is what the frame share carries: start it with the decks.
+    if (syphonManager_)
+        syphonManager_->startServer();
+    decks_ = new PlayerStackView(deckDescriptions(), false, this);
+    decks_->surface().setPresenter(stage_);
+    if (syphonManager_)
+        decks_->surface().setCompositePublisher(
+            std::make_shared<OutputSharePublisher>(*syphonManager_));
+    decks_->surface().installEventFilter(this);
+    decks_->setGeometry(rect());
+
     connect(&videoModel_, &VideoPlayerModel::changed, this, &OutputView::reevaluate);
     connect(&windowManager_, &OutputWindowManager::changed, this, &OutputView::reevaluate);
     connect(&windowManager_.displayList(), &DisplayList::displaysChanged, this,
             &OutputView::reevaluate);
-    for (QObject* layer : std::initializer_list<QObject*>{&editor_, &hint_, &stopwatch_})
-        connect(layer, SIGNAL(changed()), this, SLOT(update()));
-    // The output's picture is what the frame share carries.
-    if (syphonManager_)
-        syphonManager_->startServer();
+    connect(&editor_, &GeometryEditorOverlay::changed, this, &OutputView::updateOverlays);
+    connect(&hint_, &ExitLiveModeHint::changed, this, &OutputView::updateOverlays);
+    connect(&stopwatch_, &OutputStopwatchOverlay::changed, this, &OutputView::updateOverlays);
     reevaluate();
 }
 
@@ -54,17 +89,62 @@ void OutputView::reevaluate() {
         else
             hint_.remove();
     }
-    updateCursor();
+    // The pointer stays out of the audience's picture, but for geometry editing.
+    setPointerShape(windowManager_.isGeometryEditing() ? Qt::ArrowCursor : Qt::BlankCursor);
+    updateDecks();
+    updateOverlays();
+}
+
+std::vector<SimplePlayerView::Description> OutputView::deckDescriptions() const {
+    const OutputDeckRules::Inputs inputs{
+        videoModel_.isPlaying(), videoModel_.activeDeck(),    videoModel_.opacityA(),
+        videoModel_.opacityB(),  videoModel_.masterOpacity(), videoModel_.prerolledStandbyDeck()};
+    const auto a = OutputDeckRules::deckState(inputs, ActiveDeck::A, renderActivityThreshold_);
+    const auto b = OutputDeckRules::deckState(inputs, ActiveDeck::B, renderActivityThreshold_);
+    return {deckDescription(a, videoModel_.textureSourceA(), effectManager_),
+            deckDescription(b, videoModel_.textureSourceB(), effectManager_)};
+}
+
+void OutputView::updateDecks() {
+    PlayerSurface& surface = decks_->surface();
+    const auto descriptions = deckDescriptions();
+    for (int deck = 0; deck < int(descriptions.size()); ++deck)
+        surface.updateDeck(deck, descriptions[size_t(deck)]);
+
+    const bool showsIdle = videoModel_.showsFallbackImage();
+    const qint64 key = showsIdle ? videoModel_.fallbackImage().cacheKey() : 0;
+    if (key != idleImageKey_) {
+        idleImageKey_ = key;
+        surface.setIdleImage(showsIdle ? videoModel_.fallbackImage() : QImage());
+    }
+    surface.setIdleImageOpacity(float(videoModel_.logoOpacity()));
+}
+
+void OutputView::updateOverlays() {
+    const bool hasPinned = windowManager_.showTestPattern() || stopwatch_.isTimerRunning();
+    const bool hasUnpinned = showsEditor() || hint_.opacity() > 0;
+    const qreal ratio = devicePixelRatioF();
+    const auto render = [&](auto paint) {
+        QImage image(size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        (this->*paint)(painter, QSizeF(size()));
+        return image;
+    };
+    stage_->setCorners(windowManager_.corners());
+    stage_->setOverlays(hasPinned ? render(&OutputView::paintPinnedOverlays) : QImage(),
+                        hasUnpinned ? render(&OutputView::paintUnpinnedOverlays) : QImage());
+    decks_->surface().requestRefresh();
     update();
 }
 
-void OutputView::updateCursor() {
-    // The pointer stays out of the audience's picture, but for geometry editing.
-    setCursor(windowManager_.isGeometryEditing() ? Qt::ArrowCursor : Qt::BlankCursor);
+void OutputView::setPointerShape(Qt::CursorShape shape) {
+    setCursor(shape);
+    decks_->surface().setCursor(shape);
 }
 
-void OutputView::paintPinnedLayers(QPainter& painter, const QSizeF& size) const {
-    const QRectF frame(QPointF(0, 0), size);
+void OutputView::paintPicture(QPainter& painter, const QSizeF& size) const {
     if (videoModel_.showsFallbackImage()) {
         const QImage& image = videoModel_.fallbackImage();
         const QSizeF fitted = QSizeF(image.size()).scaled(size, Qt::KeepAspectRatio);
@@ -80,48 +160,59 @@ void OutputView::paintPinnedLayers(QPainter& painter, const QSizeF& size) const 
     if (videoModel_.isPlaying()) {
         painter.save();
         painter.setOpacity(videoModel_.masterOpacity());
-        painter.fillRect(frame, Qt::black);
+        painter.fillRect(QRectF(QPointF(0, 0), size), Qt::black);
         painter.restore();
     }
+}
+
+void OutputView::paintPinnedOverlays(QPainter& painter, const QSizeF& size) const {
     if (windowManager_.showTestPattern())
         CorvanelTestPattern::paint(painter, size);
     if (stopwatch_.isTimerRunning())
         stopwatch_.paint(painter, size);
 }
 
-void OutputView::paintUnpinnedLayers(QPainter& painter, const QSizeF& size) const {
+void OutputView::paintUnpinnedOverlays(QPainter& painter, const QSizeF& size) const {
     if (showsEditor())
         editor_.paint(painter, size);
     if (hint_.isInserted())
         hint_.paint(painter, size);
 }
 
+// The same picture drawn with the painter, without the decks: what the window shows where it has
+// no GL surface (and what a grab of the widget reads).
 void OutputView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QSizeF size = this->size();
     painter.fillRect(rect(), Qt::black);
     painter.save();
     painter.setTransform(CornerPinModifier(windowManager_.corners()).effectValue(size));
-    paintPinnedLayers(painter, size);
+    paintPicture(painter, size);
+    paintPinnedOverlays(painter, size);
     painter.restore();
-    paintUnpinnedLayers(painter, size);
+    paintUnpinnedOverlays(painter, size);
 }
 
-void OutputView::mousePressEvent(QMouseEvent* event) {
-    if (showsEditor() && editor_.mousePress(event->position(), size()))
-        event->accept();
-    else
-        QWidget::mousePressEvent(event);
+void OutputView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    decks_->setGeometry(rect());
+    updateOverlays();
 }
 
-void OutputView::mouseMoveEvent(QMouseEvent* event) {
-    if (showsEditor())
-        editor_.mouseMove(event->position(), size());
-    QWidget::mouseMoveEvent(event);
-}
-
-void OutputView::mouseReleaseEvent(QMouseEvent* event) {
-    if (showsEditor())
-        editor_.mouseRelease(event->position(), size());
-    QWidget::mouseReleaseEvent(event);
+// The pointer lands on the GL surface: the editor takes it from there.
+bool OutputView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &decks_->surface() || !showsEditor())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return editor_.mousePress(static_cast<QMouseEvent*>(event)->position(), size());
+    case QEvent::MouseMove:
+        editor_.mouseMove(static_cast<QMouseEvent*>(event)->position(), size());
+        return true;
+    case QEvent::MouseButtonRelease:
+        editor_.mouseRelease(static_cast<QMouseEvent*>(event)->position(), size());
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }

@@ -4,12 +4,18 @@
 #include "output/GeometryEditorOverlay.h"
 #include "output/OutputStopwatchOverlay.h"
 #include "platform/HostClock.h"
+#include "render/SimplePlayerView.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 class EffectManager;
+class OutputStage;
 class OutputWindowManager;
+class PlayerStackView;
 class SyphonOutputManager;
 class VideoPlayerModel;
 
@@ -17,13 +23,17 @@ class VideoPlayerModel;
 // front: black; the corner-pinned picture (the idle image, the decks, the calibration pattern,
 // the latency stopwatch); the geometry editor; the hint on how to leave live mode when the
 // output covers the main display. It holds no playback logic: it follows the video player model
-// and the output window manager and derives from them which layers exist. Main thread.
+// and the output window manager and derives from them which layers exist.
+//
+// The picture is one GL surface (the two decks and the idle image composited on its render
+// thread); the flat composite goes to the frame share, then to the window through the corner
+// pin together with the overlays, which are painted here into images. Main thread.
 class OutputView : public QWidget {
     Q_OBJECT
 
 public:
     OutputView(VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
-               EffectManager& effectManager, SyphonOutputManager* syphonManager,
+               std::shared_ptr<EffectManager> effectManager, SyphonOutputManager* syphonManager,
                double renderActivityThreshold, const Clock& clock = HostClock::shared(),
                QWidget* parent = nullptr);
     ~OutputView() override;
@@ -35,29 +45,38 @@ public:
     GeometryEditorOverlay& editor() { return editor_; }
     ExitLiveModeHint& hint() { return hint_; }
     OutputStopwatchOverlay& stopwatch() { return stopwatch_; }
+    PlayerStackView* decks() const { return decks_; }
 
-    // The layers under the corner pin, in the output's own (flat) coordinates.
-    void paintPinnedLayers(QPainter& painter, const QSizeF& size) const;
+    // The idle image and the black that fades with the decks (the surface composites these).
+    void paintPicture(QPainter& painter, const QSizeF& size) const;
+    // The test pattern and the stopwatch, which lie over the decks under the corner pin.
+    void paintPinnedOverlays(QPainter& painter, const QSizeF& size) const;
     // The editor and the hint, which lie over the pinned picture unpinned.
-    void paintUnpinnedLayers(QPainter& painter, const QSizeF& size) const;
+    void paintUnpinnedOverlays(QPainter& painter, const QSizeF& size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Follows a change of the model or the window manager.
     void reevaluate();
-    void updateCursor();
+    // Each deck's source, opacity and activity from the playback state (deck A first).
+    std::vector<SimplePlayerView::Description> deckDescriptions() const;
+    void updateDecks();
+    void updateOverlays();
+    void setPointerShape(Qt::CursorShape shape);
 
     VideoPlayerModel& videoModel_;
     OutputWindowManager& windowManager_;
-    EffectManager& effectManager_;
+    const std::shared_ptr<EffectManager> effectManager_;
     QPointer<SyphonOutputManager> syphonManager_;
     const double renderActivityThreshold_;
     GeometryEditorOverlay editor_;
     ExitLiveModeHint hint_;
     OutputStopwatchOverlay stopwatch_;
+    std::shared_ptr<OutputStage> stage_;
+    PlayerStackView* decks_ = nullptr;
+    qint64 idleImageKey_ = -1;
 };

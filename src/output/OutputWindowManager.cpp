@@ -78,7 +78,8 @@ bool OutputWindowManager::isOutputOnMainScreen() const {
     return display && display->name == displays.first().name;
 }
 
-void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel, EffectManager& effectManager,
+void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel,
+                                       std::shared_ptr<EffectManager> effectManager,
                                        SyphonOutputManager* syphonManager) {
     if (isOutputVisible_) {
         if (syphonManager)
@@ -89,7 +90,8 @@ void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel, EffectManag
     }
 }
 
-void OutputWindowManager::goLive(VideoPlayerModel& videoModel, EffectManager& effectManager,
+void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
+                                 std::shared_ptr<EffectManager> effectManager,
                                  SyphonOutputManager* syphonManager) {
     const qsizetype count = displays_->displays().size();
     const bool isSyphonOnly = syphonManager && count < 2 && syphonManager->isEnabled();

@@ -69,7 +69,7 @@ public:
     DisplayList& displayList() { return *displays_; }
 
     // Goes live when the output is off, stops it when it is live.
-    void toggleOutput(VideoPlayerModel& videoModel, EffectManager& effectManager,
+    void toggleOutput(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
                       SyphonOutputManager* syphonManager);
 
     // The display Go Live covers: the chosen one when the index names one, else the main
@@ -90,7 +90,7 @@ Q_SIGNALS:
     void outputLost();
 
 private:
-    void goLive(VideoPlayerModel& videoModel, EffectManager& effectManager,
+    void goLive(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
                 SyphonOutputManager* syphonManager);
     void stopOutput();
     void displaysDidChange();

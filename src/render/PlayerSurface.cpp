@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "render/CompositePublisher.h"
+#include "render/SurfacePresenter.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -80,6 +81,14 @@ void PlayerSurface::grabComposite(std::function<void(const QImage&)> done) {
     {
         std::lock_guard lock(sharedMutex_);
         shared_.grabs.push_back(std::move(done));
+    }
+    composeOnce();
+}
+
+void PlayerSurface::setPresenter(std::shared_ptr<SurfacePresenter> presenter) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.presenter = std::move(presenter);
     }
     composeOnce();
 }
@@ -181,6 +190,7 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             state.idleImage = shared_.idleImage;
         state.grabs.swap(shared_.grabs);
         state.publisher = shared_.publisher;
+        renderPresenter_ = shared_.presenter;
     }
     if (drawsDecks) {
         const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
@@ -210,8 +220,12 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             probeSwap(false, 0, 0);
         return;
     }
-    compositor_.present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
-                        state.pixelSize);
+    if (renderPresenter_)
+        renderPresenter_->present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
+                                  state.pixelSize);
+    else
+        compositor_.present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
+                            state.pixelSize);
     const double swapStart = HostClock::seconds();
     context_->swapBuffers(this);
     if (drawsDecks)
@@ -297,6 +311,8 @@ void PlayerSurface::tearDownRenderThread() {
     if (gl_) {
         for (const auto& deck : decks_)
             deck->releaseGpuResources(gl_);
+        if (renderPresenter_)
+            renderPresenter_->release(gl_);
         compositor_.release(gl_);
         composite_.release(gl_);
         if (idleTexture_)

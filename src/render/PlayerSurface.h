@@ -15,6 +15,7 @@
 
 class CompositePublisher;
 class DisplayLink;
+class SurfacePresenter;
 class QOpenGLContext;
 class QOpenGLFunctions_4_3_Core;
 
@@ -49,6 +50,11 @@ public:
 
     // Calls `done` on the main thread with the next composite (top row first).
     void grabComposite(std::function<void(const QImage&)> done);
+    // Draws the composite into the window from now on (the output's corner pin and overlays);
+    // none draws it as it is.
+    void setPresenter(std::shared_ptr<SurfacePresenter> presenter);
+    // Draws the picture again soon, also while no deck is active (the presenter's state changed).
+    void requestRefresh() { composeOnce(); }
     // Hands every composite drawn from now on to the publisher, while it publishes; none stops.
     void setCompositePublisher(std::shared_ptr<CompositePublisher> publisher);
 
@@ -74,6 +80,7 @@ private:
         float idleImageOpacity = 1;
         std::vector<std::function<void(const QImage&)>> grabs;
         std::shared_ptr<CompositePublisher> publisher;
+        std::shared_ptr<SurfacePresenter> presenter;
     };
 
     void updateDisplayLink();
@@ -105,6 +112,8 @@ private:
     QSizeF idleImageSize_;
     quint64 uploadedIdleVersion_ = 0;
     std::vector<DeckCompositor::Layer> layers_;
+    // The presenter of the last refresh, released with the render thread.
+    std::shared_ptr<SurfacePresenter> renderPresenter_;
     enum class SwapProbe { pending, running, done };
     SwapProbe swapProbe_ = SwapProbe::pending;
     // Start of each probed refresh and the time its swap took.

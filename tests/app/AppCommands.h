@@ -3,6 +3,7 @@
 #include "app/MenuCommands.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
@@ -17,7 +18,7 @@ struct AppCommands {
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     VideoPlayerModel videoModel{defaults};
     OutputWindowManager windowManager{defaults};
-    EffectManager effectManager{defaults};
+    std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
     MenuCommands commands;
 

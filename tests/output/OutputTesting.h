@@ -3,6 +3,7 @@
 #include "FakeDisplayList.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
@@ -29,7 +30,7 @@ struct OutputFixture {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     VideoPlayerModel videoModel{defaults};
-    EffectManager effectManager{defaults};
+    std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
     FakeDisplayList* displays;
     std::unique_ptr<OutputWindowManager> windowManager;
