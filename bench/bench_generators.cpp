@@ -1,9 +1,17 @@
-// The cost of a generator frame at 1920 by 1080 for each of the eight built-in generators: the
-// dispatch until the GPU has finished it, and the render thread's own time in frame(), which
-// never waits for the GPU.
+// The cost of a generator frame at 1920 by 1080 for each of the eight built-in generators, and
+// beside it, in the same run and taking turns with it, the passthrough effect pass (every effect
+// off) over a still 1080p picture, so that the machine's load weighs on both alike. A generator
+// frame is timed from the dispatch until the GPU has finished it; frameCallMs is the render
+// thread's own time in frame(), which waits for no GPU work where the driver runs compute
+// asynchronously.
 // Run under an X server for OpenGL, e.g. with --benchmark_repetitions=5 for medians.
 #include "platform/GpuContext.h"
+#include "platform/MainThreadDeleter.h"
+#include "render/EffectManager.h"
+#include "render/FramebufferTexture.h"
+#include "render/VideoRenderer.h"
 #include "sources/GenerativeTextureSource.h"
+#include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -15,7 +23,7 @@
 
 namespace {
 
-const QSizeF fullHd(1920, 1080);
+const QSize fullHd(1920, 1080);
 
 // A current render context on the main thread for the whole program.
 struct Gpu {
@@ -37,31 +45,67 @@ Gpu& gpu() {
     return *instance;
 }
 
-bool hasGpu(benchmark::State& state) {
-    if (gpu().gl)
-        return true;
-    state.SkipWithError("no OpenGL 4.3 context (run under an X server)");
-    return false;
+// The effect pass with every effect off over a still 1080p picture, into a 1080p drawable.
+struct PassthroughPass {
+    PassthroughPass()
+        : source(std::make_shared<StillTextureSource>(StillTextureSource::picture(
+              StillTextureSource::testPattern(fullHd), VideoFrameLayout::Nv12))),
+          renderer(VideoRenderer::create(source)) {
+        renderer->setEffectManager(manager);
+        drawable.resize(gpu().gl, fullHd);
+    }
+    ~PassthroughPass() {
+        renderer->releaseGpuResources();
+        drawable.release(gpu().gl);
+    }
+    void draw() { renderer->draw(drawable.framebuffer(), drawable.size()); }
+
+    std::shared_ptr<StillTextureSource> source;
+    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>();
+    std::unique_ptr<VideoRenderer> renderer;
+    FramebufferTexture drawable;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void BM_GeneratorFrame(benchmark::State& state) {
-    if (!hasGpu(state))
+    auto* gl = gpu().gl;
+    if (!gl) {
+        state.SkipWithError("no OpenGL 4.3 context (run under an X server)");
         return;
+    }
     const GeneratorType type = allGeneratorTypes[size_t(state.range(0))];
     const auto source = GenerativeTextureSource::makeBuiltIn(type);
-    source->setup(gpu().gl);
+    source->setup(gl);
     source->setAudioLevels({0.5f, 0.4f, 0.3f, 0.4f});
-    source->frame(0, fullHd); // the ring is made outside the measurement
-    gpu().gl->glFinish();
-    double callSeconds = 0;
+    PassthroughPass passthrough;
+    // The ring, the drawable and the pipelines are made outside the measurement.
+    source->frame(0, fullHd);
+    passthrough.draw();
+    gl->glFinish();
+
+    double generatorTotal = 0, callTotal = 0, passthroughTotal = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
         benchmark::DoNotOptimize(source->frame(0, fullHd));
-        callSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gpu().gl->glFinish();
+        callTotal += millisecondsSince(start);
+        gl->glFinish();
+        generatorTotal += millisecondsSince(start);
+
+        start = Clock::now();
+        passthrough.draw();
+        gl->glFinish();
+        passthroughTotal += millisecondsSince(start);
     }
-    state.counters["frameCallMs"] = 1000 * callSeconds / double(state.iterations());
+    const double frames = double(state.iterations());
+    state.counters["generatorMs"] = generatorTotal / frames;
+    state.counters["frameCallMs"] = callTotal / frames;
+    state.counters["passthroughMs"] = passthroughTotal / frames;
+    state.counters["ratio"] = generatorTotal / passthroughTotal;
     state.SetLabel(rawValue(type).toStdString());
 }
 BENCHMARK(BM_GeneratorFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
