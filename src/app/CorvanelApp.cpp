@@ -17,6 +17,8 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
+#include "triggers/ChoreographyEngine.h"
+#include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
@@ -75,7 +77,9 @@ void CorvanelApp::createManagers() {
     create(videoModel_, UserDefaults::standard());
     create(windowManager_, UserDefaults::standard());
     create(effectManager_);
+    create(choreographyEngine_);
     create(syphonManager_, UserDefaults::standard());
+    create(midiEffectEngine_);
     create(triggerRouter_);
     create(oscTriggerSource_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
@@ -87,15 +91,34 @@ void CorvanelApp::startUpWiring() {
     if (hasRunWiring_)
         return;
     hasRunWiring_ = true;
+    // The model is the one owner of the choreography engine besides the application.
+    videoModel_->setChoreographyEngine(choreographyEngine_);
     videoModel_->setEffectManager(effectManager_.get());
+    midiEffectEngine_->setEffectManager(effectManager_.get());
+    videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
+    // Lines the engine wrote before this point (at its construction) follow now.
+    midiEffectEngine_->setEventLog(
+        [model = videoModel_.get()](const QString& message, bool isError) {
+            model->appendLog(message, isError);
+        });
+    triggerRouter_->setVideoModel(videoModel_.get());
+    triggerRouter_->setMidiEffectEngine(midiEffectEngine_.get());
+    videoModel_->setTriggerRouter(triggerRouter_.get());
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
+    // The MIDI input thread may start the prerolled song before the note reaches the router.
+    midiManager_->setFastPathTrigger(
+        [model = std::weak_ptr<VideoPlayerModel>(videoModel_)](int note) {
+            const auto alive = model.lock();
+            return alive && alive->firePrerolledFastPath(note);
+        });
     triggerRouter_->attach(*oscTriggerSource_);
     latencyObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showLatencyMeasurement, [this](const Notification&) {
             showLatencyMeasurement_ = true;
             presentLatencySheet();
         });
+    oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 

@@ -11,8 +11,10 @@
 
 #include <memory>
 
+class ChoreographyEngine;
 class EffectManager;
 class LatencyMeasurementView;
+class MidiEffectEngine;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
@@ -51,7 +53,9 @@ public:
     VideoPlayerModel& videoModel() { return *videoModel_; }
     OutputWindowManager& windowManager() { return *windowManager_; }
     EffectManager& effectManager() { return *effectManager_; }
+    ChoreographyEngine& choreographyEngine() { return *choreographyEngine_; }
     SyphonOutputManager& syphonManager() { return *syphonManager_; }
+    MidiEffectEngine& midiEffectEngine() { return *midiEffectEngine_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
 
@@ -73,7 +77,9 @@ private:
     std::shared_ptr<VideoPlayerModel> videoModel_;
     std::shared_ptr<OutputWindowManager> windowManager_;
     std::shared_ptr<EffectManager> effectManager_;
+    std::shared_ptr<ChoreographyEngine> choreographyEngine_;
     std::shared_ptr<SyphonOutputManager> syphonManager_;
+    std::shared_ptr<MidiEffectEngine> midiEffectEngine_;
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     // Made by the wiring, over the MIDI manager.

@@ -1,6 +1,8 @@
 #include "app/SetlistCommands.h"
 
 #include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
+#include "triggers/MidiEffectEngine.h"
 
 #include <QAction>
 
@@ -8,9 +10,9 @@ SetlistCommands::SetlistCommands(VideoPlayerModel& videoModel, QObject* parent) 
     loadProject_ = new QAction(tr("Load Project…"), this);
     loadProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(loadProject_, &QAction::triggered, this,
-            [&videoModel] { videoModel.loadProject(nullptr, nullptr); });
+            [&videoModel] { videoModel.loadProject(nullptr, videoModel.midiEffectEngine()); });
     saveProject_ = new QAction(tr("Save Project…"), this);
     saveProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(saveProject_, &QAction::triggered, this,
-            [&videoModel] { videoModel.saveProject(nullptr, nullptr); });
+            [&videoModel] { videoModel.saveProject(nullptr, videoModel.midiEffectEngine()); });
 }

@@ -2,10 +2,14 @@
 
 #include "platform/Bookmark.h"
 #include "platform/MainThreadDeleter.h"
+#include "platform/QtAudioOutputDeviceList.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaPlayer.h"
 #include "render/EffectManager.h"
+#include "triggers/ChoreographyEngine.h"
+#include "triggers/MidiEffectEngine.h"
+#include "triggers/TriggerRouter.h"
 
 #include <QImageReader>
 #include <QTime>
@@ -15,10 +19,7 @@
 
 namespace {
 
-// The settings keys of the model.
-const QString audioVolumeKey = QStringLiteral("audioVolume");
-const QString isAudioMutedKey = QStringLiteral("isAudioMuted");
-const QString selectedAudioDeviceIDKey = QStringLiteral("selectedAudioDeviceID");
+// The settings keys of the model (the three audio keys are the device manager's).
 const QString autoArmNextKey = QStringLiteral("autoArmNext");
 const QString confirmBlackoutKey = QStringLiteral("confirmBlackout");
 const QString showFallbackAfterFirstPlayKey = QStringLiteral("showFallbackAfterFirstPlay");
@@ -29,29 +30,54 @@ const QString globalStopNoteKey = QStringLiteral("globalStopNote");
 const QString stopFadeOutDurationKey = QStringLiteral("stopFadeOutDuration");
 const QString videoLatencyOffsetKey = QStringLiteral("videoLatencyOffset");
 
+std::shared_ptr<MediaPlayer> makePlayer(const AudioSinkFactory& audioSinks) {
+    return audioSinks ? makeMainThreadShared<MediaPlayer>(audioSinks)
+                      : makeMainThreadShared<MediaPlayer>();
+}
+
 } // namespace
 
 const QString VideoPlayerModel::fallbackBookmarkKey = QStringLiteral("fallbackImageBookmark");
 const QString VideoPlayerModel::projectFileFilter = QStringLiteral("JSON (*.json)");
 
 VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults), bookmarks_(defaults),
-      fileDialogs_(std::make_unique<QtFileDialogs>()),
-      playerA_(makeMainThreadShared<MediaPlayer>()), playerB_(makeMainThreadShared<MediaPlayer>()) {
+    : VideoPlayerModel(defaults, Platform(), parent) {}
+
+VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QObject* parent)
+    : QObject(parent), defaults_(defaults), clock_(*platform.clock), bookmarks_(defaults),
+      fileDialogs_(std::make_unique<QtFileDialogs>()), playerA_(makePlayer(platform.audioSinks)),
+      playerB_(makePlayer(platform.audioSinks)),
+      audioDevices_(platform.audioDevices ? platform.audioDevices
+                                          : std::make_shared<QtAudioOutputDeviceList>()),
+      audioDeviceManager_(defaults, *audioDevices_) {
     readSettings();
+    choreographyTimer_.setTimerType(Qt::PreciseTimer);
+    choreographyTimer_.setInterval(playbackClockPeriodMs);
+    connect(&choreographyTimer_, &QTimer::timeout, this, &VideoPlayerModel::choreographyTick);
+    stopFadeTimer_.setTimerType(Qt::PreciseTimer);
+    stopFadeTimer_.setInterval(stopFadeTickMs);
+    connect(&stopFadeTimer_, &QTimer::timeout, this, &VideoPlayerModel::stopFadeTick);
+
     // The audio choices are the only settings that construction writes back.
+    audioDeviceManager_.setPlayers(playerA_, playerB_);
+    refreshAudioOutputDevices();
     applyOutputDevice();
     applyVolume();
     loadFallbackImage();
+    // The system tells of device changes on the main thread; each one is handled on its own.
+    connect(audioDevices_.get(), &AudioOutputDeviceList::devicesChanged, this,
+            &VideoPlayerModel::handleAudioDeviceLoss, Qt::QueuedConnection);
+    refreshFastPathNotes();
 }
 
 VideoPlayerModel::~VideoPlayerModel() = default;
 
 void VideoPlayerModel::readSettings() {
     // A key that is absent, or holds a value of another type, reads as the setting's default.
-    volume_ = defaults_.doubleValue(audioVolumeKey).value_or(1.0);
-    isMuted_ = defaults_.boolForKey(isAudioMutedKey);
-    selectedAudioDeviceID_ = defaults_.stringValue(selectedAudioDeviceIDKey).value_or(QString());
+    volume_ = defaults_.doubleValue(AudioDeviceManager::volumeKey).value_or(1.0);
+    isMuted_ = defaults_.boolForKey(AudioDeviceManager::isMutedKey);
+    selectedAudioDeviceID_ =
+        defaults_.stringValue(AudioDeviceManager::outputDeviceKey).value_or(QString());
     autoArmNext_ = defaults_.boolForKey(autoArmNextKey);
     confirmBlackout_ = defaults_.boolValue(confirmBlackoutKey).value_or(true);
     showFallbackAfterFirstPlay_ = defaults_.boolForKey(showFallbackAfterFirstPlayKey);
@@ -74,14 +100,17 @@ template <class T> void VideoPlayerModel::assignStored(T& field, T value, const 
         defaults_.setDouble(key, field);
 }
 
-// Volume and mute are stored together whenever either changes.
+// Volume and mute are applied and stored together whenever either changes.
 void VideoPlayerModel::applyVolume() {
-    defaults_.setDouble(audioVolumeKey, volume_);
-    defaults_.setBool(isAudioMutedKey, isMuted_);
+    audioDeviceManager_.setVolume(volume_, isMuted_);
 }
 
 void VideoPlayerModel::applyOutputDevice() {
-    defaults_.setString(selectedAudioDeviceIDKey, selectedAudioDeviceID_);
+    audioDeviceManager_.setOutputDevice(selectedAudioDeviceID_);
+}
+
+void VideoPlayerModel::applyPlayerVolume(MediaPlayer& player) const {
+    player.setVolume(isMuted_ ? 0.0f : float(volume_));
 }
 
 void VideoPlayerModel::setVolume(double volume) {
@@ -129,6 +158,7 @@ void VideoPlayerModel::setGlobalStopNote(std::optional<int> note) {
         defaults_.setInteger(globalStopNoteKey, *globalStopNote_);
     else
         defaults_.remove(globalStopNoteKey);
+    refreshFastPathNotes();
 }
 
 void VideoPlayerModel::setStopFadeOutDuration(double milliseconds) {
@@ -229,6 +259,34 @@ EffectManager* VideoPlayerModel::effectManager() const {
 
 void VideoPlayerModel::setEffectManager(EffectManager* manager) {
     effectManager_ = manager;
+}
+
+void VideoPlayerModel::setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine) {
+    choreographyEngine_ = std::move(engine);
+}
+
+MidiEffectEngine* VideoPlayerModel::midiEffectEngine() const {
+    return midiEffectEngine_;
+}
+
+// The fast path follows what the MIDI effect engine and MIDI learn would take first.
+void VideoPlayerModel::setMidiEffectEngine(MidiEffectEngine* engine) {
+    midiEffectEngine_ = engine;
+    if (engine) {
+        connect(engine, &MidiEffectPresetStore::mappingsChanged, this,
+                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
+        connect(engine, &MidiEffectPresetStore::presetsChanged, this,
+                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
+    }
+    refreshFastPathNotes();
+}
+
+void VideoPlayerModel::setTriggerRouter(TriggerRouter* router) {
+    triggerRouter_ = router;
+    if (router)
+        connect(router, &TriggerRouter::isMidiLearnArmedChanged, this,
+                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
+    refreshFastPathNotes();
 }
 
 void VideoPlayerModel::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) {

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/CancellableTask.h"
+#include "platform/HostClock.h"
+#include "platform/media/AudioSink.h"
 #include "playback/ActiveDeck.h"
+#include "playback/AudioDeviceManager.h"
 #include "playback/AudioOutputDevice.h"
 #include "playback/ClipState.h"
+#include "playback/FastPathNotes.h"
 #include "playback/LogEntry.h"
 #include "playback/Song.h"
 #include "playback/SongSourceChange.h"
 #include "playback/VideoBookmarkStore.h"
+#include "triggers/SongTriggerTarget.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -21,12 +28,18 @@
 #include <mutex>
 #include <optional>
 
+class AudioLevelSource;
 class AudioMappingList;
+class AudioOutputDeviceList;
+class ChoreographyEngine;
 class EffectManager;
 class FileDialogs;
+class MediaItem;
 class MediaPlayer;
+class MidiEffectEngine;
 class MidiEffectLists;
 class TextureSource;
+class TriggerRouter;
 class UserDefaults;
 
 // The hub of playback: the setlist, the two decks and the opacities with which the output
@@ -37,7 +50,7 @@ class UserDefaults;
 // field emits `changed()`, also when the value is the same; construction emits nothing. The
 // persisted settings are read once at construction; afterwards each setter writes its key at
 // once and the store only follows the fields.
-class VideoPlayerModel : public QObject {
+class VideoPlayerModel : public QObject, public SongTriggerTarget {
     Q_OBJECT
     Q_PROPERTY(ActiveDeck activeDeck READ activeDeck NOTIFY changed)
     Q_PROPERTY(double opacityA READ opacityA NOTIFY changed)
@@ -83,6 +96,17 @@ public:
         QUuid songID;
         std::shared_ptr<MediaPlayer> player;
     };
+    // A video file that arming found playable, kept per song for its preroll and its play.
+    struct PreloadedAsset {
+        QString path;
+    };
+    // What the model reads of the machine; tests put their own clock, sound outputs and device
+    // list here.
+    struct Platform {
+        const Clock* clock = &HostClock::shared();
+        AudioSinkFactory audioSinks;                         // none: the real sound output
+        std::shared_ptr<AudioOutputDeviceList> audioDevices; // none: the system's devices
+    };
 
     // The settings key of the idle image's bookmark; the stage settings write it.
     static const QString fallbackBookmarkKey;
@@ -90,8 +114,16 @@ public:
     static const QString projectFileFilter;
     // The entries the event log keeps, newest first.
     static constexpr qsizetype logCapacity = 100;
+    // The periods of the playback clock (1/30 s) and of the stop fade (1/60 s), to the
+    // millisecond the timers keep.
+    static constexpr int playbackClockPeriodMs = 33;
+    static constexpr int stopFadeTickMs = 17;
+    // The outgoing deck is paused this long after a crossfade ends, and a stop's clean-up
+    // comes this long after its fade.
+    static constexpr double settleTime = 0.05;
 
     explicit VideoPlayerModel(UserDefaults& defaults, QObject* parent = nullptr);
+    VideoPlayerModel(UserDefaults& defaults, Platform platform, QObject* parent = nullptr);
     ~VideoPlayerModel() override;
 
     // --- Decks ---
@@ -114,6 +146,39 @@ public:
     // file access, both decks show video sources again, and every song is idle but the armed
     // one. The opacities, the active deck and the standby preroll stay as they are.
     void resetPlayers();
+
+    // --- Playing ---
+    // Plays the first song with the note; after aborting a running stop fade.
+    void triggerNote(int note) override;
+    // Starts the song on the standby deck and makes that deck the active one, cutting or
+    // crossfading; then plays the song's choreography or restores its saved effects.
+    void playSong(const Song& song);
+    // Fades the output out and the idle image in, then stops both decks.
+    void stopPlayback();
+    // True when the note stops playback: the global stop note, or the playing song's own.
+    bool handleStopNote(int note) override;
+    // Stops a running stop fade and cancels the clean-up (or a pending pause) without running it.
+    void cancelPendingStop();
+    // The opacity at which the output draws a deck now: the model holds the values a switch
+    // ends at, and a crossfade moves the drawn values there linearly over its length.
+    double drawnDeckOpacity(ActiveDeck deck, double hostTime) const;
+    // Whether the 1/30 s playback clock runs.
+    bool isPlaybackClockRunning() const { return choreographyTimer_.isActive(); }
+    // Runs one tick of the playback clock: the choreography at the song's time, the MIDI
+    // effects, then the generator's audio levels.
+    void choreographyTick();
+    // Hands the audio-reactive engine's levels to the generator on screen.
+    void pushAudioLevelsToGenerator();
+
+    // --- Standby deck and fast path ---
+    // Prepares the armed song on the standby deck so that its note starts it at once.
+    void prerollStandbyDeck(const Song& song, const PreloadedAsset& asset);
+    // Any thread (the MIDI input thread): starts the prerolled standby player when it holds a
+    // song with this note and nothing takes the note first. True when it started it.
+    bool firePrerolledFastPath(int note);
+    // Recomputes which notes the fast path may start: none while MIDI learn waits for a note;
+    // never a stop note that would be taken, nor a note mapped to a MIDI effect.
+    void refreshFastPathNotes();
 
     // --- Opacities and playback state ---
     ActiveDeck activeDeck() const { return activeDeck_; }
@@ -219,12 +284,34 @@ public:
 
     // --- Arming ---
     std::optional<QUuid> armedMappingID() const { return armedMappingID_; }
-    // Clears the armed song when it is this one, with its standby preroll and file access.
+    const QHash<QUuid, PreloadedAsset>& preloadedAssets() const { return preloadedAssets_; }
+    // Arms the song: the one armed before is disarmed, a video is loaded and prerolled.
+    void armSong(const QUuid& songID);
+    // Clears the armed song when it is this one, with its standby preroll and the file access
+    // its arm took.
     void disarmSong(const QUuid& songID);
+    void toggleArm(const QUuid& songID);
+    // With auto-arm on, arms the song after the given one (the first when it is not listed).
+    void armNextAfter(const QUuid& songID);
+
+    // --- Audio output ---
+    // Rebuilds the device list ("System Default" first) and drops a selection that is gone.
+    void refreshAudioOutputDevices();
+    // Runs after the system's devices changed: falls back to the default output when the
+    // chosen device is gone, and tells the performer.
+    void handleAudioDeviceLoss();
 
     // --- Links, set when the application wires its managers (not owned) ---
     EffectManager* effectManager() const;
     void setEffectManager(EffectManager* manager);
+    // The one link the model owns.
+    ChoreographyEngine* choreographyEngine() const { return choreographyEngine_.get(); }
+    void setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine);
+    MidiEffectEngine* midiEffectEngine() const;
+    void setMidiEffectEngine(MidiEffectEngine* engine);
+    void setAudioReactiveEngine(AudioLevelSource* engine) { audioReactiveEngine_ = engine; }
+    // The router whose MIDI learn the fast path gives way to.
+    void setTriggerRouter(TriggerRouter* router);
 
     // --- Project file ---
     // Each engine is optional: without one, its lists are neither saved nor replaced.
@@ -239,6 +326,38 @@ Q_SIGNALS:
 
 private:
     friend class VideoPlayerModelTestAccess; // tests set up decks and standby records directly
+
+    Song beginPlay(const Song& song);
+    void setOutgoingClipState(const Song& song);
+    void playVideoSong(const Song& song);
+    void playGeneratorSong(const Song& song);
+    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song);
+    // Publishes the play and makes the target deck the active one; true when a song had played
+    // (or a stop was given) before, so that the decks may crossfade.
+    bool switchOver(const Song& song, ActiveDeck target);
+    void crossfadeTo(ActiveDeck target, bool hadPlayed,
+                     const std::shared_ptr<MediaPlayer>& outgoingPlayer);
+    void setDeckOpacities(double opacityA, double opacityB, double length);
+    void finishPlay(const Song& song);
+    void setDeckMapping(ActiveDeck deck, const QUuid& songID);
+    void startChoreographyTimer();
+    void stopPlaybackClock();
+    void watchItemStatus(const std::shared_ptr<MediaItem>& item,
+                         const std::shared_ptr<MediaPlayer>& player, const QUuid& songID);
+    void itemBecameReady(const std::shared_ptr<MediaPlayer>& player);
+    void itemFailedToLoad(const MediaItem& item, const QUuid& songID);
+    void moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player);
+    void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
+                        const std::shared_ptr<MediaPlayer>& player);
+    void stopFadeTick();
+    void stopCleanup(std::optional<QUuid> songID);
+    void stopPrerollObservation();
+    void prerollFinished(const Song& song, ActiveDeck deck,
+                         const std::shared_ptr<MediaPlayer>& standby);
+    void prerollFailed(const Song& song, const QString& reason);
+    void finishArmLoad(const Song& song, const PreloadedAsset& asset, bool isPlayable);
+    void releaseArmAccess(const QUuid& songID);
+    void clearFastPathFired();
 
     template <class T> void assign(T& field, T value) {
         field = std::move(value);
@@ -256,6 +375,7 @@ private:
     void clearStandbyPreroll();
     void applyVolume();
     void applyOutputDevice();
+    void applyPlayerVolume(MediaPlayer& player) const;
     void setSongsNeedingReauthorization(qint64 count);
     void setLoadedProjectName(const QString& name);
     // The first song with the id, or none.
@@ -268,6 +388,7 @@ private:
     std::optional<QByteArray> bookmarkVideo(const QUuid& songID, const QUrl& url);
 
     UserDefaults& defaults_;
+    const Clock& clock_;
     VideoBookmarkStore bookmarks_;
     std::unique_ptr<FileDialogs> fileDialogs_;
 
@@ -319,4 +440,40 @@ private:
     std::optional<QUuid> deckB_MappingID_;
     QHash<QUuid, qint64> accessHoldCountByID_;
     QHash<QUuid, QUrl> accessURLByID_;
+
+    // Links (set at wiring).
+    std::shared_ptr<ChoreographyEngine> choreographyEngine_;
+    QPointer<MidiEffectEngine> midiEffectEngine_;
+    AudioLevelSource* audioReactiveEngine_ = nullptr;
+    QPointer<TriggerRouter> triggerRouter_;
+
+    // Arming.
+    QHash<QUuid, PreloadedAsset> preloadedAssets_;
+    // Access holds that arming took per song, given back by its disarm alone.
+    QHash<QUuid, int> armAccessHolds_;
+    QMetaObject::Connection prerollStatusConnection_;
+    FastPathNotes fastPathNotes_;
+
+    // Playing.
+    QMetaObject::Connection itemStatusConnection_;
+    QMetaObject::Connection itemEndConnection_;
+    int timeObserverToken_ = 0;
+    std::weak_ptr<MediaPlayer> timeObserverPlayer_;
+    QTimer choreographyTimer_; // the playback clock
+    double generatorStartTime_ = 0;
+    // The drawn deck opacities move from these to the model's values over the crossfade.
+    double fadeFromOpacityA_ = 1.0;
+    double fadeFromOpacityB_ = 0.0;
+    double fadeStartTime_ = 0;
+    double fadeDuration_ = 0;
+
+    // Stopping.
+    CancellableTask pendingCleanupTask_; // the stop's clean-up, or a play's outgoing pause
+    QTimer stopFadeTimer_;
+    double stopFadeStart_ = 0;
+    double stopFadeLength_ = 0;
+
+    // Audio output.
+    std::shared_ptr<AudioOutputDeviceList> audioDevices_;
+    AudioDeviceManager audioDeviceManager_;
 };

@@ -34,28 +34,6 @@ bool VideoPlayerModel::isPlayingSong(const QUuid& songID) const {
     return isPlaying_ && currentSong_ && currentSong_->id == songID;
 }
 
-void VideoPlayerModel::resetPlayers() {
-    playerA_->pause();
-    playerB_->pause();
-    assign(isPlaying_, false);
-    isStopping_ = false;
-    for (std::optional<QUuid>* mapping : {&deckA_MappingID_, &deckB_MappingID_}) {
-        if (*mapping)
-            releaseSongAccess(**mapping);
-        mapping->reset();
-    }
-    // After a generator song both decks show video again.
-    for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B}) {
-        if (!std::dynamic_pointer_cast<VideoTextureSource>(textureSource(deck)))
-            textureSourceField(deck) = makeMainThreadShared<VideoTextureSource>(player(deck));
-    }
-    currentSong_.reset();
-    for (qsizetype i = 0, count = songs_.size(); i < count; ++i) {
-        songs_[i].state = songs_[i].id == armedMappingID_ ? ClipState::armed : ClipState::idle;
-        Q_EMIT changed();
-    }
-}
-
 void VideoPlayerModel::setPrerolledDeck(std::optional<PrerolledDeck> prerolled) {
     prerolledDeck_ = prerolled;
     assign(prerolledStandbyDeck_,
@@ -68,6 +46,7 @@ std::optional<VideoPlayerModel::PrerolledSnapshot> VideoPlayerModel::fastPathSna
 }
 
 void VideoPlayerModel::clearStandbyPreroll() {
+    stopPrerollObservation();
     if (prerolledDeck_) {
         if (!isPlayingSong(prerolledDeck_->songID))
             player(prerolledDeck_->deck)->replaceCurrentItem(nullptr);
@@ -77,16 +56,6 @@ void VideoPlayerModel::clearStandbyPreroll() {
         std::lock_guard lock(fastPathSnapshotMutex_);
         fastPathSnapshot_.reset();
     }
-    std::lock_guard lock(fastPathFiredMutex_);
-    fastPathFired_.reset();
-}
-
-void VideoPlayerModel::disarmSong(const QUuid& songID) {
-    if (armedMappingID_ != songID)
-        return;
-    armedMappingID_.reset();
-    if (prerolledDeck_ && prerolledDeck_->songID == songID)
-        clearStandbyPreroll();
-    releaseSongAccess(songID);
-    setClipState(songID, isPlayingSong(songID) ? ClipState::playing : ClipState::idle);
+    clearFastPathFired();
+    refreshFastPathNotes();
 }

@@ -117,6 +117,8 @@ void VideoPlayerModel::loadProject(AudioMappingList* audioEngine,
     clearStandbyPreroll();
     resetPlayers();
     releaseAllAccess();
+    preloadedAssets_.clear();
+    armAccessHolds_.clear();
 
     QList<Song> songs;
     songs.reserve(project.songs.size());

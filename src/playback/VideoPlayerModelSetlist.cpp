@@ -84,6 +84,8 @@ void VideoPlayerModel::changeSongSource(const QUuid& songID, const SongSourceCha
         return;
     if (armedMappingID_ == songID)
         disarmSong(songID);
+    if (isPlayingSong(songID))
+        stopPlayback();
     Song& song = *findSong(songID);
     if (!song.isGeneratorSong()) {
         // The file's path key stays while another song still plays that file.

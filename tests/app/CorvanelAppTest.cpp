@@ -24,10 +24,11 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("SleepManager"),     QStringLiteral("MidiManager"),
-    QStringLiteral("VideoPlayerModel"), QStringLiteral("OutputWindowManager"),
-    QStringLiteral("EffectManager"),    QStringLiteral("SyphonOutputManager"),
-    QStringLiteral("TriggerRouter"),    QStringLiteral("OscTriggerSource"),
+    QStringLiteral("SleepManager"),        QStringLiteral("MidiManager"),
+    QStringLiteral("VideoPlayerModel"),    QStringLiteral("OutputWindowManager"),
+    QStringLiteral("EffectManager"),       QStringLiteral("ChoreographyEngine"),
+    QStringLiteral("SyphonOutputManager"), QStringLiteral("MidiEffectEngine"),
+    QStringLiteral("TriggerRouter"),       QStringLiteral("OscTriggerSource"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
@@ -76,6 +77,8 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
     }
     EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers wired")), 1);
     EXPECT_EQ(app.videoModel().effectManager(), &app.effectManager());
+    EXPECT_EQ(app.videoModel().choreographyEngine(), &app.choreographyEngine());
+    EXPECT_EQ(app.videoModel().midiEffectEngine(), &app.midiEffectEngine());
     EXPECT_EQ(&app.sleepManager(), sleepManager);
     EXPECT_EQ(createdManagers(log), creationOrder);
 }
@@ -110,6 +113,12 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     sendDatagram(port, trigger(63));
     QTRY_COMPARE_WITH_TIMEOUT(routed(63), 1, 5000);
     EXPECT_EQ(routed(62), 1);
+    // Each note went on to the song trigger of the video player model, once.
+    QStringList log;
+    for (const LogEntry& entry : app.videoModel().logHistory())
+        log.prepend(entry.message);
+    EXPECT_EQ(log.filter(QStringLiteral("not mapped")),
+              (QStringList{"Note 61 not mapped", "Note 62 not mapped", "Note 63 not mapped"}));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {

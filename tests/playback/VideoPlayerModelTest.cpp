@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 #include "platform/Bookmark.h"
+#include "support/FakeAudioOutputDeviceList.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -127,7 +128,10 @@ TEST_F(VideoPlayerModelTest, EverySetterNotifiesAndStoresAtOnceEvenForTheSameVal
     m.setVideoLatencyOffset(0.12);
     m.setSelectedAudioDeviceID(QStringLiteral("usb-card"));
     m.setVolume(0.5);
-    const VideoPlayerModel reread(defaults);
+    // Read back on a machine where the chosen device is connected.
+    auto devices = std::make_shared<FakeAudioOutputDeviceList>();
+    devices->list = {{QStringLiteral("usb-card"), QStringLiteral("USB"), 2}};
+    const VideoPlayerModel reread(defaults, {&HostClock::shared(), {}, devices});
     EXPECT_TRUE(reread.autoArmNext());
     EXPECT_FALSE(reread.confirmBlackout());
     EXPECT_TRUE(reread.showFallbackAfterFirstPlay());

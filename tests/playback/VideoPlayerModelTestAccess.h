@@ -27,6 +27,12 @@ public:
     static void setDeckSong(VideoPlayerModel& model, ActiveDeck deck, const QUuid& songID) {
         (deck == ActiveDeck::A ? model.deckA_MappingID_ : model.deckB_MappingID_) = songID;
     }
+    // The timers, driven by hand in tests with a manual clock.
+    static void stopFadeTick(VideoPlayerModel& model) { model.stopFadeTick(); }
+    static QTimer& stopFadeTimer(VideoPlayerModel& model) { return model.stopFadeTimer_; }
+    static CancellableTask& pendingCleanupTask(VideoPlayerModel& model) {
+        return model.pendingCleanupTask_;
+    }
     static void setTextureSource(VideoPlayerModel& model, ActiveDeck deck,
                                  std::shared_ptr<TextureSource> source) {
         model.textureSourceField(deck) = std::move(source);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "VideoPlayerModelTestAccess.h"
+#include "platform/UserDefaults.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
+#include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
+#include "support/ClipMaker.h"
+#include "support/FakeAudioOutputDeviceList.h"
+#include "support/ManualClock.h"
+#include "support/WaitUntil.h"
+#include "triggers/ChoreographyEngine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A model that plays real clips without sound hardware, on a clock the test moves, with the
+// effect manager and choreography engine wired as the application wires them.
+class PlaybackFixture : public ::testing::Test {
+protected:
+    PlaybackFixture() {
+        model().setEffectManager(&effects);
+        model().setChoreographyEngine(choreography);
+    }
+
+    VideoPlayerModel& model() { return *model_; }
+
+    // A short clip; its song is appended to the setlist with the note and returned.
+    Song addClip(int note, const QString& name = {}, ClipMaker::Spec spec = defaultClip()) {
+        const QString path = clips.make(spec);
+        model().addVideoSongs(QUrl::fromLocalFile(path), note, false);
+        if (!name.isEmpty())
+            model().renameSong(model().songs().last().id, name);
+        return model().songs().last();
+    }
+    // Overwrites the song's file with bytes that are no video.
+    static void spoil(const Song& song) {
+        QFile file(song.url.toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a video");
+    }
+    static ClipMaker::Spec defaultClip() { return ClipMaker::Spec().seconds(2); }
+
+    void setSong(const Song& song) {
+        QList<Song> songs = model().songs();
+        for (Song& entry : songs)
+            if (entry.id == song.id)
+                entry = song;
+        model().setSongs(songs);
+    }
+    ClipState state(const QUuid& id) {
+        for (const Song& song : model().songs())
+            if (song.id == id)
+                return song.state;
+        return ClipState::idle;
+    }
+
+    // Waits until the deck's item is ready and its player runs.
+    bool waitForPlaying(ActiveDeck deck) {
+        const auto& player = model().player(deck);
+        return waitUntil([&] {
+            return player->currentItem() &&
+                   player->currentItem()->status() == MediaItem::Status::ReadyToPlay &&
+                   player->rate() > 0;
+        });
+    }
+    bool waitForPrerolled() {
+        return waitUntil([&] { return model().fastPathSnapshot().has_value(); });
+    }
+
+    QStringList logMessages() {
+        QStringList messages;
+        for (const LogEntry& entry : model().logHistory())
+            messages.prepend(entry.message); // oldest first
+        return messages;
+    }
+    bool lastEntryIsError() { return model().logHistory().first().isError; }
+
+    // Runs the pending clean-up or outgoing pause as its timer would.
+    void runPendingTask() { VideoPlayerModelTestAccess::pendingCleanupTask(model()).runNow(); }
+    int pendingTaskDelayMs() {
+        return VideoPlayerModelTestAccess::pendingCleanupTask(model()).intervalMilliseconds();
+    }
+    bool isTaskPending() {
+        return VideoPlayerModelTestAccess::pendingCleanupTask(model()).isPending();
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings/defaults.json"))};
+    ManualClock clock;
+    std::shared_ptr<FakeAudioOutputDeviceList> devices =
+        std::make_shared<FakeAudioOutputDeviceList>();
+    ClipMaker clips;
+    EffectManager effects{defaults};
+    std::shared_ptr<ChoreographyEngine> choreography = std::make_shared<ChoreographyEngine>();
+
+private:
+    std::unique_ptr<VideoPlayerModel> model_ = std::make_unique<VideoPlayerModel>(
+        defaults,
+        VideoPlayerModel::Platform{&clock, [](const QByteArray&) { return nullptr; }, devices});
+};

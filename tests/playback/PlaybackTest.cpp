@@ -1,0 +1,202 @@
+#include "PlaybackFixture.h"
+
+#include "triggers/MidiEffectEngine.h"
+
+namespace {
+
+using PlaybackTest = PlaybackFixture;
+
+Choreography colorWashFor(double seconds) {
+    ChoreographyEvent event;
+    event.effectID = QStringLiteral("colorWash");
+    event.startTime = 0;
+    event.duration = seconds;
+    Choreography choreography;
+    choreography.events = {event};
+    return choreography;
+}
+
+} // namespace
+
+TEST_F(PlaybackTest, ANoteStartsTheFirstSongWithItOnTheStandbyDeckWithACut) {
+    model().setIsCrossfadeEnabled(true);
+    const Song first = addClip(60, QStringLiteral("First"));
+    addClip(60, QStringLiteral("Second"));
+
+    model().triggerNote(60);
+
+    EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
+    EXPECT_TRUE(model().isPlaying());
+    EXPECT_EQ(model().currentSong()->id, first.id);
+    EXPECT_EQ(state(first.id), ClipState::playing);
+    EXPECT_EQ(model().masterOpacity(), 1.0);
+    EXPECT_EQ(model().logoOpacity(), 0.0);
+    EXPECT_TRUE(model().hasPlayedAtLeastOnce());
+    // The first play since launch is a cut: the drawn opacities are final at once.
+    EXPECT_EQ(model().opacityA(), 0.0);
+    EXPECT_EQ(model().opacityB(), 1.0);
+    EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::B, clock.time), 1.0);
+    EXPECT_EQ(pendingTaskDelayMs(), 50); // the outgoing deck pauses 0.05 s later
+    EXPECT_EQ(model().deckB_MappingID(), first.id);
+    EXPECT_TRUE(model().isPlaybackClockRunning());
+    EXPECT_EQ(logMessages().last(), QStringLiteral("Play: ") + first.displayName());
+    EXPECT_TRUE(waitForPlaying(ActiveDeck::B));
+    EXPECT_TRUE(waitUntil([&] { return model().currentTime() > 0; }));
+    EXPECT_NEAR(model().duration(), 2.0, 0.1);
+}
+
+TEST_F(PlaybackTest, LaterPlaysCrossfadeOnlyWhenCrossfadeIsOnAndLong) {
+    struct Case {
+        bool isEnabled;
+        double milliseconds;
+        double drawnAtHalfTime; // deck A's drawn opacity halfway through 0.5 s
+        int pauseDelayMs;
+    };
+    const Case cases[] = {{true, 500, 0.5, 550}, {true, 0, 1.0, 50}, {false, 500, 1.0, 50}};
+    addClip(60);
+    addClip(61);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.isEnabled << " " << c.milliseconds);
+        model().resetPlayers();
+        model().triggerNote(60); // onto one deck, then the next play goes to deck A
+        if (model().activeDeck() == ActiveDeck::A)
+            model().triggerNote(60);
+        model().setIsCrossfadeEnabled(c.isEnabled);
+        model().setCrossfadeDuration(c.milliseconds);
+
+        const double start = clock.time;
+        model().triggerNote(61);
+        ASSERT_EQ(model().activeDeck(), ActiveDeck::A);
+        EXPECT_EQ(model().opacityA(), 1.0); // the model holds the final values at once
+        EXPECT_EQ(model().opacityB(), 0.0);
+        EXPECT_DOUBLE_EQ(model().drawnDeckOpacity(ActiveDeck::A, start + 0.25), c.drawnAtHalfTime);
+        EXPECT_DOUBLE_EQ(model().drawnDeckOpacity(ActiveDeck::B, start + 0.25),
+                         1.0 - c.drawnAtHalfTime);
+        EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::A, start + 0.5), 1.0);
+        EXPECT_EQ(pendingTaskDelayMs(), c.pauseDelayMs);
+    }
+}
+
+TEST_F(PlaybackTest, TheOutgoingDeckIsPausedAfterTheSwitch) {
+    addClip(60);
+    addClip(61);
+    model().triggerNote(60);
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
+    model().triggerNote(61);
+    EXPECT_GT(model().playerB()->rate(), 0);
+    runPendingTask();
+    EXPECT_EQ(model().playerB()->rate(), 0);
+    EXPECT_TRUE(waitForPlaying(ActiveDeck::A));
+}
+
+TEST_F(PlaybackTest, AnUnmappedNoteIsAnErrorAndAbortsARunningStopFade) {
+    addClip(60);
+    model().triggerNote(60);
+    model().stopPlayback();
+
+    model().triggerNote(99);
+
+    EXPECT_EQ(logMessages().mid(logMessages().size() - 2),
+              (QStringList{"Abort stop fade -- restarting via note 99", "Note 99 not mapped"}));
+    EXPECT_TRUE(lastEntryIsError());
+    EXPECT_FALSE(model().isPlaying());
+    EXPECT_FALSE(model().isStopping());
+    EXPECT_FALSE(isTaskPending()); // no clean-up and no auto-arm follow
+}
+
+TEST_F(PlaybackTest, ASongThatCannotPlayLeavesTheRunningSongItsChoreographyAndClock) {
+    Song running = addClip(60);
+    running.choreography = colorWashFor(30);
+    setSong(running);
+    Song missing = addClip(61, QStringLiteral("Gone"));
+    missing.url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.mp4")));
+    setSong(missing);
+    Song remote = addClip(62);
+    remote.url = QUrl(QStringLiteral("https://example.com/clip.mp4"));
+    setSong(remote);
+
+    model().triggerNote(60);
+    ASSERT_TRUE(choreography->isActive());
+    for (const int note : {61, 62}) {
+        model().triggerNote(note);
+        EXPECT_TRUE(logMessages().last().startsWith("ERROR: File missing: ")) << note;
+        EXPECT_TRUE(lastEntryIsError());
+        EXPECT_EQ(model().currentSong()->id, running.id);
+        EXPECT_EQ(state(running.id), ClipState::playing);
+        EXPECT_TRUE(choreography->isActive());
+        EXPECT_TRUE(model().isPlaybackClockRunning());
+        EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
+    }
+}
+
+TEST_F(PlaybackTest, AChoreographyRunsOnTheClockElseTheSavedEffectsComeBack) {
+    Song choreographed = addClip(60);
+    choreographed.choreography = colorWashFor(30);
+    setSong(choreographed);
+    Song saved = addClip(61);
+    effects.invert().setIsOn(true);
+    saved.effectState = effects.captureSnapshot();
+    effects.invert().setIsOn(false);
+    setSong(saved);
+
+    model().triggerNote(60);
+    EXPECT_TRUE(choreography->isActive());
+    EXPECT_FALSE(effects.invert().isOn()); // a choreographed song restores no saved state
+    model().choreographyTick();
+    EXPECT_TRUE(effects.colorWash().isOn());
+
+    model().triggerNote(61);
+    EXPECT_FALSE(choreography->isActive());
+    EXPECT_FALSE(effects.colorWash().isOn()); // handed back when the choreography stopped
+    EXPECT_TRUE(effects.invert().isOn());
+}
+
+TEST_F(PlaybackTest, ReTriggeringThePlayingSongBringsBackTheEffectsItJustHad) {
+    Song song = addClip(60);
+    song.effectState = effects.captureSnapshot(); // saved with the vignette off
+    setSong(song);
+    model().triggerNote(60);
+    effects.vignette().setIsOn(true);
+
+    model().triggerNote(60);
+
+    EXPECT_EQ(model().activeDeck(), ActiveDeck::A);
+    EXPECT_EQ(state(song.id), ClipState::playing);
+    EXPECT_TRUE(effects.vignette().isOn());
+}
+
+TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndItsSongGoesBackToIdle) {
+    const Song song = addClip(60);
+    spoil(song);
+
+    model().triggerNote(60);
+
+    ASSERT_TRUE(waitUntil([&] { return logMessages().last().startsWith("Error: item failed"); }));
+    EXPECT_TRUE(logMessages().last().startsWith(QStringLiteral("Error: item failed to load – ")));
+    EXPECT_TRUE(lastEntryIsError());
+    EXPECT_EQ(state(song.id), ClipState::idle);
+    EXPECT_EQ(model().activeDeck(), ActiveDeck::B); // the switch stays
+}
+
+TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
+    MidiEffectEngine midiEffects{defaults, clock};
+    midiEffects.setEffectManager(&effects);
+    model().setMidiEffectEngine(&midiEffects);
+    Song song = addClip(60);
+    song.choreography = colorWashFor(30);
+    setSong(song);
+    model().triggerNote(60);
+    midiEffects.firePreset(midiEffects.presets().first(), 127);
+    effects.setMidiOverlay(MidiEffectOverlay::zero());
+
+    std::optional<bool> wasMidiOverlaySetWhenTheChoreographyWrote;
+    QObject::connect(&effects.colorWash(), &VideoEffect::willChange, [&] {
+        if (!wasMidiOverlaySetWhenTheChoreographyWrote)
+            wasMidiOverlaySetWhenTheChoreographyWrote =
+                effects.midiOverlay() != MidiEffectOverlay::zero();
+    });
+    clock.time += 0.01;
+    model().choreographyTick();
+    EXPECT_EQ(wasMidiOverlaySetWhenTheChoreographyWrote, false);
+    EXPECT_NE(effects.midiOverlay(), MidiEffectOverlay::zero());
+}

@@ -1,0 +1,170 @@
+#include "PlaybackFixture.h"
+
+namespace {
+
+using StopTest = PlaybackFixture;
+
+} // namespace
+
+TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong) {
+    model().setAutoArmNext(true);
+    const Song first = addClip(60);
+    const Song second = addClip(61);
+    model().triggerNote(60);
+    model().disarmSong(second.id); // auto-arm armed it; the clean-up arms it again
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
+
+    const double start = clock.time;
+    model().stopPlayback();
+    QTimer& fade = VideoPlayerModelTestAccess::stopFadeTimer(model());
+    EXPECT_TRUE(fade.isActive());
+    EXPECT_EQ(fade.interval(), 17);       // 1/60 s: about 12 ticks over the default 200 ms
+    EXPECT_EQ(pendingTaskDelayMs(), 250); // the fade and 0.05 s
+    EXPECT_FALSE(model().isPlaybackClockRunning());
+    EXPECT_EQ(model().masterOpacity(), 1.0); // nothing changes before the first tick
+
+    struct Tick {
+        double elapsed, master, logo;
+    };
+    for (const Tick& tick : {Tick{0.1, 0.25, 0.75}, Tick{0.15, 0.0625, 0.9375}, Tick{0.3, 0, 1}}) {
+        clock.time = start + tick.elapsed;
+        VideoPlayerModelTestAccess::stopFadeTick(model());
+        EXPECT_NEAR(model().masterOpacity(), tick.master, 1e-9) << tick.elapsed;
+        EXPECT_NEAR(model().logoOpacity(), tick.logo, 1e-9) << tick.elapsed;
+    }
+    EXPECT_FALSE(fade.isActive());    // the last tick ends the fade
+    EXPECT_TRUE(model().isPlaying()); // the picture moves on under the fade until the clean-up
+
+    runPendingTask();
+    EXPECT_FALSE(model().isPlaying());
+    EXPECT_FALSE(model().isStopping());
+    EXPECT_FALSE(model().currentSong());
+    EXPECT_EQ(model().playerA()->rate(), 0);
+    EXPECT_EQ(model().playerB()->rate(), 0);
+    EXPECT_EQ(model().deckB_MappingID(), std::nullopt);
+    EXPECT_EQ(state(first.id), ClipState::idle);
+    EXPECT_EQ(model().armedMappingID(), second.id);
+    EXPECT_EQ(model().masterOpacity(), 0.0); // left where the fade ended
+}
+
+TEST_F(StopTest, ASecondStopDuringTheFadeChangesNothing) {
+    addClip(60);
+    model().triggerNote(60);
+    model().stopPlayback();
+    clock.time += 0.1;
+    model().stopPlayback();
+    EXPECT_EQ(pendingTaskDelayMs(), 250);
+    EXPECT_TRUE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
+}
+
+TEST_F(StopTest, AStopWithTheOutputAlreadyOutCleansUpWithoutBlinkingTheIdleImage) {
+    model().stopPlayback(); // nothing played yet: a full fade
+    EXPECT_TRUE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
+    clock.time += 1;
+    VideoPlayerModelTestAccess::stopFadeTick(model());
+    runPendingTask();
+    ASSERT_EQ(model().masterOpacity(), 0.0);
+
+    QList<double> logoValues;
+    QObject::connect(&model(), &VideoPlayerModel::changed,
+                     [&] { logoValues.append(model().logoOpacity()); });
+    model().stopPlayback();
+    EXPECT_FALSE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
+    EXPECT_EQ(pendingTaskDelayMs(), 50);
+    for (const double logo : logoValues)
+        EXPECT_EQ(logo, 1.0);
+}
+
+TEST_F(StopTest, AZeroFadeJumpsAtOnce) {
+    model().setStopFadeOutDuration(0);
+    addClip(60);
+    model().triggerNote(60);
+    model().stopPlayback();
+    EXPECT_FALSE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
+    EXPECT_EQ(model().masterOpacity(), 0.0);
+    EXPECT_EQ(model().logoOpacity(), 1.0);
+    EXPECT_EQ(pendingTaskDelayMs(), 50);
+}
+
+TEST_F(StopTest, StopNotesAreTakenByTheirRules) {
+    const QUrl clip = QUrl::fromLocalFile(clips.make(defaultClip()));
+    struct Case {
+        const char* what;
+        std::optional<int> globalStopNote;
+        std::optional<int> songStopNote;
+        bool isPlaying;
+        bool isStopping;
+        int note;
+        bool isTaken;
+        QString logLine; // empty: nothing logged
+    };
+    const Case cases[] = {
+        {"global note while playing", 10, {}, true, false, 10, true, "MIDI Stop (global note 10)"},
+        {"global note with nothing playing", 10, {}, false, false, 10, true, {}},
+        {"global note during a fade", 10, {}, true, true, 10, false, {}},
+        {"the song's own note as stop note",
+         {},
+         60,
+         true,
+         false,
+         60,
+         true,
+         "MIDI Stop (toggle for " + clip.fileName() + ")"},
+        {"another stop note",
+         {},
+         20,
+         true,
+         false,
+         20,
+         true,
+         "MIDI Stop (stop note 20 for " + clip.fileName() + ")"},
+        {"a note that is no stop note", {}, 20, true, false, 21, false, {}},
+        {"the stop note with nothing playing", {}, 20, false, false, 20, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model().cancelPendingStop();
+        model().resetPlayers();
+        model().setGlobalStopNote(c.globalStopNote);
+        Song song;
+        song.note = 60;
+        song.url = clip;
+        song.name = QStringLiteral("Opener");
+        song.stopNote = c.songStopNote;
+        model().setSongs({song});
+        if (c.isPlaying)
+            model().triggerNote(60);
+        if (c.isStopping)
+            model().stopPlayback();
+        model().clearLogHistory();
+
+        EXPECT_EQ(model().handleStopNote(c.note), c.isTaken);
+        EXPECT_EQ(logMessages(), c.logLine.isEmpty() ? QStringList() : QStringList{c.logLine});
+        EXPECT_EQ(model().isStopping(), c.isStopping || !c.logLine.isEmpty());
+    }
+}
+
+TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherStops) {
+    model().setVideoLatencyOffset(0.5);
+    Song looping = addClip(60);
+    looping.isLooping = true;
+    setSong(looping);
+    addClip(61);
+
+    model().triggerNote(60);
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
+    MediaPlayer& player = *model().playerB();
+    Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
+    EXPECT_NEAR(player.currentTime(), 0.5, 0.2);
+    EXPECT_GT(player.rate(), 0);
+    EXPECT_FALSE(model().isStopping());
+
+    // News of another item, or of an item that is no longer on its player, is ignored.
+    model().triggerNote(61);
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::A));
+    MediaPlayer& next = *model().playerA();
+    Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
+    EXPECT_FALSE(model().isStopping());
+    Q_EMIT next.itemDidPlayToEnd(next.currentItem().get());
+    EXPECT_TRUE(model().isStopping());
+}
