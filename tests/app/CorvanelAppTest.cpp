@@ -114,10 +114,10 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(routed(63), 1, 5000);
     EXPECT_EQ(routed(62), 1);
     // Each note went on to the song trigger of the video player model, once.
-    QStringList log;
+    QStringList eventLog;
     for (const LogEntry& entry : app.videoModel().logHistory())
-        log.prepend(entry.message);
-    EXPECT_EQ(log.filter(QStringLiteral("not mapped")),
+        eventLog.prepend(entry.message);
+    EXPECT_EQ(eventLog.filter(QStringLiteral("not mapped")),
               (QStringList{"Note 61 not mapped", "Note 62 not mapped", "Note 63 not mapped"}));
 }
 
