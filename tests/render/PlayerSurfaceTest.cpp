@@ -51,6 +51,20 @@ void near(const std::vector<int>& drawn, const std::vector<int>& expected, int t
         EXPECT_NEAR(drawn[channel], expected[channel], tolerance) << what << " channel " << channel;
 }
 
+bool isNear(const std::vector<int>& drawn, const std::vector<int>& expected, int tolerance) {
+    for (size_t channel = 0; channel < 3; ++channel)
+        if (std::abs(drawn[channel] - expected[channel]) > tolerance)
+            return false;
+    return true;
+}
+
+// Deck and idle-image changes reach the render thread one at a time, so a picture in between
+// may show some of them: wait for the whole change before checking the picture.
+bool showsSoon(PlayerSurface& surface, int x, int y, const std::vector<int>& expected,
+               int tolerance) {
+    return waitUntil([&] { return isNear(rgb(grab(surface), x, y), expected, tolerance); });
+}
+
 } // namespace
 
 TEST(PlayerSurfaceTest, AClipPlaysThroughPlayerSourceRendererAndCompositorWithEffectsOn) {
@@ -108,12 +122,12 @@ TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
     PlayerSurface surface({deck(red, 1), deck(blue, 0.5f)}, false);
     surface.resize(160, 90);
     surface.show();
-    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[0] > 100; }));
+    EXPECT_TRUE(showsSoon(surface, 80, 45, {127, 0, 128}, 2));
     near(rgb(grab(surface), 80, 45), {127, 0, 128}, 2, "blue at half over red");
 
     surface.updateDeck(0, deck(red, 0.25f));
     surface.updateDeck(1, deck(blue, 0));
-    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[2] == 0; }));
+    EXPECT_TRUE(showsSoon(surface, 80, 45, {64, 0, 0}, 2));
     near(rgb(grab(surface), 80, 45), {64, 0, 0}, 2, "red at a quarter over black");
 
     // A square image fits inside the wide surface: bands beside it show the decks.
@@ -121,7 +135,7 @@ TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
     idle.fill(Qt::green);
     surface.setIdleImage(idle);
     surface.setIdleImageOpacity(1);
-    ASSERT_TRUE(waitUntil([&] { return rgb(grab(surface), 80, 45)[1] == 255; }));
+    EXPECT_TRUE(showsSoon(surface, 80, 45, {0, 255, 0}, 1));
     const QImage picture = grab(surface);
     near(rgb(picture, 80, 45), {0, 255, 0}, 1, "the idle image");
     near(rgb(picture, 10, 45), {64, 0, 0}, 2, "beside the idle image");

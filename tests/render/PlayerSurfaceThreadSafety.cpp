@@ -53,10 +53,14 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
         }
         QCoreApplication::processEvents();
     }
+    // Under ThreadSanitizer the software rasteriser draws a frame in seconds on a busy machine.
+    const int slowFrames = 60000;
     const int drawn = red->frameCount() + blue->frameCount();
-    ASSERT_TRUE(waitUntil([&] { return red->frameCount() + blue->frameCount() > drawn + 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return red->frameCount() + blue->frameCount() > drawn + 3; }, slowFrames));
     // The render thread may hold the last reference to the manager for a moment.
     manager.reset();
-    ASSERT_TRUE(waitUntil([&] { return red->frameCount() + blue->frameCount() > drawn + 6; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return red->frameCount() + blue->frameCount() > drawn + 6; }, slowFrames));
     surface.shutdown();
 }
