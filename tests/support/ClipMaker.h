@@ -16,7 +16,8 @@ public:
     enum class PixelFormat { Yuv420p, Yuvj420p, Yuv420p10, Rgb };
     enum class Codec { H264, Hevc, Mjpeg };
 
-    // What to make; every setter returns the description itself, so a test writes only what matters:
+    // What to make; every setter returns the description itself, so a test writes only what
+    // matters:
     // ClipMaker::Spec().rate("25").seconds(2).tone()
     struct Spec {
         // Frames per second as ffmpeg takes it: "30", "30000/1001".
