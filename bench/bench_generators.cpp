@@ -5,12 +5,12 @@
 // thread's own time in frame(), which waits for no GPU work where the driver runs compute
 // asynchronously.
 // Run under an X server for OpenGL, e.g. with --benchmark_repetitions=5 for medians.
-#include "platform/GpuContext.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "render/FramebufferTexture.h"
 #include "render/VideoRenderer.h"
 #include "sources/GenerativeTextureSource.h"
+#include "support/BenchGpu.h"
 #include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
@@ -24,26 +24,6 @@
 namespace {
 
 const QSize fullHd(1920, 1080);
-
-// A current render context on the main thread for the whole program.
-struct Gpu {
-    Gpu() {
-        surface.setFormat(GpuContext::renderFormat());
-        surface.create();
-        context = GpuContext::createRenderContext();
-        if (context && context->makeCurrent(&surface))
-            gl = GpuContext::functions();
-    }
-    QOffscreenSurface surface;
-    std::unique_ptr<QOpenGLContext> context;
-    QOpenGLFunctions_4_3_Core* gl = nullptr;
-};
-
-// Kept to the end of the process: the context must not outlive the application object.
-Gpu& gpu() {
-    static Gpu* const instance = new Gpu;
-    return *instance;
-}
 
 // The effect pass with every effect off over a still 1080p picture, into a 1080p drawable.
 struct PassthroughPass {

@@ -5,7 +5,6 @@
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"
-#include "platform/GpuContext.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/DeckCompositor.h"
 #include "render/EffectManager.h"
@@ -14,6 +13,7 @@
 #include "render/VideoEffect.h"
 #include "render/VideoRenderer.h"
 #include "render/VideoTextureSource.h"
+#include "support/BenchGpu.h"
 #include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
@@ -30,26 +30,6 @@
 namespace {
 
 const QSize fullHd(1920, 1080);
-
-// A current render context on the main thread for the whole program.
-struct Gpu {
-    Gpu() {
-        surface.setFormat(GpuContext::renderFormat());
-        surface.create();
-        context = GpuContext::createRenderContext();
-        if (context && context->makeCurrent(&surface))
-            gl = GpuContext::functions();
-    }
-    QOffscreenSurface surface;
-    std::unique_ptr<QOpenGLContext> context;
-    QOpenGLFunctions_4_3_Core* gl = nullptr;
-};
-
-// Kept to the end of the process: the context must not outlive the application object.
-Gpu& gpu() {
-    static Gpu* const instance = new Gpu;
-    return *instance;
-}
 
 // A 1080p video picture (8-bit video range, as most clips are), made once.
 const VideoFrame& fullHdPicture() {
