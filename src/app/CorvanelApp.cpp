@@ -61,6 +61,9 @@ CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
 CorvanelApp::~CorvanelApp() {
     // The window observes the managers: it goes first.
     delete mainWindow_;
+    // A live output window publishes through the Syphon manager, which was created after the
+    // window manager and so would be destroyed before it: close the output while both exist.
+    windowManager_.reset();
 }
 
 template <class Manager, class... Arguments>

@@ -5,6 +5,8 @@
 #include "output/ScreenDisplayList.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
+#include "render/PlayerStackView.h"
+#include "render/PlayerSurface.h"
 
 #include <limits>
 
@@ -123,6 +125,10 @@ void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
 
 void OutputWindowManager::stopOutput() {
     if (persistentWindow_) {
+        // The output's render thread reads the model and the share manager: stop it now rather
+        // than when the deferred delete runs, by which time either may be gone.
+        if (outputView_)
+            outputView_->decks()->surface().shutdown();
         persistentWindow_->close();
         persistentWindow_->deleteLater();
     }
