@@ -1,0 +1,150 @@
+#include "PlaybackFixture.h"
+
+#include "audio/AudioLevelSource.h"
+#include "render/VideoTextureSource.h"
+#include "sources/GenerativeTextureSource.h"
+#include "triggers/MidiEffectEngine.h"
+
+namespace {
+
+class GeneratorSongsTest : public PlaybackFixture {
+protected:
+    Song addGenerator(int note, std::optional<GeneratorType> type,
+                      std::optional<QString> customKernel = {},
+                      std::optional<QString> isfShader = {}) {
+        Song song;
+        song.note = note;
+        song.name = QStringLiteral("Generated");
+        song.generatorType = type;
+        song.customGeneratorKernelName = customKernel;
+        song.isfShaderName = isfShader;
+        QList<Song> songs = model().songs();
+        songs.append(song);
+        model().setSongs(songs);
+        return song;
+    }
+    std::shared_ptr<GenerativeTextureSource> activeGenerator() {
+        return std::dynamic_pointer_cast<GenerativeTextureSource>(
+            model().activeDeck() == ActiveDeck::A ? model().textureSourceA()
+                                                  : model().textureSourceB());
+    }
+};
+
+// Levels that the test sets; each read notes whether this tick's MIDI effects
+// were applied.
+class RecordingLevels final : public AudioLevelSource {
+public:
+    explicit RecordingLevels(EffectManager& effects) : effects_(effects) {}
+    AudioBandLevels levels() const override {
+        wereMidiEffectsApplied.push_back(effects_.midiOverlay() != MidiEffectOverlay::zero());
+        return current;
+    }
+    AudioBandLevels current;
+    mutable std::vector<bool> wereMidiEffectsApplied;
+
+private:
+    EffectManager& effects_;
+};
+
+Choreography colorWashFrom(double start) {
+    ChoreographyEvent event;
+    event.effectID = QStringLiteral("colorWash");
+    event.startTime = start;
+    event.duration = 10;
+    Choreography choreography;
+    choreography.events = {event};
+    return choreography;
+}
+
+} // namespace
+
+TEST_F(GeneratorSongsTest, TheSourceFollowsTheSongsGeneratorFields) {
+    struct Case {
+        const char* what;
+        std::optional<GeneratorType> type;
+        std::optional<QString> customKernel;
+        std::optional<QString> isfShader;
+        std::optional<QString> kernel; // none: no source, the play ends
+        bool needsPreviousFrame;
+    };
+    const Case cases[] = {
+        {"built-in", GeneratorType::plasma, {}, {}, "plasma", false},
+        {"built-in with feedback", GeneratorType::feedbackLoop, {}, {}, "feedbackLoop", true},
+        {"custom kernel, no custom shader manager", {}, "myKernel", {}, "myKernel", false},
+        {"ISF without a scene, with a generator type",
+         GeneratorType::voronoi,
+         {},
+         "Tunnel",
+         "voronoi",
+         false},
+        {"ISF without a scene and without a kernel", {}, {}, "Tunnel", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model().resetPlayers();
+        model().setSongs({});
+        addGenerator(5, c.type, c.customKernel, c.isfShader);
+        const ActiveDeck before = model().activeDeck();
+        model().triggerNote(5);
+        if (!c.kernel) {
+            EXPECT_EQ(model().activeDeck(), before);
+            EXPECT_FALSE(model().isPlaying());
+            continue;
+        }
+        const auto source = activeGenerator();
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->kernelName(), *c.kernel);
+        EXPECT_EQ(source->needsPreviousFrame(), c.needsPreviousFrame);
+    }
+}
+
+TEST_F(GeneratorSongsTest, AGeneratorPlaysOnTheStandbyDeckAndAResetBringsVideoSourcesBack) {
+    model().setIsCrossfadeEnabled(true);
+    addGenerator(5, GeneratorType::plasma);
+    model().triggerNote(5);
+
+    EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
+    EXPECT_EQ(model().opacityB(), 1.0);
+    EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::B, clock.time),
+              1.0); // the first play: a cut
+    EXPECT_EQ(logMessages().last(), QStringLiteral("Play: Plasma (Generator)"));
+    EXPECT_EQ(model().currentTime(), 0.0);
+    EXPECT_TRUE(model().isPlaybackClockRunning());
+    EXPECT_TRUE(activeGenerator());
+
+    model().resetPlayers();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(model().textureSourceA()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(model().textureSourceB()));
+}
+
+TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
+    MidiEffectEngine midiEffects{defaults, clock};
+    midiEffects.setEffectManager(&effects);
+    model().setMidiEffectEngine(&midiEffects);
+    RecordingLevels levels(effects);
+    levels.current = {0.5f, 0.25f, 0.125f, 0.75f};
+    model().setAudioReactiveEngine(&levels);
+    Song song = addGenerator(5, GeneratorType::plasma);
+    song.choreography = colorWashFrom(5);
+    setSong(song);
+
+    model().triggerNote(5);
+    std::optional<bool> wereMidiEffectsAppliedWhenTheChoreographyWrote;
+    QObject::connect(&effects.colorWash(), &VideoEffect::willChange, [&] {
+        if (!wereMidiEffectsAppliedWhenTheChoreographyWrote)
+            wereMidiEffectsAppliedWhenTheChoreographyWrote =
+                effects.midiOverlay() != MidiEffectOverlay::zero();
+    });
+
+    clock.time = clock.time + 4.9; // the generator's time: before the event
+    model().choreographyTick();
+    EXPECT_FALSE(effects.colorWash().isOn());
+    clock.time = clock.time + 0.2;
+    midiEffects.firePreset(midiEffects.presets().first(), 127);
+    effects.setMidiOverlay(MidiEffectOverlay::zero());
+    model().choreographyTick();
+    EXPECT_TRUE(effects.colorWash().isOn());
+    EXPECT_EQ(wereMidiEffectsAppliedWhenTheChoreographyWrote, false);
+    EXPECT_EQ(levels.wereMidiEffectsApplied, (std::vector<bool>{false, true}));
+    EXPECT_EQ(activeGenerator()->audioLevels(), levels.current);
+}
