@@ -5,11 +5,8 @@
 // thread's own time in frame(), which waits for no GPU work where the driver runs compute
 // asynchronously.
 // Run under an X server for OpenGL, e.g. with --benchmark_repetitions=5 for medians.
-#include "platform/MainThreadDeleter.h"
-#include "render/EffectManager.h"
-#include "render/FramebufferTexture.h"
-#include "render/VideoRenderer.h"
 #include "sources/GenerativeTextureSource.h"
+#include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/StillTextureSource.h"
 
@@ -26,24 +23,11 @@ namespace {
 const QSize fullHd(1920, 1080);
 
 // The effect pass with every effect off over a still 1080p picture, into a 1080p drawable.
-struct PassthroughPass {
+struct PassthroughPass : BenchDeck {
     PassthroughPass()
-        : source(std::make_shared<StillTextureSource>(StillTextureSource::picture(
-              StillTextureSource::testPattern(fullHd), VideoFrameLayout::Nv12))),
-          renderer(VideoRenderer::create(source)) {
-        renderer->setEffectManager(manager);
-        drawable.resize(gpu().gl, fullHd);
-    }
-    ~PassthroughPass() {
-        renderer->releaseGpuResources();
-        drawable.release(gpu().gl);
-    }
-    void draw() { renderer->draw(drawable.framebuffer(), drawable.size()); }
-
-    std::shared_ptr<StillTextureSource> source;
-    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>();
-    std::unique_ptr<VideoRenderer> renderer;
-    FramebufferTexture drawable;
+        : BenchDeck(StillTextureSource::picture(StillTextureSource::testPattern(fullHd),
+                                                VideoFrameLayout::Nv12),
+                    fullHd) {}
 };
 
 using Clock = std::chrono::steady_clock;

@@ -5,14 +5,13 @@
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"
-#include "platform/MainThreadDeleter.h"
 #include "render/DeckCompositor.h"
 #include "render/EffectManager.h"
 #include "render/FramePacer.h"
 #include "render/FramebufferTexture.h"
 #include "render/VideoEffect.h"
-#include "render/VideoRenderer.h"
 #include "render/VideoTextureSource.h"
+#include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/StillTextureSource.h"
 
@@ -51,25 +50,11 @@ void switchAllEffectsOn(EffectManager& manager) {
 }
 
 // One renderer over the 1080p picture drawing into its own 1080p drawable.
-struct Deck {
-    explicit Deck(bool hasAllEffects)
-        : source(std::make_shared<StillTextureSource>(fullHdPicture())),
-          renderer(VideoRenderer::create(source)) {
+struct Deck : BenchDeck {
+    explicit Deck(bool hasAllEffects) : BenchDeck(fullHdPicture(), fullHd) {
         if (hasAllEffects)
             switchAllEffectsOn(*manager);
-        renderer->setEffectManager(manager);
-        drawable.resize(gpu().gl, fullHd);
     }
-    ~Deck() {
-        renderer->releaseGpuResources();
-        drawable.release(gpu().gl);
-    }
-    void draw() { renderer->draw(drawable.framebuffer(), drawable.size()); }
-
-    std::shared_ptr<StillTextureSource> source;
-    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>();
-    std::unique_ptr<VideoRenderer> renderer;
-    FramebufferTexture drawable;
 };
 
 double millisecondsOf(const std::function<void()>& work) {

@@ -1,0 +1,21 @@
+// One renderer over a still picture, drawing into its own drawable of the picture's size on the
+// shared benchmark context.
+#pragma once
+
+#include "render/EffectManager.h"
+#include "render/FramebufferTexture.h"
+#include "render/VideoRenderer.h"
+#include "support/StillTextureSource.h"
+
+#include <memory>
+
+struct BenchDeck {
+    BenchDeck(const VideoFrame& picture, QSize size);
+    ~BenchDeck();
+    void draw();
+
+    std::shared_ptr<StillTextureSource> source;
+    std::shared_ptr<EffectManager> manager;
+    std::unique_ptr<VideoRenderer> renderer;
+    FramebufferTexture drawable;
+};
