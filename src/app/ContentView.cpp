@@ -1,11 +1,14 @@
 #include "app/ContentView.h"
 
+#include "app/BlackoutConfirmSheet.h"
 #include "app/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
 #include "app/SplashOverlayView.h"
 #include "app/StageBackground.h"
 #include "app/StageStyle.h"
 #include "platform/AppIdentity.h"
+#include "platform/NotificationNames.h"
+#include "playback/VideoPlayerModel.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
@@ -30,8 +33,8 @@ QWidget* column(QWidget* parent) {
 
 } // namespace
 
-ContentView::ContentView(GpuProblem gpuProblem, QWidget* parent)
-    : QWidget(parent), gpuProblem_(std::move(gpuProblem)) {
+ContentView::ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QWidget* parent)
+    : QWidget(parent), videoModel_(videoModel), gpuProblem_(std::move(gpuProblem)) {
     setMinimumSize(minimumContentSize);
 
     background_ = new StageBackground(this);
@@ -53,6 +56,10 @@ ContentView::ContentView(GpuProblem gpuProblem, QWidget* parent)
     splash_ = new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this);
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
+
+    blackoutObserver_ = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::requestBlackout,
+        [this](const Notification&) { handleBlackoutRequest(); });
 }
 
 void ContentView::showEvent(QShowEvent*) {
@@ -93,4 +100,27 @@ void ContentView::fadeOutSplash() {
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, splash_, &QObject::deleteLater);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ContentView::handleBlackoutRequest() {
+    if (videoModel_.confirmBlackout())
+        presentBlackoutConfirm();
+    else
+        videoModel_.stopPlayback();
+}
+
+// A new sheet for each request, so "Don't ask again" is off whenever it opens; a request while
+// it is open leaves that one.
+void ContentView::presentBlackoutConfirm() {
+    if (blackoutSheet_)
+        return;
+    blackoutSheet_ = new BlackoutConfirmSheet(this);
+    blackoutSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(blackoutSheet_, &BlackoutConfirmSheet::blackoutConfirmed, this,
+            [this](bool dontAskAgain) {
+                if (dontAskAgain)
+                    videoModel_.setConfirmBlackout(false);
+                videoModel_.stopPlayback();
+            });
+    blackoutSheet_->open();
 }

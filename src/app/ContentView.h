@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/BlackoutConfirmSheet.h"
 #include "app/BootSequence.h"
 #include "app/SplashOverlayView.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,11 +14,13 @@
 class GpuUnavailableBanner;
 class QSplitter;
 class StageBackground;
+class VideoPlayerModel;
 
 // Everything inside the main window: the stage backdrop, the two columns (the setlist sidebar
-// and the detail panel), the notice shown when the GPU cannot render, and the boot splash that
-// covers the window while it first opens. Its state lives as long as the window: a reopened
-// main window gets a new content view and runs its splash again.
+// and the detail panel), the notice shown when the GPU cannot render, the boot splash that
+// covers the window while it first opens, and the blackout asked for by the menu (with its
+// confirmation). Its state lives as long as the window: a reopened main window gets a new
+// content view and runs its splash again.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -26,7 +30,7 @@ public:
 
     static constexpr QSize minimumContentSize{1020, 680};
 
-    explicit ContentView(GpuProblem gpuProblem, QWidget* parent = nullptr);
+    ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QWidget* parent = nullptr);
 
     bool isBooting() const { return boot_.isBooting(); }
     QString bootMessage() const { return boot_.message(); }
@@ -36,6 +40,8 @@ public:
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
+    // The blackout confirmation while it is shown, else null.
+    BlackoutConfirmSheet* blackoutSheet() const { return blackoutSheet_; }
 
 Q_SIGNALS:
     // The view came on screen for the first time.
@@ -50,12 +56,18 @@ protected:
 private:
     void checkGpu();
     void fadeOutSplash();
+    // "RequestBlackout": asks first when the performer wants to be asked, else stops at once.
+    void handleBlackoutRequest();
+    void presentBlackoutConfirm();
 
+    VideoPlayerModel& videoModel_;
     GpuProblem gpuProblem_;
     BootSequence boot_;
     StageBackground* background_;
     QSplitter* columns_;
     GpuUnavailableBanner* gpuBanner_ = nullptr;
     QPointer<SplashOverlayView> splash_;
+    QPointer<BlackoutConfirmSheet> blackoutSheet_;
+    NotificationCenter::Observer blackoutObserver_;
     bool hasAppeared_ = false;
 };

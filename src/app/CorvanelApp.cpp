@@ -127,7 +127,7 @@ void CorvanelApp::startUpWiring() {
 
 void CorvanelApp::showMainWindow() {
     if (!mainWindow_) {
-        auto* content = new ContentView(gpuProblem);
+        auto* content = new ContentView(*videoModel_, gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
         mainWindow_ = new MainWindow(*commands_, content);
     }

@@ -1,4 +1,4 @@
-#include "app/CorvanelApp.h"
+#include "ShowWithClip.h"
 #include "app/ContentView.h"
 #include "app/SleepManager.h"
 
@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -45,6 +47,13 @@ struct RequestCounter {
     NotificationCenter::Observer observer = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showMainWindowRequested, [this](const Notification&) { ++count; });
 };
+
+// One note-on on channel 1, delivered as the MIDI input thread delivers it.
+void deliverNoteOnFromInputThread(MidiManager& midi, int note) {
+    const std::uint8_t bytes[] = {0x90, std::uint8_t(note), 100};
+    const MidiPacket packet(bytes);
+    std::thread([&] { midi.handlePacketList(MidiPacketList(&packet, 1)); }).join();
+}
 
 void closeMainWindow(CorvanelApp& app) {
     ASSERT_TRUE(app.mainWindow());
@@ -87,10 +96,9 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     const quint16 port = freeUdpPort();
     UserDefaults::standard().setBool(QStringLiteral("oscEnabled"), true);
     UserDefaults::standard().setInteger(QStringLiteral("oscPort"), port);
-    LogCapture log;
-    CorvanelApp app;
-    app.showMainWindow();
-    QTRY_VERIFY(app.hasRunWiring());
+    ShowWithClip show;
+    CorvanelApp& app = show.app;
+    VideoPlayerModel& model = show.model();
     for (int round = 0; round < 3; ++round) {
         closeMainWindow(app);
         app.showMainWindow();
@@ -98,11 +106,22 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     }
     QTRY_COMPARE_WITH_TIMEOUT(app.oscTriggerSource().serverState(),
                               OscServer::State::listening(port), 5000);
+    LogCapture log;
     auto routed = [&](int note) { return log.count(QStringLiteral("IN  note=%1 ").arg(note)); };
 
-    app.midiManager().postNoteOn(1, 61, 100); // the main-thread step of a MIDI note-on
-    EXPECT_EQ(routed(61), 1);
-    EXPECT_TRUE(log.count(QStringLiteral("src=midi")) == 1);
+    // A note-on for the armed clip: the MIDI input thread starts its prerolled picture through
+    // the fast path, then the main thread routes the note, once, and takes the player over.
+    model.armSong(show.song.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.fastPathSnapshot().has_value(); }, 10000));
+    const std::shared_ptr<MediaPlayer> prerolled = model.player(*model.prerolledStandbyDeck());
+    deliverNoteOnFromInputThread(app.midiManager(), ShowWithClip::clipNote);
+    EXPECT_GT(prerolled->rate(), 0); // started on the input thread
+    EXPECT_FALSE(model.isPlaying()); // the main thread has not had the note yet
+    QTRY_COMPARE(routed(ShowWithClip::clipNote), 1);
+    EXPECT_EQ(log.count(QStringLiteral("src=midi")), 1);
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_EQ(model.currentSong()->id, show.song.id);
+    EXPECT_EQ(model.player(model.activeDeck()), prerolled);
 
     auto trigger = [](int note) {
         return OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray();
@@ -113,12 +132,12 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     sendDatagram(port, trigger(63));
     QTRY_COMPARE_WITH_TIMEOUT(routed(63), 1, 5000);
     EXPECT_EQ(routed(62), 1);
-    // Each note went on to the song trigger of the video player model, once.
+    // Each OSC note went on to the song trigger of the video player model, once.
     QStringList eventLog;
-    for (const LogEntry& entry : app.videoModel().logHistory())
+    for (const LogEntry& entry : model.logHistory())
         eventLog.prepend(entry.message);
     EXPECT_EQ(eventLog.filter(QStringLiteral("not mapped")),
-              (QStringList{"Note 61 not mapped", "Note 62 not mapped", "Note 63 not mapped"}));
+              (QStringList{"Note 62 not mapped", "Note 63 not mapped"}));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {

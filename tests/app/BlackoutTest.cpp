@@ -1,0 +1,96 @@
+#include "ShowWithClip.h"
+#include "app/BlackoutConfirmSheet.h"
+#include "app/ContentView.h"
+#include "output/OutputWindowManager.h"
+#include "platform/UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+const QString confirmKey = QStringLiteral("confirmBlackout");
+
+// The show playing its clip on a live output, where the Playback menu's Blackout applies.
+struct LiveShow : ShowWithClip {
+    LiveShow() {
+        EXPECT_TRUE(play());
+        app.commands().playback().toggleOutput()->trigger();
+        EXPECT_TRUE(app.windowManager().isOutputVisible());
+    }
+
+    // Chooses Blackout in the Playback menu; the confirmation it opened, if any.
+    BlackoutConfirmSheet* requestBlackout() {
+        app.commands().playback().blackout()->trigger();
+        BlackoutConfirmSheet* sheet = app.mainWindow()->content()->blackoutSheet();
+        if (sheet) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+            // Made active at once: another program on the display may hold the focus.
+            QApplication::setActiveWindow(sheet);
+        }
+        return sheet;
+    }
+    bool sheetHasClosed() {
+        return QTest::qWaitFor([&] { return !app.mainWindow()->content()->blackoutSheet(); });
+    }
+    bool isStillPlaying() { return model().isPlaying() && !model().isStopping(); }
+    bool hasStopped() {
+        return QTest::qWaitFor([&] { return !model().isPlaying(); }, 10000);
+    }
+};
+
+} // namespace
+
+TEST(BlackoutTest, TheBlackoutCommandAsksFirstAndStopsOnlyWhenConfirmed) {
+    LiveShow show;
+    BlackoutConfirmSheet* sheet = show.requestBlackout();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(show.isStillPlaying()); // nothing stops while it asks
+
+    // Escape in the sheet is its Cancel, not the menu's Blackout shortcut.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(show.sheetHasClosed());
+    EXPECT_TRUE(show.isStillPlaying());
+    EXPECT_TRUE(show.model().confirmBlackout());
+
+    sheet = show.requestBlackout();
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet, Qt::Key_Return); // Blackout
+    EXPECT_TRUE(show.model().isStopping()); // the fade-out starts at once
+    ASSERT_TRUE(show.sheetHasClosed());
+    EXPECT_TRUE(show.hasStopped());
+    EXPECT_EQ(show.model().masterOpacity(), 0.0);
+    EXPECT_TRUE(show.model().confirmBlackout()); // asked again next time
+}
+
+TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
+    LiveShow show;
+    // With Cancel the choice is dropped: the setting stays and the toggle is off next time.
+    BlackoutConfirmSheet* sheet = show.requestBlackout();
+    ASSERT_TRUE(sheet);
+    sheet->dontAskAgain()->setChecked(true);
+    sheet->cancelButton()->click();
+    ASSERT_TRUE(show.sheetHasClosed());
+    EXPECT_TRUE(show.isStillPlaying());
+    EXPECT_TRUE(show.model().confirmBlackout());
+
+    sheet = show.requestBlackout();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->dontAskAgain()->isChecked());
+    sheet->dontAskAgain()->setChecked(true);
+    sheet->blackoutButton()->click();
+    EXPECT_TRUE(show.hasStopped());
+    EXPECT_FALSE(show.model().confirmBlackout());
+    EXPECT_EQ(UserDefaults::standard().boolValue(confirmKey), false);
+
+    // The next request stops at once.
+    ASSERT_TRUE(show.sheetHasClosed());
+    QTRY_VERIFY(!show.model().isStopping());
+    ASSERT_TRUE(show.play());
+    EXPECT_FALSE(show.requestBlackout());
+    EXPECT_TRUE(show.model().isStopping());
+    EXPECT_TRUE(show.hasStopped());
+}
