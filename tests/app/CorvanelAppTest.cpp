@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,4 +203,24 @@ TEST(CorvanelAppTest, WithTheMainWindowOpenTheTestPatternGoesOffWithTheOutput) {
     app.commands().playback().toggleOutput()->trigger();
     EXPECT_FALSE(output.isOutputVisible());
     EXPECT_FALSE(output.showTestPattern());
+}
+
+TEST(CorvanelAppTest, ALostOutputDisplayIsToldOverTheMainWindow) {
+    CorvanelApp app;
+    app.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    // The output manager stops the output itself and says so (its own test removes a display).
+    Q_EMIT app.windowManager().outputLost();
+    auto* alert = app.mainWindow()->findChild<QMessageBox*>();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(), QStringLiteral("Output not available"));
+    EXPECT_EQ(alert->informativeText(),
+              QStringLiteral("External display disconnected. Live mode has been stopped."));
+
+    // With the main window closed there is nobody to tell.
+    closeMainWindow(app);
+    Q_EMIT app.windowManager().outputLost();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(window) && window->isVisible());
 }
