@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -199,6 +200,7 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
                 deck->displayLinkFired(gl_, outputTime, deckSize);
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
+        keepGrabsForNextComposite(state);
         if (drawsDecks)
             probeSwap(false, 0, 0);
         return;
@@ -243,6 +245,17 @@ void PlayerSurface::deliverGrabs(Shared& state) {
     picture.mirror(); // GL reads the bottom row first
     for (auto& done : state.grabs)
         runOnMainThread([done = std::move(done), picture] { done(picture); });
+}
+
+// No composite yet (the window server has not given the window its size): the grabs wait for
+// the first one, ahead of any asked meanwhile.
+void PlayerSurface::keepGrabsForNextComposite(Shared& state) {
+    if (state.grabs.empty())
+        return;
+    std::lock_guard lock(sharedMutex_);
+    state.grabs.insert(state.grabs.end(), std::make_move_iterator(shared_.grabs.begin()),
+                       std::make_move_iterator(shared_.grabs.end()));
+    shared_.grabs.swap(state.grabs);
 }
 
 void PlayerSurface::uploadIdleImage(const Shared& state) {

@@ -48,7 +48,8 @@ public:
     void setIdleImage(const QImage& image);
     void setIdleImageOpacity(float opacity);
 
-    // Calls `done` on the main thread with the next composite (top row first).
+    // Calls `done` on the main thread with the next composite (top row first); while the window
+    // has no size yet, with the first one drawn once it has.
     void grabComposite(std::function<void(const QImage&)> done);
     // Draws the composite into the window from now on (the output's corner pin and overlays);
     // none draws it as it is.
@@ -91,6 +92,7 @@ private:
     void setUpRenderThread();
     void refresh(double outputTime, bool drawsDecks);
     void uploadIdleImage(const Shared& state);
+    void keepGrabsForNextComposite(Shared& state);
     void deliverGrabs(Shared& state);
     void probeSwap(bool isExposed, double refreshStart, double swapSeconds);
     void tearDownRenderThread();

@@ -14,6 +14,7 @@
 #include "support/WaitUntil.h"
 
 #include <QOpenGLFunctions_4_3_Core>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,21 @@ TEST(PlayerSurfaceTest, TheLinkRunsWhileADeckIsActiveAndTheLastPictureStays) {
     surface.shutdown();
     EXPECT_FALSE(surface.isDisplayLinkRunning());
     EXPECT_FALSE(surface.hasRenderThread());
+}
+
+TEST(PlayerSurfaceTest, AGrabAskedBeforeTheWindowHasItsSizeIsAnsweredOnceItHasIt) {
+    auto red = solidSource(Qt::red);
+    PlayerSurface surface({deck(red)}, false);
+    surface.resize(64, 36);
+    surface.show(); // the size arrives later, with the window server's answer
+    QImage picture;
+    surface.grabComposite([&](const QImage& composite) { picture = composite; });
+    // Without events the main thread cannot take the size in; meanwhile the render thread
+    // refreshes several times without it.
+    QThread::msleep(100);
+    ASSERT_TRUE(waitUntil([&] { return !picture.isNull(); }));
+    EXPECT_EQ(picture.size(), QSize(64, 36) * surface.devicePixelRatio());
+    surface.shutdown();
 }
 
 TEST(PlayerSurfaceTest, EveryCompositeGoesToThePublisherWhileItPublishes) {
