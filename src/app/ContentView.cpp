@@ -13,7 +13,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,8 +67,6 @@ void ContentView::showEvent(QShowEvent*) {
     hasAppeared_ = true;
     Q_EMIT appeared();
     boot_.run();
-    // After the first paint: making a GL context takes a moment and the window should be up.
-    QTimer::singleShot(0, this, &ContentView::checkGpu);
 }
 
 void ContentView::resizeEvent(QResizeEvent*) {

@@ -40,6 +40,10 @@ public:
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
+
+    // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
+    // the shared GPU objects, which takes a moment.
+    void checkGpu();
     // The blackout confirmation while it is shown, else null.
     BlackoutConfirmSheet* blackoutSheet() const { return blackoutSheet_; }
 
@@ -54,7 +58,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void checkGpu();
     void fadeOutSplash();
     // "RequestBlackout": asks first when the performer wants to be asked, else stops at once.
     void handleBlackoutRequest();

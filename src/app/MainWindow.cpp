@@ -17,6 +17,7 @@ MainWindow::MainWindow(MenuCommands& commands, ContentView* content, QWidget* pa
     commands.populate(menuBar());
     setCentralWidget(content);
     resize(defaultSize);
+    connect(this, &MainWindow::firstPainted, content, &ContentView::checkGpu);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -76,8 +76,13 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
         QSignalSpy checked(content, &ContentView::gpuChecked);
         MainWindow window(app.commands, content);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
+        // Making the GPU objects takes a while: the window is up before the check starts.
+        bool wasPaintedFirst = false;
+        QObject::connect(content, &ContentView::gpuChecked, &window,
+                         [&] { wasPaintedFirst = window.hasPainted(); });
         window.show();
         QTRY_COMPARE(checked.count(), 1);
+        EXPECT_TRUE(wasPaintedFirst);
         if (!isBroken) {
             EXPECT_FALSE(content->gpuBanner());
             continue;
