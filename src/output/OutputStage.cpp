@@ -1,8 +1,6 @@
 #include "output/OutputStage.h"
 
 #include "output/CornerPinModifier.h"
-#include "platform/Log.h"
-#include "platform/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -20,7 +18,9 @@ const std::array<float, 9> identityMatrix = columns(QTransform());
 
 } // namespace
 
-OutputStage::OutputStage() = default;
+OutputStage::OutputStage()
+    : pass_({QStringLiteral("vertex_corner_pin.vert"), QStringLiteral("fragment_corner_pin.frag")},
+            QStringLiteral("OutputStage")) {}
 
 OutputStage::~OutputStage() = default;
 
@@ -74,23 +74,13 @@ void OutputStage::present(QOpenGLFunctions_4_3_Core* gl, GLuint composite, GLuin
 }
 
 bool OutputStage::prepare(QOpenGLFunctions_4_3_Core* gl) {
-    if (program_)
+    if (pass_.isBuilt())
         return true;
-    if (hasFailed_)
+    if (!pass_.prepare(gl))
         return false;
-    QString error;
-    program_ = ShaderProgram::fromLibrary(
-        {QStringLiteral("vertex_corner_pin.vert"), QStringLiteral("fragment_corner_pin.frag")},
-        &error);
-    if (!program_) {
-        hasFailed_ = true;
-        qCWarning(Log::render).noquote() << "[OutputStage]" << error;
-        return false;
-    }
-    pinLocation_ = gl->glGetUniformLocation(program_->id(), "cornerPin");
-    outputSizeLocation_ = gl->glGetUniformLocation(program_->id(), "outputSize");
-    isDrawnPictureLocation_ = gl->glGetUniformLocation(program_->id(), "isDrawnPicture");
-    gl->glGenVertexArrays(1, &vertexArray_);
+    pinLocation_ = pass_.uniformLocation(gl, "cornerPin");
+    outputSizeLocation_ = pass_.uniformLocation(gl, "outputSize");
+    isDrawnPictureLocation_ = pass_.uniformLocation(gl, "isDrawnPicture");
     return true;
 }
 
@@ -115,22 +105,15 @@ void OutputStage::upload(QOpenGLFunctions_4_3_Core* gl, Overlay& overlay, const 
 
 void OutputStage::draw(QOpenGLFunctions_4_3_Core* gl, GLuint texture, bool isDrawnPicture,
                        const float* pin, QSize size) {
-    gl->glUseProgram(program_->id());
+    pass_.use(gl);
     gl->glUniformMatrix3fv(pinLocation_, 1, GL_FALSE, pin);
     gl->glUniform2f(outputSizeLocation_, float(size.width()), float(size.height()));
     gl->glUniform1i(isDrawnPictureLocation_, isDrawnPicture ? 1 : 0);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glBindVertexArray(vertexArray_);
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glBindVertexArray(0);
+    pass_.draw(gl, texture);
 }
 
 void OutputStage::release(QOpenGLFunctions_4_3_Core* gl) {
-    program_.reset();
-    if (vertexArray_)
-        gl->glDeleteVertexArrays(1, &vertexArray_);
-    vertexArray_ = 0;
+    pass_.release(gl);
     for (Overlay* overlay : {&pinned_, &unpinned_}) {
         if (overlay->texture)
             gl->glDeleteTextures(1, &overlay->texture);

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "output/QuadCorners.h"
+#include "render/QuadPass.h"
 #include "render/SurfacePresenter.h"
 
 #include <QImage>
 
-#include <memory>
 #include <mutex>
-
-class ShaderProgram;
 
 // The last stage of the output window's picture, on its render thread: draws the flat composite
 // into the window through the corner pin, the pinned overlays (test pattern, stopwatch) under the
@@ -45,9 +43,7 @@ private:
     quint64 overlayVersion_ = 0;
 
     // Render thread only.
-    std::unique_ptr<ShaderProgram> program_;
-    bool hasFailed_ = false;
-    GLuint vertexArray_ = 0;
+    QuadPass pass_;
     GLint pinLocation_ = -1;
     GLint outputSizeLocation_ = -1;
     GLint isDrawnPictureLocation_ = -1;

@@ -1,33 +1,23 @@
 #include "render/DeckCompositor.h"
 
-#include "platform/Log.h"
-#include "platform/ShaderProgram.h"
 #include "render/FramebufferTexture.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
-DeckCompositor::DeckCompositor() = default;
+DeckCompositor::DeckCompositor()
+    : pass_({QStringLiteral("vertex_passthrough.vert"), QStringLiteral("fragment_composite.frag")},
+            QStringLiteral("DeckCompositor")) {}
 
 DeckCompositor::~DeckCompositor() = default;
 
 bool DeckCompositor::prepare(QOpenGLFunctions_4_3_Core* gl) {
-    if (program_)
+    if (pass_.isBuilt())
         return true;
-    if (hasFailed_)
+    if (!pass_.prepare(gl))
         return false;
-    QString error;
-    program_ = ShaderProgram::fromLibrary(
-        {QStringLiteral("vertex_passthrough.vert"), QStringLiteral("fragment_composite.frag")},
-        &error);
-    if (!program_) {
-        hasFailed_ = true;
-        qCWarning(Log::render).noquote() << "[DeckCompositor]" << error;
-        return false;
-    }
-    opacityLocation_ = gl->glGetUniformLocation(program_->id(), "opacity");
-    isDrawnPictureLocation_ = gl->glGetUniformLocation(program_->id(), "isDrawnPicture");
-    fitLocation_ = gl->glGetUniformLocation(program_->id(), "fit");
-    gl->glGenVertexArrays(1, &vertexArray_);
+    opacityLocation_ = pass_.uniformLocation(gl, "opacity");
+    isDrawnPictureLocation_ = pass_.uniformLocation(gl, "isDrawnPicture");
+    fitLocation_ = pass_.uniformLocation(gl, "fit");
     return true;
 }
 
@@ -69,20 +59,13 @@ void DeckCompositor::drawLayer(QOpenGLFunctions_4_3_Core* gl, const Layer& layer
         else
             fitY = float(imageAspect / targetAspect);
     }
-    gl->glUseProgram(program_->id());
+    pass_.use(gl);
     gl->glUniform1f(opacityLocation_, layer.opacity);
     gl->glUniform1i(isDrawnPictureLocation_, layer.isDrawnPicture ? 1 : 0);
     gl->glUniform2f(fitLocation_, fitX, fitY);
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, layer.texture);
-    gl->glBindVertexArray(vertexArray_);
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glBindVertexArray(0);
+    pass_.draw(gl, layer.texture);
 }
 
 void DeckCompositor::release(QOpenGLFunctions_4_3_Core* gl) {
-    program_.reset();
-    if (vertexArray_)
-        gl->glDeleteVertexArrays(1, &vertexArray_);
-    vertexArray_ = 0;
+    pass_.release(gl);
 }

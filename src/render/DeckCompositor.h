@@ -1,15 +1,14 @@
 #pragma once
 
+#include "render/QuadPass.h"
+
 #include <QSize>
 #include <QSizeF>
 #include <qopengl.h>
 
-#include <memory>
 #include <span>
 
 class FramebufferTexture;
-class QOpenGLFunctions_4_3_Core;
-class ShaderProgram;
 
 // The compositor pass of a window that shows decks: lays the decks' pictures and the idle
 // image, bottom to top, over black, each at its opacity, into the window's flat composite; and
@@ -42,9 +41,7 @@ public:
 private:
     void drawLayer(QOpenGLFunctions_4_3_Core* gl, const Layer& layer, QSize targetSize);
 
-    std::unique_ptr<ShaderProgram> program_;
-    bool hasFailed_ = false;
-    GLuint vertexArray_ = 0;
+    QuadPass pass_;
     GLint opacityLocation_ = -1;
     GLint isDrawnPictureLocation_ = -1;
     GLint fitLocation_ = -1;
