@@ -15,4 +15,6 @@ BenchDeck::~BenchDeck() {
     drawable.release(gpu().gl);
 }
 
-void BenchDeck::draw() { renderer->draw(drawable.framebuffer(), drawable.size()); }
+void BenchDeck::draw() {
+    renderer->draw(drawable.framebuffer(), drawable.size());
+}

@@ -28,7 +28,9 @@ GLint QuadPass::uniformLocation(QOpenGLFunctions_4_3_Core* gl, const char* name)
     return gl->glGetUniformLocation(program_->id(), name);
 }
 
-void QuadPass::use(QOpenGLFunctions_4_3_Core* gl) const { gl->glUseProgram(program_->id()); }
+void QuadPass::use(QOpenGLFunctions_4_3_Core* gl) const {
+    gl->glUseProgram(program_->id());
+}
 
 void QuadPass::draw(QOpenGLFunctions_4_3_Core* gl, GLuint texture) const {
     gl->glActiveTexture(GL_TEXTURE0);
