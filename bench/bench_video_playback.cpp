@@ -72,7 +72,8 @@ QString clipPath(const QString& name) {
 // ffmpeg's own decoding rate on the clip: frames / its "rtime".
 double ffmpegFramesPerSecond(const QString& path, int frames) {
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "null", "-"});
+    ffmpeg.start("ffmpeg",
+                 {"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "null", "-"});
     ffmpeg.waitForFinished(-1);
     const QString output =
         QString::fromUtf8(ffmpeg.readAllStandardOutput() + ffmpeg.readAllStandardError());
