@@ -18,16 +18,20 @@
 
 namespace {
 
+// The deck draws at the master opacity times its crossfade, which the surface follows picture
+// by picture.
 SimplePlayerView::Description deckDescription(const OutputDeckRules::DeckState& state,
                                               std::shared_ptr<TextureSource> source,
-                                              const std::shared_ptr<EffectManager>& effects) {
+                                              const std::shared_ptr<EffectManager>& effects,
+                                              double masterOpacity, OpacityFade crossfade) {
     SimplePlayerView::Description description;
     description.textureSource = std::move(source);
     description.effectManager = effects;
     description.isActive = state.isActive;
     description.isPreview = false;
     description.isVisible = state.isVisible;
-    description.layerOpacity = float(state.opacity);
+    description.layerOpacity = float(masterOpacity);
+    description.opacityFade = crossfade;
     description.usesCachedFramesOnly = false;
     return description;
 }
@@ -47,7 +51,7 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     // The output's picture is what the frame share carries: start it with the decks.
     if (syphonManager_)
         syphonManager_->startServer();
-    decks_ = new PlayerStackView(deckDescriptions(), false, this);
+    decks_ = new PlayerStackView(deckDescriptions(), false, videoModel_.clock(), this);
     decks_->surface().setPresenter(stage_);
     if (syphonManager_)
         decks_->surface().setCompositePublisher(
@@ -62,6 +66,9 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     connect(&editor_, &GeometryEditorOverlay::changed, this, &OutputView::updateOverlays);
     connect(&hint_, &ExitLiveModeHint::changed, this, &OutputView::updateOverlays);
     connect(&stopwatch_, &OutputStopwatchOverlay::changed, this, &OutputView::updateOverlays);
+    crossfadeTimer_.setTimerType(Qt::PreciseTimer);
+    crossfadeTimer_.setInterval(crossfadeCheckMs);
+    connect(&crossfadeTimer_, &QTimer::timeout, this, &OutputView::updateDecks);
     reevaluate();
 }
 
@@ -95,17 +102,35 @@ void OutputView::reevaluate() {
     updateOverlays();
 }
 
+// The rules take the decks as drawn now: during a crossfade the outgoing deck draws until it has
+// faded below the threshold.
 std::vector<SimplePlayerView::Description> OutputView::deckDescriptions() const {
-    const OutputDeckRules::Inputs inputs{
-        videoModel_.isPlaying(), videoModel_.activeDeck(),    videoModel_.opacityA(),
-        videoModel_.opacityB(),  videoModel_.masterOpacity(), videoModel_.prerolledStandbyDeck()};
-    const auto a = OutputDeckRules::deckState(inputs, ActiveDeck::A, renderActivityThreshold_);
-    const auto b = OutputDeckRules::deckState(inputs, ActiveDeck::B, renderActivityThreshold_);
-    return {deckDescription(a, videoModel_.textureSourceA(), effectManager_),
-            deckDescription(b, videoModel_.textureSourceB(), effectManager_)};
+    const double now = videoModel_.clock().now();
+    const OutputDeckRules::Inputs inputs{videoModel_.isPlaying(),
+                                         videoModel_.activeDeck(),
+                                         videoModel_.drawnDeckOpacity(ActiveDeck::A, now),
+                                         videoModel_.drawnDeckOpacity(ActiveDeck::B, now),
+                                         videoModel_.masterOpacity(),
+                                         videoModel_.prerolledStandbyDeck()};
+    std::vector<SimplePlayerView::Description> descriptions;
+    for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B})
+        descriptions.push_back(deckDescription(
+            OutputDeckRules::deckState(inputs, deck, renderActivityThreshold_),
+            deck == ActiveDeck::A ? videoModel_.textureSourceA() : videoModel_.textureSourceB(),
+            effectManager_, videoModel_.masterOpacity(), videoModel_.deckOpacityFade(deck)));
+    return descriptions;
 }
 
 void OutputView::updateDecks() {
+    // While a crossfade runs, the deck rules are taken again every few milliseconds.
+    const double now = videoModel_.clock().now();
+    const bool isCrossfading = videoModel_.deckOpacityFade(ActiveDeck::A).isRunning(now) ||
+                               videoModel_.deckOpacityFade(ActiveDeck::B).isRunning(now);
+    if (isCrossfading && !crossfadeTimer_.isActive())
+        crossfadeTimer_.start();
+    else if (!isCrossfading)
+        crossfadeTimer_.stop();
+
     PlayerSurface& surface = decks_->surface();
     const auto descriptions = deckDescriptions();
     for (int deck = 0; deck < int(descriptions.size()); ++deck)

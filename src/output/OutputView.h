@@ -7,6 +7,7 @@
 #include "render/SimplePlayerView.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -79,4 +80,7 @@ private:
     std::shared_ptr<OutputStage> stage_;
     PlayerStackView* decks_ = nullptr;
     qint64 idleImageKey_ = -1;
+    // Takes the deck rules again while a crossfade runs.
+    static constexpr int crossfadeCheckMs = 16;
+    QTimer crossfadeTimer_;
 };

@@ -12,6 +12,7 @@
 #include "playback/Song.h"
 #include "playback/SongSourceChange.h"
 #include "playback/VideoBookmarkStore.h"
+#include "render/OpacityFade.h"
 #include "triggers/SongTriggerTarget.h"
 
 #include <QHash>
@@ -162,6 +163,11 @@ public:
     // The opacity at which the output draws a deck now: the model holds the values a switch
     // ends at, and a crossfade moves the drawn values there linearly over its length.
     double drawnDeckOpacity(ActiveDeck deck, double hostTime) const;
+    // That crossfade of the deck, on clock(): the views that draw the decks take it at the time
+    // each of their pictures is shown.
+    OpacityFade deckOpacityFade(ActiveDeck deck) const;
+    // The clock of the model's fades and timing.
+    const Clock& clock() const { return clock_; }
     // Whether the 1/30 s playback clock runs.
     bool isPlaybackClockRunning() const { return choreographyTimer_.isActive(); }
     // Runs one tick of the playback clock: the choreography at the song's time, the MIDI

@@ -189,13 +189,14 @@ void VideoPlayerModel::setDeckOpacities(double opacityA, double opacityB, double
     assign(opacityB_, opacityB);
 }
 
+OpacityFade VideoPlayerModel::deckOpacityFade(ActiveDeck deck) const {
+    const bool isA = deck == ActiveDeck::A;
+    return {isA ? fadeFromOpacityA_ : fadeFromOpacityB_, isA ? opacityA_ : opacityB_,
+            fadeStartTime_, fadeDuration_};
+}
+
 double VideoPlayerModel::drawnDeckOpacity(ActiveDeck deck, double hostTime) const {
-    const double target = deck == ActiveDeck::A ? opacityA_ : opacityB_;
-    if (fadeDuration_ <= 0)
-        return target;
-    const double progress = std::clamp((hostTime - fadeStartTime_) / fadeDuration_, 0.0, 1.0);
-    const double from = deck == ActiveDeck::A ? fadeFromOpacityA_ : fadeFromOpacityB_;
-    return from + (target - from) * progress;
+    return deckOpacityFade(deck).at(hostTime);
 }
 
 // After the switch-over: the choreography runs, or the saved effects come back; then the clock

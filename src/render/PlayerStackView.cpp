@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 PlayerStackView::PlayerStackView(const std::vector<SimplePlayerView::Description>& decks,
-                                 bool isPreview, QWidget* parent)
-    : QWidget(parent), surface_(new PlayerSurface(decks, isPreview)) {
+                                 bool isPreview, const Clock& clock, QWidget* parent)
+    : QWidget(parent), surface_(new PlayerSurface(decks, isPreview, clock)) {
     // Native before it is shown, or a later native sibling covers it without a word.
     setAttribute(Qt::WA_NativeWindow);
     auto* container = QWidget::createWindowContainer(surface_, this);

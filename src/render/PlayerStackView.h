@@ -15,7 +15,7 @@ class PlayerStackView : public QWidget {
     Q_OBJECT
 public:
     PlayerStackView(const std::vector<SimplePlayerView::Description>& decks, bool isPreview,
-                    QWidget* parent = nullptr);
+                    const Clock& clock = HostClock::shared(), QWidget* parent = nullptr);
     ~PlayerStackView() override;
 
     PlayerSurface& surface() { return *surface_; }

@@ -29,7 +29,7 @@ double median(std::vector<double> values) {
 
 PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& decks,
                              bool isPreview, const Clock& clock, QWindow* parent)
-    : QWindow(parent), isPreview_(isPreview) {
+    : QWindow(parent), isPreview_(isPreview), clock_(clock) {
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(GpuContext::renderFormat());
     for (const auto& description : decks)
@@ -207,9 +207,11 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     }
     uploadIdleImage(state);
 
+    // The decks' fades run on the surface's clock: taken at the time this picture is shown.
+    const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
     layers_.clear();
     for (const auto& deck : decks_)
-        layers_.push_back({deck->pictureTexture(), deck->layerOpacity(), true, {}});
+        layers_.push_back({deck->pictureTexture(), deck->layerOpacityAt(shownTime), true, {}});
     layers_.push_back({idleTexture_, state.idleImageOpacity, false, idleImageSize_});
     compositor_.compose(gl_, layers_, composite_);
 

@@ -98,6 +98,7 @@ private:
     void tearDownRenderThread();
 
     const bool isPreview_;
+    const Clock& clock_;
     std::vector<std::unique_ptr<SimplePlayerView>> decks_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<DisplayLink> link_;

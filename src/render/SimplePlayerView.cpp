@@ -31,7 +31,11 @@ void SimplePlayerView::update(const Description& description) {
         renderer_->setIsVisible(description.isVisible);
         renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
     }
-    layerOpacity_ = description.layerOpacity;
+    {
+        std::lock_guard lock(opacityMutex_);
+        layerOpacity_ = description.layerOpacity;
+        opacityFade_ = description.opacityFade;
+    }
     // A preview always paces at 1/30 s. Otherwise the interval follows the source's rate when
     // the source says it changed, and while it is 0 (a new source may want less than every
     // refresh).
@@ -55,6 +59,11 @@ void SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double ou
         return;
     }
     renderer_->draw(drawable_.framebuffer(), drawable_.size());
+}
+
+float SimplePlayerView::layerOpacityAt(double time) const {
+    std::lock_guard lock(opacityMutex_);
+    return layerOpacity_ * float(opacityFade_.at(time));
 }
 
 void SimplePlayerView::releaseGpuResources(QOpenGLFunctions_4_3_Core* gl) {

@@ -3,11 +3,13 @@
 #include "platform/HostClock.h"
 #include "render/FramePacer.h"
 #include "render/FramebufferTexture.h"
+#include "render/OpacityFade.h"
 
 #include <QSize>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class EffectManager;
 class OverlayCompositeProvider;
@@ -40,6 +42,9 @@ public:
         float layerOpacity = 1;
         // Draw the source's cached frame, never pull one (another view pulls this source).
         bool usesCachedFramesOnly = false;
+        // A fade the layer opacity is multiplied by (a crossfade), taken at the time each
+        // picture is shown, on the clock of the surface.
+        OpacityFade opacityFade;
     };
 
     // Makes the renderer; without one (the GPU cannot render, logged) the deck stays black.
@@ -54,12 +59,13 @@ public:
     VideoRenderer* renderer() const { return renderer_.get(); }
     bool isPreview() const { return isPreview_; }
     bool isActive() const { return isActive_; }
-    float layerOpacity() const { return layerOpacity_; }
     double minDrawInterval() const { return pacer_.minDrawInterval(); }
 
     // --- Render thread ---
     // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
     void displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize);
+    // The deck's opacity in the picture shown at `time` (on the surface's clock).
+    float layerOpacityAt(double time) const;
     // The deck's last picture (top row at t = 1); 0 before its first draw.
     GLuint pictureTexture() const { return drawable_.texture(); }
     void releaseGpuResources(QOpenGLFunctions_4_3_Core* gl);
@@ -69,6 +75,8 @@ private:
     const bool isPreview_;
     FramePacer pacer_;
     std::atomic<bool> isActive_{false};
-    std::atomic<float> layerOpacity_{1};
+    mutable std::mutex opacityMutex_;
+    float layerOpacity_ = 1;
+    OpacityFade opacityFade_;
     FramebufferTexture drawable_;
 };

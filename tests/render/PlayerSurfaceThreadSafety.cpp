@@ -36,6 +36,7 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
         first.usesCachedFramesOnly = step % 3 == 0;
         first.isVisible = step % 5 != 0;
         first.layerOpacity = float(step % 10) / 10;
+        first.opacityFade = {1, 0, HostClock::seconds(), step % 4 * 0.5};
         second.textureSource = step % 7 ? blue : red;
         surface.updateDeck(0, first);
         surface.updateDeck(1, second);

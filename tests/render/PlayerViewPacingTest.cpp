@@ -85,7 +85,7 @@ TEST(PlayerViewPacingTest, AnIntervalOfZeroLeavesTheLastDrawTimeAlone) {
 TEST(PlayerViewPacingTest, ANewRateIsTakenWhenTheSourceSaysItChanged) {
     OffscreenGl context;
     auto source = sourceAt(31);
-    SimplePlayerView::Description description{source, {}, {}, true, false, true, 1, false};
+    SimplePlayerView::Description description{source, {}, {}, true, false, true, 1, false, {}};
     SimplePlayerView view(description);
     EXPECT_DOUBLE_EQ(view.minDrawInterval(), 1.0 / 31);
 
@@ -123,7 +123,7 @@ TEST(PlayerViewPacingTest, APreviewAlwaysPacesAtAThirtiethAndDrawsOnlyCachedFram
     pullerTarget.resize(context.gl(), {16, 9});
     puller->draw(pullerTarget.framebuffer(), pullerTarget.size());
 
-    SimplePlayerView::Description description{source, {}, {}, true, true, true, 1, true};
+    SimplePlayerView::Description description{source, {}, {}, true, true, true, 1, true, {}};
     SimplePlayerView preview(description);
     EXPECT_DOUBLE_EQ(preview.minDrawInterval(), 1.0 / 30);
     source->setPreferredFPS(120);
