@@ -79,14 +79,14 @@ struct Show {
             file.open(QIODevice::WriteOnly);
             file.write("video");
             file.close();
-            model.addVideoSongs(QUrl::fromLocalFile(path), i % 128, i % 2 == 0);
+            model.editor().addVideoSongs(QUrl::fromLocalFile(path), i % 128, i % 2 == 0);
         }
-        QList<Song> songs = model.songs();
+        QList<Song> songs = model.setlist().songs();
         for (Song& song : songs) {
             song.choreography = timeline;
             song.effectState = state;
         }
-        model.setSongs(songs);
+        model.setlist().setSongs(songs);
     }
 };
 
@@ -116,7 +116,7 @@ template <class Operation> void measure(benchmark::State& state, Show& show, Ope
     }
     state.counters["peakMemoryMB"] = double(peakAdded) / 1024;
     state.counters["fileMB"] = double(QFile(show.projectPath).size()) / (1024 * 1024);
-    state.counters["songs"] = double(show.model.songs().size());
+    state.counters["songs"] = double(show.model.setlist().songs().size());
 }
 
 void BM_SaveLargeProject(benchmark::State& state) {
@@ -139,7 +139,7 @@ namespace {
 void BM_EncodeLargeProject(benchmark::State& state) {
     Show show;
     ProjectFile project;
-    project.songs = show.model.songs();
+    project.songs = show.model.setlist().songs();
     for (auto _ : state)
         benchmark::DoNotOptimize(project.encode());
 }
@@ -148,7 +148,7 @@ BENCHMARK(BM_EncodeLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_DecodeLargeProject(benchmark::State& state) {
     Show show;
     ProjectFile project;
-    project.songs = show.model.songs();
+    project.songs = show.model.setlist().songs();
     const QByteArray bytes = project.encode();
     for (auto _ : state)
         benchmark::DoNotOptimize(ProjectFile::decode(bytes));

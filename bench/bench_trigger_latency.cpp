@@ -70,15 +70,15 @@ void BM_TriggerLatency(benchmark::State& state) {
         VideoPlayerModel model(defaults,
                                {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
                                 std::make_shared<NoAudioDevices>()});
-        model.addVideoSongs(QUrl::fromLocalFile(first), 60, false);
-        model.addVideoSongs(QUrl::fromLocalFile(second), 61, false);
+        model.editor().addVideoSongs(QUrl::fromLocalFile(first), 60, false);
+        model.editor().addVideoSongs(QUrl::fromLocalFile(second), 61, false);
         model.triggerNote(60); // plays on deck B; the next song goes to deck A
-        runEventsUntil([&] { return model.playerB()->rate() > 0; });
+        runEventsUntil([&] { return model.decks().playerB()->rate() > 0; });
         if (isPrerolled) {
-            model.armSong(model.songs().at(1).id);
-            runEventsUntil([&] { return model.fastPathSnapshot().has_value(); });
+            model.arming().armSong(model.setlist().songs().at(1).id);
+            runEventsUntil([&] { return model.fastPath().snapshot().has_value(); });
         }
-        MediaPlayer& deck = *model.playerA();
+        MediaPlayer& deck = *model.decks().playerA();
 
         if (isMainThreadBlocked)
             QMetaObject::invokeMethod(
@@ -102,7 +102,7 @@ void BM_TriggerLatency(benchmark::State& state) {
                 &model, [&model] { model.triggerNote(61); }, Qt::QueuedConnection);
         });
         midiThread.join();
-        runEventsUntil([&] { return model.activeDeck() == ActiveDeck::A; });
+        runEventsUntil([&] { return model.state().activeDeck() == ActiveDeck::A; });
         const double switched = HostClock::seconds();
         runEventsUntil([&] { return pictureTime.load() > 0; });
         isDone = true;

@@ -100,7 +100,7 @@ void ContentView::fadeOutSplash() {
 }
 
 void ContentView::handleBlackoutRequest() {
-    if (videoModel_.confirmBlackout())
+    if (videoModel_.settings().confirmBlackout())
         presentBlackoutConfirm();
     else
         videoModel_.stopPlayback();
@@ -116,7 +116,7 @@ void ContentView::presentBlackoutConfirm() {
     connect(blackoutSheet_, &BlackoutConfirmSheet::blackoutConfirmed, this,
             [this](bool dontAskAgain) {
                 if (dontAskAgain)
-                    videoModel_.setConfirmBlackout(false);
+                    videoModel_.settings().setConfirmBlackout(false);
                 videoModel_.stopPlayback();
             });
     blackoutSheet_->open();

@@ -145,7 +145,8 @@ LatencyMeasurementView* CorvanelApp::latencySheet() const {
 void CorvanelApp::presentLatencySheet() {
     if (!showLatencyMeasurement_ || !mainWindow_ || latencySheet_)
         return;
-    latencySheet_ = new LatencyMeasurementView(*videoModel_, mainWindow_);
+    latencySheet_ =
+        new LatencyMeasurementView(videoModel_->settings(), videoModel_->stage(), mainWindow_);
     latencySheet_->setAttribute(Qt::WA_DeleteOnClose);
     connect(latencySheet_, &QDialog::finished, this, [this] { showLatencyMeasurement_ = false; });
     latencySheet_->open();

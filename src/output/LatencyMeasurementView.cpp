@@ -3,7 +3,8 @@
 #include "app/StageCallout.h"
 #include "app/StageStyle.h"
 #include "output/LatencyStopwatchView.h"
-#include "playback/VideoPlayerModel.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/StageState.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -71,8 +72,9 @@ QWidget* numberedRow(int number, const QString& text, QWidget* parent) {
 
 } // namespace
 
-LatencyMeasurementView::LatencyMeasurementView(VideoPlayerModel& videoModel, QWidget* parent)
-    : QDialog(parent), videoModel_(videoModel) {
+LatencyMeasurementView::LatencyMeasurementView(PlaybackSettings& settings, StageState& stage,
+                                               QWidget* parent)
+    : QDialog(parent), settings_(settings), stage_(stage) {
     setWindowTitle(QStringLiteral("Projector Latency"));
     setFixedSize(sheetSize);
     setWindowModality(Qt::WindowModal);
@@ -239,7 +241,7 @@ QWidget* LatencyMeasurementView::makeResult() {
         QStringLiteral("This compensation only works for pre-recorded video clips. Live "
                        "MIDI-triggered effects and generators cannot be compensated."),
         content));
-    const double offset = videoModel_.videoLatencyOffset();
+    const double offset = settings_.videoLatencyOffset();
     if (std::isfinite(offset) && offset > 0) {
         currentOffset_ =
             new StageCallout(StageCallout::Kind::info,
@@ -294,14 +296,14 @@ void LatencyMeasurementView::advance() {
         showStep(MeasurementStep::measuring);
         // Started before the flag is raised, so the output's stopwatch finds the start time set.
         stopwatch_.start();
-        videoModel_.setIsLatencyMeasuring(true);
+        stage_.setIsLatencyMeasuring(true);
         break;
     case MeasurementStep::measuring:
         endMeasuring();
         showStep(MeasurementStep::result);
         break;
     case MeasurementStep::result:
-        videoModel_.setVideoLatencyOffset(measuredLatencyMs_ / 1000);
+        settings_.setVideoLatencyOffset(measuredLatencyMs_ / 1000);
         accept();
         break;
     }
@@ -309,7 +311,7 @@ void LatencyMeasurementView::advance() {
 
 void LatencyMeasurementView::endMeasuring() {
     stopwatch_.stop();
-    videoModel_.setIsLatencyMeasuring(false);
+    stage_.setIsLatencyMeasuring(false);
 }
 
 void LatencyMeasurementView::done(int result) {

@@ -9,11 +9,12 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class PlaybackSettings;
 class StageCallout;
-class VideoPlayerModel;
+class StageState;
 
 // The projector latency sheet: instructions, a stopwatch shown at once here and full screen on
-// the output window (through the model's measuring flag) to be filmed in slow motion, then the
+// the output window (through the stage's measuring flag) to be filmed in slow motion, then the
 // measured delay entered and stored as the video latency offset. Every presentation starts from
 // step 1 at 0 ms; every way out of the measuring step stops the stopwatch and clears the flag.
 class LatencyMeasurementView : public QDialog {
@@ -23,7 +24,8 @@ public:
     static constexpr QSize sheetSize{520, 440};
     static constexpr int quickValues[] = {0, 50, 100, 150, 200, 300, 500};
 
-    explicit LatencyMeasurementView(VideoPlayerModel& videoModel, QWidget* parent = nullptr);
+    LatencyMeasurementView(PlaybackSettings& settings, StageState& stage,
+                           QWidget* parent = nullptr);
     ~LatencyMeasurementView() override;
 
     MeasurementStep step() const { return step_; }
@@ -54,7 +56,8 @@ private:
     void showStep(MeasurementStep step);
     void endMeasuring();
 
-    VideoPlayerModel& videoModel_;
+    PlaybackSettings& settings_;
+    StageState& stage_;
     StopwatchTimer stopwatch_;
     MeasurementStep step_ = MeasurementStep::instructions;
     double measuredLatencyMs_ = 0;

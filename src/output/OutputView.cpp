@@ -51,7 +51,7 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     // The output's picture is what the frame share carries: start it with the decks.
     if (syphonManager_)
         syphonManager_->startServer();
-    decks_ = new PlayerStackView(deckDescriptions(), false, videoModel_.clock(), this);
+    decks_ = new PlayerStackView(deckDescriptions(), false, videoModel_.state().clock(), this);
     decks_->surface().setPresenter(stage_);
     if (syphonManager_)
         decks_->surface().setCompositePublisher(
@@ -59,7 +59,21 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     decks_->surface().installEventFilter(this);
     decks_->setGeometry(rect());
 
-    connect(&videoModel_, &VideoPlayerModel::changed, this, &OutputView::reevaluate);
+    // What the decks show follows the playback state; a trigger changes several of its
+    // properties at once, and the decks are taken again once for all of them.
+    const PlaybackState* state = &videoModel_.state();
+    for (const auto signal : {&PlaybackState::activeDeckChanged, &PlaybackState::opacityAChanged,
+                              &PlaybackState::opacityBChanged, &PlaybackState::masterOpacityChanged,
+                              &PlaybackState::logoOpacityChanged, &PlaybackState::isPlayingChanged})
+        connect(state, signal, this, &OutputView::scheduleDeckUpdate);
+    const StageState* stage = &videoModel_.stage();
+    connect(stage, &StageState::fallbackImageChanged, this, &OutputView::scheduleDeckUpdate);
+    connect(stage, &StageState::hasPlayedAtLeastOnceChanged, this, &OutputView::scheduleDeckUpdate);
+    connect(&videoModel_.settings(), &PlaybackSettings::showFallbackAfterFirstPlayChanged, this,
+            &OutputView::scheduleDeckUpdate);
+    connect(&videoModel_.standby(), &StandbyDeck::prerolledStandbyDeckChanged, this,
+            &OutputView::scheduleDeckUpdate);
+    connect(stage, &StageState::isLatencyMeasuringChanged, this, &OutputView::reevaluate);
     connect(&windowManager_, &OutputWindowManager::changed, this, &OutputView::reevaluate);
     connect(&windowManager_.displayList(), &DisplayList::displaysChanged, this,
             &OutputView::reevaluate);
@@ -83,8 +97,9 @@ bool OutputView::showsHint() const {
 }
 
 void OutputView::reevaluate() {
-    if (videoModel_.isLatencyMeasuring() != stopwatch_.isTimerRunning()) {
-        if (videoModel_.isLatencyMeasuring())
+    const bool isLatencyMeasuring = videoModel_.stage().isLatencyMeasuring();
+    if (isLatencyMeasuring != stopwatch_.isTimerRunning()) {
+        if (isLatencyMeasuring)
             stopwatch_.startTimer();
         else
             stopwatch_.stopTimer();
@@ -105,27 +120,37 @@ void OutputView::reevaluate() {
 // The rules take the decks as drawn now: during a crossfade the outgoing deck draws until it has
 // faded below the threshold.
 std::vector<SimplePlayerView::Description> OutputView::deckDescriptions() const {
-    const double now = videoModel_.clock().now();
-    const OutputDeckRules::Inputs inputs{videoModel_.isPlaying(),
-                                         videoModel_.activeDeck(),
-                                         videoModel_.drawnDeckOpacity(ActiveDeck::A, now),
-                                         videoModel_.drawnDeckOpacity(ActiveDeck::B, now),
-                                         videoModel_.masterOpacity(),
-                                         videoModel_.prerolledStandbyDeck()};
+    const PlaybackState& state = videoModel_.state();
+    const double now = state.clock().now();
+    const OutputDeckRules::Inputs inputs{state.isPlaying(),
+                                         state.activeDeck(),
+                                         state.drawnDeckOpacity(ActiveDeck::A, now),
+                                         state.drawnDeckOpacity(ActiveDeck::B, now),
+                                         state.masterOpacity(),
+                                         videoModel_.standby().prerolledStandbyDeck()};
     std::vector<SimplePlayerView::Description> descriptions;
     for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B})
-        descriptions.push_back(deckDescription(
-            OutputDeckRules::deckState(inputs, deck, renderActivityThreshold_),
-            deck == ActiveDeck::A ? videoModel_.textureSourceA() : videoModel_.textureSourceB(),
-            effectManager_, videoModel_.masterOpacity(), videoModel_.deckOpacityFade(deck)));
+        descriptions.push_back(
+            deckDescription(OutputDeckRules::deckState(inputs, deck, renderActivityThreshold_),
+                            videoModel_.decks().textureSource(deck), effectManager_,
+                            state.masterOpacity(), state.deckOpacityFade(deck)));
     return descriptions;
 }
 
+void OutputView::scheduleDeckUpdate() {
+    if (isDeckUpdatePending_)
+        return;
+    isDeckUpdatePending_ = true;
+    QMetaObject::invokeMethod(this, &OutputView::updateDecks, Qt::QueuedConnection);
+}
+
 void OutputView::updateDecks() {
+    isDeckUpdatePending_ = false;
+    const PlaybackState& state = videoModel_.state();
     // While a crossfade runs, the deck rules are taken again every few milliseconds.
-    const double now = videoModel_.clock().now();
-    const bool isCrossfading = videoModel_.deckOpacityFade(ActiveDeck::A).isRunning(now) ||
-                               videoModel_.deckOpacityFade(ActiveDeck::B).isRunning(now);
+    const double now = state.clock().now();
+    const bool isCrossfading = state.deckOpacityFade(ActiveDeck::A).isRunning(now) ||
+                               state.deckOpacityFade(ActiveDeck::B).isRunning(now);
     if (isCrossfading && !crossfadeTimer_.isActive())
         crossfadeTimer_.start();
     else if (!isCrossfading)
@@ -136,13 +161,16 @@ void OutputView::updateDecks() {
     for (int deck = 0; deck < int(descriptions.size()); ++deck)
         surface.updateDeck(deck, descriptions[size_t(deck)]);
 
-    const bool showsIdle = videoModel_.showsFallbackImage();
-    const qint64 key = showsIdle ? videoModel_.fallbackImage().cacheKey() : 0;
+    const StageState& stage = videoModel_.stage();
+    const bool showsIdle = stage.showsFallbackImage();
+    const qint64 key = showsIdle ? stage.fallbackImage().cacheKey() : 0;
     if (key != idleImageKey_) {
         idleImageKey_ = key;
-        surface.setIdleImage(showsIdle ? videoModel_.fallbackImage() : QImage());
+        surface.setIdleImage(showsIdle ? stage.fallbackImage() : QImage());
     }
-    surface.setIdleImageOpacity(float(videoModel_.logoOpacity()));
+    surface.setIdleImageOpacity(float(state.logoOpacity()));
+    update();
+    Q_EMIT decksUpdated();
 }
 
 void OutputView::updateOverlays() {
@@ -170,21 +198,23 @@ void OutputView::setPointerShape(Qt::CursorShape shape) {
 }
 
 void OutputView::paintPicture(QPainter& painter, const QSizeF& size) const {
-    if (videoModel_.showsFallbackImage()) {
-        const QImage& image = videoModel_.fallbackImage();
+    const StageState& stage = videoModel_.stage();
+    const PlaybackState& state = videoModel_.state();
+    if (stage.showsFallbackImage()) {
+        const QImage& image = stage.fallbackImage();
         const QSizeF fitted = QSizeF(image.size()).scaled(size, Qt::KeepAspectRatio);
         const QRectF target(
             QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
             fitted);
         painter.save();
-        painter.setOpacity(videoModel_.logoOpacity());
+        painter.setOpacity(state.logoOpacity());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(target, image);
         painter.restore();
     }
-    if (videoModel_.isPlaying()) {
+    if (state.isPlaying()) {
         painter.save();
-        painter.setOpacity(videoModel_.masterOpacity());
+        painter.setOpacity(state.masterOpacity());
         painter.fillRect(QRectF(QPointF(0, 0), size), Qt::black);
         painter.restore();
     }

@@ -55,14 +55,20 @@ public:
     // The editor and the hint, which lie over the pinned picture unpinned.
     void paintUnpinnedOverlays(QPainter& painter, const QSizeF& size) const;
 
+Q_SIGNALS:
+    // The decks' sources, opacities and the idle image were taken again from playback.
+    void decksUpdated();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Follows a change of the model or the window manager.
+    // Follows a change of the window manager or of the latency stopwatch.
     void reevaluate();
+    // Takes the decks again once the present change of playback is complete.
+    void scheduleDeckUpdate();
     // Each deck's source, opacity and activity from the playback state (deck A first).
     std::vector<SimplePlayerView::Description> deckDescriptions() const;
     void updateDecks();
@@ -80,6 +86,7 @@ private:
     std::shared_ptr<OutputStage> stage_;
     PlayerStackView* decks_ = nullptr;
     qint64 idleImageKey_ = -1;
+    bool isDeckUpdatePending_ = false;
     // Takes the deck rules again while a crossfade runs.
     static constexpr int crossfadeCheckMs = 16;
     QTimer crossfadeTimer_;

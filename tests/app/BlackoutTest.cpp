@@ -35,9 +35,9 @@ struct LiveShow : ShowWithClip {
     bool sheetHasClosed() {
         return QTest::qWaitFor([&] { return !app.mainWindow()->content()->blackoutSheet(); });
     }
-    bool isStillPlaying() { return model().isPlaying() && !model().isStopping(); }
+    bool isStillPlaying() { return model().state().isPlaying() && !model().state().isStopping(); }
     bool hasStopped() {
-        return QTest::qWaitFor([&] { return !model().isPlaying(); }, 10000);
+        return QTest::qWaitFor([&] { return !model().state().isPlaying(); }, 10000);
     }
 };
 
@@ -54,16 +54,16 @@ TEST(BlackoutTest, TheBlackoutCommandAsksFirstAndStopsOnlyWhenConfirmed) {
     QTest::keyClick(sheet, Qt::Key_Escape);
     ASSERT_TRUE(show.sheetHasClosed());
     EXPECT_TRUE(show.isStillPlaying());
-    EXPECT_TRUE(show.model().confirmBlackout());
+    EXPECT_TRUE(show.model().settings().confirmBlackout());
 
     sheet = show.requestBlackout();
     ASSERT_TRUE(sheet);
-    QTest::keyClick(sheet, Qt::Key_Return); // Blackout
-    EXPECT_TRUE(show.model().isStopping()); // the fade-out starts at once
+    QTest::keyClick(sheet, Qt::Key_Return);         // Blackout
+    EXPECT_TRUE(show.model().state().isStopping()); // the fade-out starts at once
     ASSERT_TRUE(show.sheetHasClosed());
     EXPECT_TRUE(show.hasStopped());
-    EXPECT_EQ(show.model().masterOpacity(), 0.0);
-    EXPECT_TRUE(show.model().confirmBlackout()); // asked again next time
+    EXPECT_EQ(show.model().state().masterOpacity(), 0.0);
+    EXPECT_TRUE(show.model().settings().confirmBlackout()); // asked again next time
 }
 
 TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
@@ -75,7 +75,7 @@ TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
     sheet->cancelButton()->click();
     ASSERT_TRUE(show.sheetHasClosed());
     EXPECT_TRUE(show.isStillPlaying());
-    EXPECT_TRUE(show.model().confirmBlackout());
+    EXPECT_TRUE(show.model().settings().confirmBlackout());
 
     sheet = show.requestBlackout();
     ASSERT_TRUE(sheet);
@@ -83,14 +83,14 @@ TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
     sheet->dontAskAgain()->setChecked(true);
     sheet->blackoutButton()->click();
     EXPECT_TRUE(show.hasStopped());
-    EXPECT_FALSE(show.model().confirmBlackout());
+    EXPECT_FALSE(show.model().settings().confirmBlackout());
     EXPECT_EQ(UserDefaults::standard().boolValue(confirmKey), false);
 
     // The next request stops at once.
     ASSERT_TRUE(show.sheetHasClosed());
-    QTRY_VERIFY(!show.model().isStopping());
+    QTRY_VERIFY(!show.model().state().isStopping());
     ASSERT_TRUE(show.play());
     EXPECT_FALSE(show.requestBlackout());
-    EXPECT_TRUE(show.model().isStopping());
+    EXPECT_TRUE(show.model().state().isStopping());
     EXPECT_TRUE(show.hasStopped());
 }

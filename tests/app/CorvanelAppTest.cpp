@@ -112,17 +112,18 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
 
     // A note-on for the armed clip: the MIDI input thread starts its prerolled picture through
     // the fast path, then the main thread routes the note, once, and takes the player over.
-    model.armSong(show.song.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.fastPathSnapshot().has_value(); }, 10000));
-    const std::shared_ptr<MediaPlayer> prerolled = model.player(*model.prerolledStandbyDeck());
+    model.arming().armSong(show.song.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.fastPath().snapshot().has_value(); }, 10000));
+    const std::shared_ptr<MediaPlayer> prerolled =
+        model.decks().player(*model.standby().prerolledStandbyDeck());
     deliverNoteOnFromInputThread(app.midiManager(), ShowWithClip::clipNote);
-    EXPECT_GT(prerolled->rate(), 0); // started on the input thread
-    EXPECT_FALSE(model.isPlaying()); // the main thread has not had the note yet
+    EXPECT_GT(prerolled->rate(), 0);         // started on the input thread
+    EXPECT_FALSE(model.state().isPlaying()); // the main thread has not had the note yet
     QTRY_COMPARE(routed(ShowWithClip::clipNote), 1);
     EXPECT_EQ(log.count(QStringLiteral("src=midi")), 1);
-    EXPECT_TRUE(model.isPlaying());
-    EXPECT_EQ(model.currentSong()->id, show.song.id);
-    EXPECT_EQ(model.player(model.activeDeck()), prerolled);
+    EXPECT_TRUE(model.state().isPlaying());
+    EXPECT_EQ(model.state().currentSong()->id, show.song.id);
+    EXPECT_EQ(model.decks().player(model.state().activeDeck()), prerolled);
 
     auto trigger = [](int note) {
         return OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray();
@@ -135,7 +136,7 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     EXPECT_EQ(routed(62), 1);
     // Each OSC note went on to the song trigger of the video player model, once.
     QStringList eventLog;
-    for (const LogEntry& entry : model.logHistory())
+    for (const LogEntry& entry : model.eventLog().logHistory())
         eventLog.prepend(entry.message);
     EXPECT_EQ(eventLog.filter(QStringLiteral("not mapped")),
               (QStringList{"Note 62 not mapped", "Note 63 not mapped"}));

@@ -182,5 +182,5 @@ TEST(MenuCommandsTest, TheProjectCommandsSaveAndLoadThroughTheVideoPlayerModel) 
     app.commands.setlist().loadProject()->trigger();
     ASSERT_EQ(scripted.questions.size(), 2);
     EXPECT_EQ(scripted.questions[1].kind, QStringLiteral("open"));
-    EXPECT_EQ(app.videoModel.loadedProjectName(), QStringLiteral("Show"));
+    EXPECT_EQ(app.videoModel.project().loadedProjectName(), QStringLiteral("Show"));
 }

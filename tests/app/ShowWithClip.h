@@ -20,9 +20,9 @@ struct ShowWithClip {
     ShowWithClip() {
         app.showMainWindow();
         QTRY_VERIFY(app.hasRunWiring());
-        model().addVideoSongs(QUrl::fromLocalFile(clips.make(ClipMaker::Spec().seconds(2))),
-                              clipNote, true);
-        song = model().songs().last();
+        model().editor().addVideoSongs(
+            QUrl::fromLocalFile(clips.make(ClipMaker::Spec().seconds(2))), clipNote, true);
+        song = model().setlist().songs().last();
     }
 
     VideoPlayerModel& model() { return app.videoModel(); }
@@ -31,7 +31,10 @@ struct ShowWithClip {
     bool play() {
         model().triggerNote(clipNote);
         return QTest::qWaitFor(
-            [&] { return model().isPlaying() && model().player(model().activeDeck())->rate() > 0; },
+            [&] {
+                return model().state().isPlaying() &&
+                       model().decks().player(model().state().activeDeck())->rate() > 0;
+            },
             10000);
     }
 };

@@ -1,7 +1,8 @@
 #include "output/LatencyMeasurementView.h"
 #include "app/StageCallout.h"
 #include "platform/UserDefaults.h"
-#include "playback/VideoPlayerModel.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/StageState.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -15,14 +16,15 @@ namespace {
 struct SheetFixture {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    VideoPlayerModel videoModel{defaults};
+    PlaybackSettings settings{defaults};
+    StageState stage{defaults, settings};
 };
 
 } // namespace
 
 TEST(LatencyMeasurementViewTest, TheStepsFollowTheStepButton) {
     SheetFixture fixture;
-    LatencyMeasurementView sheet(fixture.videoModel);
+    LatencyMeasurementView sheet(fixture.settings, fixture.stage);
     EXPECT_EQ(sheet.size(), LatencyMeasurementView::sheetSize);
     const std::tuple<MeasurementStep, const char*, const char*, const char*> steps[] = {
         {MeasurementStep::instructions, "Projector Latency Measurement", "Step 1/3",
@@ -35,7 +37,7 @@ TEST(LatencyMeasurementViewTest, TheStepsFollowTheStepButton) {
         EXPECT_EQ(sheet.titleText(), QString::fromUtf8(title));
         EXPECT_EQ(sheet.stepText(), QString::fromUtf8(stepText));
         EXPECT_EQ(sheet.stepButton()->text(), QString::fromUtf8(button));
-        EXPECT_EQ(fixture.videoModel.isLatencyMeasuring(), step == MeasurementStep::measuring);
+        EXPECT_EQ(fixture.stage.isLatencyMeasuring(), step == MeasurementStep::measuring);
         EXPECT_EQ(sheet.stopwatch().isRunning(), step == MeasurementStep::measuring);
         if (step != MeasurementStep::result)
             sheet.stepButton()->click();
@@ -49,8 +51,8 @@ TEST(LatencyMeasurementViewTest, SaveAndApplyStoresTheMeasuredOffset) {
     };
     for (const Case& c : {Case{-1, 0}, Case{150, 0.15}, Case{500, 0.5}}) {
         SheetFixture fixture;
-        fixture.videoModel.setVideoLatencyOffset(0.3);
-        LatencyMeasurementView sheet(fixture.videoModel);
+        fixture.settings.setVideoLatencyOffset(0.3);
+        LatencyMeasurementView sheet(fixture.settings, fixture.stage);
         sheet.advance();
         sheet.advance();
         if (c.quickValue >= 0) {
@@ -61,7 +63,7 @@ TEST(LatencyMeasurementViewTest, SaveAndApplyStoresTheMeasuredOffset) {
         }
         sheet.stepButton()->click();
         EXPECT_EQ(sheet.result(), QDialog::Accepted);
-        EXPECT_DOUBLE_EQ(fixture.videoModel.videoLatencyOffset(), c.storedSeconds);
+        EXPECT_DOUBLE_EQ(fixture.settings.videoLatencyOffset(), c.storedSeconds);
         EXPECT_EQ(fixture.defaults.doubleValue(QStringLiteral("videoLatencyOffset")),
                   c.storedSeconds);
     }
@@ -69,7 +71,7 @@ TEST(LatencyMeasurementViewTest, SaveAndApplyStoresTheMeasuredOffset) {
 
 TEST(LatencyMeasurementViewTest, TheSliderGivesOnlyMultiplesOfTen) {
     SheetFixture fixture;
-    LatencyMeasurementView sheet(fixture.videoModel);
+    LatencyMeasurementView sheet(fixture.settings, fixture.stage);
     QSlider* slider = sheet.slider();
     for (int position : {0, 1, 37, 100}) {
         slider->setValue(position);
@@ -81,29 +83,31 @@ TEST(LatencyMeasurementViewTest, TheSliderGivesOnlyMultiplesOfTen) {
 
 TEST(LatencyMeasurementViewTest, TheCurrentOffsetNoteShowsOnlyAStoredOffset) {
     SheetFixture fixture;
-    EXPECT_EQ(LatencyMeasurementView(fixture.videoModel).currentOffsetCallout(), nullptr);
+    EXPECT_EQ(LatencyMeasurementView(fixture.settings, fixture.stage).currentOffsetCallout(),
+              nullptr);
     const std::pair<double, const char*> cases[] = {{0.25, "250"}, {0.12, "120"}};
     for (const auto& [seconds, ms] : cases) {
-        fixture.videoModel.setVideoLatencyOffset(seconds);
-        LatencyMeasurementView sheet(fixture.videoModel);
+        fixture.settings.setVideoLatencyOffset(seconds);
+        LatencyMeasurementView sheet(fixture.settings, fixture.stage);
         ASSERT_TRUE(sheet.currentOffsetCallout());
         EXPECT_EQ(sheet.currentOffsetCallout()->text(),
                   QStringLiteral("Current offset: %1ms. Saving will replace it.").arg(ms));
     }
-    fixture.videoModel.setVideoLatencyOffset(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(LatencyMeasurementView(fixture.videoModel).currentOffsetCallout(), nullptr);
+    fixture.settings.setVideoLatencyOffset(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(LatencyMeasurementView(fixture.settings, fixture.stage).currentOffsetCallout(),
+              nullptr);
 }
 
 TEST(LatencyMeasurementViewTest, EveryWayOutOfMeasuringStopsItAndSavesNothing) {
     enum class Exit { cancel, escape, close };
     for (Exit exit : {Exit::cancel, Exit::escape, Exit::close}) {
         SheetFixture fixture;
-        fixture.videoModel.setVideoLatencyOffset(0.2);
-        LatencyMeasurementView sheet(fixture.videoModel);
+        fixture.settings.setVideoLatencyOffset(0.2);
+        LatencyMeasurementView sheet(fixture.settings, fixture.stage);
         sheet.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         sheet.advance();
-        ASSERT_TRUE(fixture.videoModel.isLatencyMeasuring());
+        ASSERT_TRUE(fixture.stage.isLatencyMeasuring());
         switch (exit) {
         case Exit::cancel:
             sheet.cancelButton()->click();
@@ -117,23 +121,23 @@ TEST(LatencyMeasurementViewTest, EveryWayOutOfMeasuringStopsItAndSavesNothing) {
             break;
         }
         EXPECT_FALSE(sheet.isVisible());
-        EXPECT_FALSE(fixture.videoModel.isLatencyMeasuring());
+        EXPECT_FALSE(fixture.stage.isLatencyMeasuring());
         EXPECT_FALSE(sheet.stopwatch().isRunning());
-        EXPECT_EQ(fixture.videoModel.videoLatencyOffset(), 0.2);
+        EXPECT_EQ(fixture.settings.videoLatencyOffset(), 0.2);
     }
 }
 
 TEST(LatencyMeasurementViewTest, AnotherPresentationStartsAtStepOneWithZero) {
     SheetFixture fixture;
     {
-        LatencyMeasurementView sheet(fixture.videoModel);
+        LatencyMeasurementView sheet(fixture.settings, fixture.stage);
         sheet.advance();
         sheet.advance();
         sheet.quickValueButton(300)->click();
         sheet.advance();
     }
-    LatencyMeasurementView again(fixture.videoModel);
+    LatencyMeasurementView again(fixture.settings, fixture.stage);
     EXPECT_EQ(again.step(), MeasurementStep::instructions);
     EXPECT_EQ(again.measuredLatencyMs(), 0);
-    EXPECT_EQ(fixture.videoModel.videoLatencyOffset(), 0.3);
+    EXPECT_EQ(fixture.settings.videoLatencyOffset(), 0.3);
 }

@@ -42,7 +42,7 @@ QImage whiteImage() {
 // The decks' picture and the pinned test pattern go through the corner pin on the GPU.
 TEST(LiveOutputTest, TheWindowShowsThePictureThroughTheCornerPin) {
     OutputFixture output(2);
-    output.videoModel.setFallbackImage(whiteImage());
+    output.videoModel.stage().setFallbackImage(whiteImage());
     output.windowManager->setCorners({{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}});
     output.toggle();
     QWidget* window = output.windowManager->persistentWindow();
@@ -71,7 +71,7 @@ TEST(LiveOutputTest, GoingLiveWithSharingPublishesTheFlatComposite) {
     OutputFixture output(2);
     output.syphonManager.setServerName(QStringLiteral("Corvanel Live Share"));
     output.syphonManager.setIsEnabled(true);
-    output.videoModel.setFallbackImage(whiteImage());
+    output.videoModel.stage().setFallbackImage(whiteImage());
     // The window is pinned; the share carries the flat picture all the same.
     output.windowManager->setCorners({{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}});
     output.toggle();
@@ -102,7 +102,7 @@ TEST(LiveOutputTest, TheSharingOnlyOutputRendersOffScreenAtFullHd) {
     OutputFixture output(1);
     output.syphonManager.setServerName(QStringLiteral("Corvanel Offscreen Share"));
     output.syphonManager.setIsEnabled(true);
-    output.videoModel.setFallbackImage(whiteImage());
+    output.videoModel.stage().setFallbackImage(whiteImage());
     output.toggle();
     ASSERT_TRUE(output.windowManager->isSyphonOnly());
     // Nothing of it covers the performer's only display.

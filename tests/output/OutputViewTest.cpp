@@ -6,6 +6,7 @@
 #include "app/StageStyle.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,14 +84,15 @@ TEST(OutputViewTest, TheIdleImageIsFittedAtTheLogoOpacity) {
     ViewFixture output;
     QImage idle(100, 100, QImage::Format_RGB32);
     idle.fill(Qt::white);
-    output.videoModel.setFallbackImage(idle);
+    output.videoModel.stage().setFallbackImage(idle);
     const QImage image = output.picture();
     EXPECT_TRUE(isNear(image.pixel(160, 90), Qt::white)); // fitted, centred, square
     EXPECT_TRUE(isNear(image.pixel(50, 90), Qt::black));  // not stretched to the width
 
-    output.videoModel.setShowFallbackAfterFirstPlay(true); // held back until a first play
+    output.videoModel.settings().setShowFallbackAfterFirstPlay(
+        true); // held back until a first play
     EXPECT_TRUE(isNear(output.picture().pixel(160, 90), Qt::black));
-    output.videoModel.setHasPlayedAtLeastOnce(true);
+    output.videoModel.stage().setHasPlayedAtLeastOnce(true);
     EXPECT_TRUE(isNear(output.picture().pixel(160, 90), Qt::white));
 }
 
@@ -167,8 +169,30 @@ TEST(OutputViewTest, TheEditorAndTheHintStayOffTheSharingOnlyOutput) {
 TEST(OutputViewTest, TheStopwatchCoversTheOutputWhileMeasuring) {
     ViewFixture output;
     EXPECT_FALSE(output.view->showsStopwatch());
-    output.videoModel.setIsLatencyMeasuring(true);
+    output.videoModel.stage().setIsLatencyMeasuring(true);
     EXPECT_TRUE(output.view->showsStopwatch());
-    output.videoModel.setIsLatencyMeasuring(false);
+    output.videoModel.stage().setIsLatencyMeasuring(false);
     EXPECT_FALSE(output.view->showsStopwatch());
+}
+
+TEST(OutputViewTest, ATriggerTakesTheDecksAgainOnceAndThePlayingTimeNotAtAll) {
+    ViewFixture output;
+    output.videoModel.editor().addGeneratorSong(GeneratorType::plasma, 60, false);
+    output.videoModel.editor().addGeneratorSong(GeneratorType::spiral, 61, false);
+    QCoreApplication::processEvents();
+    QSignalSpy updates(output.view.get(), &OutputView::decksUpdated);
+
+    output.videoModel.triggerNote(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(output.videoModel.state().activeDeck(), ActiveDeck::B);
+
+    output.videoModel.triggerNote(61); // a cut from deck B to deck A
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates.count(), 2);
+
+    output.videoModel.state().setCurrentTime(12.5);
+    output.videoModel.state().setDuration(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates.count(), 2);
 }

@@ -44,13 +44,13 @@ TEST(StagePlaybackTest, ANoteCrossfadesFromClipToClipAndAStopFadesToTheIdleImage
         return QUrl::fromLocalFile(
             clips.make(ClipMaker::Spec().size(160, 90).seconds(10).colour(colour)));
     };
-    model.addVideoSongs(clip(Qt::red), 60, false);
-    model.addVideoSongs(clip(Qt::blue), 61, false);
-    model.setIsCrossfadeEnabled(true);
-    model.setCrossfadeDuration(2000);
+    model.editor().addVideoSongs(clip(Qt::red), 60, false);
+    model.editor().addVideoSongs(clip(Qt::blue), 61, false);
+    model.settings().setIsCrossfadeEnabled(true);
+    model.settings().setCrossfadeDuration(2000);
     QImage idle(16, 9, QImage::Format_RGBA8888);
     idle.fill(Qt::green);
-    model.setFallbackImage(idle);
+    model.stage().setFallbackImage(idle);
 
     OutputView view(model, windowManager, makeMainThreadShared<EffectManager>(defaults), nullptr,
                     OutputWindowManager::renderActivityThreshold);
@@ -84,8 +84,8 @@ TEST(StagePlaybackTest, ANoteCrossfadesFromClipToClipAndAStopFadesToTheIdleImage
         << seen[0] << "," << seen[1] << "," << seen[2];
 
     model.stopPlayback();
-    clock.time = clock.time + model.stopFadeOutDuration() / 1000.0;
-    ASSERT_TRUE(waitUntil([&] { return !model.isStopping(); }));
+    clock.time = clock.time + model.settings().stopFadeOutDuration() / 1000.0;
+    ASSERT_TRUE(waitUntil([&] { return !model.state().isStopping(); }));
     ASSERT_TRUE(waitUntil([&] {
         seen = centre(surface);
         return seen[1] > 200 && seen[0] < 40 && seen[2] < 40;

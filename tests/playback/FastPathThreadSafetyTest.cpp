@@ -23,11 +23,12 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
     });
     for (int round = 0; round < 4; ++round) {
         const Song& song = round % 2 ? second : first;
-        model().armSong(song.id);
-        EXPECT_TRUE(waitUntil([&] { return model().fastPathSnapshot() || model().isPlaying(); }));
+        model().arming().armSong(song.id);
+        EXPECT_TRUE(waitUntil(
+            [&] { return model().fastPath().snapshot() || model().state().isPlaying(); }));
         model().triggerNote(song.note);
-        EXPECT_EQ(model().currentSong()->id, song.id);
-        model().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);
+        EXPECT_EQ(model().state().currentSong()->id, song.id);
+        model().settings().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);
         model().stopPlayback();
         runPendingTask();
     }

@@ -18,15 +18,16 @@ protected:
         song.generatorType = type;
         song.customGeneratorKernelName = customKernel;
         song.isfShaderName = isfShader;
-        QList<Song> songs = model().songs();
+        QList<Song> songs = model().setlist().songs();
         songs.append(song);
-        model().setSongs(songs);
+        model().setlist().setSongs(songs);
         return song;
     }
     std::shared_ptr<GenerativeTextureSource> activeGenerator() {
         return std::dynamic_pointer_cast<GenerativeTextureSource>(
-            model().activeDeck() == ActiveDeck::A ? model().textureSourceA()
-                                                  : model().textureSourceB());
+            model().state().activeDeck() == ActiveDeck::A
+                ? model().decks().textureSource(ActiveDeck::A)
+                : model().decks().textureSource(ActiveDeck::B));
     }
 };
 
@@ -81,14 +82,14 @@ TEST_F(GeneratorSongsTest, TheSourceFollowsTheSongsGeneratorFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model().resetPlayers();
-        model().setSongs({});
+        model().controller().resetPlayers();
+        model().setlist().setSongs({});
         addGenerator(5, c.type, c.customKernel, c.isfShader);
-        const ActiveDeck before = model().activeDeck();
+        const ActiveDeck before = model().state().activeDeck();
         model().triggerNote(5);
         if (!c.kernel) {
-            EXPECT_EQ(model().activeDeck(), before);
-            EXPECT_FALSE(model().isPlaying());
+            EXPECT_EQ(model().state().activeDeck(), before);
+            EXPECT_FALSE(model().state().isPlaying());
             continue;
         }
         const auto source = activeGenerator();
@@ -99,22 +100,24 @@ TEST_F(GeneratorSongsTest, TheSourceFollowsTheSongsGeneratorFields) {
 }
 
 TEST_F(GeneratorSongsTest, AGeneratorPlaysOnTheStandbyDeckAndAResetBringsVideoSourcesBack) {
-    model().setIsCrossfadeEnabled(true);
+    model().settings().setIsCrossfadeEnabled(true);
     addGenerator(5, GeneratorType::plasma);
     model().triggerNote(5);
 
-    EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
-    EXPECT_EQ(model().opacityB(), 1.0);
-    EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::B, clock.time),
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
+    EXPECT_EQ(model().state().opacityB(), 1.0);
+    EXPECT_EQ(model().state().drawnDeckOpacity(ActiveDeck::B, clock.time),
               1.0); // the first play: a cut
     EXPECT_EQ(logMessages().last(), QStringLiteral("Play: Plasma (Generator)"));
-    EXPECT_EQ(model().currentTime(), 0.0);
-    EXPECT_TRUE(model().isPlaybackClockRunning());
+    EXPECT_EQ(model().state().currentTime(), 0.0);
+    EXPECT_TRUE(model().playbackClock().isRunning());
     EXPECT_TRUE(activeGenerator());
 
-    model().resetPlayers();
-    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(model().textureSourceA()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(model().textureSourceB()));
+    model().controller().resetPlayers();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(
+        model().decks().textureSource(ActiveDeck::A)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<VideoTextureSource>(
+        model().decks().textureSource(ActiveDeck::B)));
 }
 
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
@@ -137,12 +140,12 @@ TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenThe
     });
 
     clock.time = clock.time + 4.9; // the generator's time: before the event
-    model().choreographyTick();
+    model().playbackClock().tick();
     EXPECT_FALSE(effects.colorWash().isOn());
     clock.time = clock.time + 0.2;
     midiEffects.firePreset(midiEffects.presets().first(), 127);
     effects.setMidiOverlay(MidiEffectOverlay::zero());
-    model().choreographyTick();
+    model().playbackClock().tick();
     EXPECT_TRUE(effects.colorWash().isOn());
     EXPECT_EQ(wereMidiEffectsAppliedWhenTheChoreographyWrote, false);
     EXPECT_EQ(levels.wereMidiEffectsApplied, (std::vector<bool>{false, true}));

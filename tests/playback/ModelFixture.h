@@ -35,11 +35,11 @@ protected:
         return QUrl::fromLocalFile(path);
     }
 
-    const Song& song(qsizetype index) { return model().songs().at(index); }
+    const Song& song(qsizetype index) { return model().setlist().songs().at(index); }
 
     QStringList logMessages() {
         QStringList messages;
-        for (const LogEntry& entry : model().logHistory())
+        for (const LogEntry& entry : model().eventLog().logHistory())
             messages.append(entry.message);
         return messages;
     }

@@ -33,10 +33,10 @@ protected:
     // A short clip; its song is appended to the setlist with the note and returned.
     Song addClip(int note, const QString& name = {}, ClipMaker::Spec spec = defaultClip()) {
         const QString path = clips.make(spec);
-        model().addVideoSongs(QUrl::fromLocalFile(path), note, false);
+        model().editor().addVideoSongs(QUrl::fromLocalFile(path), note, false);
         if (!name.isEmpty())
-            model().renameSong(model().songs().last().id, name);
-        return model().songs().last();
+            model().editor().renameSong(model().setlist().songs().last().id, name);
+        return model().setlist().songs().last();
     }
     // Overwrites the song's file with bytes that are no video.
     static void spoil(const Song& song) {
@@ -47,14 +47,14 @@ protected:
     static ClipMaker::Spec defaultClip() { return ClipMaker::Spec().seconds(2); }
 
     void setSong(const Song& song) {
-        QList<Song> songs = model().songs();
+        QList<Song> songs = model().setlist().songs();
         for (Song& entry : songs)
             if (entry.id == song.id)
                 entry = song;
-        model().setSongs(songs);
+        model().setlist().setSongs(songs);
     }
     ClipState state(const QUuid& id) {
-        for (const Song& song : model().songs())
+        for (const Song& song : model().setlist().songs())
             if (song.id == id)
                 return song.state;
         return ClipState::idle;
@@ -62,7 +62,7 @@ protected:
 
     // Waits until the deck's item is ready and its player runs.
     bool waitForPlaying(ActiveDeck deck) {
-        const auto& player = model().player(deck);
+        const auto& player = model().decks().player(deck);
         return waitUntil([&] {
             return player->currentItem() &&
                    player->currentItem()->status() == MediaItem::Status::ReadyToPlay &&
@@ -70,16 +70,16 @@ protected:
         });
     }
     bool waitForPrerolled() {
-        return waitUntil([&] { return model().fastPathSnapshot().has_value(); });
+        return waitUntil([&] { return model().fastPath().snapshot().has_value(); });
     }
 
     QStringList logMessages() {
         QStringList messages;
-        for (const LogEntry& entry : model().logHistory())
+        for (const LogEntry& entry : model().eventLog().logHistory())
             messages.prepend(entry.message); // oldest first
         return messages;
     }
-    bool lastEntryIsError() { return model().logHistory().first().isError; }
+    bool lastEntryIsError() { return model().eventLog().logHistory().first().isError; }
 
     // Runs the pending clean-up or outgoing pause as its timer would.
     void runPendingTask() { VideoPlayerModelTestAccess::pendingCleanupTask(model()).runNow(); }

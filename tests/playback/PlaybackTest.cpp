@@ -19,30 +19,30 @@ Choreography colorWashFor(double seconds) {
 } // namespace
 
 TEST_F(PlaybackTest, ANoteStartsTheFirstSongWithItOnTheStandbyDeckWithACut) {
-    model().setIsCrossfadeEnabled(true);
+    model().settings().setIsCrossfadeEnabled(true);
     const Song first = addClip(60, QStringLiteral("First"));
     addClip(60, QStringLiteral("Second"));
 
     model().triggerNote(60);
 
-    EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
-    EXPECT_TRUE(model().isPlaying());
-    EXPECT_EQ(model().currentSong()->id, first.id);
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
+    EXPECT_TRUE(model().state().isPlaying());
+    EXPECT_EQ(model().state().currentSong()->id, first.id);
     EXPECT_EQ(state(first.id), ClipState::playing);
-    EXPECT_EQ(model().masterOpacity(), 1.0);
-    EXPECT_EQ(model().logoOpacity(), 0.0);
-    EXPECT_TRUE(model().hasPlayedAtLeastOnce());
+    EXPECT_EQ(model().state().masterOpacity(), 1.0);
+    EXPECT_EQ(model().state().logoOpacity(), 0.0);
+    EXPECT_TRUE(model().stage().hasPlayedAtLeastOnce());
     // The first play since launch is a cut: the drawn opacities are final at once.
-    EXPECT_EQ(model().opacityA(), 0.0);
-    EXPECT_EQ(model().opacityB(), 1.0);
-    EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::B, clock.time), 1.0);
+    EXPECT_EQ(model().state().opacityA(), 0.0);
+    EXPECT_EQ(model().state().opacityB(), 1.0);
+    EXPECT_EQ(model().state().drawnDeckOpacity(ActiveDeck::B, clock.time), 1.0);
     EXPECT_EQ(pendingTaskDelayMs(), 50); // the outgoing deck pauses 0.05 s later
-    EXPECT_EQ(model().deckB_MappingID(), first.id);
-    EXPECT_TRUE(model().isPlaybackClockRunning());
+    EXPECT_EQ(model().decks().mapping(ActiveDeck::B), first.id);
+    EXPECT_TRUE(model().playbackClock().isRunning());
     EXPECT_EQ(logMessages().last(), QStringLiteral("Play: ") + first.displayName());
     EXPECT_TRUE(waitForPlaying(ActiveDeck::B));
-    EXPECT_TRUE(waitUntil([&] { return model().currentTime() > 0; }));
-    EXPECT_NEAR(model().duration(), 2.0, 0.1);
+    EXPECT_TRUE(waitUntil([&] { return model().state().currentTime() > 0; }));
+    EXPECT_NEAR(model().state().duration(), 2.0, 0.1);
 }
 
 TEST_F(PlaybackTest, LaterPlaysCrossfadeOnlyWhenCrossfadeIsOnAndLong) {
@@ -57,22 +57,23 @@ TEST_F(PlaybackTest, LaterPlaysCrossfadeOnlyWhenCrossfadeIsOnAndLong) {
     addClip(61);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.isEnabled << " " << c.milliseconds);
-        model().resetPlayers();
+        model().controller().resetPlayers();
         model().triggerNote(60); // onto one deck, then the next play goes to deck A
-        if (model().activeDeck() == ActiveDeck::A)
+        if (model().state().activeDeck() == ActiveDeck::A)
             model().triggerNote(60);
-        model().setIsCrossfadeEnabled(c.isEnabled);
-        model().setCrossfadeDuration(c.milliseconds);
+        model().settings().setIsCrossfadeEnabled(c.isEnabled);
+        model().settings().setCrossfadeDuration(c.milliseconds);
 
         const double start = clock.time;
         model().triggerNote(61);
-        ASSERT_EQ(model().activeDeck(), ActiveDeck::A);
-        EXPECT_EQ(model().opacityA(), 1.0); // the model holds the final values at once
-        EXPECT_EQ(model().opacityB(), 0.0);
-        EXPECT_DOUBLE_EQ(model().drawnDeckOpacity(ActiveDeck::A, start + 0.25), c.drawnAtHalfTime);
-        EXPECT_DOUBLE_EQ(model().drawnDeckOpacity(ActiveDeck::B, start + 0.25),
+        ASSERT_EQ(model().state().activeDeck(), ActiveDeck::A);
+        EXPECT_EQ(model().state().opacityA(), 1.0); // the model holds the final values at once
+        EXPECT_EQ(model().state().opacityB(), 0.0);
+        EXPECT_DOUBLE_EQ(model().state().drawnDeckOpacity(ActiveDeck::A, start + 0.25),
+                         c.drawnAtHalfTime);
+        EXPECT_DOUBLE_EQ(model().state().drawnDeckOpacity(ActiveDeck::B, start + 0.25),
                          1.0 - c.drawnAtHalfTime);
-        EXPECT_EQ(model().drawnDeckOpacity(ActiveDeck::A, start + 0.5), 1.0);
+        EXPECT_EQ(model().state().drawnDeckOpacity(ActiveDeck::A, start + 0.5), 1.0);
         EXPECT_EQ(pendingTaskDelayMs(), c.pauseDelayMs);
     }
 }
@@ -83,9 +84,9 @@ TEST_F(PlaybackTest, TheOutgoingDeckIsPausedAfterTheSwitch) {
     model().triggerNote(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
     model().triggerNote(61);
-    EXPECT_GT(model().playerB()->rate(), 0);
+    EXPECT_GT(model().decks().playerB()->rate(), 0);
     runPendingTask();
-    EXPECT_EQ(model().playerB()->rate(), 0);
+    EXPECT_EQ(model().decks().playerB()->rate(), 0);
     EXPECT_TRUE(waitForPlaying(ActiveDeck::A));
 }
 
@@ -99,8 +100,8 @@ TEST_F(PlaybackTest, AnUnmappedNoteIsAnErrorAndAbortsARunningStopFade) {
     EXPECT_EQ(logMessages().mid(logMessages().size() - 2),
               (QStringList{"Abort stop fade -- restarting via note 99", "Note 99 not mapped"}));
     EXPECT_TRUE(lastEntryIsError());
-    EXPECT_FALSE(model().isPlaying());
-    EXPECT_FALSE(model().isStopping());
+    EXPECT_FALSE(model().state().isPlaying());
+    EXPECT_FALSE(model().state().isStopping());
     EXPECT_FALSE(isTaskPending()); // no clean-up and no auto-arm follow
 }
 
@@ -121,11 +122,11 @@ TEST_F(PlaybackTest, ASongThatCannotPlayLeavesTheRunningSongItsChoreographyAndCl
         model().triggerNote(note);
         EXPECT_TRUE(logMessages().last().startsWith("ERROR: File missing: ")) << note;
         EXPECT_TRUE(lastEntryIsError());
-        EXPECT_EQ(model().currentSong()->id, running.id);
+        EXPECT_EQ(model().state().currentSong()->id, running.id);
         EXPECT_EQ(state(running.id), ClipState::playing);
         EXPECT_TRUE(choreography->isActive());
-        EXPECT_TRUE(model().isPlaybackClockRunning());
-        EXPECT_EQ(model().activeDeck(), ActiveDeck::B);
+        EXPECT_TRUE(model().playbackClock().isRunning());
+        EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
     }
 }
 
@@ -142,7 +143,7 @@ TEST_F(PlaybackTest, AChoreographyRunsOnTheClockElseTheSavedEffectsComeBack) {
     model().triggerNote(60);
     EXPECT_TRUE(choreography->isActive());
     EXPECT_FALSE(effects.invert().isOn()); // a choreographed song restores no saved state
-    model().choreographyTick();
+    model().playbackClock().tick();
     EXPECT_TRUE(effects.colorWash().isOn());
 
     model().triggerNote(61);
@@ -160,7 +161,7 @@ TEST_F(PlaybackTest, ReTriggeringThePlayingSongBringsBackTheEffectsItJustHad) {
 
     model().triggerNote(60);
 
-    EXPECT_EQ(model().activeDeck(), ActiveDeck::A);
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::A);
     EXPECT_EQ(state(song.id), ClipState::playing);
     EXPECT_TRUE(effects.vignette().isOn());
 }
@@ -175,7 +176,7 @@ TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndItsSongGoesBackToIdle) {
     EXPECT_TRUE(logMessages().last().startsWith(QStringLiteral("Error: item failed to load – ")));
     EXPECT_TRUE(lastEntryIsError());
     EXPECT_EQ(state(song.id), ClipState::idle);
-    EXPECT_EQ(model().activeDeck(), ActiveDeck::B); // the switch stays
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B); // the switch stays
 }
 
 TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
@@ -196,7 +197,7 @@ TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
                 effects.midiOverlay() != MidiEffectOverlay::zero();
     });
     clock.time += 0.01;
-    model().choreographyTick();
+    model().playbackClock().tick();
     EXPECT_EQ(wasMidiOverlaySetWhenTheChoreographyWrote, false);
     EXPECT_NE(effects.midiOverlay(), MidiEffectOverlay::zero());
 }

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ModelNotifications.h"
 #include "audio/AudioMappingList.h"
 #include "platform/Bookmark.h"
 #include "playback/ProjectFile.h"
@@ -48,11 +49,11 @@ protected:
 
     // A setlist with a song of every kind, every optional field used somewhere.
     QList<Song> everyKindOfSong() {
-        model().addVideoSongs(makeFile(QStringLiteral("Opening Act.mp4")), 60, true);
-        model().addGeneratorSong(GeneratorType::waveformTerrain, 61, false);
-        model().addCustomGeneratorSong(QStringLiteral("warp drive"), 62, false);
-        model().addISFSong(QStringLiteral("Tunnel"), 63, true);
-        QList<Song> songs = model().songs();
+        model().editor().addVideoSongs(makeFile(QStringLiteral("Opening Act.mp4")), 60, true);
+        model().editor().addGeneratorSong(GeneratorType::waveformTerrain, 61, false);
+        model().editor().addCustomGeneratorSong(QStringLiteral("warp drive"), 62, false);
+        model().editor().addISFSong(QStringLiteral("Tunnel"), 63, true);
+        QList<Song> songs = model().setlist().songs();
         songs[0].stopNote = 60;
         ChoreographyEvent event;
         event.effectID = QStringLiteral("colorWash");
@@ -66,7 +67,7 @@ protected:
             {{QStringLiteral("invert"), true, {{QStringLiteral("invert.intensity"), 0.3f}}},
              {QStringLiteral("zoom"), false, {}}}};
         songs[2].stopNote = 10;
-        model().setSongs(songs);
+        model().setlist().setSongs(songs);
         audio.list = {AudioMapping{QUuid::createUuid(), QStringLiteral("zoom.amount"),
                                    AudioBand::bass, 1.5f, 0.3f}};
         midi.presetList = {MidiEffectPreset{QUuid::createUuid(),
@@ -102,28 +103,28 @@ TEST_F(ProjectSaveLoadTest, ASetlistOfEveryKindSavesAndLoadsBackEqual) {
     EXPECT_EQ(dialogs->questions[0].proposedName, QStringLiteral("Project.json"));
     EXPECT_EQ(dialogs->questions[0].nameFilters, QStringList{"JSON (*.json)"});
     EXPECT_EQ(readJson(path("Show.json")), saved.toJson());
-    EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Show"));
+    EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Show"));
     EXPECT_EQ(logMessages().first(), QStringLiteral("Saved project: Show.json (4 songs)"));
 
     // Loaded into a fresh program with empty engines.
-    model().setSongs({});
+    model().setlist().setSongs({});
     AudioEngineLists otherAudio;
     MidiEngineLists otherMidi;
     answer(QStringLiteral("Show.json"));
     model().loadProject(&otherAudio, &otherMidi);
 
-    const ProjectFile loaded{ProjectFile::currentVersion, model().songs(), otherAudio.list,
-                             otherMidi.presetList, otherMidi.mappingList};
+    const ProjectFile loaded{ProjectFile::currentVersion, model().setlist().songs(),
+                             otherAudio.list, otherMidi.presetList, otherMidi.mappingList};
     EXPECT_EQ(loaded.toJson(), saved.toJson());
     EXPECT_EQ(otherMidi.presetList, midi.presetList);
     EXPECT_EQ(otherMidi.mappingList, midi.mappingList);
-    for (const Song& song : model().songs())
+    for (const Song& song : model().setlist().songs())
         EXPECT_EQ(song.state, ClipState::idle);
     // The video song found its bookmark again in the settings.
-    EXPECT_EQ(model().songs().at(0).bookmarkData, songs.at(0).bookmarkData);
-    EXPECT_EQ(model().songsNeedingReauthorization(), 0);
+    EXPECT_EQ(model().setlist().songs().at(0).bookmarkData, songs.at(0).bookmarkData);
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 0);
     EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v4: Show.json (4 songs)"));
-    EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Show"));
+    EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Show"));
 }
 
 TEST_F(ProjectSaveLoadTest, ACollectionIsSavedOnlyWhenItsEngineIsGiven) {
@@ -157,23 +158,23 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     }
     EXPECT_EQ(readBytes(path("Locked/Show.json")), QByteArray("the show as it was"));
     EXPECT_EQ(QDir(path("Locked")).entryList(QDir::Files), QStringList{"Show.json"});
-    ASSERT_FALSE(model().logHistory().isEmpty());
-    EXPECT_TRUE(model().logHistory().first().message.startsWith(
+    ASSERT_FALSE(model().eventLog().logHistory().isEmpty());
+    EXPECT_TRUE(model().eventLog().logHistory().first().message.startsWith(
         QStringLiteral("ERROR: Could not save project - ")))
-        << model().logHistory().first().message.toStdString();
-    EXPECT_GT(model().logHistory().first().message.size(), 32);
-    EXPECT_TRUE(model().logHistory().first().isError);
-    EXPECT_EQ(model().loadedProjectName(), std::nullopt);
+        << model().eventLog().logHistory().first().message.toStdString();
+    EXPECT_GT(model().eventLog().logHistory().first().message.size(), 32);
+    EXPECT_TRUE(model().eventLog().logHistory().first().isError);
+    EXPECT_EQ(model().project().loadedProjectName(), std::nullopt);
 }
 
 TEST_F(ProjectSaveLoadTest, WithNoSongOnScreenNoEffectStateIsCommitted) {
     EffectManager effects(defaults);
     effects.zoom().setIsOn(true);
     model().setEffectManager(&effects);
-    model().addGeneratorSong(GeneratorType::plasma, 1, false);
+    model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
     answer(QStringLiteral("Show.json"));
     model().saveProject(nullptr, nullptr);
-    EXPECT_FALSE(model().songs().at(0).effectState);
+    EXPECT_FALSE(model().setlist().songs().at(0).effectState);
     EXPECT_FALSE(readJson(path("Show.json"))
                      .value(QStringLiteral("songs"))
                      .toArray()
@@ -188,7 +189,7 @@ TEST_F(ProjectSaveLoadTest, ANumberJsonCannotHoldFailsTheSaveAndWritesNothing) {
         {{QStringLiteral("zoom"),
           true,
           {{QStringLiteral("zoom.amount"), std::numeric_limits<float>::infinity()}}}}};
-    model().setSongs({song});
+    model().setlist().setSongs({song});
     answer(QStringLiteral("Show.json"));
     model().saveProject(nullptr, nullptr);
     EXPECT_FALSE(QFile::exists(path("Show.json")));
@@ -199,10 +200,10 @@ TEST_F(ProjectSaveLoadTest, ANumberJsonCannotHoldFailsTheSaveAndWritesNothing) {
 TEST_F(ProjectSaveLoadTest, CancellingEitherPanelChangesNothing) {
     everyKindOfSong();
     dialogs->answers = {std::nullopt, std::nullopt};
-    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
+    const auto changes = countNotifications(model());
     model().saveProject(&audio, &midi);
     model().loadProject(&audio, &midi);
-    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(changes->count(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{"*.json"}, QDir::Files), QStringList{});
 }
 
@@ -219,13 +220,13 @@ TEST_F(ProjectSaveLoadTest, AListTheFileLacksLeavesTheEnginesListAlone) {
     EXPECT_EQ(midi.presetList, presets);     // absent: kept
     EXPECT_TRUE(midi.mappingList.isEmpty()); // present and empty: replaced
     EXPECT_EQ(audio.list.size(), 1);         // absent: kept
-    EXPECT_TRUE(model().songs().isEmpty());
+    EXPECT_TRUE(model().setlist().songs().isEmpty());
     EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v3: Old.json (0 songs)"));
 }
 
 TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess) {
     const QList<Song> songs = everyKindOfSong();
-    ASSERT_TRUE(model().resolvePlaybackURL(songs[0]));
+    ASSERT_TRUE(model().access().resolvePlaybackURL(songs[0]));
     answer(QStringLiteral("Show.json"));
     model().saveProject(nullptr, nullptr);
     // The bookmarks are gone from the settings, as on another machine.
@@ -235,10 +236,10 @@ TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess
 
     answer(QStringLiteral("Show.json"));
     model().loadProject(nullptr, nullptr);
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
     EXPECT_EQ(Bookmark::accessCount(songs[0].url), 0);
-    EXPECT_FALSE(model().songs().at(0).bookmarkData);
-    EXPECT_EQ(model().songsNeedingReauthorization(), 1);
+    EXPECT_FALSE(model().setlist().songs().at(0).bookmarkData);
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 1);
 }
 
 TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
@@ -246,7 +247,7 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
     answer(QStringLiteral("Good.json"));
     model().saveProject(&audio, &midi);
     const QByteArray good = readBytes(path("Good.json"));
-    const QJsonObject before = ProjectFile{4, model().songs(), {}, {}, {}}.toJson();
+    const QJsonObject before = ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson();
 
     const std::vector<std::pair<const char*, QByteArray>> files{
         {"empty", QByteArray()},
@@ -266,12 +267,12 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
         file.close();
         answer(QStringLiteral("Bad.json"));
         model().loadProject(&audio, &midi);
-        EXPECT_EQ((ProjectFile{4, model().songs(), {}, {}, {}}.toJson()), before);
-        EXPECT_EQ(model().loadedProjectName(), QStringLiteral("Good"));
+        EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
+        EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Good"));
         EXPECT_EQ(audio.list.size(), 1);
         EXPECT_EQ(midi.presetList.size(), 1);
-        ASSERT_FALSE(model().logHistory().isEmpty());
-        const LogEntry& entry = model().logHistory().first();
+        ASSERT_FALSE(model().eventLog().logHistory().isEmpty());
+        const LogEntry& entry = model().eventLog().logHistory().first();
         EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not load project - ")))
             << entry.message.toStdString();
         EXPECT_TRUE(entry.isError);
@@ -283,7 +284,7 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
         EXPECT_TRUE(
             logMessages().first().startsWith(QStringLiteral("ERROR: Could not load project - ")));
     }
-    EXPECT_EQ(model().songs().size(), songs.size());
+    EXPECT_EQ(model().setlist().songs().size(), songs.size());
 }
 
 } // namespace

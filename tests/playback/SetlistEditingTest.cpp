@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ModelNotifications.h"
 #include "platform/Bookmark.h"
 #include "platform/JsonReader.h"
 #include "support/LogCapture.h"
@@ -11,7 +12,7 @@ class SetlistEditingTest : public ModelFixture {
 protected:
     QList<QString> names() {
         QList<QString> result;
-        for (const Song& song : model().songs())
+        for (const Song& song : model().setlist().songs())
             result.append(song.name);
         return result;
     }
@@ -19,12 +20,12 @@ protected:
 
 TEST_F(SetlistEditingTest, AddersNameByCountAndFillTheFieldsOfTheirKind) {
     const QUrl clip = makeFile(QStringLiteral("Opening Act.mp4"));
-    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
-    model().addVideoSongs(clip, 60, true);
-    model().addGeneratorSong(GeneratorType::feedbackLoop, 61, false);
-    model().addCustomGeneratorSong(QStringLiteral("warp drive"), 62, true);
-    model().addISFSong(QStringLiteral("Tunnel #2?"), 63, false);
-    EXPECT_EQ(changes.count(), 4);
+    const auto changes = countNotifications(model());
+    model().editor().addVideoSongs(clip, 60, true);
+    model().editor().addGeneratorSong(GeneratorType::feedbackLoop, 61, false);
+    model().editor().addCustomGeneratorSong(QStringLiteral("warp drive"), 62, true);
+    model().editor().addISFSong(QStringLiteral("Tunnel #2?"), 63, false);
+    EXPECT_EQ(changes->count(), 4);
 
     EXPECT_EQ(names(), (QList<QString>{"Track 01", "Track 02", "Track 03", "Track 04"}));
     EXPECT_EQ(song(0).url, clip);
@@ -56,14 +57,14 @@ TEST_F(SetlistEditingTest, AddersNameByCountAndFillTheFieldsOfTheirKind) {
     }
 
     // The number is the count plus one, not a running counter.
-    model().setSongs(model().songs().mid(1));
-    model().addGeneratorSong(GeneratorType::plasma, 0, false);
-    EXPECT_EQ(model().songs().last().name, QStringLiteral("Track 04"));
+    model().setlist().setSongs(model().setlist().songs().mid(1));
+    model().editor().addGeneratorSong(GeneratorType::plasma, 0, false);
+    EXPECT_EQ(model().setlist().songs().last().name, QStringLiteral("Track 04"));
 }
 
 TEST_F(SetlistEditingTest, TheHundredthSongHasThreeDigits) {
     for (int i = 0; i < 100; ++i)
-        model().addGeneratorSong(GeneratorType::voronoi, i, false);
+        model().editor().addGeneratorSong(GeneratorType::voronoi, i, false);
     EXPECT_EQ(song(8).name, QStringLiteral("Track 09"));
     EXPECT_EQ(song(99).name, QStringLiteral("Track 100"));
 }
@@ -71,30 +72,31 @@ TEST_F(SetlistEditingTest, TheHundredthSongHasThreeDigits) {
 TEST_F(SetlistEditingTest, AnAddedVideoIsBookmarkedUnderBothKeysOrLoggedWhenItCannotBe) {
     LogCapture log;
     const QUrl clip = makeFile(QStringLiteral("clip.mp4"));
-    model().addVideoSongs(clip, 1, false);
+    model().editor().addVideoSongs(clip, 1, false);
     const VideoBookmarkStore store(defaults);
     EXPECT_EQ(store.songBookmark(song(0).id), song(0).bookmarkData);
     EXPECT_EQ(store.pathBookmark(clip.toLocalFile()), song(0).bookmarkData);
 
-    model().addVideoSongs(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.mov"))), 2, false);
-    EXPECT_EQ(model().songs().size(), 2);
+    model().editor().addVideoSongs(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.mov"))), 2,
+                                   false);
+    EXPECT_EQ(model().setlist().songs().size(), 2);
     EXPECT_FALSE(song(1).bookmarkData);
     EXPECT_EQ(log.messages(QStringLiteral("com.corvanel.app.playback")),
               QStringList{"Could not create bookmark for gone.mov — file may not be accessible "
                           "after restart"});
-    EXPECT_TRUE(model().logHistory().isEmpty());
+    EXPECT_TRUE(model().eventLog().logHistory().isEmpty());
 }
 
 TEST_F(SetlistEditingTest, NextFreeNoteIsTheLowestUnusedNote) {
-    EXPECT_EQ(model().nextFreeNote(), 0);
+    EXPECT_EQ(model().setlist().nextFreeNote(), 0);
     for (int note : {0, 1, 2, 3, 4, 5})
-        model().addGeneratorSong(GeneratorType::plasma, note, false);
-    EXPECT_EQ(model().nextFreeNote(), 6);
-    model().addGeneratorSong(GeneratorType::plasma, 7, false);
-    EXPECT_EQ(model().nextFreeNote(), 6);
+        model().editor().addGeneratorSong(GeneratorType::plasma, note, false);
+    EXPECT_EQ(model().setlist().nextFreeNote(), 6);
+    model().editor().addGeneratorSong(GeneratorType::plasma, 7, false);
+    EXPECT_EQ(model().setlist().nextFreeNote(), 6);
     for (int note = 6; note <= 127; ++note)
-        model().addGeneratorSong(GeneratorType::plasma, note, false);
-    EXPECT_EQ(model().nextFreeNote(), 127);
+        model().editor().addGeneratorSong(GeneratorType::plasma, note, false);
+    EXPECT_EQ(model().setlist().nextFreeNote(), 127);
 }
 
 TEST_F(SetlistEditingTest, MovingShiftsSelectedSongsOnePlaceWithoutSwappingThemWithEachOther) {
@@ -123,35 +125,35 @@ TEST_F(SetlistEditingTest, MovingShiftsSelectedSongsOnePlaceWithoutSwappingThemW
             song.name = QLatin1String(name);
             songs.append(song);
         }
-        model().setSongs(songs);
+        model().setlist().setSongs(songs);
         QList<QUuid> ids{QUuid::createUuid()}; // an id no song has is ignored
         for (int index : row.selected)
             ids.append(songs.at(index).id);
         if (row.selected.isEmpty())
             ids.clear();
-        model().moveSongs(ids, row.offset);
+        model().editor().moveSongs(ids, row.offset);
         EXPECT_EQ(names().join(QString()), row.order);
     }
 }
 
 TEST_F(SetlistEditingTest, ChangingAVideoToAGeneratorForgetsItsBookmarksAndAccess) {
     const QUrl clip = makeFile(QStringLiteral("clip.mp4"));
-    model().addVideoSongs(clip, 60, true);
+    model().editor().addVideoSongs(clip, 60, true);
     Song edited = song(0);
     edited.stopNote = 61;
     edited.choreography = Choreography{};
     edited.effectState = EffectStateSnapshot{};
-    model().setSongs({edited});
-    ASSERT_TRUE(model().resolvePlaybackURL(song(0)));
+    model().setlist().setSongs({edited});
+    ASSERT_TRUE(model().access().resolvePlaybackURL(song(0)));
     ASSERT_EQ(Bookmark::accessCount(clip), 1);
 
-    model().changeSongSource(edited.id,
-                             {SongSourceChange::BuiltInGenerator{GeneratorType::plasma}});
+    model().editor().changeSongSource(edited.id,
+                                      {SongSourceChange::BuiltInGenerator{GeneratorType::plasma}});
 
     const VideoBookmarkStore store(defaults);
     EXPECT_FALSE(store.songBookmark(edited.id));
     EXPECT_FALSE(store.pathBookmark(clip.toLocalFile()));
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
     EXPECT_EQ(Bookmark::accessCount(clip), 0);
     EXPECT_FALSE(song(0).bookmarkData);
     EXPECT_EQ(song(0).url.toString(), QStringLiteral("corvanel://generator/plasma"));
@@ -164,16 +166,16 @@ TEST_F(SetlistEditingTest, ChangingAVideoToAGeneratorForgetsItsBookmarksAndAcces
     EXPECT_TRUE(song(0).isLooping);
     EXPECT_TRUE(song(0).choreography && song(0).effectState);
     EXPECT_EQ(logMessages(), QStringList{QStringLiteral("Source changed: Track 01 → Plasma")});
-    EXPECT_FALSE(model().logHistory().first().isError);
+    EXPECT_FALSE(model().eventLog().logHistory().first().isError);
 }
 
 TEST_F(SetlistEditingTest, ChangingToAVideoBookmarksItAndShowsTheFileName) {
-    model().addISFSong(QStringLiteral("Tunnel"), 1, false);
+    model().editor().addISFSong(QStringLiteral("Tunnel"), 1, false);
     Song playing = song(0);
     playing.state = ClipState::armed;
-    model().setSongs({playing});
+    model().setlist().setSongs({playing});
     const QUrl clip = makeFile(QStringLiteral("finale.mov"));
-    model().changeSongSource(playing.id, {SongSourceChange::Video{clip}});
+    model().editor().changeSongSource(playing.id, {SongSourceChange::Video{clip}});
 
     EXPECT_EQ(song(0).url, clip);
     EXPECT_FALSE(song(0).isGeneratorSong());
@@ -185,13 +187,15 @@ TEST_F(SetlistEditingTest, ChangingToAVideoBookmarksItAndShowsTheFileName) {
 }
 
 TEST_F(SetlistEditingTest, GeneratorChangesKeepExactlyOneGeneratorField) {
-    model().addISFSong(QStringLiteral("Tunnel"), 1, false);
+    model().editor().addISFSong(QStringLiteral("Tunnel"), 1, false);
     const QUuid id = song(0).id;
-    model().changeSongSource(id, {SongSourceChange::BuiltInGenerator{GeneratorType::lissajous}});
+    model().editor().changeSongSource(
+        id, {SongSourceChange::BuiltInGenerator{GeneratorType::lissajous}});
     EXPECT_EQ(song(0).generatorType, GeneratorType::lissajous);
     EXPECT_FALSE(song(0).isfShaderName || song(0).customGeneratorKernelName);
 
-    model().changeSongSource(id, {SongSourceChange::CustomGenerator{"warp", "Warp Drive"}});
+    model().editor().changeSongSource(id,
+                                      {SongSourceChange::CustomGenerator{"warp", "Warp Drive"}});
     EXPECT_EQ(song(0).customGeneratorKernelName, QStringLiteral("warp"));
     EXPECT_FALSE(song(0).generatorType || song(0).isfShaderName);
     EXPECT_EQ(song(0).url.toString(), QStringLiteral("corvanel://generator/custom/warp"));
@@ -200,43 +204,44 @@ TEST_F(SetlistEditingTest, GeneratorChangesKeepExactlyOneGeneratorField) {
 
     Song unnamed = song(0);
     unnamed.name.clear();
-    model().setSongs({unnamed});
-    model().changeSongSource(id, {SongSourceChange::CustomGenerator{"bloom", "Bloom"}});
+    model().setlist().setSongs({unnamed});
+    model().editor().changeSongSource(id, {SongSourceChange::CustomGenerator{"bloom", "Bloom"}});
     EXPECT_EQ(logMessages().first(), QStringLiteral("Source changed:  → bloom"));
 }
 
 TEST_F(SetlistEditingTest, ThePathKeyStaysWhileAnotherSongPlaysTheSameFile) {
     const QUrl clip = makeFile(QStringLiteral("shared.mp4"));
-    model().addVideoSongs(clip, 1, false);
-    model().addVideoSongs(clip, 2, false);
-    model().changeSongSource(song(0).id,
-                             {SongSourceChange::BuiltInGenerator{GeneratorType::spiral}});
+    model().editor().addVideoSongs(clip, 1, false);
+    model().editor().addVideoSongs(clip, 2, false);
+    model().editor().changeSongSource(song(0).id,
+                                      {SongSourceChange::BuiltInGenerator{GeneratorType::spiral}});
     const VideoBookmarkStore store(defaults);
     EXPECT_FALSE(store.songBookmark(song(0).id));
     EXPECT_TRUE(store.pathBookmark(clip.toLocalFile()));
     EXPECT_TRUE(store.songBookmark(song(1).id));
 
-    model().changeSongSource(song(1).id,
-                             {SongSourceChange::BuiltInGenerator{GeneratorType::spiral}});
+    model().editor().changeSongSource(song(1).id,
+                                      {SongSourceChange::BuiltInGenerator{GeneratorType::spiral}});
     EXPECT_FALSE(store.pathBookmark(clip.toLocalFile()));
 }
 
 TEST_F(SetlistEditingTest, LoopingAndRenamingChangeOnlyTheirField) {
-    model().addGeneratorSong(GeneratorType::plasma, 5, false);
+    model().editor().addGeneratorSong(GeneratorType::plasma, 5, false);
     const QUuid id = song(0).id;
-    model().toggleLoop(id);
+    model().editor().toggleLoop(id);
     EXPECT_TRUE(song(0).isLooping);
-    model().renameSong(id, QStringLiteral("  Big Finale "));
+    model().editor().renameSong(id, QStringLiteral("  Big Finale "));
     EXPECT_EQ(song(0).name, QStringLiteral("  Big Finale ")); // handed in unchanged
 
-    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
+    const auto changes = countNotifications(model());
     const QUuid unknown = QUuid::createUuid();
-    model().toggleLoop(unknown);
-    model().renameSong(unknown, QStringLiteral("x"));
-    model().changeSongSource(unknown, {SongSourceChange::BuiltInGenerator{GeneratorType::plasma}});
-    EXPECT_EQ(changes.count(), 0);
+    model().editor().toggleLoop(unknown);
+    model().editor().renameSong(unknown, QStringLiteral("x"));
+    model().editor().changeSongSource(unknown,
+                                      {SongSourceChange::BuiltInGenerator{GeneratorType::plasma}});
+    EXPECT_EQ(changes->count(), 0);
     EXPECT_TRUE(song(0).isLooping);
-    EXPECT_TRUE(model().logHistory().isEmpty());
+    EXPECT_TRUE(model().eventLog().logHistory().isEmpty());
 }
 
 } // namespace

@@ -7,11 +7,11 @@ using StopTest = PlaybackFixture;
 } // namespace
 
 TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong) {
-    model().setAutoArmNext(true);
+    model().settings().setAutoArmNext(true);
     const Song first = addClip(60);
     const Song second = addClip(61);
     model().triggerNote(60);
-    model().disarmSong(second.id); // auto-arm armed it; the clean-up arms it again
+    model().arming().disarmSong(second.id); // auto-arm armed it; the clean-up arms it again
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
 
     const double start = clock.time;
@@ -20,8 +20,8 @@ TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong)
     EXPECT_TRUE(fade.isActive());
     EXPECT_EQ(fade.interval(), 17);       // 1/60 s: about 12 ticks over the default 200 ms
     EXPECT_EQ(pendingTaskDelayMs(), 250); // the fade and 0.05 s
-    EXPECT_FALSE(model().isPlaybackClockRunning());
-    EXPECT_EQ(model().masterOpacity(), 1.0); // nothing changes before the first tick
+    EXPECT_FALSE(model().playbackClock().isRunning());
+    EXPECT_EQ(model().state().masterOpacity(), 1.0); // nothing changes before the first tick
 
     struct Tick {
         double elapsed, master, logo;
@@ -29,22 +29,23 @@ TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong)
     for (const Tick& tick : {Tick{0.1, 0.25, 0.75}, Tick{0.15, 0.0625, 0.9375}, Tick{0.3, 0, 1}}) {
         clock.time = start + tick.elapsed;
         VideoPlayerModelTestAccess::stopFadeTick(model());
-        EXPECT_NEAR(model().masterOpacity(), tick.master, 1e-9) << tick.elapsed;
-        EXPECT_NEAR(model().logoOpacity(), tick.logo, 1e-9) << tick.elapsed;
+        EXPECT_NEAR(model().state().masterOpacity(), tick.master, 1e-9) << tick.elapsed;
+        EXPECT_NEAR(model().state().logoOpacity(), tick.logo, 1e-9) << tick.elapsed;
     }
-    EXPECT_FALSE(fade.isActive());    // the last tick ends the fade
-    EXPECT_TRUE(model().isPlaying()); // the picture moves on under the fade until the clean-up
+    EXPECT_FALSE(fade.isActive()); // the last tick ends the fade
+    EXPECT_TRUE(
+        model().state().isPlaying()); // the picture moves on under the fade until the clean-up
 
     runPendingTask();
-    EXPECT_FALSE(model().isPlaying());
-    EXPECT_FALSE(model().isStopping());
-    EXPECT_FALSE(model().currentSong());
-    EXPECT_EQ(model().playerA()->rate(), 0);
-    EXPECT_EQ(model().playerB()->rate(), 0);
-    EXPECT_EQ(model().deckB_MappingID(), std::nullopt);
+    EXPECT_FALSE(model().state().isPlaying());
+    EXPECT_FALSE(model().state().isStopping());
+    EXPECT_FALSE(model().state().currentSong());
+    EXPECT_EQ(model().decks().playerA()->rate(), 0);
+    EXPECT_EQ(model().decks().playerB()->rate(), 0);
+    EXPECT_EQ(model().decks().mapping(ActiveDeck::B), std::nullopt);
     EXPECT_EQ(state(first.id), ClipState::idle);
-    EXPECT_EQ(model().armedMappingID(), second.id);
-    EXPECT_EQ(model().masterOpacity(), 0.0); // left where the fade ended
+    EXPECT_EQ(model().arming().armedMappingID(), second.id);
+    EXPECT_EQ(model().state().masterOpacity(), 0.0); // left where the fade ended
 }
 
 TEST_F(StopTest, ASecondStopDuringTheFadeChangesNothing) {
@@ -63,11 +64,11 @@ TEST_F(StopTest, AStopWithTheOutputAlreadyOutCleansUpWithoutBlinkingTheIdleImage
     clock.time += 1;
     VideoPlayerModelTestAccess::stopFadeTick(model());
     runPendingTask();
-    ASSERT_EQ(model().masterOpacity(), 0.0);
+    ASSERT_EQ(model().state().masterOpacity(), 0.0);
 
     QList<double> logoValues;
-    QObject::connect(&model(), &VideoPlayerModel::changed,
-                     [&] { logoValues.append(model().logoOpacity()); });
+    QObject::connect(&model().state(), &PlaybackState::logoOpacityChanged,
+                     [&] { logoValues.append(model().state().logoOpacity()); });
     model().stopPlayback();
     EXPECT_FALSE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
     EXPECT_EQ(pendingTaskDelayMs(), 50);
@@ -76,13 +77,13 @@ TEST_F(StopTest, AStopWithTheOutputAlreadyOutCleansUpWithoutBlinkingTheIdleImage
 }
 
 TEST_F(StopTest, AZeroFadeJumpsAtOnce) {
-    model().setStopFadeOutDuration(0);
+    model().settings().setStopFadeOutDuration(0);
     addClip(60);
     model().triggerNote(60);
     model().stopPlayback();
     EXPECT_FALSE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
-    EXPECT_EQ(model().masterOpacity(), 0.0);
-    EXPECT_EQ(model().logoOpacity(), 1.0);
+    EXPECT_EQ(model().state().masterOpacity(), 0.0);
+    EXPECT_EQ(model().state().logoOpacity(), 1.0);
     EXPECT_EQ(pendingTaskDelayMs(), 50);
 }
 
@@ -123,29 +124,29 @@ TEST_F(StopTest, StopNotesAreTakenByTheirRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model().cancelPendingStop();
-        model().resetPlayers();
-        model().setGlobalStopNote(c.globalStopNote);
+        model().controller().cancelPendingStop();
+        model().controller().resetPlayers();
+        model().settings().setGlobalStopNote(c.globalStopNote);
         Song song;
         song.note = 60;
         song.url = clip;
         song.name = QStringLiteral("Opener");
         song.stopNote = c.songStopNote;
-        model().setSongs({song});
+        model().setlist().setSongs({song});
         if (c.isPlaying)
             model().triggerNote(60);
         if (c.isStopping)
             model().stopPlayback();
-        model().clearLogHistory();
+        model().eventLog().clearLogHistory();
 
         EXPECT_EQ(model().handleStopNote(c.note), c.isTaken);
         EXPECT_EQ(logMessages(), c.logLine.isEmpty() ? QStringList() : QStringList{c.logLine});
-        EXPECT_EQ(model().isStopping(), c.isStopping || !c.logLine.isEmpty());
+        EXPECT_EQ(model().state().isStopping(), c.isStopping || !c.logLine.isEmpty());
     }
 }
 
 TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherStops) {
-    model().setVideoLatencyOffset(0.5);
+    model().settings().setVideoLatencyOffset(0.5);
     Song looping = addClip(60);
     looping.isLooping = true;
     setSong(looping);
@@ -153,18 +154,18 @@ TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherSto
 
     model().triggerNote(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
-    MediaPlayer& player = *model().playerB();
+    MediaPlayer& player = *model().decks().playerB();
     Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
     EXPECT_NEAR(player.currentTime(), 0.5, 0.2);
     EXPECT_GT(player.rate(), 0);
-    EXPECT_FALSE(model().isStopping());
+    EXPECT_FALSE(model().state().isStopping());
 
     // News of another item, or of an item that is no longer on its player, is ignored.
     model().triggerNote(61);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::A));
-    MediaPlayer& next = *model().playerA();
+    MediaPlayer& next = *model().decks().playerA();
     Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
-    EXPECT_FALSE(model().isStopping());
+    EXPECT_FALSE(model().state().isStopping());
     Q_EMIT next.itemDidPlayToEnd(next.currentItem().get());
-    EXPECT_TRUE(model().isStopping());
+    EXPECT_TRUE(model().state().isStopping());
 }

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ModelNotifications.h"
 #include "platform/Bookmark.h"
 #include "platform/Uuid.h"
 #include "support/LogCapture.h"
@@ -32,14 +33,14 @@ TEST(VideoBookmarkKeys, AreTheUpperCaseUuidAndTheSha256OfThePathBytes) {
     const QUuid id = *uuidFromString(u"6a1f0c2e-1b7d-4c39-9e55-0d4b2a7c8e91");
     EXPECT_EQ(VideoBookmarkStore::songKey(id),
               QStringLiteral("videoBookmark.6A1F0C2E-1B7D-4C39-9E55-0D4B2A7C8E91"));
-    EXPECT_EQ(VideoPlayerModel::bookmarkPathKey(QStringLiteral("/show/clip.mp4")),
+    EXPECT_EQ(VideoAccess::bookmarkPathKey(QStringLiteral("/show/clip.mp4")),
               QStringLiteral("videoBookmark.path."
                              "d9deac84b98ce74acb96958d9230782873c0efa4f0c214061fbfa518110ac498"));
     // The bytes are hashed as they are: a composed and a decomposed name give two keys.
-    EXPECT_EQ(VideoPlayerModel::bookmarkPathKey(QStringLiteral("/show/Caf\u00e9.mp4")),
+    EXPECT_EQ(VideoAccess::bookmarkPathKey(QStringLiteral("/show/Caf\u00e9.mp4")),
               QStringLiteral("videoBookmark.path."
                              "d3fc316452611fe5af6029e2cff0cef4d23821ee1d8e10771ab9aa1f7d3b8ebd"));
-    EXPECT_EQ(VideoPlayerModel::bookmarkPathKey(QStringLiteral("/show/Cafe\u0301.mp4")),
+    EXPECT_EQ(VideoAccess::bookmarkPathKey(QStringLiteral("/show/Cafe\u0301.mp4")),
               QStringLiteral("videoBookmark.path."
                              "59623462f689edd8733c82a146216ffd3e4053d2f600a2d12f9eb51ba0ce489a"));
 }
@@ -51,26 +52,26 @@ TEST_F(VideoAccessTest, GeneratorSongsAndSongsWithoutBookmarkPlayTheirOwnUrlWith
     Song plain = videoSong(QStringLiteral("plain.mp4"));
     plain.bookmarkData.reset();
 
-    EXPECT_EQ(model().resolvePlaybackURL(generator), generator.url);
-    EXPECT_EQ(model().resolvePlaybackURL(plain), plain.url);
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
-    EXPECT_TRUE(model().accessURLByID().isEmpty());
+    EXPECT_EQ(model().access().resolvePlaybackURL(generator), generator.url);
+    EXPECT_EQ(model().access().resolvePlaybackURL(plain), plain.url);
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().access().accessURLByID().isEmpty());
 }
 
 TEST_F(VideoAccessTest, HoldsAreCountedPerSongAndReleasedOneByOneOrAllAtOnce) {
     const Song song = videoSong(QStringLiteral("clip.mp4"));
-    ASSERT_EQ(model().resolvePlaybackURL(song), song.url);
-    ASSERT_EQ(model().resolvePlaybackURL(song), song.url);
-    model().releaseSongAccess(song.id);
-    EXPECT_EQ(model().accessHoldCountByID().value(song.id), 1);
-    EXPECT_EQ(model().accessURLByID().value(song.id), song.url);
+    ASSERT_EQ(model().access().resolvePlaybackURL(song), song.url);
+    ASSERT_EQ(model().access().resolvePlaybackURL(song), song.url);
+    model().access().releaseSongAccess(song.id);
+    EXPECT_EQ(model().access().accessHoldCountByID().value(song.id), 1);
+    EXPECT_EQ(model().access().accessURLByID().value(song.id), song.url);
     EXPECT_EQ(Bookmark::accessCount(song.url), 1);
 
-    model().releaseAllAccess();
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
-    EXPECT_TRUE(model().accessURLByID().isEmpty());
+    model().access().releaseAllAccess();
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().access().accessURLByID().isEmpty());
     EXPECT_EQ(Bookmark::accessCount(song.url), 0);
-    model().releaseSongAccess(song.id); // nothing held: nothing happens
+    model().access().releaseSongAccess(song.id); // nothing held: nothing happens
     EXPECT_EQ(Bookmark::accessCount(song.url), 0);
 }
 
@@ -79,8 +80,8 @@ TEST_F(VideoAccessTest, AStaleMatchingBookmarkIsRenewedInTheStoreAndStillPlays) 
     const Song song = videoSong(QStringLiteral("clip.mp4"), QStringLiteral("Opener"));
     rewrite(song.url);
 
-    EXPECT_EQ(model().resolvePlaybackURL(song), song.url);
-    EXPECT_EQ(model().accessHoldCountByID().value(song.id), 1);
+    EXPECT_EQ(model().access().resolvePlaybackURL(song), song.url);
+    EXPECT_EQ(model().access().accessHoldCountByID().value(song.id), 1);
     EXPECT_TRUE(log.messages(playbackLog).contains("Refreshing stale bookmark for 'Opener'"));
     // Both stored copies are fresh now; the song's own data is the old one until read again.
     const VideoBookmarkStore store(defaults);
@@ -97,8 +98,8 @@ TEST_F(VideoAccessTest, ABookmarkOfAnotherFileLosesToTheSongsUrlAndIsRebuilt) {
     const QUrl other = makeFile(QStringLiteral("other.mp4"));
     song.bookmarkData = Bookmark::create(other);
 
-    EXPECT_EQ(model().resolvePlaybackURL(song), song.url);
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_EQ(model().access().resolvePlaybackURL(song), song.url);
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
     EXPECT_EQ(
         log.messages(playbackLog),
         QStringList{QStringLiteral("⚠️ Bookmark mismatch for 'Mine': expected=%1 bookmark=%2 "
@@ -107,7 +108,7 @@ TEST_F(VideoAccessTest, ABookmarkOfAnotherFileLosesToTheSongsUrlAndIsRebuilt) {
     const auto rebuilt = VideoBookmarkStore(defaults).songBookmark(song.id);
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(Bookmark::resolve(*rebuilt)->url, song.url);
-    model().releaseSongAccess(song.id);
+    model().access().releaseSongAccess(song.id);
     EXPECT_EQ(Bookmark::accessCount(song.url), 0);
 }
 
@@ -115,8 +116,8 @@ TEST_F(VideoAccessTest, AnUnresolvableBookmarkFallsBackToTheSongsUrl) {
     LogCapture log;
     Song song = videoSong(QStringLiteral("clip.mp4"), QStringLiteral("Broken"));
     song.bookmarkData = QByteArray("no bookmark");
-    EXPECT_EQ(model().resolvePlaybackURL(song), song.url);
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_EQ(model().access().resolvePlaybackURL(song), song.url);
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
     EXPECT_TRUE(
         log.messages(playbackLog)
             .contains("⚠️ Bookmark resolution failed for 'Broken', falling back to song.url"));
@@ -129,14 +130,14 @@ TEST_F(VideoAccessTest, AFileThatCannotBeReadIsReportedAsPermissionDenied) {
     std::optional<QUrl> url;
     {
         UnprivilegedFileAccess asUser;
-        url = model().resolvePlaybackURL(song);
+        url = model().access().resolvePlaybackURL(song);
     }
     EXPECT_FALSE(url);
-    ASSERT_EQ(model().logHistory().size(), 1);
-    EXPECT_EQ(model().logHistory().first().message,
+    ASSERT_EQ(model().eventLog().logHistory().size(), 1);
+    EXPECT_EQ(model().eventLog().logHistory().first().message,
               QStringLiteral("ERROR: Permission denied for locked clip.mp4"));
-    EXPECT_TRUE(model().logHistory().first().isError);
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().eventLog().logHistory().first().isError);
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
 }
 
 TEST_F(VideoAccessTest, OnlyExistingLocalFilesArePlayable) {
@@ -153,10 +154,10 @@ TEST_F(VideoAccessTest, OnlyExistingLocalFilesArePlayable) {
         Song song;
         song.url = url;
         song.bookmarkData = Bookmark::create(url);
-        EXPECT_EQ(model().resolvePlaybackURL(song), std::nullopt);
+        EXPECT_EQ(model().access().resolvePlaybackURL(song), std::nullopt);
     }
-    EXPECT_TRUE(model().accessHoldCountByID().isEmpty());
-    EXPECT_TRUE(model().logHistory().isEmpty());
+    EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
+    EXPECT_TRUE(model().eventLog().logHistory().isEmpty());
 }
 
 TEST_F(VideoAccessTest, LoadingLooksEachSongsBookmarkUpByIdThenByPath) {
@@ -178,12 +179,12 @@ TEST_F(VideoAccessTest, LoadingLooksEachSongsBookmarkUpByIdThenByPath) {
         song->bookmarkData.reset();
     byId.state = ClipState::playing;
 
-    const Song a = model().resolveSongBookmark(byId);
+    const Song a = model().access().resolveSongBookmark(byId);
     EXPECT_EQ(a.bookmarkData, *Bookmark::create(byId.url));
     EXPECT_EQ(a.state, ClipState::idle);
-    EXPECT_EQ(model().resolveSongBookmark(byPath).bookmarkData, QByteArray("unchecked"));
-    EXPECT_EQ(model().resolveSongBookmark(without).bookmarkData, std::nullopt);
-    EXPECT_EQ(model().resolveSongBookmark(generator).state, ClipState::idle);
+    EXPECT_EQ(model().access().resolveSongBookmark(byPath).bookmarkData, QByteArray("unchecked"));
+    EXPECT_EQ(model().access().resolveSongBookmark(without).bookmarkData, std::nullopt);
+    EXPECT_EQ(model().access().resolveSongBookmark(generator).state, ClipState::idle);
     EXPECT_EQ(
         log.messages(playbackLog),
         (QStringList{
@@ -208,11 +209,11 @@ TEST_F(VideoAccessTest, TheSweepCountsSongsWithoutAUsableBookmarkAndRenewsStaleO
     rewrite(stale.url);
     Song generator;
     generator.generatorType = GeneratorType::spiral;
-    model().setSongs({fine, none, gone, elsewhere, stale, generator});
+    model().setlist().setSongs({fine, none, gone, elsewhere, stale, generator});
 
-    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
-    model().refreshStaleBookmarks();
-    EXPECT_EQ(model().songsNeedingReauthorization(), 3);
+    const auto changes = countNotifications(model());
+    model().access().refreshStaleBookmarks();
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 3);
     EXPECT_FALSE(Bookmark::resolve(*song(4).bookmarkData)->isStale);
     EXPECT_EQ(VideoBookmarkStore(defaults).songBookmark(stale.id), song(4).bookmarkData);
     EXPECT_EQ(VideoBookmarkStore(defaults).pathBookmark(stale.url.toLocalFile()),
@@ -221,10 +222,10 @@ TEST_F(VideoAccessTest, TheSweepCountsSongsWithoutAUsableBookmarkAndRenewsStaleO
                                                       "3 song(s) need bookmark re-authorization"}));
 
     // Published again even when the count does not change.
-    changes.clear();
-    model().refreshStaleBookmarks();
-    EXPECT_EQ(model().songsNeedingReauthorization(), 3);
-    EXPECT_EQ(changes.count(), 1);
+    changes->clear();
+    model().access().refreshStaleBookmarks();
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 3);
+    EXPECT_EQ(changes->count(), 1);
 }
 
 TEST_F(VideoAccessTest, ReauthorisingAFolderBookmarksTheSongFilesInsideIt) {
@@ -236,10 +237,10 @@ TEST_F(VideoAccessTest, ReauthorisingAFolderBookmarksTheSongFilesInsideIt) {
     Song outside = videoSong(QStringLiteral("Showcase.mp4")); // same prefix, other folder
     for (Song* song : {&inside, &deeper, &missing, &outside})
         song->bookmarkData.reset();
-    model().setSongs({inside, deeper, missing, outside});
+    model().setlist().setSongs({inside, deeper, missing, outside});
 
     dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Show")))};
-    model().reauthorizeVideoAccess();
+    model().access().reauthorizeVideoAccess();
 
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions.first().message,
@@ -253,22 +254,22 @@ TEST_F(VideoAccessTest, ReauthorisingAFolderBookmarksTheSongFilesInsideIt) {
     EXPECT_EQ(VideoBookmarkStore(defaults).pathBookmark(deeper.url.toLocalFile()),
               song(1).bookmarkData);
     EXPECT_EQ(logMessages().first(), QStringLiteral("Re-authorized 2 video(s) from: Show"));
-    EXPECT_EQ(model().songsNeedingReauthorization(), 2); // the sweep ran
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 2); // the sweep ran
 }
 
 TEST_F(VideoAccessTest, ReauthorisingAFolderWithoutSongFilesStillSweeps) {
     Song song = videoSong(QStringLiteral("clip.mp4"));
     song.bookmarkData.reset();
-    model().setSongs({song});
+    model().setlist().setSongs({song});
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Empty")));
     dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Empty")))};
-    model().reauthorizeVideoAccess();
+    model().access().reauthorizeVideoAccess();
     EXPECT_EQ(logMessages(), QStringList{QStringLiteral("Re-authorized 0 video(s) from: Empty")});
-    EXPECT_EQ(model().songsNeedingReauthorization(), 1);
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 1);
 
     dialogs->answers = {std::nullopt}; // cancelled: nothing happens
-    model().reauthorizeVideoAccess();
-    EXPECT_EQ(model().logHistory().size(), 1);
+    model().access().reauthorizeVideoAccess();
+    EXPECT_EQ(model().eventLog().logHistory().size(), 1);
 }
 
 } // namespace

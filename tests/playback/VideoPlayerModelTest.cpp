@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "ModelNotifications.h"
 #include "platform/Bookmark.h"
 #include "support/FakeAudioOutputDeviceList.h"
 
@@ -14,28 +15,28 @@ class VideoPlayerModelTest : public ModelFixture {};
 
 TEST_F(VideoPlayerModelTest, FirstLaunchGivesTheDefaultsAndStoresOnlyTheAudioChoices) {
     VideoPlayerModel& m = model();
-    EXPECT_EQ(m.volume(), 1.0);
-    EXPECT_FALSE(m.isMuted());
-    EXPECT_EQ(m.selectedAudioDeviceID(), QString());
-    EXPECT_FALSE(m.autoArmNext());
-    EXPECT_TRUE(m.confirmBlackout());
-    EXPECT_FALSE(m.showFallbackAfterFirstPlay());
-    EXPECT_FALSE(m.isCrossfadeEnabled());
-    EXPECT_EQ(m.crossfadeDuration(), 500);
-    EXPECT_TRUE(m.optimizeOnImport());
-    EXPECT_EQ(m.globalStopNote(), std::nullopt);
-    EXPECT_EQ(m.stopFadeOutDuration(), 200);
-    EXPECT_EQ(m.videoLatencyOffset(), 0);
-    EXPECT_EQ(m.activeDeck(), ActiveDeck::A);
-    EXPECT_EQ(m.opacityA(), 1);
-    EXPECT_EQ(m.opacityB(), 0);
-    EXPECT_EQ(m.masterOpacity(), 1);
-    EXPECT_EQ(m.logoOpacity(), 1);
-    EXPECT_FALSE(m.isPlaying());
-    EXPECT_TRUE(m.songs().isEmpty());
-    EXPECT_TRUE(m.logHistory().isEmpty());
-    EXPECT_TRUE(m.fallbackImage().isNull());
-    EXPECT_EQ(m.loadedProjectName(), std::nullopt);
+    EXPECT_EQ(m.audio().volume(), 1.0);
+    EXPECT_FALSE(m.audio().isMuted());
+    EXPECT_EQ(m.audio().selectedAudioDeviceID(), QString());
+    EXPECT_FALSE(m.settings().autoArmNext());
+    EXPECT_TRUE(m.settings().confirmBlackout());
+    EXPECT_FALSE(m.settings().showFallbackAfterFirstPlay());
+    EXPECT_FALSE(m.settings().isCrossfadeEnabled());
+    EXPECT_EQ(m.settings().crossfadeDuration(), 500);
+    EXPECT_TRUE(m.settings().optimizeOnImport());
+    EXPECT_EQ(m.settings().globalStopNote(), std::nullopt);
+    EXPECT_EQ(m.settings().stopFadeOutDuration(), 200);
+    EXPECT_EQ(m.settings().videoLatencyOffset(), 0);
+    EXPECT_EQ(m.state().activeDeck(), ActiveDeck::A);
+    EXPECT_EQ(m.state().opacityA(), 1);
+    EXPECT_EQ(m.state().opacityB(), 0);
+    EXPECT_EQ(m.state().masterOpacity(), 1);
+    EXPECT_EQ(m.state().logoOpacity(), 1);
+    EXPECT_FALSE(m.state().isPlaying());
+    EXPECT_TRUE(m.setlist().songs().isEmpty());
+    EXPECT_TRUE(m.eventLog().logHistory().isEmpty());
+    EXPECT_TRUE(m.stage().fallbackImage().isNull());
+    EXPECT_EQ(m.project().loadedProjectName(), std::nullopt);
 
     ASSERT_TRUE(defaults.flush());
     QFile file(defaults.filePath());
@@ -54,27 +55,32 @@ TEST_F(VideoPlayerModelTest, StoredSettingsOfTheWrongTypeReadAsTheirDefaults) {
         QVariant expected;
     };
     const auto note = [](const VideoPlayerModel& m) {
-        return m.globalStopNote() ? QVariant(*m.globalStopNote())
-                                  : QVariant(QStringLiteral("none"));
+        return m.settings().globalStopNote() ? QVariant(*m.settings().globalStopNote())
+                                             : QVariant(QStringLiteral("none"));
     };
     const std::vector<Case> cases{
-        {"confirmBlackout", false, [](auto& m) { return QVariant(m.confirmBlackout()); }, false},
-        {"confirmBlackout", "no", [](auto& m) { return QVariant(m.confirmBlackout()); }, true},
-        {"optimizeOnImport", 0, [](auto& m) { return QVariant(m.optimizeOnImport()); }, true},
-        {"autoArmNext", true, [](auto& m) { return QVariant(m.autoArmNext()); }, true},
-        {"autoArmNext", "true", [](auto& m) { return QVariant(m.autoArmNext()); }, false},
-        {"isAudioMuted", 1, [](auto& m) { return QVariant(m.isMuted()); }, false},
-        {"isCrossfadeEnabled", true, [](auto& m) { return QVariant(m.isCrossfadeEnabled()); },
+        {"confirmBlackout", false, [](auto& m) { return QVariant(m.settings().confirmBlackout()); },
+         false},
+        {"confirmBlackout", "no", [](auto& m) { return QVariant(m.settings().confirmBlackout()); },
          true},
-        {"audioVolume", 0.25, [](auto& m) { return QVariant(m.volume()); }, 0.25},
-        {"audioVolume", "loud", [](auto& m) { return QVariant(m.volume()); }, 1.0},
-        {"crossfadeDuration", 750, [](auto& m) { return QVariant(m.crossfadeDuration()); }, 750.0},
+        {"optimizeOnImport", 0, [](auto& m) { return QVariant(m.settings().optimizeOnImport()); },
+         true},
+        {"autoArmNext", true, [](auto& m) { return QVariant(m.settings().autoArmNext()); }, true},
+        {"autoArmNext", "true", [](auto& m) { return QVariant(m.settings().autoArmNext()); },
+         false},
+        {"isAudioMuted", 1, [](auto& m) { return QVariant(m.audio().isMuted()); }, false},
+        {"isCrossfadeEnabled", true,
+         [](auto& m) { return QVariant(m.settings().isCrossfadeEnabled()); }, true},
+        {"audioVolume", 0.25, [](auto& m) { return QVariant(m.audio().volume()); }, 0.25},
+        {"audioVolume", "loud", [](auto& m) { return QVariant(m.audio().volume()); }, 1.0},
+        {"crossfadeDuration", 750,
+         [](auto& m) { return QVariant(m.settings().crossfadeDuration()); }, 750.0},
         {"stopFadeOutDuration", QJsonArray{},
-         [](auto& m) { return QVariant(m.stopFadeOutDuration()); }, 200.0},
-        {"videoLatencyOffset", 0.08, [](auto& m) { return QVariant(m.videoLatencyOffset()); },
-         0.08},
-        {"selectedAudioDeviceID", 5, [](auto& m) { return QVariant(m.selectedAudioDeviceID()); },
-         QString()},
+         [](auto& m) { return QVariant(m.settings().stopFadeOutDuration()); }, 200.0},
+        {"videoLatencyOffset", 0.08,
+         [](auto& m) { return QVariant(m.settings().videoLatencyOffset()); }, 0.08},
+        {"selectedAudioDeviceID", 5,
+         [](auto& m) { return QVariant(m.audio().selectedAudioDeviceID()); }, QString()},
         {"globalStopNote", 0, note, 0},
         {"globalStopNote", 60.5, note, QStringLiteral("none")},
         {"globalStopNote", "60", note, QStringLiteral("none")},
@@ -103,75 +109,75 @@ TEST_F(VideoPlayerModelTest, StoredSettingsOfTheWrongTypeReadAsTheirDefaults) {
 
 TEST_F(VideoPlayerModelTest, EverySetterNotifiesAndStoresAtOnceEvenForTheSameValue) {
     VideoPlayerModel& m = model();
-    QSignalSpy changes(&m, &VideoPlayerModel::changed);
+    const auto changes = countNotifications(m);
     QSignalSpy writes(&defaults, &UserDefaults::valueChanged);
 
-    m.setCrossfadeDuration(500); // the value it already has
-    EXPECT_EQ(changes.count(), 1);
+    m.settings().setCrossfadeDuration(500); // the value it already has
+    EXPECT_EQ(changes->count(), 1);
     ASSERT_EQ(writes.count(), 1);
     EXPECT_EQ(writes.at(0).at(0).toString(), QStringLiteral("crossfadeDuration"));
     EXPECT_EQ(defaults.doubleValue(QStringLiteral("crossfadeDuration")), 500);
 
     writes.clear();
-    m.setIsMuted(true); // volume and mute are stored together
+    m.audio().setIsMuted(true); // volume and mute are stored together
     QStringList written;
     for (const auto& write : writes)
         written.append(write.at(0).toString());
     EXPECT_EQ(written, (QStringList{"audioVolume", "isAudioMuted"}));
 
-    m.setAutoArmNext(true);
-    m.setConfirmBlackout(false);
-    m.setShowFallbackAfterFirstPlay(true);
-    m.setIsCrossfadeEnabled(true);
-    m.setOptimizeOnImport(false);
-    m.setStopFadeOutDuration(350);
-    m.setVideoLatencyOffset(0.12);
-    m.setSelectedAudioDeviceID(QStringLiteral("usb-card"));
-    m.setVolume(0.5);
+    m.settings().setAutoArmNext(true);
+    m.settings().setConfirmBlackout(false);
+    m.settings().setShowFallbackAfterFirstPlay(true);
+    m.settings().setIsCrossfadeEnabled(true);
+    m.settings().setOptimizeOnImport(false);
+    m.settings().setStopFadeOutDuration(350);
+    m.settings().setVideoLatencyOffset(0.12);
+    m.audio().setSelectedAudioDeviceID(QStringLiteral("usb-card"));
+    m.audio().setVolume(0.5);
     // Read back on a machine where the chosen device is connected.
     auto devices = std::make_shared<FakeAudioOutputDeviceList>();
     devices->list = {{QStringLiteral("usb-card"), QStringLiteral("USB"), 2}};
     const VideoPlayerModel reread(defaults, {&HostClock::shared(), {}, devices});
-    EXPECT_TRUE(reread.autoArmNext());
-    EXPECT_FALSE(reread.confirmBlackout());
-    EXPECT_TRUE(reread.showFallbackAfterFirstPlay());
-    EXPECT_TRUE(reread.isCrossfadeEnabled());
-    EXPECT_FALSE(reread.optimizeOnImport());
-    EXPECT_EQ(reread.stopFadeOutDuration(), 350);
-    EXPECT_EQ(reread.videoLatencyOffset(), 0.12);
-    EXPECT_EQ(reread.selectedAudioDeviceID(), QStringLiteral("usb-card"));
-    EXPECT_EQ(reread.volume(), 0.5);
-    EXPECT_TRUE(reread.isMuted());
+    EXPECT_TRUE(reread.settings().autoArmNext());
+    EXPECT_FALSE(reread.settings().confirmBlackout());
+    EXPECT_TRUE(reread.settings().showFallbackAfterFirstPlay());
+    EXPECT_TRUE(reread.settings().isCrossfadeEnabled());
+    EXPECT_FALSE(reread.settings().optimizeOnImport());
+    EXPECT_EQ(reread.settings().stopFadeOutDuration(), 350);
+    EXPECT_EQ(reread.settings().videoLatencyOffset(), 0.12);
+    EXPECT_EQ(reread.audio().selectedAudioDeviceID(), QStringLiteral("usb-card"));
+    EXPECT_EQ(reread.audio().volume(), 0.5);
+    EXPECT_TRUE(reread.audio().isMuted());
 }
 
 TEST_F(VideoPlayerModelTest, GlobalStopNoteZeroIsANoteAndNoneRemovesTheKey) {
-    model().setGlobalStopNote(0);
+    model().settings().setGlobalStopNote(0);
     EXPECT_EQ(defaults.integerValue(QStringLiteral("globalStopNote")), 0);
-    EXPECT_EQ(VideoPlayerModel(defaults).globalStopNote(), 0);
+    EXPECT_EQ(VideoPlayerModel(defaults).settings().globalStopNote(), 0);
 
-    model().setGlobalStopNote(std::nullopt);
+    model().settings().setGlobalStopNote(std::nullopt);
     EXPECT_FALSE(defaults.contains(QStringLiteral("globalStopNote")));
-    EXPECT_EQ(VideoPlayerModel(defaults).globalStopNote(), std::nullopt);
+    EXPECT_EQ(VideoPlayerModel(defaults).settings().globalStopNote(), std::nullopt);
 }
 
 TEST_F(VideoPlayerModelTest, TheEventLogKeepsTheNewestHundredNewestFirst) {
     VideoPlayerModel& m = model();
     for (int i = 0; i < 100; ++i)
         m.appendLog(QStringLiteral("line %1").arg(i), i % 2 == 0);
-    QSignalSpy changes(&m, &VideoPlayerModel::changed);
+    const auto changes = countNotifications(m);
     m.appendLog(QStringLiteral("line 100"));
-    EXPECT_EQ(changes.count(), 2); // the insertion, then the trim
-    ASSERT_EQ(m.logHistory().size(), 100);
-    EXPECT_EQ(m.logHistory().first().message, QStringLiteral("line 100"));
-    EXPECT_FALSE(m.logHistory().first().isError);
-    EXPECT_EQ(m.logHistory().last().message, QStringLiteral("line 1"));
-    EXPECT_NE(m.logHistory().at(0).id, m.logHistory().at(1).id);
+    EXPECT_EQ(changes->count(), 2); // the insertion, then the trim
+    ASSERT_EQ(m.eventLog().logHistory().size(), 100);
+    EXPECT_EQ(m.eventLog().logHistory().first().message, QStringLiteral("line 100"));
+    EXPECT_FALSE(m.eventLog().logHistory().first().isError);
+    EXPECT_EQ(m.eventLog().logHistory().last().message, QStringLiteral("line 1"));
+    EXPECT_NE(m.eventLog().logHistory().at(0).id, m.eventLog().logHistory().at(1).id);
     const QRegularExpression clock(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"));
-    EXPECT_TRUE(clock.match(m.logHistory().first().timestamp).hasMatch())
-        << m.logHistory().first().timestamp.toStdString();
+    EXPECT_TRUE(clock.match(m.eventLog().logHistory().first().timestamp).hasMatch())
+        << m.eventLog().logHistory().first().timestamp.toStdString();
 
-    m.clearLogHistory();
-    EXPECT_TRUE(m.logHistory().isEmpty());
+    m.eventLog().clearLogHistory();
+    EXPECT_TRUE(m.eventLog().logHistory().isEmpty());
 }
 
 TEST(VideoPlayerModelFormatTime, ShowsMinutesAndSeconds) {
@@ -201,16 +207,16 @@ TEST_F(VideoPlayerModelTest, ClipStateChangesTheFirstSongWithTheIdOnly) {
     Song first;
     Song twin = first; // two songs sharing one id
     Song other;
-    model().setSongs({first, twin, other});
-    QSignalSpy changes(&model(), &VideoPlayerModel::changed);
+    model().setlist().setSongs({first, twin, other});
+    const auto changes = countNotifications(model());
 
-    model().setClipState(first.id, ClipState::armed);
-    EXPECT_EQ(changes.count(), 1);
+    model().setlist().setClipState(first.id, ClipState::armed);
+    EXPECT_EQ(changes->count(), 1);
     EXPECT_EQ(song(0).state, ClipState::armed);
     EXPECT_EQ(song(1).state, ClipState::idle);
 
-    model().setClipState(QUuid::createUuid(), ClipState::playing);
-    EXPECT_EQ(changes.count(), 1);
+    model().setlist().setClipState(QUuid::createUuid(), ClipState::playing);
+    EXPECT_EQ(changes->count(), 1);
 }
 
 TEST_F(VideoPlayerModelTest, LoadsTheIdleImageFromItsBookmarkAndStaysQuietWhenItFails) {
@@ -218,36 +224,34 @@ TEST_F(VideoPlayerModelTest, LoadsTheIdleImageFromItsBookmarkAndStaysQuietWhenIt
     picture.fill(Qt::red);
     const QString path = dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(picture.save(path));
-    defaults.setData(VideoPlayerModel::fallbackBookmarkKey,
-                     *Bookmark::create(QUrl::fromLocalFile(path)));
+    defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(QUrl::fromLocalFile(path)));
     const VideoPlayerModel withImage(defaults);
-    EXPECT_EQ(withImage.fallbackImage().size(), QSize(8, 4));
-    EXPECT_EQ(withImage.fallbackImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(withImage.stage().fallbackImage().size(), QSize(8, 4));
+    EXPECT_EQ(withImage.stage().fallbackImage().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(Bookmark::accessCount(QUrl::fromLocalFile(path)), 0);
 
     const QUrl notAnImage = makeFile(QStringLiteral("notes.png"), "plain text");
-    defaults.setData(VideoPlayerModel::fallbackBookmarkKey, *Bookmark::create(notAnImage));
-    EXPECT_TRUE(VideoPlayerModel(defaults).fallbackImage().isNull());
+    defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(notAnImage));
+    EXPECT_TRUE(VideoPlayerModel(defaults).stage().fallbackImage().isNull());
 
-    defaults.setData(VideoPlayerModel::fallbackBookmarkKey,
-                     *Bookmark::create(QUrl::fromLocalFile(path)));
+    defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(QUrl::fromLocalFile(path)));
     QFile::remove(path);
     const VideoPlayerModel withoutFile(defaults);
-    EXPECT_TRUE(withoutFile.fallbackImage().isNull());
-    EXPECT_TRUE(withoutFile.logHistory().isEmpty());
+    EXPECT_TRUE(withoutFile.stage().fallbackImage().isNull());
+    EXPECT_TRUE(withoutFile.eventLog().logHistory().isEmpty());
 }
 
 TEST_F(VideoPlayerModelTest, TheIdleImageWaitsForTheFirstPlayOnlyWhenAskedTo) {
     VideoPlayerModel& m = model();
-    EXPECT_FALSE(m.showsFallbackImage()); // no image
+    EXPECT_FALSE(m.stage().showsFallbackImage()); // no image
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    m.setFallbackImage(image);
-    EXPECT_TRUE(m.showsFallbackImage());
-    m.setShowFallbackAfterFirstPlay(true);
-    EXPECT_FALSE(m.showsFallbackImage());
-    m.setHasPlayedAtLeastOnce(true);
-    EXPECT_TRUE(m.showsFallbackImage());
+    m.stage().setFallbackImage(image);
+    EXPECT_TRUE(m.stage().showsFallbackImage());
+    m.settings().setShowFallbackAfterFirstPlay(true);
+    EXPECT_FALSE(m.stage().showsFallbackImage());
+    m.stage().setHasPlayedAtLeastOnce(true);
+    EXPECT_TRUE(m.stage().showsFallbackImage());
 }
 
 } // namespace

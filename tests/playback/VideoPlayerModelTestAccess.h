@@ -7,34 +7,27 @@
 class VideoPlayerModelTestAccess {
 public:
     static void setPlaying(VideoPlayerModel& model, const Song& song) {
-        model.currentSong_ = song;
-        model.isPlaying_ = true;
+        model.state().setCurrentSong(song);
+        model.state().setIsPlaying(true);
     }
     static void setArmed(VideoPlayerModel& model, const QUuid& songID) {
-        model.armedMappingID_ = songID;
+        model.arming().armedMappingID_ = songID;
     }
     static void setPrerolled(VideoPlayerModel& model, const Song& song, ActiveDeck deck) {
-        model.setPrerolledDeck(VideoPlayerModel::PrerolledDeck{song.id, deck});
-        std::lock_guard snapshotLock(model.fastPathSnapshotMutex_);
-        model.fastPathSnapshot_ = {song.note, song.id, model.player(deck)};
-        std::lock_guard firedLock(model.fastPathFiredMutex_);
-        model.fastPathFired_ = song.id;
-    }
-    static std::optional<QUuid> fastPathFired(VideoPlayerModel& model) {
-        std::lock_guard lock(model.fastPathFiredMutex_);
-        return model.fastPathFired_;
+        model.standby().setPrerolledDeck(StandbyDeck::PrerolledDeck{song.id, deck});
+        model.fastPath().setSnapshot(
+            FastPath::PrerolledSnapshot{song.note, song.id, model.decks().player(deck)});
+        model.fastPath().setFired(song.id);
     }
     static void setDeckSong(VideoPlayerModel& model, ActiveDeck deck, const QUuid& songID) {
-        (deck == ActiveDeck::A ? model.deckA_MappingID_ : model.deckB_MappingID_) = songID;
+        model.decks().replaceMapping(deck, songID);
     }
     // The timers, driven by hand in tests with a manual clock.
-    static void stopFadeTick(VideoPlayerModel& model) { model.stopFadeTick(); }
-    static QTimer& stopFadeTimer(VideoPlayerModel& model) { return model.stopFadeTimer_; }
-    static CancellableTask& pendingCleanupTask(VideoPlayerModel& model) {
-        return model.pendingCleanupTask_;
+    static void stopFadeTick(VideoPlayerModel& model) { model.controller().stopFadeTick(); }
+    static QTimer& stopFadeTimer(VideoPlayerModel& model) {
+        return model.controller().stopFadeTimer_;
     }
-    static void setTextureSource(VideoPlayerModel& model, ActiveDeck deck,
-                                 std::shared_ptr<TextureSource> source) {
-        model.textureSourceField(deck) = std::move(source);
+    static CancellableTask& pendingCleanupTask(VideoPlayerModel& model) {
+        return model.controller().pendingCleanupTask_;
     }
 };

@@ -1,16 +1,19 @@
-// File access of video songs: the playable URL from a song's bookmark with its access holds, the
-// bookmark look-up of a loaded project, the sweep of stale bookmarks and the re-authorisation of
-// a folder.
-#include "playback/VideoPlayerModel.h"
+#include "playback/VideoAccess.h"
 
 #include "platform/Bookmark.h"
 #include "platform/FileDialogs.h"
 #include "platform/Log.h"
 #include "platform/UrlPaths.h"
+#include "playback/EventLog.h"
+#include "playback/Setlist.h"
 
 #include <QFileInfo>
 
-std::optional<QUrl> VideoPlayerModel::resolvePlaybackURL(const Song& song) {
+VideoAccess::VideoAccess(UserDefaults& defaults, Setlist& setlist, EventLog& eventLog,
+                         QObject* parent)
+    : QObject(parent), bookmarks_(defaults), setlist_(setlist), eventLog_(eventLog) {}
+
+std::optional<QUrl> VideoAccess::resolvePlaybackURL(const Song& song) {
     if (song.isGeneratorSong())
         return song.url;
     // Only local files are opened: any other URL, or a path with no file, is a missing file.
@@ -48,7 +51,8 @@ std::optional<QUrl> VideoPlayerModel::resolvePlaybackURL(const Song& song) {
         bookmarkVideo(song.id, resolution->url);
     }
     if (!Bookmark::startAccessing(resolution->url)) {
-        appendLog(QStringLiteral("ERROR: Permission denied for ") + song.displayName(), true);
+        eventLog_.appendLog(QStringLiteral("ERROR: Permission denied for ") + song.displayName(),
+                            true);
         return std::nullopt;
     }
     accessHoldCountByID_[song.id] += 1;
@@ -56,14 +60,26 @@ std::optional<QUrl> VideoPlayerModel::resolvePlaybackURL(const Song& song) {
     return resolution->url;
 }
 
-std::optional<QByteArray> VideoPlayerModel::bookmarkVideo(const QUuid& songID, const QUrl& url) {
+std::optional<QByteArray> VideoAccess::bookmarkVideo(const QUuid& songID, const QUrl& url) {
     const auto bookmark = Bookmark::create(url);
     if (bookmark)
         bookmarks_.store(songID, urlPath(url), *bookmark);
     return bookmark;
 }
 
-void VideoPlayerModel::releaseSongAccess(const QUuid& songID) {
+void VideoAccess::removeBookmarks(const Song& song) {
+    const QString path = urlPath(song.url);
+    bookmarks_.removeSongBookmark(song.id);
+    const bool isPathShared =
+        std::any_of(setlist_.songs().cbegin(), setlist_.songs().cend(), [&](const Song& other) {
+            return other.id != song.id && !other.isGeneratorSong() &&
+                   pathsEqual(urlPath(other.url), path);
+        });
+    if (!isPathShared)
+        bookmarks_.removePathBookmark(path);
+}
+
+void VideoAccess::releaseSongAccess(const QUuid& songID) {
     const auto url = accessURLByID_.constFind(songID);
     const auto count = accessHoldCountByID_.find(songID);
     if (url == accessURLByID_.constEnd() || count == accessHoldCountByID_.end() || *count <= 0)
@@ -77,7 +93,7 @@ void VideoPlayerModel::releaseSongAccess(const QUuid& songID) {
     }
 }
 
-void VideoPlayerModel::releaseAllAccess() {
+void VideoAccess::releaseAllAccess() {
     for (auto it = accessHoldCountByID_.constBegin(); it != accessHoldCountByID_.constEnd(); ++it) {
         const auto url = accessURLByID_.constFind(it.key());
         if (url == accessURLByID_.constEnd())
@@ -89,7 +105,7 @@ void VideoPlayerModel::releaseAllAccess() {
     accessURLByID_.clear();
 }
 
-Song VideoPlayerModel::resolveSongBookmark(const Song& stored) const {
+Song VideoAccess::resolveSongBookmark(const Song& stored) const {
     Song song = stored;
     song.state = ClipState::idle;
     if (song.isGeneratorSong())
@@ -111,9 +127,10 @@ Song VideoPlayerModel::resolveSongBookmark(const Song& stored) const {
     return song;
 }
 
-void VideoPlayerModel::refreshStaleBookmarks() {
+void VideoAccess::refreshStaleBookmarks() {
     qint64 count = 0;
-    for (Song& song : songs_) {
+    const QList<Song> songs = setlist_.songs();
+    for (const Song& song : songs) {
         if (song.isGeneratorSong())
             continue;
         const auto resolution =
@@ -130,9 +147,8 @@ void VideoPlayerModel::refreshStaleBookmarks() {
             Bookmark::stopAccessing(resolution->url);
         if (!bookmark)
             continue; // a refresh that fails does not count
-        song.bookmarkData = bookmark;
+        setlist_.update(song.id, [&](Song& entry) { entry.bookmarkData = bookmark; });
         bookmarks_.store(song.id, urlPath(song.url), *bookmark);
-        Q_EMIT changed();
         qCInfo(Log::playback).noquote()
             << QStringLiteral("Auto-refreshed stale bookmark for '%1'").arg(song.name);
     }
@@ -142,11 +158,12 @@ void VideoPlayerModel::refreshStaleBookmarks() {
             << QStringLiteral("%1 song(s) need bookmark re-authorization").arg(count);
 }
 
-void VideoPlayerModel::setSongsNeedingReauthorization(qint64 count) {
-    assign(songsNeedingReauthorization_, count);
+void VideoAccess::setSongsNeedingReauthorization(qint64 count) {
+    songsNeedingReauthorization_ = count;
+    Q_EMIT songsNeedingReauthorizationChanged();
 }
 
-void VideoPlayerModel::reauthorizeVideoAccess() {
+void VideoAccess::reauthorizeVideoAccess() {
     const auto folder = fileDialogs_->chooseFolder(
         QStringLiteral("Select the folder containing your video files to restore access."),
         QStringLiteral("Grant Access"));
@@ -158,7 +175,8 @@ void VideoPlayerModel::reauthorizeVideoAccess() {
         folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
     int count = 0;
     // Songs are matched by their stored path; their URLs never change here.
-    for (Song& song : songs_) {
+    const QList<Song> songs = setlist_.songs();
+    for (const Song& song : songs) {
         const QString path = urlPath(song.url);
         if (song.isGeneratorSong() ||
             !(pathHasPrefix(path, prefix) || pathsEqual(path, folderPath)) ||
@@ -170,13 +188,12 @@ void VideoPlayerModel::reauthorizeVideoAccess() {
                 << QStringLiteral("Bookmark creation failed for '%1' at %2").arg(song.name, path);
             continue;
         }
-        song.bookmarkData = bookmark;
-        Q_EMIT changed();
+        setlist_.update(song.id, [&](Song& entry) { entry.bookmarkData = bookmark; });
         ++count;
     }
-    appendLog(QStringLiteral("Re-authorized %1 video(s) from: %2")
-                  .arg(count)
-                  .arg(lastPathComponent(*folder)));
+    eventLog_.appendLog(QStringLiteral("Re-authorized %1 video(s) from: %2")
+                            .arg(count)
+                            .arg(lastPathComponent(*folder)));
     refreshStaleBookmarks();
     if (isAccessing)
         Bookmark::stopAccessing(*folder);

@@ -1,12 +1,18 @@
-// The project file: saving the setlist with its collections, and loading one in its place.
-#include "playback/VideoPlayerModel.h"
+#include "playback/ProjectDocument.h"
 
 #include "audio/AudioMappingList.h"
 #include "platform/DecodingError.h"
 #include "platform/EncodingError.h"
 #include "platform/FileDialogs.h"
 #include "platform/UrlPaths.h"
+#include "playback/Arming.h"
+#include "playback/DeckController.h"
+#include "playback/EventLog.h"
+#include "playback/PlaybackLinks.h"
+#include "playback/PlaybackState.h"
 #include "playback/ProjectFile.h"
+#include "playback/Setlist.h"
+#include "playback/VideoAccess.h"
 #include "render/EffectManager.h"
 #include "triggers/MidiEffectLists.h"
 
@@ -57,23 +63,31 @@ std::variant<ProjectFile, QString> readProject(const QString& path) {
 
 } // namespace
 
-void VideoPlayerModel::saveProject(AudioMappingList* audioEngine,
-                                   MidiEffectLists* midiEffectEngine) {
+const QString ProjectDocument::projectFileFilter = QStringLiteral("JSON (*.json)");
+
+ProjectDocument::ProjectDocument(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {}
+
+void ProjectDocument::setLoadedProjectName(const QString& name) {
+    loadedProjectName_ = name;
+    Q_EMIT loadedProjectNameChanged();
+}
+
+void ProjectDocument::saveProject(AudioMappingList* audioEngine,
+                                  MidiEffectLists* midiEffectEngine) {
     const auto url =
         fileDialogs_->chooseFileToSave(QStringLiteral("Project.json"), {projectFileFilter});
     if (!url || url->isEmpty())
         return;
 
     // The live effects of the song on screen are committed into its setlist entry first.
-    if (effectManager_ && currentSong_) {
-        if (Song* current = findSong(currentSong_->id)) {
-            current->effectState = effectManager_->captureSnapshot();
-            Q_EMIT changed();
-        }
+    const auto& current = parts_.state.currentSong();
+    if (parts_.links.effectManager && current) {
+        const auto snapshot = parts_.links.effectManager->captureSnapshot();
+        parts_.setlist.update(current->id, [&](Song& song) { song.effectState = snapshot; });
     }
 
     ProjectFile project;
-    project.songs = songs_;
+    project.songs = parts_.setlist.songs();
     if (audioEngine)
         project.audioMappings = audioEngine->mappings();
     if (midiEffectEngine) {
@@ -88,43 +102,41 @@ void VideoPlayerModel::saveProject(AudioMappingList* audioEngine,
         failure = error.message();
     }
     if (failure) {
-        appendLog(QStringLiteral("ERROR: Could not save project - ") + *failure, true);
+        parts_.eventLog.appendLog(QStringLiteral("ERROR: Could not save project - ") + *failure,
+                                  true);
         return;
     }
     setLoadedProjectName(lastPathComponentWithoutExtension(*url));
-    appendLog(QStringLiteral("Saved project: %1 (%2 songs)")
-                  .arg(lastPathComponent(*url))
-                  .arg(project.songs.size()));
+    parts_.eventLog.appendLog(QStringLiteral("Saved project: %1 (%2 songs)")
+                                  .arg(lastPathComponent(*url))
+                                  .arg(project.songs.size()));
 }
 
-void VideoPlayerModel::loadProject(AudioMappingList* audioEngine,
-                                   MidiEffectLists* midiEffectEngine) {
+void ProjectDocument::loadProject(AudioMappingList* audioEngine,
+                                  MidiEffectLists* midiEffectEngine) {
     const auto url = fileDialogs_->chooseFileToOpen({projectFileFilter});
     if (!url || url->isEmpty())
         return;
 
     auto read = readProject(url->toLocalFile());
     if (const auto* failure = std::get_if<QString>(&read)) {
-        appendLog(QStringLiteral("ERROR: Could not load project - ") + *failure, true);
+        parts_.eventLog.appendLog(QStringLiteral("ERROR: Could not load project - ") + *failure,
+                                  true);
         return;
     }
     const ProjectFile& project = std::get<ProjectFile>(read);
 
     // Nothing prepared for the old setlist survives: its armed song is disarmed and whatever
     // waited on the standby deck is taken off, before both decks stop.
-    if (armedMappingID_)
-        disarmSong(*armedMappingID_);
-    clearStandbyPreroll();
-    resetPlayers();
-    releaseAllAccess();
-    preloadedAssets_.clear();
-    armAccessHolds_.clear();
+    parts_.arming.forgetAll();
+    parts_.controller.resetPlayers();
+    parts_.access.releaseAllAccess();
 
     QList<Song> songs;
     songs.reserve(project.songs.size());
     for (const Song& song : project.songs)
-        songs.append(resolveSongBookmark(song));
-    setSongs(songs);
+        songs.append(parts_.access.resolveSongBookmark(song));
+    parts_.setlist.setSongs(songs);
 
     // A collection the file lacks leaves the engine's own list as it is.
     if (audioEngine && project.audioMappings)
@@ -135,9 +147,9 @@ void VideoPlayerModel::loadProject(AudioMappingList* audioEngine,
         midiEffectEngine->setMappings(*project.midiEffectMappings);
 
     setLoadedProjectName(lastPathComponentWithoutExtension(*url));
-    appendLog(QStringLiteral("Loaded project v%1: %2 (%3 songs)")
-                  .arg(project.version)
-                  .arg(lastPathComponent(*url))
-                  .arg(songs_.size()));
-    refreshStaleBookmarks();
+    parts_.eventLog.appendLog(QStringLiteral("Loaded project v%1: %2 (%3 songs)")
+                                  .arg(project.version)
+                                  .arg(lastPathComponent(*url))
+                                  .arg(songs.size()));
+    parts_.access.refreshStaleBookmarks();
 }

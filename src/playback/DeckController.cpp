@@ -1,0 +1,305 @@
+// Starting songs: the trigger by note, the video or generator play on the standby deck with its
+// item handlers, and the switch-over of the decks with cut or crossfade.
+#include "playback/DeckController.h"
+
+#include "platform/Log.h"
+#include "platform/MainThreadDeleter.h"
+#include "platform/UrlPaths.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
+#include "playback/Arming.h"
+#include "playback/AudioOutput.h"
+#include "playback/Decks.h"
+#include "playback/EventLog.h"
+#include "playback/FastPath.h"
+#include "playback/PlaybackClock.h"
+#include "playback/PlaybackLinks.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/PlaybackState.h"
+#include "playback/Setlist.h"
+#include "playback/StageState.h"
+#include "playback/StandbyDeck.h"
+#include "playback/VideoAccess.h"
+#include "render/EffectManager.h"
+#include "sources/GenerativeTextureSource.h"
+#include "triggers/ChoreographyEngine.h"
+
+#include <cmath>
+
+namespace {
+
+// A new item reads this far ahead: enough to start at once, little to wait for.
+constexpr double newItemForwardBuffer = 2.0;
+// The periodic time observer's period, and the least change of length worth publishing.
+constexpr double timeObserverInterval = 0.25;
+constexpr double durationThreshold = 0.5;
+
+} // namespace
+
+DeckController::DeckController(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
+    stopFadeTimer_.setTimerType(Qt::PreciseTimer);
+    stopFadeTimer_.setInterval(stopFadeTickMs);
+    connect(&stopFadeTimer_, &QTimer::timeout, this, &DeckController::stopFadeTick);
+}
+
+void DeckController::triggerNote(int note) {
+    if (parts_.state.isStopping()) {
+        parts_.eventLog.appendLog(
+            QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
+        cancelPendingStop();
+        resetPlayers();
+    }
+    const QList<Song>& songs = parts_.setlist.songs();
+    const auto found = std::find_if(songs.cbegin(), songs.cend(),
+                                    [note](const Song& song) { return song.note == note; });
+    if (found == songs.cend()) {
+        parts_.eventLog.appendLog(QStringLiteral("Note %1 not mapped").arg(note), true);
+        return;
+    }
+    playSong(Song(*found));
+}
+
+void DeckController::playSong(const Song& song) {
+    if (song.isGeneratorSong()) {
+        playGeneratorSong(song);
+        return;
+    }
+    playVideoSong(song);
+}
+
+// Everything a play does before it touches the decks: the outgoing song's live effects are
+// saved into its setlist entry, and its stop, choreography and clock end. Gives the song to
+// play with its saved effects as they stand after that save (a re-triggered song gets back the
+// settings it just had).
+Song DeckController::beginPlay(const Song& song) {
+    const auto& current = parts_.state.currentSong();
+    if (parts_.links.effectManager && current) {
+        const auto snapshot = parts_.links.effectManager->captureSnapshot();
+        parts_.setlist.update(current->id,
+                              [&](Song& outgoing) { outgoing.effectState = snapshot; });
+    }
+    parts_.state.setIsStopping(false);
+    cancelPendingStop();
+    if (parts_.links.choreographyEngine)
+        parts_.links.choreographyEngine->stopChoreography();
+    parts_.playbackClock.stop();
+    Song playing = song;
+    if (const Song* entry = parts_.setlist.song(song.id))
+        playing.effectState = entry->effectState;
+    return playing;
+}
+
+void DeckController::setOutgoingClipState(const Song& song) {
+    const auto& current = parts_.state.currentSong();
+    if (current && current->id != song.id)
+        parts_.setlist.setClipState(current->id, current->id == parts_.arming.armedMappingID()
+                                                     ? ClipState::armed
+                                                     : ClipState::idle);
+}
+
+void DeckController::playVideoSong(const Song& requested) {
+    // A song that cannot play leaves the running one as it is: checked before anything stops.
+    if (!isExistingLocalFile(requested.url)) {
+        parts_.eventLog.appendLog(QStringLiteral("ERROR: File missing: ") + requested.displayName(),
+                                  true);
+        return;
+    }
+    const auto accessURL = parts_.access.resolvePlaybackURL(requested);
+    if (!accessURL)
+        return; // refused; the event log says so
+    const Song song = beginPlay(requested);
+
+    setOutgoingClipState(song);
+    parts_.state.setCurrentSong(song);
+    qCInfo(Log::playback()).noquote()
+        << QStringLiteral("playSong '%1' note=%2 songURL=%3 accessURL=%4")
+               .arg(song.name)
+               .arg(song.note)
+               .arg(urlPath(song.url), urlPath(*accessURL));
+
+    const ActiveDeck outgoing = parts_.state.activeDeck();
+    const ActiveDeck target = Decks::otherDeck(outgoing);
+    const std::shared_ptr<MediaPlayer>& newPlayer = parts_.decks.player(target);
+    const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
+    parts_.decks.showVideo(target);
+    setDeckMapping(target, song.id);
+
+    // The standby records are used up by every video play, whether they matched or not.
+    if (parts_.standby.takePreroll(song.id, target)) {
+        parts_.audio.applyPlayerVolume(*newPlayer);
+        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
+        const double offset = parts_.settings.videoLatencyOffset();
+        if (offset > 0)
+            newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
+        // The MIDI input thread may have started it already; it is started only when it stands.
+        if (newPlayer->rate() == 0)
+            newPlayer->playImmediately(1.0);
+        if (!parts_.audio.isMuted() && newPlayer->currentItem())
+            newPlayer->currentItem()->setAudioEnabled(true);
+    } else {
+        const auto& assets = parts_.arming.preloadedAssets();
+        const auto preloaded = assets.constFind(song.id);
+        const QString path =
+            preloaded != assets.cend() ? preloaded->path : accessURL->toLocalFile();
+        auto item = makeMainThreadShared<MediaItem>(path);
+        item->setPreferredForwardBufferDuration(newItemForwardBuffer);
+        newPlayer->replaceCurrentItem(item);
+        parts_.audio.applyPlayerVolume(*newPlayer);
+        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
+        watchItemStatus(item, newPlayer, song.id);
+    }
+    if (!newPlayer->currentItem())
+        return;
+
+    const bool hadPlayed = switchOver(song, target);
+    moveTimeObserver(target, newPlayer);
+    parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.displayName());
+    crossfadeTo(target, hadPlayed, outgoingPlayer);
+    observeItemEnd(newPlayer->currentItem(), song, newPlayer);
+    finishPlay(song);
+}
+
+// The picture source of a generator song; none when it has nothing to make its pictures with.
+// ISF songs and custom kernels are looked up in their shader managers once those are linked;
+// until then an ISF song plays its generator's kernel, if it has one, and a custom kernel is
+// drawn by its name alone.
+std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) const {
+    const std::optional<QString> kernelName = song.generatorKernelName();
+    if (!kernelName)
+        return nullptr;
+    const Clock& clock = parts_.state.clock();
+    if (!song.generatorType)
+        return std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock);
+    return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);
+}
+
+void DeckController::playGeneratorSong(const Song& requested) {
+    // A song that cannot play leaves the running one as it is: checked before anything stops.
+    std::shared_ptr<TextureSource> source = makeGeneratorSource(requested);
+    if (!source)
+        return;
+    const Song song = beginPlay(requested);
+    setOutgoingClipState(song);
+    parts_.state.setCurrentSong(song);
+    const ActiveDeck outgoing = parts_.state.activeDeck();
+    const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
+    const ActiveDeck target = Decks::otherDeck(outgoing);
+    parts_.decks.setTextureSource(target, std::move(source));
+    parts_.playbackClock.markGeneratorStart();
+    const bool hadPlayed = switchOver(song, target);
+    parts_.eventLog.appendLog(QStringLiteral("Play: %1 (Generator)").arg(song.displayName()));
+    crossfadeTo(target, hadPlayed, outgoingPlayer);
+    finishPlay(song);
+}
+
+bool DeckController::switchOver(const Song& song, ActiveDeck target) {
+    parts_.state.setIsPlaying(true);
+    parts_.state.setMasterOpacity(1.0);
+    parts_.state.setLogoOpacity(0.0);
+    parts_.setlist.setClipState(song.id, ClipState::playing);
+    parts_.state.setActiveDeck(target);
+    const bool hadPlayed = parts_.stage.hasPlayedAtLeastOnce();
+    parts_.stage.setHasPlayedAtLeastOnce(true);
+    parts_.fastPath.refreshFastPathNotes();
+    return hadPlayed;
+}
+
+// The first play since launch (or since the stage reset) is a cut; later ones crossfade when
+// crossfade is on. The outgoing deck is paused once the fade is over.
+void DeckController::crossfadeTo(ActiveDeck target, bool hadPlayed,
+                                 const std::shared_ptr<MediaPlayer>& outgoingPlayer) {
+    const double length = parts_.settings.isCrossfadeEnabled() && hadPlayed
+                              ? parts_.settings.crossfadeDuration() / 1000.0
+                              : 0.0;
+    const bool isA = target == ActiveDeck::A;
+    parts_.state.setDeckOpacities(isA ? 1.0 : 0.0, isA ? 0.0 : 1.0, length);
+    pendingCleanupTask_.schedule(length + settleTime,
+                                 [outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
+                                     if (const auto player = outgoing.lock())
+                                         player->pause();
+                                 });
+}
+
+// After the switch-over: the choreography runs, or the saved effects come back; then the clock
+// starts and the next song is armed.
+void DeckController::finishPlay(const Song& song) {
+    EffectManager* effects = parts_.links.effectManager;
+    const bool hasEvents = song.choreography && !song.choreography->events.isEmpty();
+    if (hasEvents && effects) {
+        if (parts_.links.choreographyEngine)
+            parts_.links.choreographyEngine->startChoreography(song.choreography, *effects);
+    } else if (song.effectState && effects) {
+        effects->restoreSnapshot(*song.effectState);
+    }
+    parts_.playbackClock.start();
+    parts_.arming.armNextAfter(song.id);
+}
+
+void DeckController::setDeckMapping(ActiveDeck deck, const QUuid& songID) {
+    if (const auto previous = parts_.decks.replaceMapping(deck, songID))
+        parts_.access.releaseSongAccess(*previous);
+}
+
+// The new item's status is watched from now, its present status included; once it is known
+// the rest runs in a later turn of the main thread.
+void DeckController::watchItemStatus(const std::shared_ptr<MediaItem>& item,
+                                     const std::shared_ptr<MediaPlayer>& player,
+                                     const QUuid& songID) {
+    disconnect(itemStatusConnection_);
+    auto check = [this, weakItem = std::weak_ptr<MediaItem>(item),
+                  weakPlayer = std::weak_ptr<MediaPlayer>(player), songID] {
+        const auto item = weakItem.lock();
+        const auto player = weakPlayer.lock();
+        if (!item || !player || item->status() == MediaItem::Status::Unknown)
+            return;
+        disconnect(itemStatusConnection_);
+        if (item->status() == MediaItem::Status::ReadyToPlay)
+            QMetaObject::invokeMethod(
+                this, [this, weakPlayer] { itemBecameReady(weakPlayer.lock()); },
+                Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(
+                this, [this, item, songID] { itemFailedToLoad(*item, songID); },
+                Qt::QueuedConnection);
+    };
+    itemStatusConnection_ = connect(item.get(), &MediaItem::statusChanged, this, check);
+    check();
+}
+
+void DeckController::itemBecameReady(const std::shared_ptr<MediaPlayer>& player) {
+    if (!player)
+        return;
+    const double offset = parts_.settings.videoLatencyOffset();
+    if (offset > 0)
+        player->seek(offset, MediaPlayer::SeekTolerance::Zero);
+    player->preroll(1.0, [](bool) {});
+    player->playImmediately(1.0);
+}
+
+// The deck switched already and stays on screen without a picture; the song is no longer
+// counted as playing.
+void DeckController::itemFailedToLoad(const MediaItem& item, const QUuid& songID) {
+    const QString reason =
+        item.errorText().isEmpty() ? QStringLiteral("unknown") : item.errorText();
+    parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") + reason, true);
+    parts_.setlist.setClipState(songID, ClipState::idle);
+}
+
+void DeckController::moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player) {
+    if (const auto previous = timeObserverPlayer_.lock())
+        previous->removeTimeObserver(timeObserverToken_);
+    timeObserverPlayer_.reset();
+    timeObserverToken_ = player->addPeriodicTimeObserver(
+        timeObserverInterval,
+        [this, deck, weakItem = std::weak_ptr<MediaItem>(player->currentItem())](double time) {
+            PlaybackState& state = parts_.state;
+            if (state.activeDeck() != deck)
+                return;
+            state.setCurrentTime(time);
+            const auto item = weakItem.lock();
+            const double length = item ? item->duration() : std::nan("");
+            if (!std::isnan(length) && std::abs(length - state.duration()) > durationThreshold)
+                state.setDuration(length);
+        });
+    timeObserverPlayer_ = player;
+}

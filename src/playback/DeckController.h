@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/CancellableTask.h"
+#include "playback/ActiveDeck.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class Arming;
+class AudioOutput;
+class Decks;
+class EventLog;
+class FastPath;
+class MediaItem;
+class MediaPlayer;
+class PlaybackClock;
+class PlaybackSettings;
+class PlaybackState;
+class Setlist;
+class StageState;
+class StandbyDeck;
+class TextureSource;
+class VideoAccess;
+struct PlaybackLinks;
+struct Song;
+
+// Starting and stopping songs on the two decks: the trigger by note, the play on the standby
+// deck with its cut or crossfade, the stop with its fade, the stop notes, the hard reset of both
+// decks and the end of a song's item. Main thread.
+class DeckController : public QObject {
+    Q_OBJECT
+
+public:
+    // The parts of playback the controller works on.
+    struct Parts {
+        Setlist& setlist;
+        Decks& decks;
+        PlaybackState& state;
+        StageState& stage;
+        VideoAccess& access;
+        Arming& arming;
+        StandbyDeck& standby;
+        FastPath& fastPath;
+        const AudioOutput& audio;
+        const PlaybackSettings& settings;
+        EventLog& eventLog;
+        const PlaybackLinks& links;
+        PlaybackClock& playbackClock;
+    };
+
+    // The period of the stop fade (1/60 s), to the millisecond the timer keeps.
+    static constexpr int stopFadeTickMs = 17;
+    // The outgoing deck is paused this long after a crossfade ends, and a stop's clean-up comes
+    // this long after its fade.
+    static constexpr double settleTime = 0.05;
+
+    explicit DeckController(Parts parts, QObject* parent = nullptr);
+
+    // Plays the first song with the note; after aborting a running stop fade.
+    void triggerNote(int note);
+    // Starts the song on the standby deck and makes that deck the active one, cutting or
+    // crossfading; then plays the song's choreography or restores its saved effects.
+    void playSong(const Song& song);
+    // Fades the output out and the idle image in, then stops both decks.
+    void stopPlayback();
+    // True when the note stops playback: the global stop note, or the playing song's own.
+    bool handleStopNote(int note);
+    // Stops a running stop fade and cancels the clean-up (or a pending pause) without running it.
+    void cancelPendingStop();
+    // Stops both decks at once, without a fade: nothing plays, no song is current, no deck holds
+    // file access, both decks show video sources again, and every song is idle but the armed
+    // one. The opacities, the active deck and the standby preroll stay as they are.
+    void resetPlayers();
+
+private:
+    friend class VideoPlayerModelTestAccess; // tests drive the stop fade's timers by hand
+
+    Song beginPlay(const Song& song);
+    void setOutgoingClipState(const Song& song);
+    void playVideoSong(const Song& song);
+    void playGeneratorSong(const Song& song);
+    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song) const;
+    // Publishes the play and makes the target deck the active one; true when a song had played
+    // (or a stop was given) before, so that the decks may crossfade.
+    bool switchOver(const Song& song, ActiveDeck target);
+    void crossfadeTo(ActiveDeck target, bool hadPlayed,
+                     const std::shared_ptr<MediaPlayer>& outgoingPlayer);
+    void finishPlay(const Song& song);
+    void setDeckMapping(ActiveDeck deck, const QUuid& songID);
+    void watchItemStatus(const std::shared_ptr<MediaItem>& item,
+                         const std::shared_ptr<MediaPlayer>& player, const QUuid& songID);
+    void itemBecameReady(const std::shared_ptr<MediaPlayer>& player);
+    void itemFailedToLoad(const MediaItem& item, const QUuid& songID);
+    void moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player);
+    void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
+                        const std::shared_ptr<MediaPlayer>& player);
+    void stopFadeTick();
+    void stopCleanup(std::optional<QUuid> songID);
+
+    Parts parts_;
+    QMetaObject::Connection itemStatusConnection_;
+    QMetaObject::Connection itemEndConnection_;
+    int timeObserverToken_ = 0;
+    std::weak_ptr<MediaPlayer> timeObserverPlayer_;
+    CancellableTask pendingCleanupTask_; // the stop's clean-up, or a play's outgoing pause
+    QTimer stopFadeTimer_;
+    double stopFadeStart_ = 0;
+    double stopFadeLength_ = 0;
+};

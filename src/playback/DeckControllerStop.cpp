@@ -1,0 +1,145 @@
+// Stopping: the fade-out stop with its clean-up, stop notes, the hard reset of both decks and
+// the end of a song's item.
+#include "playback/DeckController.h"
+
+#include "platform/HostClock.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
+#include "playback/Arming.h"
+#include "playback/Decks.h"
+#include "playback/EventLog.h"
+#include "playback/FastPath.h"
+#include "playback/PlaybackClock.h"
+#include "playback/PlaybackLinks.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/PlaybackState.h"
+#include "playback/Setlist.h"
+#include "playback/StageState.h"
+#include "playback/VideoAccess.h"
+#include "render/EffectManager.h"
+#include "triggers/ChoreographyEngine.h"
+
+void DeckController::stopPlayback() {
+    PlaybackState& state = parts_.state;
+    if (state.isStopping())
+        return;
+    state.setIsStopping(true);
+    const std::optional<QUuid> stoppedSongID =
+        state.currentSong() ? std::optional<QUuid>(state.currentSong()->id) : std::nullopt;
+    cancelPendingStop();
+    if (parts_.links.choreographyEngine)
+        parts_.links.choreographyEngine->stopChoreography();
+    parts_.playbackClock.stop();
+    // A prerolled song that the fast path started but the main thread never took over stops
+    // being counted as started.
+    parts_.fastPath.clearFired();
+    parts_.fastPath.refreshFastPathNotes();
+
+    // With nothing on screen and the output already out, a fade would only make the idle image
+    // blink: the clean-up follows at once.
+    const bool isOutputAlreadyOut = !state.isPlaying() && state.masterOpacity() == 0;
+    const double fade = isOutputAlreadyOut ? 0.0 : parts_.settings.stopFadeOutDuration() / 1000.0;
+    if (fade > 0) {
+        stopFadeStart_ = state.clock().now();
+        stopFadeLength_ = fade;
+        stopFadeTimer_.start();
+    } else {
+        state.setMasterOpacity(0.0);
+        state.setLogoOpacity(1.0);
+    }
+    pendingCleanupTask_.schedule(fade + settleTime,
+                                 [this, stoppedSongID] { stopCleanup(stoppedSongID); });
+    if (!parts_.stage.hasPlayedAtLeastOnce())
+        parts_.stage.setHasPlayedAtLeastOnce(true);
+}
+
+// Eases out: the output falls fast at first, the idle image comes up alongside.
+void DeckController::stopFadeTick() {
+    PlaybackState& state = parts_.state;
+    const double progress = std::min(1.0, (state.clock().now() - stopFadeStart_) / stopFadeLength_);
+    const double eased = 1.0 - (1.0 - progress) * (1.0 - progress);
+    state.setMasterOpacity(1.0 - eased);
+    state.setLogoOpacity(eased);
+    if (progress >= 1.0)
+        stopFadeTimer_.stop();
+}
+
+void DeckController::stopCleanup(std::optional<QUuid> songID) {
+    stopFadeTimer_.stop();
+    resetPlayers();
+    parts_.state.setIsStopping(false);
+    parts_.fastPath.refreshFastPathNotes();
+    if (songID)
+        parts_.arming.armNextAfter(*songID);
+}
+
+void DeckController::cancelPendingStop() {
+    stopFadeTimer_.stop();
+    pendingCleanupTask_.cancel();
+}
+
+bool DeckController::handleStopNote(int note) {
+    const PlaybackState& state = parts_.state;
+    if (state.isStopping())
+        return false;
+    const auto globalStopNote = parts_.settings.globalStopNote();
+    if (globalStopNote && *globalStopNote == note) {
+        // Taken even when nothing plays.
+        if (state.isPlaying()) {
+            parts_.eventLog.appendLog(QStringLiteral("MIDI Stop (global note %1)").arg(note));
+            stopPlayback();
+        }
+        return true;
+    }
+    const auto& song = state.currentSong();
+    if (!song || !state.isPlaying() || song->stopNote != note)
+        return false;
+    parts_.eventLog.appendLog(
+        note == song->note
+            ? QStringLiteral("MIDI Stop (toggle for %1)").arg(song->displayName())
+            : QStringLiteral("MIDI Stop (stop note %1 for %2)").arg(note).arg(song->displayName()));
+    stopPlayback();
+    return true;
+}
+
+void DeckController::resetPlayers() {
+    Decks& decks = parts_.decks;
+    decks.playerA()->pause();
+    decks.playerB()->pause();
+    parts_.state.setIsPlaying(false);
+    parts_.state.setIsStopping(false);
+    if (parts_.links.choreographyEngine)
+        parts_.links.choreographyEngine->stopChoreography();
+    parts_.playbackClock.stop();
+    for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B}) {
+        if (const auto previous = decks.replaceMapping(deck, std::nullopt))
+            parts_.access.releaseSongAccess(*previous);
+        // After a generator song both decks show video again.
+        decks.showVideo(deck);
+    }
+    parts_.state.setCurrentSong(std::nullopt);
+    parts_.setlist.resetClipStates(parts_.arming.armedMappingID());
+    parts_.fastPath.refreshFastPathNotes();
+}
+
+// At its item's end a looping song starts again at the latency offset; any other stops.
+void DeckController::observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
+                                    const std::shared_ptr<MediaPlayer>& player) {
+    disconnect(itemEndConnection_);
+    itemEndConnection_ =
+        connect(player.get(), &MediaPlayer::itemDidPlayToEnd, this,
+                [this, song, endedItem = item.get(),
+                 weakPlayer = std::weak_ptr<MediaPlayer>(player)](MediaItem* ended) {
+                    const auto player = weakPlayer.lock();
+                    if (!player || ended != endedItem || player->currentItem().get() != endedItem ||
+                        !parts_.state.isPlaying())
+                        return;
+                    if (song.isLooping) {
+                        player->seek(parts_.settings.videoLatencyOffset(),
+                                     MediaPlayer::SeekTolerance::Default);
+                        player->play();
+                    } else {
+                        stopPlayback();
+                    }
+                });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "playback/LogEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The performer's event log: the newest 100 lines, newest first, each with its time of day. It
+// lives in memory only and starts empty at every launch. Main thread.
+class EventLog : public QObject {
+    Q_OBJECT
+
+public:
+    // The entries the log keeps.
+    static constexpr qsizetype capacity = 100;
+
+    using QObject::QObject;
+
+    const QList<LogEntry>& logHistory() const { return logHistory_; }
+    // Adds a line at the top (one notification) and drops the oldest beyond the capacity (a
+    // second one).
+    void appendLog(const QString& message, bool isError = false);
+    void clearLogHistory();
+
+Q_SIGNALS:
+    void logHistoryChanged();
+
+private:
+    QList<LogEntry> logHistory_;
+};

@@ -1,0 +1,79 @@
+#include "playback/FastPath.h"
+
+#include "platform/media/MediaPlayer.h"
+#include "playback/PlaybackLinks.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/PlaybackState.h"
+#include "render/EffectManager.h"
+#include "triggers/MidiEffectEngine.h"
+#include "triggers/TriggerRouter.h"
+
+FastPath::FastPath(const PlaybackState& state, const PlaybackSettings& settings,
+                   const PlaybackLinks& links)
+    : state_(state), settings_(settings), links_(links) {}
+
+bool FastPath::firePrerolledFastPath(int note) {
+    if (!notes_.contains(note))
+        return false;
+    std::optional<PrerolledSnapshot> snapshot;
+    {
+        std::lock_guard lock(snapshotMutex_);
+        if (snapshot_ && snapshot_->note == note)
+            snapshot = snapshot_;
+    }
+    if (!snapshot)
+        return false;
+    snapshot->player->playImmediately(1.0);
+    setFired(snapshot->songID);
+    return true;
+}
+
+std::optional<FastPath::PrerolledSnapshot> FastPath::snapshot() const {
+    std::lock_guard lock(snapshotMutex_);
+    return snapshot_;
+}
+
+void FastPath::setSnapshot(std::optional<PrerolledSnapshot> snapshot) {
+    std::lock_guard lock(snapshotMutex_);
+    snapshot_ = std::move(snapshot);
+}
+
+std::optional<QUuid> FastPath::fired() const {
+    std::lock_guard lock(firedMutex_);
+    return fired_;
+}
+
+void FastPath::setFired(std::optional<QUuid> songID) {
+    std::lock_guard lock(firedMutex_);
+    fired_ = songID;
+}
+
+void FastPath::clearFired(const QUuid& songID) {
+    std::lock_guard lock(firedMutex_);
+    if (fired_ == songID)
+        fired_.reset();
+}
+
+// A note that the main thread would give to MIDI learn, a stop or a MIDI effect before the song
+// trigger must not start a song on the MIDI input thread.
+void FastPath::refreshFastPathNotes() {
+    FastPathNotes::Builder notes;
+    if (!links_.triggerRouter || !links_.triggerRouter->isMidiLearnArmed()) {
+        notes.allowAll();
+        if (!state_.isStopping()) {
+            if (settings_.globalStopNote())
+                notes.remove(*settings_.globalStopNote());
+            const auto& song = state_.currentSong();
+            if (state_.isPlaying() && song && song->stopNote)
+                notes.remove(*song->stopNote);
+        }
+        if (const MidiEffectEngine* engine = links_.midiEffectEngine) {
+            for (int note = 0; note < FastPathNotes::noteCount; ++note) {
+                const MidiEffectMapping* mapping = engine->mappingForNote(note);
+                if (mapping && engine->presetWithID(mapping->presetID))
+                    notes.remove(note);
+            }
+        }
+    }
+    notes_.store(notes);
+}

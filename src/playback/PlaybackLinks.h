@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+
+class AudioLevelSource;
+class ChoreographyEngine;
+class EffectManager;
+class MidiEffectEngine;
+class TriggerRouter;
+
+// The managers playback works with, set when the application wires its managers. Each may be
+// missing (before the wiring, and in tests); the parts that use one check for it.
+struct PlaybackLinks {
+    QPointer<EffectManager> effectManager;
+    // The one link playback owns.
+    std::shared_ptr<ChoreographyEngine> choreographyEngine;
+    QPointer<MidiEffectEngine> midiEffectEngine;
+    AudioLevelSource* audioReactiveEngine = nullptr;
+    // The router whose MIDI learn the fast path gives way to.
+    QPointer<TriggerRouter> triggerRouter;
+};

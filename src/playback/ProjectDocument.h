@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Arming;
+class AudioMappingList;
+class DeckController;
+class EventLog;
+class FileDialogs;
+class MidiEffectLists;
+class PlaybackState;
+class Setlist;
+class VideoAccess;
+struct PlaybackLinks;
+
+// The project file: saving the setlist with its collections, and loading one in its place, each
+// through a file panel; and the name of the project last saved or loaded. Main thread.
+class ProjectDocument : public QObject {
+    Q_OBJECT
+
+public:
+    // The file type the project panels offer.
+    static const QString projectFileFilter;
+
+    struct Parts {
+        Setlist& setlist;
+        VideoAccess& access;
+        Arming& arming;
+        DeckController& controller;
+        const PlaybackState& state;
+        const PlaybackLinks& links;
+        EventLog& eventLog;
+    };
+
+    explicit ProjectDocument(Parts parts, QObject* parent = nullptr);
+
+    // The panels the project commands ask with.
+    void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { fileDialogs_ = std::move(dialogs); }
+    std::optional<QString> loadedProjectName() const { return loadedProjectName_; }
+
+    // Each engine is optional: without one, its lists are neither saved nor replaced.
+    void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+
+Q_SIGNALS:
+    void loadedProjectNameChanged();
+
+private:
+    void setLoadedProjectName(const QString& name);
+
+    Parts parts_;
+    std::shared_ptr<FileDialogs> fileDialogs_;
+    std::optional<QString> loadedProjectName_;
+};

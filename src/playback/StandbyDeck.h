@@ -1,0 +1,70 @@
+#pragma once
+
+#include "playback/ActiveDeck.h"
+#include "playback/Song.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class AudioOutput;
+class Decks;
+class EventLog;
+class FastPath;
+class MediaPlayer;
+class PlaybackState;
+
+// The deck that is not on screen, where the armed song waits prerolled so that its note starts
+// it at once, on the main thread or on the MIDI input thread through the fast path. Main thread.
+class StandbyDeck : public QObject {
+    Q_OBJECT
+
+public:
+    // The song whose item waits prerolled on a deck.
+    struct PrerolledDeck {
+        QUuid songID;
+        ActiveDeck deck;
+    };
+
+    StandbyDeck(Decks& decks, const PlaybackState& state, const AudioOutput& audio,
+                FastPath& fastPath, EventLog& eventLog, QObject* parent = nullptr);
+
+    // Opens the song's file on the standby deck, silent, and prerolls it; once ready its note
+    // may start it at once. A file that fails is reported by `prerollFailed`.
+    void prerollStandbyDeck(const Song& song, const QString& path);
+    std::optional<PrerolledDeck> prerolledDeck() const { return prerolledDeck_; }
+    // The prerolled song's deck alone, for the views (the standby deck's picture keeps running).
+    std::optional<ActiveDeck> prerolledStandbyDeck() const;
+    // A video play on the deck uses up every standby record: true when the deck held this song
+    // prerolled, so that the play reuses it.
+    bool takePreroll(const QUuid& songID, ActiveDeck deck);
+    // Takes the prerolled item off the standby deck (unless its song plays) and forgets every
+    // record of it, the fast path's included.
+    void clearStandbyPreroll();
+    // Stops waiting for the item being prerolled.
+    void stopPrerollObservation();
+
+Q_SIGNALS:
+    void prerolledStandbyDeckChanged();
+    // The song's file could not be prepared.
+    void prerollFailed(const Song& song, const QString& reason);
+
+private:
+    friend class VideoPlayerModelTestAccess; // tests set up a prerolled deck directly
+
+    void setPrerolledDeck(std::optional<PrerolledDeck> prerolled);
+    void prerollFinished(const Song& song, ActiveDeck deck,
+                         const std::shared_ptr<MediaPlayer>& standby);
+
+    Decks& decks_;
+    const PlaybackState& state_;
+    const AudioOutput& audio_;
+    FastPath& fastPath_;
+    EventLog& eventLog_;
+    std::optional<PrerolledDeck> prerolledDeck_;
+    QMetaObject::Connection prerollStatusConnection_;
+};
