@@ -49,7 +49,7 @@ CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
     commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
                                                *windowManager_, effectManager_, *syphonManager_);
     windowManager_->setWindowActions(commands_->actions());
-    connect(windowManager_.get(), &OutputWindowManager::changed, this,
+    connect(windowManager_.get(), &OutputWindowManager::isOutputVisibleChanged, this,
             &CorvanelApp::outputDidChange);
     connect(windowManager_.get(), &OutputWindowManager::outputLost, this,
             &CorvanelApp::outputWasLost);

@@ -31,7 +31,10 @@ PlaybackCommands::PlaybackCommands(OutputWindowManager& windowManager, VideoPlay
     connect(testPattern_, &QAction::triggered, &windowManager_,
             &OutputWindowManager::setShowTestPattern);
 
-    connect(&windowManager_, &OutputWindowManager::changed, this, &PlaybackCommands::refresh);
+    connect(&windowManager_, &OutputWindowManager::isOutputVisibleChanged, this,
+            &PlaybackCommands::refresh);
+    connect(&windowManager_, &OutputWindowManager::showTestPatternChanged, this,
+            &PlaybackCommands::refresh);
     refresh();
 }
 

@@ -29,7 +29,8 @@ MiniGeometryEditor::MiniGeometryEditor(OutputWindowManager& windowManager, QWidg
                                 QKeySequence(Qt::CTRL | Qt::Key_Return));
     connect(resetButton_, &QToolButton::clicked, this, &MiniGeometryEditor::resetCorners);
     connect(confirmButton_, &QToolButton::clicked, this, &MiniGeometryEditor::confirm);
-    connect(&windowManager_, &OutputWindowManager::changed, this, qOverload<>(&QWidget::update));
+    connect(&windowManager_, &OutputWindowManager::cornersChanged, this,
+            qOverload<>(&QWidget::update));
 }
 
 QToolButton* MiniGeometryEditor::makeButton(const QString& symbol, const QColor& fill,

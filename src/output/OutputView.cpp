@@ -73,8 +73,13 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
             &OutputView::scheduleDeckUpdate);
     connect(&videoModel_.standby(), &StandbyDeck::prerolledStandbyDeckChanged, this,
             &OutputView::scheduleDeckUpdate);
+    // The overlays follow the window manager's flags and corners and the latency stopwatch.
     connect(stage, &StageState::isLatencyMeasuringChanged, this, &OutputView::reevaluate);
-    connect(&windowManager_, &OutputWindowManager::changed, this, &OutputView::reevaluate);
+    for (const auto signal :
+         {&OutputWindowManager::isSyphonOnlyChanged, &OutputWindowManager::showTestPatternChanged,
+          &OutputWindowManager::selectedScreenIndexChanged,
+          &OutputWindowManager::isGeometryEditingChanged, &OutputWindowManager::cornersChanged})
+        connect(&windowManager_, signal, this, &OutputView::reevaluate);
     connect(&windowManager_.displayList(), &DisplayList::displaysChanged, this,
             &OutputView::reevaluate);
     connect(&editor_, &GeometryEditorOverlay::changed, this, &OutputView::updateOverlays);
@@ -83,6 +88,7 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     crossfadeTimer_.setTimerType(Qt::PreciseTimer);
     crossfadeTimer_.setInterval(crossfadeCheckMs);
     connect(&crossfadeTimer_, &QTimer::timeout, this, &OutputView::updateDecks);
+    updateDecks();
     reevaluate();
 }
 
@@ -113,7 +119,6 @@ void OutputView::reevaluate() {
     }
     // The pointer stays out of the audience's picture, but for geometry editing.
     setPointerShape(windowManager_.isGeometryEditing() ? Qt::ArrowCursor : Qt::BlankCursor);
-    updateDecks();
     updateOverlays();
 }
 

@@ -65,7 +65,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Follows a change of the window manager or of the latency stopwatch.
+    // Follows a change of the window manager or of the latency stopwatch: the hint, the pointer
+    // and the overlays.
     void reevaluate();
     // Takes the decks again once the present change of playback is complete.
     void scheduleDeckUpdate();

@@ -36,20 +36,20 @@ OutputView* OutputWindowManager::outputView() const {
 }
 
 void OutputWindowManager::setShowTestPattern(bool isShown) {
-    assign(showTestPattern_, isShown);
+    assign(showTestPattern_, isShown, &OutputWindowManager::showTestPatternChanged);
 }
 
 void OutputWindowManager::setSelectedScreenIndex(int index) {
-    assign(selectedScreenIndex_, index);
+    assign(selectedScreenIndex_, index, &OutputWindowManager::selectedScreenIndexChanged);
     defaults_.setInteger(selectedScreenIndexKey, index);
 }
 
 void OutputWindowManager::setIsGeometryEditing(bool isEditing) {
-    assign(isGeometryEditing_, isEditing);
+    assign(isGeometryEditing_, isEditing, &OutputWindowManager::isGeometryEditingChanged);
 }
 
 void OutputWindowManager::setCorners(const QuadCorners& corners) {
-    assign(corners_, corners);
+    assign(corners_, corners, &OutputWindowManager::cornersChanged);
     saveCorners();
 }
 
@@ -119,8 +119,8 @@ void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
     }
     outputView_ = view;
     liveSyphonManager_ = syphonManager;
-    assign(isSyphonOnly_, isSyphonOnly);
-    assign(isOutputVisible_, true);
+    assign(isSyphonOnly_, isSyphonOnly, &OutputWindowManager::isSyphonOnlyChanged);
+    assign(isOutputVisible_, true, &OutputWindowManager::isOutputVisibleChanged);
 }
 
 void OutputWindowManager::stopOutput() {
@@ -136,8 +136,8 @@ void OutputWindowManager::stopOutput() {
     outputView_ = nullptr;
     liveSyphonManager_ = nullptr;
     liveDisplayName_.clear();
-    assign(isOutputVisible_, false);
-    assign(isSyphonOnly_, false);
+    assign(isOutputVisible_, false, &OutputWindowManager::isOutputVisibleChanged);
+    assign(isSyphonOnly_, false, &OutputWindowManager::isSyphonOnlyChanged);
 }
 
 void OutputWindowManager::displaysDidChange() {

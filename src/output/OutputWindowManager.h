@@ -29,13 +29,14 @@ class VideoPlayerModel;
 // so it never reports a live output without a display. Main thread.
 class OutputWindowManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool isOutputVisible READ isOutputVisible NOTIFY changed)
-    Q_PROPERTY(bool isSyphonOnly READ isSyphonOnly NOTIFY changed)
-    Q_PROPERTY(bool showTestPattern READ showTestPattern WRITE setShowTestPattern NOTIFY changed)
+    Q_PROPERTY(bool isOutputVisible READ isOutputVisible NOTIFY isOutputVisibleChanged)
+    Q_PROPERTY(bool isSyphonOnly READ isSyphonOnly NOTIFY isSyphonOnlyChanged)
+    Q_PROPERTY(bool showTestPattern READ showTestPattern WRITE setShowTestPattern NOTIFY
+                   showTestPatternChanged)
     Q_PROPERTY(int selectedScreenIndex READ selectedScreenIndex WRITE setSelectedScreenIndex NOTIFY
-                   changed)
-    Q_PROPERTY(
-        bool isGeometryEditing READ isGeometryEditing WRITE setIsGeometryEditing NOTIFY changed)
+                   selectedScreenIndexChanged)
+    Q_PROPERTY(bool isGeometryEditing READ isGeometryEditing WRITE setIsGeometryEditing NOTIFY
+                   isGeometryEditingChanged)
 
 public:
     // The size of the off-screen output that feeds the frame share alone.
@@ -85,7 +86,13 @@ public:
     void setWindowActions(const QList<QAction*>& actions) { windowActions_ = actions; }
 
 Q_SIGNALS:
-    void changed();
+    // Each published property notifies on every assignment, also for an unchanged value.
+    void isOutputVisibleChanged();
+    void isSyphonOnlyChanged();
+    void showTestPatternChanged();
+    void selectedScreenIndexChanged();
+    void isGeometryEditingChanged();
+    void cornersChanged();
     // The live output's display went away and the output was stopped.
     void outputLost();
 
@@ -94,9 +101,9 @@ private:
                 SyphonOutputManager* syphonManager);
     void stopOutput();
     void displaysDidChange();
-    template <class T> void assign(T& field, T value) {
+    template <class T> void assign(T& field, T value, void (OutputWindowManager::*notify)()) {
         field = std::move(value);
-        Q_EMIT changed();
+        Q_EMIT(this->*notify)();
     }
 
     UserDefaults& defaults_;

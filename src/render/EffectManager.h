@@ -128,11 +128,13 @@ public:
     const QSet<QString>& midiActiveEffectIDs() const { return midiActiveEffectIDs_; }
     void setMidiActiveEffectIDs(QSet<QString> effectIDs) {
         midiActiveEffectIDs_ = std::move(effectIDs);
+        Q_EMIT midiActiveEffectIDsChanged();
     }
 
 Q_SIGNALS:
     // Sent before tick changes, that is on every counted change of any effect.
     void willChange();
+    void midiActiveEffectIDsChanged();
 
 private:
     void effectWillChange();

@@ -10,12 +10,14 @@ VideoEffect::VideoEffect(const char* name, std::span<const ParameterDefinition> 
 void VideoEffect::setIsOn(bool isOn) {
     Q_EMIT willChange();
     isOn_.store(isOn, std::memory_order_relaxed);
+    Q_EMIT isOnChanged();
 }
 
 void VideoEffect::setParameterValue(int position, float value) {
     Q_ASSERT(position >= 0 && position < parameterCount());
     Q_EMIT willChange();
     values_[position].store(value, std::memory_order_relaxed);
+    Q_EMIT parameterValueChanged(position);
 }
 
 QList<EffectParameter> VideoEffect::parameters() {

@@ -15,8 +15,9 @@
 // Effects draw nothing; the effect shader reads their values once per frame.
 //
 // Every value is a published property. An assignment first emits willChange() (synchronously,
-// so a subscriber still reads the old value), then stores the value exactly as given: no
-// equality test, no clamping, one notification per assignment. Construction notifies nobody.
+// so a subscriber still reads the old value), then stores the value exactly as given and emits
+// the value's own signal: no equality test, no clamping, one notification of each per
+// assignment. Construction notifies nobody.
 //
 // Effects belong to the main thread, where every assignment happens. A render thread may read
 // isOn() and parameterValue() at any time: each value is held in its own atomic and so is always
@@ -60,6 +61,10 @@ public:
 Q_SIGNALS:
     // Sent before any published value of the effect changes.
     void willChange();
+    // Sent after the switch, or the parameter at the position, was assigned: for the views that
+    // show one value.
+    void isOnChanged();
+    void parameterValueChanged(int position);
 
 protected:
     VideoEffect(const char* name, std::span<const ParameterDefinition> definitions);

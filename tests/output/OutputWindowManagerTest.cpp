@@ -1,6 +1,7 @@
 #include "OutputTesting.h"
 #include "output/OutputView.h"
 #include "output/OutputWindow.h"
+#include "support/NotificationCounter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -60,7 +61,7 @@ TEST(OutputWindowManagerTest, GoLiveCoversTheResolvedDisplay) {
 TEST(OutputWindowManagerTest, WithoutDisplaysGoLiveDoesNothing) {
     OutputFixture output(0);
     EXPECT_FALSE(output.windowManager->isOutputOnMainScreen());
-    QSignalSpy changes(output.windowManager.get(), &OutputWindowManager::changed);
+    NotificationCounter changes({output.windowManager.get()});
     output.toggle();
     EXPECT_FALSE(output.windowManager->isOutputVisible());
     EXPECT_EQ(changes.count(), 0);
@@ -130,6 +131,28 @@ TEST(OutputWindowManagerTest, UnreadableStoredValuesAreIgnored) {
     EXPECT_EQ(
         OutputWindowManager(defaults, std::make_unique<FakeDisplayList>()).selectedScreenIndex(),
         1);
+}
+
+TEST(OutputWindowManagerTest, EachAssignmentNotifiesItsOwnPropertyOnly) {
+    OutputFixture output(2);
+    OutputWindowManager& manager = *output.windowManager;
+    QSignalSpy testPattern(&manager, &OutputWindowManager::showTestPatternChanged);
+    QSignalSpy editing(&manager, &OutputWindowManager::isGeometryEditingChanged);
+    QSignalSpy corners(&manager, &OutputWindowManager::cornersChanged);
+    QSignalSpy visible(&manager, &OutputWindowManager::isOutputVisibleChanged);
+    NotificationCounter all({&manager});
+
+    manager.setShowTestPattern(false); // unchanged still notifies
+    EXPECT_EQ(testPattern.count(), 1);
+    manager.setIsGeometryEditing(true);
+    EXPECT_EQ(editing.count(), 1);
+    manager.setCorners(manager.corners());
+    EXPECT_EQ(corners.count(), 1);
+    EXPECT_EQ(all.count(), 3);
+
+    output.toggle(false);
+    EXPECT_EQ(visible.count(), 1);
+    EXPECT_EQ(all.count(), 5); // the sharing-only flag is assigned with it
 }
 
 TEST(OutputWindowManagerTest, EveryCornerAssignmentIsStoredEvenWhenUnchanged) {

@@ -84,6 +84,25 @@ TEST(VideoEffectTest, EveryAssignmentNotifiesOnceBeforeTheValueChanges) {
     EXPECT_EQ(willChange.count(), 4);
 }
 
+TEST(VideoEffectTest, EachValueHasItsOwnSignalSentAfterTheValueChanged) {
+    const auto glitch = makeMainThreadShared<GlitchEffect>();
+    QSignalSpy switches(glitch.get(), &VideoEffect::isOnChanged);
+    QSignalSpy values(glitch.get(), &VideoEffect::parameterValueChanged);
+    float seen = -1;
+    QObject::connect(glitch.get(), &VideoEffect::parameterValueChanged,
+                     [&](int position) { seen = glitch->parameterValue(position); });
+
+    glitch->setParameterValue(1, 0.4f);
+    glitch->setParameterValue(1, 0.4f);
+    EXPECT_EQ(seen, 0.4f);
+    ASSERT_EQ(values.count(), 2);
+    EXPECT_EQ(values.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(switches.count(), 0);
+    glitch->setIsOn(true);
+    EXPECT_EQ(switches.count(), 1);
+    EXPECT_EQ(values.count(), 2);
+}
+
 TEST(VideoEffectTest, ValuesAreStoredExactlyAsGiven) {
     const auto glitch = makeMainThreadShared<GlitchEffect>();
     const QList<EffectParameter> parameters = glitch->parameters();
