@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
-#include "app/StageStyle.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -23,6 +22,7 @@
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
 #include "triggers/TriggerRouter.h"
+#include "ui/StageStyle.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "output/LatencyMeasurementView.h"
 
-#include "app/StageCallout.h"
-#include "app/StageStyle.h"
 #include "output/LatencyStopwatchView.h"
 #include "playback/VideoPlayerModel.h"
+#include "ui/StageCallout.h"
+#include "ui/StageStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

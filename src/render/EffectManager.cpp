@@ -2,7 +2,7 @@
 
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
-#include "sources/CameraPresetManager.h"
+#include "render/CameraPresetManager.h"
 
 EffectManager::EffectManager() : EffectManager(UserDefaults::standard()) {}
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "editor/EffectCategory.h"
-#include "playback/EffectStateSnapshot.h"
 #include "render/AtomicEffectOverlay.h"
+#include "render/CameraOverlayEffect.h"
 #include "render/ColorEffects.h"
 #include "render/DistortionEffects.h"
+#include "render/EffectCategory.h"
+#include "render/EffectStateSnapshot.h"
 #include "render/ImpactEffects.h"
 #include "render/MidiEffectOverlay.h"
 #include "render/ParameterBinding.h"
+#include "render/ParticlesOverlayEffect.h"
 #include "render/StyleEffects.h"
 #include "render/TemporalEffects.h"
-#include "sources/CameraOverlayEffect.h"
-#include "sources/ParticlesOverlayEffect.h"
 
 #include <QHash>
 #include <QList>

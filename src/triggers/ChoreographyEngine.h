@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/Choreography.h"
-#include "playback/EffectStateSnapshot.h"
+#include "render/EffectStateSnapshot.h"
+#include "triggers/Choreography.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "output/LatencyMeasurementView.h"
-#include "app/StageCallout.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "ui/StageCallout.h"
 
 #include <QPushButton>
 #include <QSlider>

@@ -1,5 +1,5 @@
 #include "render/EffectManager.h"
-#include "sources/CameraPresetManager.h"
+#include "render/CameraPresetManager.h"
 
 #include <QSignalSpy>
 
