@@ -47,6 +47,10 @@ MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, QObj
 
 MidiEffectEngine::~MidiEffectEngine() = default;
 
+EffectManager* MidiEffectEngine::effectManager() const {
+    return effectManager_;
+}
+
 void MidiEffectEngine::setEffectManager(EffectManager* effectManager) {
     effectManager_ = effectManager;
 }

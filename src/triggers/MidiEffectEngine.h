@@ -42,7 +42,7 @@ public:
     ~MidiEffectEngine() override;
 
     // The effect manager whose MIDI overlay the engine writes; held without owning it.
-    EffectManager* effectManager() const { return effectManager_; }
+    EffectManager* effectManager() const;
     void setEffectManager(EffectManager* effectManager);
 
     // Fires the preset of the note's first mapping, or releases its running toggle. False, with
