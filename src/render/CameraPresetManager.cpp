@@ -1,11 +1,7 @@
 #include "render/CameraPresetManager.h"
 
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
 #include "render/CameraOverlayEffect.h"
-
-CameraPresetManager::CameraPresetManager(QString storageKey, QObject* parent)
-    : CameraPresetManager(std::move(storageKey), UserDefaults::standard(), parent) {}
 
 CameraPresetManager::CameraPresetManager(QString storageKey, UserDefaults& store, QObject* parent)
     : QObject(parent), storedPresets_(store, std::move(storageKey)) {

@@ -23,7 +23,6 @@ class CameraPresetManager : public QObject {
 
 public:
     // Starts with an empty list and loads the presets stored under the key.
-    explicit CameraPresetManager(QString storageKey, QObject* parent = nullptr);
     CameraPresetManager(QString storageKey, UserDefaults& store, QObject* parent = nullptr);
 
     const QList<CameraPreset>& userPresets() const { return userPresets_; }

@@ -1,10 +1,7 @@
 #include "render/EffectManager.h"
 
 #include "platform/MainThreadDeleter.h"
-#include "platform/UserDefaults.h"
 #include "render/CameraPresetManager.h"
-
-EffectManager::EffectManager() : EffectManager(UserDefaults::standard()) {}
 
 EffectManager::EffectManager(UserDefaults& store)
     : invert_(makeMainThreadShared<InvertEffect>()), strobe_(makeMainThreadShared<StrobeEffect>()),

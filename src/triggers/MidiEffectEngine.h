@@ -36,8 +36,7 @@ public:
     static constexpr int velocityDivisor = 127;
     static constexpr std::chrono::milliseconds tickPeriod{33}; // 1/30 s
 
-    // Uses the standard settings store and the host clock.
-    explicit MidiEffectEngine(QObject* parent = nullptr);
+    // Keeps its presets and mappings in the settings store; envelopes run on the clock.
     MidiEffectEngine(UserDefaults& store, const Clock& clock, QObject* parent = nullptr);
     ~MidiEffectEngine() override;
 

@@ -16,9 +16,9 @@ bool passesFilter(int filterChannel, int channel) {
 
 } // namespace
 
-MidiManager::MidiManager(std::unique_ptr<MidiInput> input, QObject* parent)
-    : QObject(parent), lastLog_(QStringLiteral("Waiting for MIDI signals...")),
-      filterChannel_(int(UserDefaults::standard().integerValue(filterChannelKey).value_or(0))),
+MidiManager::MidiManager(UserDefaults& store, std::unique_ptr<MidiInput> input, QObject* parent)
+    : QObject(parent), store_(store), lastLog_(QStringLiteral("Waiting for MIDI signals...")),
+      filterChannel_(int(store.integerValue(filterChannelKey).value_or(0))),
       input_(input ? std::move(input) : std::make_unique<AlsaMidiInput>()) {
     inputThreadFilterChannel_ = filterChannel_;
     setupMIDI();
@@ -59,7 +59,7 @@ void MidiManager::setFilterChannel(int channel) {
     filterChannel_ = channel;
     inputThreadFilterChannel_ = channel;
     Q_EMIT filterChannelChanged();
-    UserDefaults::standard().setInteger(filterChannelKey, channel);
+    store_.setInteger(filterChannelKey, channel);
 }
 
 void MidiManager::setFastPathTrigger(FastPathTrigger trigger) {

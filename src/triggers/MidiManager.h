@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+class UserDefaults;
+
 // The system's only MIDI input. It listens to every MIDI source and turns each note-on into two
 // things: at once, on the MIDI input thread, a call of the fast-path trigger (so that a song
 // that is already prerolled starts without waiting for the main thread); then, on the main
@@ -31,8 +33,10 @@ public:
     // Called on the MIDI input thread with the note number; its result is not used.
     using FastPathTrigger = std::function<bool(int note)>;
 
-    // Listens through the given input, or through the ALSA sequencer when none is given.
-    explicit MidiManager(std::unique_ptr<MidiInput> input = nullptr, QObject* parent = nullptr);
+    // Listens through the given input, or through the ALSA sequencer when none is given. The
+    // channel filter is kept in the settings store.
+    explicit MidiManager(UserDefaults& store, std::unique_ptr<MidiInput> input = nullptr,
+                         QObject* parent = nullptr);
     ~MidiManager() override;
 
     QString lastLog() const { return lastLog_; }
@@ -66,6 +70,7 @@ private:
     void showNoteInLog(const Notification& notification);
     std::shared_ptr<const FastPathTrigger> currentFastPathTrigger();
 
+    UserDefaults& store_;
     QString lastLog_;
     QList<MidiSourceInfo> availableSources_;
     int filterChannel_ = 0;

@@ -7,10 +7,12 @@
 
 #include <functional>
 
+class UserDefaults;
+
 // The OSC input: keeps the OSC settings, runs the OSC server from them, mirrors its state and
 // turns "<prefix>/trigger" (note in argument 1, velocity in argument 2),
 // "<prefix>/trigger/<note>" (velocity in argument 1) into trigger events and "<prefix>/stop"
-// into a stop request. Main thread only.
+// into a stop request. Its settings live in the settings store it is given. Main thread only.
 class OscTriggerSource : public QObject, public TriggerSource {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
@@ -21,7 +23,7 @@ class OscTriggerSource : public QObject, public TriggerSource {
     Q_PROPERTY(OscServer::State serverState READ serverState NOTIFY serverStateChanged)
 
 public:
-    explicit OscTriggerSource(QObject* parent = nullptr);
+    explicit OscTriggerSource(UserDefaults& store, QObject* parent = nullptr);
 
     QString sourceName() const override { return QStringLiteral("OSC"); }
     TriggerEventPublisher& eventPublisher() override { return subject_; }
@@ -61,6 +63,7 @@ private:
     void setServerState(const OscServer::State& state);
     void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity);
 
+    UserDefaults& store_;
     bool isEnabled_;
     quint16 port_;
     int channel_;

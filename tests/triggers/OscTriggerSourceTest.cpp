@@ -1,6 +1,6 @@
 #include "OscTestPorts.h"
 
-#include "platform/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/OscTriggerSource.h"
 
 #include <QProcess>
@@ -14,21 +14,18 @@ namespace {
 
 using State = OscServer::State;
 
-// A source built over the store as it stands, with the events and stops it produces. Each test
-// starts from and leaves an empty OSC part of the store.
+// A source built over a store of its own, or over the given store as it stands, with the events
+// and stops it produces.
 struct SourceFixture {
-    SourceFixture() {
+    explicit SourceFixture(UserDefaults* givenStore = nullptr)
+        : store(givenStore ? *givenStore : settings.store), source(store) {
         subscription = source.eventPublisher().subscribe(
             [this](const TriggerEvent& event) { events.push_back(event); });
         source.setStopHandler([this] { ++stops; });
     }
-    ~SourceFixture() { clearStore(); }
 
-    static void clearStore() {
-        for (const char* key : {"oscEnabled", "oscPort", "oscChannel", "oscAddressPrefix"})
-            UserDefaults::standard().remove(key);
-    }
-
+    TemporaryDefaults settings;
+    UserDefaults& store;
     OscTriggerSource source;
     std::vector<TriggerEvent> events;
     int stops = 0;
@@ -57,11 +54,11 @@ TEST(OscTriggerSourceTest, ReadsItsStoredSettingsWithThePortClamped) {
         quint16 port;
     };
     for (const Case c : {Case{70000, 65535}, Case{-5, 0}, Case{0, 9000}, Case{8000, 8000}}) {
-        UserDefaults::standard().setInteger("oscPort", c.stored);
-        UserDefaults::standard().setInteger("oscChannel", 3);
-        UserDefaults::standard().setString("oscAddressPrefix",
-                                           "show/"); // as stored, not normalised
-        SourceFixture fixture;
+        TemporaryDefaults settings;
+        settings.store.setInteger("oscPort", c.stored);
+        settings.store.setInteger("oscChannel", 3);
+        settings.store.setString("oscAddressPrefix", "show/"); // as stored, not normalised
+        SourceFixture fixture(&settings.store);
         EXPECT_EQ(fixture.source.port(), c.port) << c.stored;
         EXPECT_EQ(fixture.source.channel(), 3);
         EXPECT_EQ(fixture.source.addressPrefix(), "show/");
@@ -77,7 +74,7 @@ TEST(OscTriggerSourceTest, NormalisesAndStoresThePrefix) {
     for (const auto& [given, normalised] : cases) {
         fixture.source.setAddressPrefix(given);
         EXPECT_EQ(fixture.source.addressPrefix(), normalised) << given.toStdString();
-        EXPECT_EQ(UserDefaults::standard().stringValue("oscAddressPrefix"), normalised);
+        EXPECT_EQ(fixture.store.stringValue("oscAddressPrefix"), normalised);
     }
 }
 
@@ -153,16 +150,16 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
     SourceFixture fixture;
     const quint16 port = freeUdpPort();
     fixture.source.setPort(port); // while off: only stored
-    EXPECT_EQ(UserDefaults::standard().integerValue("oscPort"), port);
+    EXPECT_EQ(fixture.store.integerValue("oscPort"), port);
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.source.serverState(), State::stopped());
 
     fixture.source.setEnabled(true);
-    EXPECT_EQ(UserDefaults::standard().boolValue("oscEnabled"), true);
+    EXPECT_EQ(fixture.store.boolValue("oscEnabled"), true);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
     fixture.source.setEnabled(false);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::stopped(), 5000);
-    EXPECT_EQ(UserDefaults::standard().boolValue("oscEnabled"), false);
+    EXPECT_EQ(fixture.store.boolValue("oscEnabled"), false);
 
     fixture.source.setPort(0);
     fixture.source.setEnabled(true);
@@ -171,9 +168,10 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
 
 TEST(OscTriggerSourceTest, StartsListeningAtConstructionWhenStoredOn) {
     const quint16 port = freeUdpPort();
-    UserDefaults::standard().setBool("oscEnabled", true);
-    UserDefaults::standard().setInteger("oscPort", port);
-    SourceFixture fixture;
+    TemporaryDefaults settings;
+    settings.store.setBool("oscEnabled", true);
+    settings.store.setInteger("oscPort", port);
+    SourceFixture fixture(&settings.store);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
 
@@ -44,7 +45,8 @@ TEST(TriggerEventTest, MakesAnEventFromANoteNotification) {
 }
 
 TEST(TriggerEventTest, TheMidiSourcePublishesEachNoteToItsSubscribersOfThatMoment) {
-    MidiManager manager(std::make_unique<FakeMidiInput>());
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<FakeMidiInput>());
     auto source = std::make_unique<MidiTriggerSource>(manager);
     EXPECT_EQ(source->sourceName(), "MIDI");
     std::vector<TriggerEvent> events;
