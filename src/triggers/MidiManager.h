@@ -30,7 +30,7 @@ class MidiManager : public QObject {
         int filterChannel READ filterChannel WRITE setFilterChannel NOTIFY filterChannelChanged)
 
 public:
-    // Called on the MIDI input thread with the note number; its result is not used.
+    // Called on the MIDI input thread with the note number; true when it started a song.
     using FastPathTrigger = std::function<bool(int note)>;
 
     // Listens through the given input, or through the ALSA sequencer when none is given. The
@@ -53,11 +53,11 @@ public:
     // Whether the MIDI client and its input port exist.
     bool hasMidiClient() const { return hasMidiClient_; }
 
-    // The input thread's step for every batch of packets: fast path, then one hop to the main
-    // thread per note-on.
+    // The input thread's step for every batch of packets: the arrival time is read from the host
+    // clock, then for each note-on the fast path and one hop to the main thread.
     void handlePacketList(MidiPacketList packets);
     // The main-thread step: applies the filter and posts "MidiNoteReceived".
-    void postNoteOn(int channel, int note, int velocity);
+    void postNoteOn(int channel, int note, int velocity, double arrivalTime);
 
 Q_SIGNALS:
     void lastLogChanged();

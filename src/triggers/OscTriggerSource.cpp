@@ -51,9 +51,9 @@ OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
             Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { setServerState(server_.state()); }, Qt::QueuedConnection);
-    server_.setOnMessage([this](const QString& address, const std::vector<OscArgument>& arguments) {
-        handleMessage(address, arguments);
-    });
+    server_.setOnMessage(
+        [this](const QString& address, const std::vector<OscArgument>& arguments,
+               double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
     if (isEnabled_)
         restartServer();
 }
@@ -111,7 +111,8 @@ void OscTriggerSource::setServerState(const OscServer::State& state) {
 }
 
 void OscTriggerSource::handleMessage(const QString& address,
-                                     const std::vector<OscArgument>& arguments) {
+                                     const std::vector<OscArgument>& arguments,
+                                     double arrivalTime) {
     // A plain text prefix, not a path component.
     if (!address.startsWith(addressPrefix_))
         return;
@@ -119,17 +120,20 @@ void OscTriggerSource::handleMessage(const QString& address,
     if (rest == u"/trigger") {
         if (arguments.empty())
             return;
-        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr);
+        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr,
+                    arrivalTime);
     } else if (rest == u"/stop") {
         // The stop does not pass the router: learn never captures it and nothing logs it.
         if (stopHandler_)
             stopHandler_();
     } else if (rest.startsWith(u"/trigger/")) {
-        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0]);
+        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0],
+                    arrivalTime);
     }
 }
 
-void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity) {
+void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
+                                   double arrivalTime) {
     if (!note || *note < 0 || *note > highestNote)
         return;
     const std::optional<std::int64_t> velocityValue =
@@ -137,5 +141,6 @@ void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscAr
     const int clampedVelocity = velocityValue
                                     ? int(std::clamp<std::int64_t>(*velocityValue, 0, fullVelocity))
                                     : fullVelocity;
-    subject_.send(TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc});
+    subject_.send(
+        TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc, arrivalTime});
 }

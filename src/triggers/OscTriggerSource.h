@@ -47,8 +47,9 @@ public:
     // Called for "<prefix>/stop"; set by the start-up wiring.
     void setStopHandler(std::function<void()> handler) { stopHandler_ = std::move(handler); }
 
-    // The server's callback for each message.
-    void handleMessage(const QString& address, const std::vector<OscArgument>& arguments);
+    // The server's callback for each message; its events carry the arrival time.
+    void handleMessage(const QString& address, const std::vector<OscArgument>& arguments,
+                       double arrivalTime);
 
 Q_SIGNALS:
     void isEnabledChanged();
@@ -61,7 +62,8 @@ private:
     void normalizePrefix();
     void restartServer();
     void setServerState(const OscServer::State& state);
-    void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity);
+    void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
+                     double arrivalTime);
 
     UserDefaults& store_;
     bool isEnabled_;

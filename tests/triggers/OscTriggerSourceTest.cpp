@@ -32,6 +32,9 @@ struct SourceFixture {
     TriggerEventPublisher::Subscription subscription;
 };
 
+// The arrival time of the messages the tests hand to the source themselves.
+constexpr double arrival = 1234.5;
+
 TriggerEvent oscEvent(int note, int velocity, int channel = 0) {
     return {note, velocity, channel, TriggerSourceKind::osc};
 }
@@ -120,29 +123,31 @@ TEST(OscTriggerSourceTest, TurnsTriggerMessagesIntoEvents) {
     fixture.source.setChannel(5);
     for (const Case& c : cases) {
         fixture.events.clear();
-        fixture.source.handleMessage(QString::fromUtf8(c.address), c.arguments);
+        fixture.source.handleMessage(QString::fromUtf8(c.address), c.arguments, arrival);
         const std::vector<TriggerEvent> expected =
             c.event ? std::vector{*c.event} : std::vector<TriggerEvent>{};
         EXPECT_EQ(fixture.events, expected) << c.address;
+        for (const TriggerEvent& event : fixture.events)
+            EXPECT_EQ(event.arrivalTime, arrival) << c.address;
     }
     EXPECT_EQ(fixture.stops, 0);
 }
 
 TEST(OscTriggerSourceTest, StopCallsTheStopHandlerOnlyAndNothingBeforeOneIsSet) {
     SourceFixture fixture;
-    fixture.source.handleMessage("/corvanel/stop", {OscArgument::int32(1)});
+    fixture.source.handleMessage("/corvanel/stop", {OscArgument::int32(1)}, arrival);
     EXPECT_EQ(fixture.stops, 1);
     EXPECT_TRUE(fixture.events.empty());
     fixture.source.setStopHandler(nullptr);
-    fixture.source.handleMessage("/corvanel/stop", {});
+    fixture.source.handleMessage("/corvanel/stop", {}, arrival);
     EXPECT_EQ(fixture.stops, 1);
 }
 
 TEST(OscTriggerSourceTest, WithAnEmptyPrefixTheAddressesStartWithTwoSlashes) {
     SourceFixture fixture;
     fixture.source.setAddressPrefix("");
-    fixture.source.handleMessage("//trigger", {OscArgument::int32(60)});
-    fixture.source.handleMessage("/trigger", {OscArgument::int32(61)});
+    fixture.source.handleMessage("//trigger", {OscArgument::int32(60)}, arrival);
+    fixture.source.handleMessage("/trigger", {OscArgument::int32(61)}, arrival);
     EXPECT_EQ(fixture.events, std::vector{oscEvent(60, 127)});
 }
 
