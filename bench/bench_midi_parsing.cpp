@@ -1,10 +1,10 @@
 // MIDI on the input thread: parsing a packet, per message, and the whole input-thread step of a
 // note-on (parse, channel filter, fast path, hop to the main thread).
+#include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiPacketParser.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -50,9 +50,8 @@ static void BM_MidiPacketParsingPerMessage(benchmark::State& state) {
 BENCHMARK(BM_MidiPacketParsingPerMessage);
 
 static void BM_MidiInputThreadNoteOn(benchmark::State& state) {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    MidiManager manager(std::make_unique<NoMidiInput>());
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<NoMidiInput>());
     std::atomic<int> fastPathCalls = 0;
     manager.setFastPathTrigger([&fastPathCalls](int) { return ++fastPathCalls > 0; });
     const std::vector<std::uint8_t> bytes = {0x90, 60, 100};

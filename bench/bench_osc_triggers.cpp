@@ -1,5 +1,6 @@
 // OSC on loopback: the time from sending a datagram to the router's song trigger, one at a time
 // and in a paced stream of 10,000 datagrams at 1,000 per second.
+#include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
 #include "triggers/SongTriggerTarget.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -47,7 +47,6 @@ QByteArray triggerDatagram() {
 class OscRig {
 public:
     OscRig() {
-        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
         previousHandler_ =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         router_.setVideoModel(&videoModel);
@@ -72,10 +71,10 @@ public:
     quint16 port = 0;
 
 private:
-    QTemporaryDir config_;
+    TemporaryDefaults settings_;
     QtMessageHandler previousHandler_;
     NoEffects effects_;
-    OscTriggerSource source_;
+    OscTriggerSource source_{settings_.store};
     TriggerRouter router_;
 };
 

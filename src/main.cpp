@@ -2,6 +2,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/ApplicationSetup.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     instance.listen();
 
-    CorvanelApp corvanel;
+    CorvanelApp corvanel(UserDefaults::standard());
     QObject::connect(&instance, &SingleInstance::activationRequested, &corvanel,
                      &CorvanelApp::handleReopen);
     corvanel.showMainWindow();

@@ -5,7 +5,8 @@
 
 BenchDeck::BenchDeck(const VideoFrame& picture, QSize size)
     : source(std::make_shared<StillTextureSource>(picture)),
-      manager(makeMainThreadShared<EffectManager>()), renderer(VideoRenderer::create(source)) {
+      manager(makeMainThreadShared<EffectManager>(settings.store)),
+      renderer(VideoRenderer::create(source)) {
     renderer->setEffectManager(manager);
     drawable.resize(gpu().gl, size);
 }

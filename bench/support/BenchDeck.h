@@ -6,6 +6,7 @@
 #include "render/FramebufferTexture.h"
 #include "render/VideoRenderer.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 
 #include <memory>
 
@@ -15,6 +16,7 @@ struct BenchDeck {
     void draw();
 
     std::shared_ptr<StillTextureSource> source;
+    TemporaryDefaults settings;
     std::shared_ptr<EffectManager> manager;
     std::unique_ptr<VideoRenderer> renderer;
     FramebufferTexture drawable;

@@ -1,6 +1,6 @@
 #include "app/AppIcon.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "app/BlackoutConfirmSheet.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>

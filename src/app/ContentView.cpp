@@ -4,11 +4,11 @@
 #include "app/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
 #include "app/SplashOverlayView.h"
-#include "app/StageBackground.h"
-#include "app/StageStyle.h"
 #include "platform/AppIdentity.h"
 #include "platform/NotificationNames.h"
 #include "playback/VideoPlayerModel.h"
+#include "ui/StageBackground.h"
+#include "ui/StageStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>

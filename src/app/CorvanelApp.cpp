@@ -5,10 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
-#include "app/StageStyle.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
@@ -23,6 +23,7 @@
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
 #include "triggers/TriggerRouter.h"
+#include "ui/StageStyle.h"
 
 #include <QApplication>
 
@@ -37,7 +38,7 @@ std::optional<QString> gpuProblem() {
 
 } // namespace
 
-CorvanelApp::CorvanelApp(QObject* parent) : QObject(parent) {
+CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent), store_(store) {
     StageStyle::applyTo(*qApp);
     QApplication::setWindowIcon(AppIcon::icon());
     QGuiApplication::setQuitOnLastWindowClosed(
@@ -76,15 +77,15 @@ void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... argument
 // other manager; the links between them come later, in startUpWiring().
 void CorvanelApp::createManagers() {
     create(sleepManager_);
-    create(midiManager_);
-    create(videoModel_, UserDefaults::standard());
-    create(windowManager_, UserDefaults::standard());
-    create(effectManager_);
+    create(midiManager_, store_);
+    create(videoModel_, store_);
+    create(windowManager_, store_);
+    create(effectManager_, store_);
     create(choreographyEngine_);
-    create(syphonManager_, UserDefaults::standard());
-    create(midiEffectEngine_);
+    create(syphonManager_, store_);
+    create(midiEffectEngine_, store_, HostClock::shared());
     create(triggerRouter_);
-    create(oscTriggerSource_);
+    create(oscTriggerSource_, store_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 

@@ -23,16 +23,18 @@ class SyphonOutputManager;
 class VideoPlayerModel;
 class SleepManager;
 class TriggerRouter;
+class UserDefaults;
 
 // The root of the process. It creates every long-lived manager once, in a fixed order, and
 // keeps them until the process ends; it links them once, when the main window's content first
 // appears; it makes the menu commands and the main window (again after the main window was
-// closed). It holds no logic of its own beyond creating, composing and linking.
+// closed). It holds no logic of its own beyond creating, composing and linking. Every manager
+// that keeps settings is given the one settings store the application was started with.
 class CorvanelApp : public QObject {
     Q_OBJECT
 
 public:
-    explicit CorvanelApp(QObject* parent = nullptr);
+    explicit CorvanelApp(UserDefaults& store, QObject* parent = nullptr);
     ~CorvanelApp() override;
 
     // Shows the main window, making a new one when there is none, and brings it forward.
@@ -70,6 +72,7 @@ private:
     void outputDidChange();
     void outputWasLost();
 
+    UserDefaults& store_;
     // The managers, in the order of their creation (they are destroyed in reverse). Render
     // threads may hold some of them for a moment; the last release is on the main thread.
     std::shared_ptr<SleepManager> sleepManager_;

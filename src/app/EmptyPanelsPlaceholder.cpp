@@ -1,8 +1,8 @@
 #include "app/EmptyPanelsPlaceholder.h"
 
 #include "app/KeyboardShortcutHint.h"
-#include "app/StageStyle.h"
-#include "app/StageSymbol.h"
+#include "ui/StageStyle.h"
+#include "ui/StageSymbol.h"
 
 #include <QKeySequence>
 #include <QLabel>

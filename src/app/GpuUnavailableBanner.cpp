@@ -1,7 +1,7 @@
 #include "app/GpuUnavailableBanner.h"
 
-#include "app/StageStyle.h"
-#include "app/StageSymbol.h"
+#include "ui/StageStyle.h"
+#include "ui/StageSymbol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

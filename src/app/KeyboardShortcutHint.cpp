@@ -1,6 +1,6 @@
 #include "app/KeyboardShortcutHint.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "app/AppIcon.h"
 #include "app/ProgressSpinner.h"
-#include "app/StageStyle.h"
-#include "app/StageSurface.h"
+#include "ui/StageStyle.h"
+#include "ui/StageSurface.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

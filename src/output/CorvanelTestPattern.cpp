@@ -1,6 +1,6 @@
 #include "output/CorvanelTestPattern.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "output/ExitLiveModeHint.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "output/GeometryEditorOverlay.h"
 
-#include "app/StageStyle.h"
 #include "output/OutputWindowManager.h"
+#include "ui/StageStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

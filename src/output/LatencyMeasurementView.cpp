@@ -1,10 +1,10 @@
 #include "output/LatencyMeasurementView.h"
 
-#include "app/StageCallout.h"
-#include "app/StageStyle.h"
 #include "output/LatencyStopwatchView.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/StageState.h"
+#include "ui/StageCallout.h"
+#include "ui/StageStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

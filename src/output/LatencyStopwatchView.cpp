@@ -1,7 +1,7 @@
 #include "output/LatencyStopwatchView.h"
 
-#include "app/StageStyle.h"
 #include "output/StopwatchTimer.h"
+#include "ui/StageStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

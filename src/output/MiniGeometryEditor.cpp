@@ -1,7 +1,7 @@
 #include "output/MiniGeometryEditor.h"
 
-#include "app/StageStyle.h"
 #include "output/OutputWindowManager.h"
+#include "ui/StageStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "output/OutputStopwatchOverlay.h"
 
-#include "app/StageStyle.h"
 #include "output/StopwatchTimer.h"
+#include "ui/StageStyle.h"
 
 #include <QPainter>
 

@@ -10,5 +10,6 @@ Q_LOGGING_CATEGORY(effects, "com.corvanel.app.effects")
 Q_LOGGING_CATEGORY(audio, "com.corvanel.app.audio")
 Q_LOGGING_CATEGORY(network, "com.corvanel.app.network")
 Q_LOGGING_CATEGORY(general, "com.corvanel.app.general")
+Q_LOGGING_CATEGORY(latency, "com.corvanel.app.latency")
 
 } // namespace Log

@@ -13,5 +13,8 @@ const QLoggingCategory& effects();
 const QLoggingCategory& audio();
 const QLoggingCategory& network();
 const QLoggingCategory& general();
+// At debug level: how long after its arrival a trigger reached each step on its way to the
+// picture, in milliseconds. Turn on with "com.corvanel.app.latency.debug=true".
+const QLoggingCategory& latency();
 
 } // namespace Log

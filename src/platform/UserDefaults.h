@@ -33,7 +33,8 @@ public:
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
-    // The process's store, in the user's configuration folder.
+    // The process's store, in the user's configuration folder. Only the program's entry point
+    // takes it: the application hands it to every manager, and tests give each their own store.
     static UserDefaults& standard();
     static QString standardFilePath();
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "playback/Choreography.h"
 #include "playback/ClipState.h"
-#include "playback/EffectStateSnapshot.h"
+#include "render/EffectStateSnapshot.h"
 #include "sources/GeneratorType.h"
+#include "triggers/Choreography.h"
 
 #include <QByteArray>
 #include <QJsonObject>

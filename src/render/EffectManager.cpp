@@ -1,10 +1,7 @@
 #include "render/EffectManager.h"
 
 #include "platform/MainThreadDeleter.h"
-#include "platform/UserDefaults.h"
-#include "sources/CameraPresetManager.h"
-
-EffectManager::EffectManager() : EffectManager(UserDefaults::standard()) {}
+#include "render/CameraPresetManager.h"
 
 EffectManager::EffectManager(UserDefaults& store)
     : invert_(makeMainThreadShared<InvertEffect>()), strobe_(makeMainThreadShared<StrobeEffect>()),

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "editor/EffectCategory.h"
-#include "playback/EffectStateSnapshot.h"
 #include "render/AtomicEffectOverlay.h"
+#include "render/CameraOverlayEffect.h"
 #include "render/ColorEffects.h"
 #include "render/DistortionEffects.h"
+#include "render/EffectCategory.h"
+#include "render/EffectStateSnapshot.h"
 #include "render/ImpactEffects.h"
 #include "render/MidiEffectOverlay.h"
 #include "render/ParameterBinding.h"
+#include "render/ParticlesOverlayEffect.h"
 #include "render/StyleEffects.h"
 #include "render/TemporalEffects.h"
-#include "sources/CameraOverlayEffect.h"
-#include "sources/ParticlesOverlayEffect.h"
 
 #include <QHash>
 #include <QList>
@@ -36,15 +36,14 @@ class UserDefaults;
 //
 // Main thread only, except that render threads read the effects' values (without a lock, each
 // value whole) and both overlays (each as one whole record) once per frame. Create the
-// application's manager with makeMainThreadShared<EffectManager>() so that renderers can hold it
-// weakly and its destruction stays on the main thread.
+// application's manager with makeMainThreadShared<EffectManager>(store) so that renderers can hold
+// it weakly and its destruction stays on the main thread.
 class EffectManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 tick READ tick NOTIFY willChange)
 
 public:
-    // Reads the camera presets from the standard settings store.
-    EffectManager();
+    // Reads the camera presets from the settings store, which keeps them.
     explicit EffectManager(UserDefaults& store);
     ~EffectManager() override;
 

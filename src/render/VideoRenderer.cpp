@@ -5,9 +5,9 @@
 #include "platform/Log.h"
 #include "render/EffectUniformsBuilder.h"
 #include "render/OverlayCompositeProvider.h"
+#include "render/RenderStats.h"
 #include "render/SharedRenderObjects.h"
 #include "render/TextureSource.h"
-#include "services/RenderStats.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 

@@ -26,6 +26,10 @@ bool covers(const ChoreographyEvent& event, double time) {
 
 ChoreographyEngine::ChoreographyEngine(QObject* parent) : QObject(parent) {}
 
+EffectManager* ChoreographyEngine::effectManager() const {
+    return effectManager_;
+}
+
 ChoreographyEngine::ImpactLevel ChoreographyEngine::impactLevel(double elapsed, double duration) {
     const double progress = elapsed / std::max(duration, minimumImpactDuration);
     const double releaseStart = std::max(duration - impactReleaseTime, 0.0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "playback/Choreography.h"
-#include "playback/EffectStateSnapshot.h"
+#include "render/EffectStateSnapshot.h"
+#include "triggers/Choreography.h"
 
 #include <QHash>
 #include <QObject>
@@ -46,7 +46,7 @@ public:
     // The effect IDs of the events that covered the time at the last update.
     const QSet<QString>& automatedEffectIDs() const { return automatedEffectIDs_; }
 
-    EffectManager* effectManager() const { return effectManager_; }
+    EffectManager* effectManager() const;
     const std::optional<Choreography>& choreography() const { return choreography_; }
     // Every effect's state at the start, restored by the stop.
     const std::optional<EffectStateSnapshot>& preChoreographySnapshot() const {

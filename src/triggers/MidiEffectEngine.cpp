@@ -2,7 +2,6 @@
 
 #include "platform/HostClock.h"
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
 #include "triggers/OverlayFields.h"
 
@@ -33,9 +32,6 @@ QString velocityText(const MidiEffectMapping& mapping, int velocity, float scale
 
 } // namespace
 
-MidiEffectEngine::MidiEffectEngine(QObject* parent)
-    : MidiEffectEngine(UserDefaults::standard(), HostClock::shared(), parent) {}
-
 MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, QObject* parent)
     : MidiEffectPresetStore(store, parent), clock_(clock) {
     tickTimer_.setTimerType(Qt::PreciseTimer);
@@ -46,6 +42,10 @@ MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, QObj
 }
 
 MidiEffectEngine::~MidiEffectEngine() = default;
+
+EffectManager* MidiEffectEngine::effectManager() const {
+    return effectManager_;
+}
 
 void MidiEffectEngine::setEffectManager(EffectManager* effectManager) {
     effectManager_ = effectManager;

@@ -36,13 +36,12 @@ public:
     static constexpr int velocityDivisor = 127;
     static constexpr std::chrono::milliseconds tickPeriod{33}; // 1/30 s
 
-    // Uses the standard settings store and the host clock.
-    explicit MidiEffectEngine(QObject* parent = nullptr);
+    // Keeps its presets and mappings in the settings store; envelopes run on the clock.
     MidiEffectEngine(UserDefaults& store, const Clock& clock, QObject* parent = nullptr);
     ~MidiEffectEngine() override;
 
     // The effect manager whose MIDI overlay the engine writes; held without owning it.
-    EffectManager* effectManager() const { return effectManager_; }
+    EffectManager* effectManager() const;
     void setEffectManager(EffectManager* effectManager);
 
     // Fires the preset of the note's first mapping, or releases its running toggle. False, with

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/EventLogRelay.h"
 #include "platform/StoredRecordList.h"
-#include "playback/EventLogRelay.h"
 #include "triggers/MidiEffectLists.h"
 #include "triggers/MidiEffectMapping.h"
 #include "triggers/MidiEffectPreset.h"

@@ -1,8 +1,11 @@
 #include "triggers/MidiManager.h"
 
 #include "platform/AlsaMidiInput.h"
+#include "platform/HostClock.h"
+#include "platform/Log.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "triggers/ArrivalLatency.h"
 #include "triggers/MidiNoteUserInfo.h"
 #include "triggers/MidiPacketParser.h"
 
@@ -16,9 +19,9 @@ bool passesFilter(int filterChannel, int channel) {
 
 } // namespace
 
-MidiManager::MidiManager(std::unique_ptr<MidiInput> input, QObject* parent)
-    : QObject(parent), lastLog_(QStringLiteral("Waiting for MIDI signals...")),
-      filterChannel_(int(UserDefaults::standard().integerValue(filterChannelKey).value_or(0))),
+MidiManager::MidiManager(UserDefaults& store, std::unique_ptr<MidiInput> input, QObject* parent)
+    : QObject(parent), store_(store), lastLog_(QStringLiteral("Waiting for MIDI signals...")),
+      filterChannel_(int(store.integerValue(filterChannelKey).value_or(0))),
       input_(input ? std::move(input) : std::make_unique<AlsaMidiInput>()) {
     inputThreadFilterChannel_ = filterChannel_;
     setupMIDI();
@@ -59,7 +62,7 @@ void MidiManager::setFilterChannel(int channel) {
     filterChannel_ = channel;
     inputThreadFilterChannel_ = channel;
     Q_EMIT filterChannelChanged();
-    UserDefaults::standard().setInteger(filterChannelKey, channel);
+    store_.setInteger(filterChannelKey, channel);
 }
 
 void MidiManager::setFastPathTrigger(FastPathTrigger trigger) {
@@ -75,29 +78,36 @@ std::shared_ptr<const MidiManager::FastPathTrigger> MidiManager::currentFastPath
 }
 
 void MidiManager::handlePacketList(MidiPacketList packets) {
+    const double arrivalTime = HostClock::seconds();
     for (const MidiPacket& packet : packets) {
         MidiPacketParser parser(packet);
         while (const std::optional<MidiNoteOn> noteOn = parser.nextNoteOn()) {
             if (passesFilter(inputThreadFilterChannel_.load(std::memory_order_relaxed),
                              noteOn->channel)) {
-                if (const auto trigger = currentFastPathTrigger())
-                    (*trigger)(noteOn->note);
+                const auto trigger = currentFastPathTrigger();
+                if (trigger && (*trigger)(noteOn->note))
+                    qCDebug(Log::latency()).noquote()
+                        << QStringLiteral("[MidiManager] note %1 started its prerolled song on "
+                                          "the MIDI input thread %2 ms after arrival")
+                               .arg(noteOn->note)
+                               .arg(arrivalLatencyText(arrivalTime, HostClock::seconds()));
             }
             QMetaObject::invokeMethod(
                 this,
-                [this, noteOn = *noteOn] {
-                    postNoteOn(noteOn.channel, noteOn.note, noteOn.velocity);
+                [this, noteOn = *noteOn, arrivalTime] {
+                    postNoteOn(noteOn.channel, noteOn.note, noteOn.velocity, arrivalTime);
                 },
                 Qt::QueuedConnection);
         }
     }
 }
 
-void MidiManager::postNoteOn(int channel, int note, int velocity) {
+void MidiManager::postNoteOn(int channel, int note, int velocity, double arrivalTime) {
     if (!passesFilter(filterChannel_, channel))
         return;
-    NotificationCenter::defaultCenter().post(NotificationName::midiNoteReceived,
-                                             MidiNoteUserInfo::make(note, channel, velocity));
+    NotificationCenter::defaultCenter().post(
+        NotificationName::midiNoteReceived,
+        MidiNoteUserInfo::make(note, channel, velocity, arrivalTime));
 }
 
 void MidiManager::showNoteInLog(const Notification& notification) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+class UserDefaults;
+
 // The system's only MIDI input. It listens to every MIDI source and turns each note-on into two
 // things: at once, on the MIDI input thread, a call of the fast-path trigger (so that a song
 // that is already prerolled starts without waiting for the main thread); then, on the main
@@ -28,11 +30,13 @@ class MidiManager : public QObject {
         int filterChannel READ filterChannel WRITE setFilterChannel NOTIFY filterChannelChanged)
 
 public:
-    // Called on the MIDI input thread with the note number; its result is not used.
+    // Called on the MIDI input thread with the note number; true when it started a song.
     using FastPathTrigger = std::function<bool(int note)>;
 
-    // Listens through the given input, or through the ALSA sequencer when none is given.
-    explicit MidiManager(std::unique_ptr<MidiInput> input = nullptr, QObject* parent = nullptr);
+    // Listens through the given input, or through the ALSA sequencer when none is given. The
+    // channel filter is kept in the settings store.
+    explicit MidiManager(UserDefaults& store, std::unique_ptr<MidiInput> input = nullptr,
+                         QObject* parent = nullptr);
     ~MidiManager() override;
 
     QString lastLog() const { return lastLog_; }
@@ -49,11 +53,11 @@ public:
     // Whether the MIDI client and its input port exist.
     bool hasMidiClient() const { return hasMidiClient_; }
 
-    // The input thread's step for every batch of packets: fast path, then one hop to the main
-    // thread per note-on.
+    // The input thread's step for every batch of packets: the arrival time is read from the host
+    // clock, then for each note-on the fast path and one hop to the main thread.
     void handlePacketList(MidiPacketList packets);
     // The main-thread step: applies the filter and posts "MidiNoteReceived".
-    void postNoteOn(int channel, int note, int velocity);
+    void postNoteOn(int channel, int note, int velocity, double arrivalTime);
 
 Q_SIGNALS:
     void lastLogChanged();
@@ -66,6 +70,7 @@ private:
     void showNoteInLog(const Notification& notification);
     std::shared_ptr<const FastPathTrigger> currentFastPathTrigger();
 
+    UserDefaults& store_;
     QString lastLog_;
     QList<MidiSourceInfo> availableSources_;
     int filterChannel_ = 0;

@@ -1,5 +1,6 @@
 #include "triggers/MidiTriggerSource.h"
 
+#include "platform/HostClock.h"
 #include "platform/NotificationNames.h"
 #include "triggers/MidiNoteUserInfo.h"
 
@@ -17,5 +18,6 @@ std::optional<TriggerEvent> MidiTriggerSource::makeEvent(const QVariantMap& user
     if (!note)
         return std::nullopt;
     return TriggerEvent{*note, integerEntry(userInfo, velocityKey).value_or(127),
-                        integerEntry(userInfo, channelKey).value_or(0), TriggerSourceKind::midi};
+                        integerEntry(userInfo, channelKey).value_or(0), TriggerSourceKind::midi,
+                        arrivalTimeEntry(userInfo).value_or(HostClock::seconds())};
 }

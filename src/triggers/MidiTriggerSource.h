@@ -18,6 +18,7 @@ public:
     MidiManager& midiManager() const { return midiManager_; }
 
     // The event a "MidiNoteReceived" user information stands for; none without an integer note.
+    // A note posted without its arrival time arrives now.
     static std::optional<TriggerEvent> makeEvent(const QVariantMap& userInfo);
 
 private:

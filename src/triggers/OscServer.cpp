@@ -1,5 +1,6 @@
 #include "triggers/OscServer.h"
 
+#include "platform/HostClock.h"
 #include "triggers/OscMessageParser.h"
 
 #include <QNetworkProxy>
@@ -52,11 +53,12 @@ void OscServer::receiveDatagrams() {
         const qint64 size = listener_->readDatagram(datagram_.data(), datagram_.size());
         if (size < 0)
             break;
+        const double arrivalTime = HostClock::seconds();
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(datagram_.constData());
         const std::optional<OscMessage> message =
             OscMessageParser::parseMessage({bytes, std::size_t(size)});
         if (message && onMessage_)
-            onMessage_(message->address, message->arguments);
+            onMessage_(message->address, message->arguments, arrivalTime);
     }
 }
 

@@ -29,8 +29,9 @@ public:
         static State stopped() { return {}; }
         bool operator==(const State&) const = default;
     };
-    using MessageHandler =
-        std::function<void(const QString& address, const std::vector<OscArgument>& arguments)>;
+    // Given the message and the host-clock time at which its datagram was read.
+    using MessageHandler = std::function<void(
+        const QString& address, const std::vector<OscArgument>& arguments, double arrivalTime)>;
 
     explicit OscServer(QObject* parent = nullptr);
     ~OscServer() override;

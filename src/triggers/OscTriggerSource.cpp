@@ -15,8 +15,8 @@ constexpr quint16 defaultPort = 9000;
 constexpr int highestNote = 127;
 constexpr int fullVelocity = 127;
 
-quint16 storedPort() {
-    const qint64 stored = UserDefaults::standard().integerValue(portKey).value_or(0);
+quint16 storedPort(const UserDefaults& store) {
+    const qint64 stored = store.integerValue(portKey).value_or(0);
     if (stored == 0)
         return defaultPort;
     return quint16(std::clamp<qint64>(stored, 0, 65535));
@@ -41,22 +41,19 @@ std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
 
 } // namespace
 
-OscTriggerSource::OscTriggerSource(QObject* parent)
-    : QObject(parent), isEnabled_(UserDefaults::standard().boolForKey(enabledKey)),
-      port_(storedPort()),
-      channel_(int(UserDefaults::standard().integerValue(channelKey).value_or(0))),
-      addressPrefix_(UserDefaults::standard()
-                         .stringValue(addressPrefixKey)
-                         .value_or(QStringLiteral("/corvanel"))) {
+OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
+    : QObject(parent), store_(store), isEnabled_(store.boolForKey(enabledKey)),
+      port_(storedPort(store)), channel_(int(store.integerValue(channelKey).value_or(0))),
+      addressPrefix_(store.stringValue(addressPrefixKey).value_or(QStringLiteral("/corvanel"))) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
     connect(&server_, &OscServer::stateChanged, this, &OscTriggerSource::setServerState,
             Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { setServerState(server_.state()); }, Qt::QueuedConnection);
-    server_.setOnMessage([this](const QString& address, const std::vector<OscArgument>& arguments) {
-        handleMessage(address, arguments);
-    });
+    server_.setOnMessage(
+        [this](const QString& address, const std::vector<OscArgument>& arguments,
+               double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
     if (isEnabled_)
         restartServer();
 }
@@ -64,7 +61,7 @@ OscTriggerSource::OscTriggerSource(QObject* parent)
 void OscTriggerSource::setEnabled(bool isEnabled) {
     isEnabled_ = isEnabled;
     Q_EMIT isEnabledChanged();
-    UserDefaults::standard().setBool(enabledKey, isEnabled);
+    store_.setBool(enabledKey, isEnabled);
     if (isEnabled)
         restartServer();
     else
@@ -74,7 +71,7 @@ void OscTriggerSource::setEnabled(bool isEnabled) {
 void OscTriggerSource::setPort(quint16 port) {
     port_ = port;
     Q_EMIT portChanged();
-    UserDefaults::standard().setInteger(portKey, port);
+    store_.setInteger(portKey, port);
     if (isEnabled_)
         restartServer();
 }
@@ -82,7 +79,7 @@ void OscTriggerSource::setPort(quint16 port) {
 void OscTriggerSource::setChannel(int channel) {
     channel_ = channel;
     Q_EMIT channelChanged();
-    UserDefaults::standard().setInteger(channelKey, channel);
+    store_.setInteger(channelKey, channel);
 }
 
 void OscTriggerSource::setAddressPrefix(const QString& prefix) {
@@ -100,7 +97,7 @@ void OscTriggerSource::normalizePrefix() {
     if (prefix != addressPrefix_)
         setAddressPrefix(prefix);
     else
-        UserDefaults::standard().setString(addressPrefixKey, prefix);
+        store_.setString(addressPrefixKey, prefix);
 }
 
 void OscTriggerSource::restartServer() {
@@ -114,7 +111,8 @@ void OscTriggerSource::setServerState(const OscServer::State& state) {
 }
 
 void OscTriggerSource::handleMessage(const QString& address,
-                                     const std::vector<OscArgument>& arguments) {
+                                     const std::vector<OscArgument>& arguments,
+                                     double arrivalTime) {
     // A plain text prefix, not a path component.
     if (!address.startsWith(addressPrefix_))
         return;
@@ -122,17 +120,20 @@ void OscTriggerSource::handleMessage(const QString& address,
     if (rest == u"/trigger") {
         if (arguments.empty())
             return;
-        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr);
+        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr,
+                    arrivalTime);
     } else if (rest == u"/stop") {
         // The stop does not pass the router: learn never captures it and nothing logs it.
         if (stopHandler_)
             stopHandler_();
     } else if (rest.startsWith(u"/trigger/")) {
-        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0]);
+        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0],
+                    arrivalTime);
     }
 }
 
-void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity) {
+void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
+                                   double arrivalTime) {
     if (!note || *note < 0 || *note > highestNote)
         return;
     const std::optional<std::int64_t> velocityValue =
@@ -140,5 +141,6 @@ void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscAr
     const int clampedVelocity = velocityValue
                                     ? int(std::clamp<std::int64_t>(*velocityValue, 0, fullVelocity))
                                     : fullVelocity;
-    subject_.send(TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc});
+    subject_.send(
+        TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc, arrivalTime});
 }

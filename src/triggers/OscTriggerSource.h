@@ -7,10 +7,12 @@
 
 #include <functional>
 
+class UserDefaults;
+
 // The OSC input: keeps the OSC settings, runs the OSC server from them, mirrors its state and
 // turns "<prefix>/trigger" (note in argument 1, velocity in argument 2),
 // "<prefix>/trigger/<note>" (velocity in argument 1) into trigger events and "<prefix>/stop"
-// into a stop request. Main thread only.
+// into a stop request. Its settings live in the settings store it is given. Main thread only.
 class OscTriggerSource : public QObject, public TriggerSource {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
@@ -21,7 +23,7 @@ class OscTriggerSource : public QObject, public TriggerSource {
     Q_PROPERTY(OscServer::State serverState READ serverState NOTIFY serverStateChanged)
 
 public:
-    explicit OscTriggerSource(QObject* parent = nullptr);
+    explicit OscTriggerSource(UserDefaults& store, QObject* parent = nullptr);
 
     QString sourceName() const override { return QStringLiteral("OSC"); }
     TriggerEventPublisher& eventPublisher() override { return subject_; }
@@ -45,8 +47,9 @@ public:
     // Called for "<prefix>/stop"; set by the start-up wiring.
     void setStopHandler(std::function<void()> handler) { stopHandler_ = std::move(handler); }
 
-    // The server's callback for each message.
-    void handleMessage(const QString& address, const std::vector<OscArgument>& arguments);
+    // The server's callback for each message; its events carry the arrival time.
+    void handleMessage(const QString& address, const std::vector<OscArgument>& arguments,
+                       double arrivalTime);
 
 Q_SIGNALS:
     void isEnabledChanged();
@@ -59,8 +62,10 @@ private:
     void normalizePrefix();
     void restartServer();
     void setServerState(const OscServer::State& state);
-    void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity);
+    void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
+                     double arrivalTime);
 
+    UserDefaults& store_;
     bool isEnabled_;
     quint16 port_;
     int channel_;

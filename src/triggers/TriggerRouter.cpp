@@ -1,5 +1,8 @@
 #include "triggers/TriggerRouter.h"
 
+#include "platform/HostClock.h"
+#include "platform/Log.h"
+#include "triggers/ArrivalLatency.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/SongTriggerTarget.h"
 #include "triggers/TriggerSource.h"
@@ -9,6 +12,18 @@
 namespace {
 
 Q_LOGGING_CATEGORY(routerLog, "com.corvanel.app.TriggerRouter")
+
+// How long after its arrival the event reached the router, and how long until the step that
+// took it was done (now).
+void logLatency(const TriggerEvent& event, double routedAt, const char* step) {
+    qCDebug(Log::latency()).noquote()
+        << QStringLiteral("[TriggerRouter] note %1 (%2): routed %3 ms after arrival, %4 done %5 "
+                          "ms after arrival")
+               .arg(event.note)
+               .arg(rawValue(event.source), arrivalLatencyText(event.arrivalTime, routedAt),
+                    QLatin1String(step),
+                    arrivalLatencyText(event.arrivalTime, HostClock::seconds()));
+}
 
 } // namespace
 
@@ -31,6 +46,7 @@ void TriggerRouter::attach(TriggerSource& source) {
 }
 
 void TriggerRouter::route(const TriggerEvent& event) {
+    const double routedAt = HostClock::seconds();
     qCInfo(routerLog).noquote() << QStringLiteral("IN  note=%1 vel=%2 ch=%3 src=%4")
                                        .arg(event.note)
                                        .arg(event.velocity)
@@ -51,12 +67,15 @@ void TriggerRouter::route(const TriggerEvent& event) {
     }
     if (videoModel->handleStopNote(event.note)) {
         qCInfo(routerLog).noquote() << QStringLiteral("  -> consumed by Stop handler");
+        logLatency(event, routedAt, "stop");
         return;
     }
     if (midiEffectEngine->handleNoteOn(event.note, event.velocity)) {
         qCInfo(routerLog).noquote() << QStringLiteral("  -> consumed by MidiEffectEngine");
+        logLatency(event, routedAt, "MIDI effect");
         return;
     }
     qCInfo(routerLog).noquote() << QStringLiteral("  -> Song Trigger note=%1").arg(event.note);
     videoModel->triggerNote(event.note);
+    logLatency(event, routedAt, "song trigger");
 }

@@ -13,7 +13,8 @@ class TriggerSource;
 
 // The one place where every trigger event, from MIDI or OSC, is given its meaning. Each event
 // goes, in this order, to MIDI learn, the stop notes, the MIDI effect engine and finally the
-// song trigger; the first that takes it ends its journey. Main thread only.
+// song trigger; the first that takes it ends its journey. At debug level (Log::latency) it tells
+// how long after its arrival each event was routed and taken. Main thread only.
 class TriggerRouter : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isMidiLearnArmed READ isMidiLearnArmed WRITE setMidiLearnArmed NOTIFY

@@ -2,7 +2,6 @@
 #include "app/BlackoutConfirmSheet.h"
 #include "app/ContentView.h"
 #include "output/OutputWindowManager.h"
-#include "platform/UserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +83,7 @@ TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
     sheet->blackoutButton()->click();
     EXPECT_TRUE(show.hasStopped());
     EXPECT_FALSE(show.model().settings().confirmBlackout());
-    EXPECT_EQ(UserDefaults::standard().boolValue(confirmKey), false);
+    EXPECT_EQ(show.settings.store.boolValue(confirmKey), false);
 
     // The next request stops at once.
     ASSERT_TRUE(show.sheetHasClosed());

@@ -9,6 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscDatagram.h"
 #include "triggers/OscTestPorts.h"
@@ -66,14 +67,16 @@ void closeMainWindow(CorvanelApp& app) {
 
 TEST(CorvanelAppTest, CreatesEveryManagerOnceInOrder) {
     LogCapture log;
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     EXPECT_EQ(createdManagers(log), creationOrder);
     EXPECT_FALSE(app.hasRunWiring()); // not before the main window's content appears
 }
 
 TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAgain) {
     LogCapture log;
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     SleepManager* sleepManager = &app.sleepManager();
     app.showMainWindow();
@@ -95,9 +98,10 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
 
 TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     const quint16 port = freeUdpPort();
-    UserDefaults::standard().setBool(QStringLiteral("oscEnabled"), true);
-    UserDefaults::standard().setInteger(QStringLiteral("oscPort"), port);
-    ShowWithClip show;
+    ShowWithClip show([port](UserDefaults& store) {
+        store.setBool(QStringLiteral("oscEnabled"), true);
+        store.setInteger(QStringLiteral("oscPort"), port);
+    });
     CorvanelApp& app = show.app;
     VideoPlayerModel& model = show.model();
     for (int round = 0; round < 3; ++round) {
@@ -143,7 +147,8 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     RequestCounter requests;
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
@@ -157,7 +162,8 @@ TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
 }
 
 TEST(CorvanelAppTest, ShowMainWindowBringsTheClosedOrMinimisedWindowBack) {
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     closeMainWindow(app);
@@ -172,7 +178,8 @@ TEST(CorvanelAppTest, ShowMainWindowBringsTheClosedOrMinimisedWindowBack) {
 }
 
 TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     app.showMainWindow();
     QTRY_VERIFY(app.hasRunWiring());
     closeMainWindow(app);
@@ -195,7 +202,8 @@ TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {
 }
 
 TEST(CorvanelAppTest, WithTheMainWindowOpenTheTestPatternGoesOffWithTheOutput) {
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     app.showMainWindow();
     OutputWindowManager& output = app.windowManager();
     app.commands().playback().toggleOutput()->trigger();
@@ -207,7 +215,8 @@ TEST(CorvanelAppTest, WithTheMainWindowOpenTheTestPatternGoesOffWithTheOutput) {
 }
 
 TEST(CorvanelAppTest, ALostOutputDisplayIsToldOverTheMainWindow) {
-    CorvanelApp app;
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     // The output manager stops the output itself and says so (its own test removes a display).

@@ -2,7 +2,7 @@
 #include "AppCommands.h"
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QApplication>
 #include <QDir>

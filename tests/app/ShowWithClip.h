@@ -4,20 +4,28 @@
 #include "platform/media/MediaPlayer.h"
 #include "playback/VideoPlayerModel.h"
 #include "support/ClipMaker.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-// The whole application with its main window up and wired, and a looping clip in the setlist.
+#include <functional>
+
+// The whole application over a settings store of its own, with its main window up and wired, and
+// a looping clip in the setlist.
 struct ShowWithClip {
     static constexpr int clipNote = 64;
+    using Settings = std::function<void(UserDefaults&)>;
 
     ClipMaker clips;
+    TemporaryDefaults settings;
     CorvanelApp app;
     Song song;
 
-    ShowWithClip() {
+    // The settings are written into the store before the application starts.
+    explicit ShowWithClip(const Settings& startingSettings = {})
+        : app(stored(settings.store, startingSettings)) {
         app.showMainWindow();
         QTRY_VERIFY(app.hasRunWiring());
         model().editor().addVideoSongs(
@@ -26,6 +34,12 @@ struct ShowWithClip {
     }
 
     VideoPlayerModel& model() { return app.videoModel(); }
+
+    static UserDefaults& stored(UserDefaults& store, const Settings& startingSettings) {
+        if (startingSettings)
+            startingSettings(store);
+        return store;
+    }
 
     // Plays the clip and waits until its picture runs.
     bool play() {

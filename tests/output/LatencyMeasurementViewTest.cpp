@@ -1,8 +1,8 @@
 #include "output/LatencyMeasurementView.h"
-#include "app/StageCallout.h"
 #include "platform/UserDefaults.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/StageState.h"
+#include "ui/StageCallout.h"
 
 #include <QPushButton>
 #include <QSlider>

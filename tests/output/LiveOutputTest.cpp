@@ -7,7 +7,7 @@
 #include "render/PlayerSurface.h"
 #include "support/WaitUntil.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QImage>
 #include <QScreen>

@@ -3,7 +3,7 @@
 #include "output/OutputDeckRules.h"
 #include "support/ManualClock.h"
 
-#include "app/StageStyle.h"
+#include "ui/StageStyle.h"
 
 #include <QImage>
 #include <QSignalSpy>

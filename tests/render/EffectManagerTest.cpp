@@ -1,5 +1,6 @@
 #include "render/EffectManager.h"
-#include "sources/CameraPresetManager.h"
+#include "render/CameraPresetManager.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QSignalSpy>
 
@@ -99,7 +100,8 @@ void write(const EffectManager& manager, const char* parameterID, float value) {
 } // namespace
 
 TEST(EffectManagerTest, HoldsTheSeventyOneParametersInTheFixedOrder) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     ASSERT_EQ(std::size(parameterTable), size_t(71));
     ASSERT_EQ(manager.parameterCache().size(), 71);
     ASSERT_EQ(manager.effects().size(), size_t(26));
@@ -140,7 +142,8 @@ TEST(EffectManagerTest, HoldsTheSeventyOneParametersInTheFixedOrder) {
 }
 
 TEST(EffectManagerTest, LooksEffectsAndParametersUpByTheirExactIDs) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     EXPECT_EQ(manager.effectWithID("zoompunch").get(), &manager.zoomPunch());
     EXPECT_EQ(manager.effectWithID("particles").get(), &manager.particles());
     EXPECT_EQ(manager.effectWithID("camera").get(), &manager.camera());
@@ -153,7 +156,8 @@ TEST(EffectManagerTest, LooksEffectsAndParametersUpByTheirExactIDs) {
 }
 
 TEST(EffectManagerTest, StartsWithNothingChangedOrRequested) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     EXPECT_EQ(manager.tick(), 0);
     EXPECT_EQ(manager.midiOverlay(), MidiEffectOverlay::zero());
     EXPECT_EQ(manager.choreographyOverlay(), MidiEffectOverlay::zero());
@@ -163,7 +167,8 @@ TEST(EffectManagerTest, StartsWithNothingChangedOrRequested) {
 }
 
 TEST(EffectManagerTest, EveryEffectChangeRaisesTheTickUnlessABatchIsUnderWay) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     QSignalSpy willChange(&manager, &EffectManager::willChange);
     qint64 tickSeenByObserver = -1;
     QObject::connect(&manager, &EffectManager::willChange,
@@ -195,7 +200,8 @@ TEST(EffectManagerTest, EveryEffectChangeRaisesTheTickUnlessABatchIsUnderWay) {
 }
 
 TEST(EffectManagerTest, OverlaysAreStoredWhole) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     MidiEffectOverlay overlay;
     overlay.zoomIsOn = 1;
     overlay.smearPhase = 0.25f;
@@ -214,7 +220,8 @@ TEST(EffectManagerTest, OverlaysAreStoredWhole) {
 }
 
 TEST(EffectManagerTest, CapturesTheStateOfOneEffect) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     manager.glitch().setIsOn(true);
     write(manager, "glitch.intensity", 0.4f);
     const auto glitch = manager.captureState("glitch");
@@ -229,7 +236,8 @@ TEST(EffectManagerTest, CapturesTheStateOfOneEffect) {
 }
 
 TEST(EffectManagerTest, ListsTheEffectsOfACategoryInTheCategorysOrder) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     const auto ids = [&](EffectCategory category) {
         QStringList list;
         for (const auto& [effectID, effect] : manager.effectsInCategory(category)) {
@@ -247,8 +255,9 @@ TEST(EffectManagerTest, ListsTheEffectsOfACategoryInTheCategorysOrder) {
 }
 
 TEST(EffectManagerTest, TwoManagersShareNothing) {
-    EffectManager application;
-    EffectManager editorPreview;
+    TemporaryDefaults settings;
+    EffectManager application(settings.store);
+    EffectManager editorPreview(settings.store);
     write(application, "zoom.amount", 0.9f);
     application.camera().setIsOn(true);
     EXPECT_EQ(editorPreview.zoom().amount(), 0.0f);

@@ -10,6 +10,7 @@
 #include "support/OffscreenGl.h"
 #include "support/OffscreenTarget.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -48,7 +49,8 @@ struct ShaderBench {
     ManualClock clock{50.0};
     OffscreenTarget target;
     std::shared_ptr<StillTextureSource> source;
-    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>(settings.store);
     std::unique_ptr<VideoRenderer> renderer;
 };
 

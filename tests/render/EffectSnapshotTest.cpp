@@ -1,5 +1,6 @@
 #include "platform/JsonReader.h"
 #include "render/EffectManager.h"
+#include "support/TemporaryDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ void disturb(EffectManager& manager) {
 using EffectState = EffectStateSnapshot::EffectState;
 
 TEST(EffectSnapshotTest, CapturesEveryEffectInTheFixedOrderWithAllItsParameters) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     manager.glitch().setIsOn(true);
     const EffectStateSnapshot snapshot = manager.captureSnapshot();
     ASSERT_EQ(snapshot.effects.size(), 26);
@@ -47,7 +49,8 @@ TEST(EffectSnapshotTest, CapturesEveryEffectInTheFixedOrderWithAllItsParameters)
 }
 
 TEST(EffectSnapshotTest, RestoringACaptureBringsEverySwitchAndValueBack) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     const EffectStateSnapshot before = manager.captureSnapshot();
     disturb(manager);
     manager.restoreSnapshot(before);
@@ -105,22 +108,24 @@ TEST(EffectSnapshotTest, RestoresEntriesByTheRulesOfTheirIds) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EffectManager manager;
+        TemporaryDefaults settings;
+        EffectManager manager(settings.store);
         manager.restoreSnapshot(EffectStateSnapshot{row.entries});
         row.check(manager);
     }
 }
 
 TEST(EffectSnapshotTest, AStoredSnapshotRestoresLikeTheOriginal) {
-    EffectManager source;
+    TemporaryDefaults settings;
+    EffectManager source(settings.store);
     disturb(source);
     binding(source, "hueshift.shift").set(0.1f);
     const EffectStateSnapshot original = source.captureSnapshot();
     const EffectStateSnapshot stored = EffectStateSnapshot::fromJson(
         JsonReader(QJsonDocument::fromJson(QJsonDocument(original.toJson()).toJson()).object()));
 
-    EffectManager fromOriginal;
-    EffectManager fromStored;
+    EffectManager fromOriginal(settings.store);
+    EffectManager fromStored(settings.store);
     fromOriginal.restoreSnapshot(original);
     fromStored.restoreSnapshot(stored);
     EXPECT_EQ(fromStored.captureSnapshot().toJson(), fromOriginal.captureSnapshot().toJson());

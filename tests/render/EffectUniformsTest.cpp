@@ -3,6 +3,7 @@
 
 #include "platform/MainThreadDeleter.h"
 #include "support/DestructionWatch.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -83,14 +84,16 @@ TEST(EffectUniformsTest, ANewBlockHoldsTheDefaults) {
 }
 
 TEST(EffectUniformsTest, ADefaultManagerBuildsTheGoldenBlock) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     const Block built = floats(build(manager));
     for (size_t index = 0; index < built.size(); ++index)
         EXPECT_EQ(built[index], defaultManagerBlock[index]) << "index " << index;
 }
 
 TEST(EffectUniformsTest, WithoutOverlaysEveryFieldIsTheEffectsOwnValue) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     // Give every parameter a distinct value below 1 and switch every other effect on.
     float value = 0.01f;
     for (const auto& [id, binding] : manager.parameterCache().asKeyValueRange())
@@ -192,7 +195,8 @@ TEST(EffectUniformsTest, EveryOverlayFieldReachesItsUniformField) {
     };
     for (const bool isChoreography : {false, true}) {
         for (const Wiring& row : wiring) {
-            EffectManager manager;
+            TemporaryDefaults settings;
+            EffectManager manager(settings.store);
             const Block baseline = floats(build(manager));
             Overlay overlay;
             // A negative amount, so that a capped sum still shows the change.
@@ -348,7 +352,8 @@ TEST(EffectUniformsTest, MergeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EffectManager manager;
+        TemporaryDefaults settings;
+        EffectManager manager(settings.store);
         Overlay midi;
         Overlay choreography;
         c.setUp(manager, midi, choreography);
@@ -363,7 +368,8 @@ TEST(EffectUniformsTest, MergeCases) {
 }
 
 TEST(EffectUniformsTest, BuildingLeavesTheFrameFieldsAndPadsAlone) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     EffectUniforms uniforms;
     uniforms.scaleX = 0.75f;
     uniforms.scaleY = 0.5f;
@@ -379,7 +385,8 @@ TEST(EffectUniformsTest, BuildingLeavesTheFrameFieldsAndPadsAlone) {
 TEST(EffectUniformsTest, AManagerThatIsGoneLeavesTheBlockAsItWas) {
     std::weak_ptr<EffectManager> gone;
     {
-        const auto manager = makeMainThreadShared<EffectManager>();
+        TemporaryDefaults settings;
+        const auto manager = makeMainThreadShared<EffectManager>(settings.store);
         manager->zoom().setIsOn(true);
         gone = manager;
     }
@@ -392,7 +399,8 @@ TEST(EffectUniformsTest, AManagerThatIsGoneLeavesTheBlockAsItWas) {
 // A render thread builds the block while the main thread writes effects and overlays: every
 // value it sees is one that was written, never a torn one.
 TEST(EffectUniformsThreadSafety, BuildingWhileTheMainThreadWritesSeesWholeValues) {
-    const auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    const auto manager = makeMainThreadShared<EffectManager>(settings.store);
     const auto zoomAmount = manager->parameterCache().constFind("zoom.amount");
     zoomAmount->set(0.5f); // one of the written values from the first build on
     std::atomic<bool> isWriting = true;
@@ -437,7 +445,8 @@ TEST(EffectUniformsThreadSafety, BuildingWhileTheMainThreadWritesSeesWholeValues
 // When the render thread holds the last reference for a moment, the manager is still
 // destroyed on the main thread.
 TEST(EffectUniformsThreadSafety, AManagerReleasedLastByARenderThreadDiesOnTheMainThread) {
-    auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
     const DestructionWatch watch(manager.get());
     std::shared_ptr<EffectManager> renderersReference = manager;
     manager.reset();

@@ -11,6 +11,7 @@
 #include "support/MediaTesting.h"
 #include "support/OffscreenTarget.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
 #include <QOpenGLFunctions_4_3_Core>
@@ -78,7 +79,8 @@ TEST(PlayerSurfaceTest, AClipPlaysThroughPlayerSourceRendererAndCompositorWithEf
     ASSERT_FALSE(path.isEmpty());
     auto player = MediaTesting::silentPlayer();
     auto source = makeMainThreadShared<VideoTextureSource>(player);
-    auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
     manager->invert().setIsOn(true);
     manager->mirror().setIsOn(true);
     manager->hueShift().setIsOn(true);

@@ -5,6 +5,7 @@
 #include "render/EffectManager.h"
 #include "render/VideoEffect.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,8 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
     image.fill(Qt::blue);
     auto blue = std::make_shared<StillTextureSource>(
         StillTextureSource::picture(image, VideoFrameLayout::Nv12));
-    auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
 
     SimplePlayerView::Description first;
     first.textureSource = red;

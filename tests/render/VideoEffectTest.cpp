@@ -1,6 +1,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "support/DestructionWatch.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -117,12 +118,14 @@ TEST(VideoEffectTest, ValuesAreStoredExactlyAsGiven) {
 
 TEST(VideoEffectTest, ConstructionNotifiesNobody) {
     // A manager builds all 26 effects and subscribes to them: nothing has changed yet.
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     EXPECT_EQ(manager.tick(), 0);
 }
 
 TEST(VideoEffectTest, ResetSendsOneNotificationPerParameterPlusOneForTheSwitch) {
-    EffectManager manager;
+    TemporaryDefaults settings;
+    EffectManager manager(settings.store);
     const std::pair<const char*, int> expectedCounts[] = {
         {"invert", 2},       {"strobe", 3},    {"rgbSplit", 3},    {"colorWash", 4},
         {"hueShift", 2},     {"zoom", 4},      {"mirror", 3},      {"pixelate", 2},
@@ -145,7 +148,7 @@ TEST(VideoEffectTest, ResetSendsOneNotificationPerParameterPlusOneForTheSwitch) 
         effect->reset();
         EXPECT_EQ(willChange.count(), count);
         EXPECT_FALSE(effect->isOn());
-        EffectManager fresh;
+        EffectManager fresh(settings.store);
         const QList<EffectParameter> defaults = fresh.effectWithID(effectID)->parameters();
         for (qsizetype position = 0; position < parameters.size(); ++position)
             EXPECT_EQ(parameters[position].value.get(), defaults[position].value.get());

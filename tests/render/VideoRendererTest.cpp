@@ -3,12 +3,13 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "render/OverlayCompositeProvider.h"
+#include "render/RenderStats.h"
 #include "render/VideoEffect.h"
-#include "services/RenderStats.h"
 #include "support/ManualClock.h"
 #include "support/OffscreenGl.h"
 #include "support/OffscreenTarget.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -191,7 +192,8 @@ TEST(VideoRendererTest, TimeCountsFromTheRenderersCreation) {
 
 TEST(VideoRendererTest, TheBlockFollowsTheEffectManagerAndKeepsItsValuesWhenItIsGone) {
     RendererBench bench;
-    auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
     manager->zoom().setIsOn(true);
     manager->zoom().setAmount(0.25f);
     bench.renderer->setEffectManager(manager);
@@ -240,7 +242,8 @@ TEST(VideoRendererTest, TheOverlayCompositeIsLaidOverThePicture) {
         << "without an overlay the picture is untouched";
 
     auto overlay = std::make_shared<Overlay>(bench.context.gl());
-    auto manager = makeMainThreadShared<EffectManager>();
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
     bench.renderer->setEffectManager(manager);
     bench.renderer->setOverlayProvider(overlay);
     bench.target.draw(*bench.renderer);

@@ -2,7 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
-#include "platform/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 
 #include <QCoreApplication>
@@ -22,11 +22,13 @@ struct PostedNote {
     bool operator==(const PostedNote&) const = default;
 };
 
-// A manager over a fake input, with the notes it posts and the fast-path calls it makes.
+// A manager over a fake input, with the notes it posts and the fast-path calls it makes. Its
+// settings are its own unless a store is given.
 class MidiManagerFixture {
 public:
-    explicit MidiManagerFixture(QStringList sources = {})
-        : input(new FakeMidiInput(std::move(sources))), manager(std::unique_ptr<MidiInput>(input)),
+    explicit MidiManagerFixture(QStringList sources = {}, UserDefaults* store = nullptr)
+        : input(new FakeMidiInput(std::move(sources))),
+          manager(store ? *store : settings.store, std::unique_ptr<MidiInput>(input)),
           observer(NotificationCenter::defaultCenter().addObserver(
               NotificationName::midiNoteReceived, [this](const Notification& notification) {
                   posted.push_back({notification.userInfo["note"].toInt(),
@@ -41,9 +43,6 @@ public:
         });
     }
 
-    // Each test starts from an empty store.
-    ~MidiManagerFixture() { UserDefaults::standard().remove("midiFilterChannel"); }
-
     // Delivers the packets from the fake input thread and lets the main thread handle them.
     void deliver(const std::vector<FakeMidiInput::Bytes>& packets) {
         input->deliver(packets);
@@ -55,6 +54,7 @@ public:
         return fastPathNotes;
     }
 
+    TemporaryDefaults settings;
     FakeMidiInput* input;
     MidiManager manager;
     std::vector<PostedNote> posted;
@@ -156,14 +156,15 @@ TEST(MidiManagerTest, ListsItsSourcesAndPicksUpOnePluggedInWhileRunning) {
 }
 
 TEST(MidiManagerTest, TheFilterChannelIsStoredAndReadBackOnTheNextStart) {
+    TemporaryDefaults settings;
     {
-        MidiManager first(std::make_unique<FakeMidiInput>());
+        MidiManager first(settings.store, std::make_unique<FakeMidiInput>());
         QSignalSpy changes(&first, &MidiManager::filterChannelChanged);
         first.setFilterChannel(7);
         EXPECT_EQ(changes.count(), 1);
-        EXPECT_EQ(UserDefaults::standard().integerValue("midiFilterChannel"), 7);
+        EXPECT_EQ(settings.store.integerValue("midiFilterChannel"), 7);
     }
-    MidiManagerFixture next;
+    MidiManagerFixture next({}, &settings.store);
     EXPECT_EQ(next.manager.filterChannel(), 7);
     next.deliver({{0x95, 60, 100}, {0x96, 61, 100}});
     EXPECT_EQ(next.posted, (std::vector<PostedNote>{{61, 7, 100}}));
@@ -172,7 +173,8 @@ TEST(MidiManagerTest, TheFilterChannelIsStoredAndReadBackOnTheNextStart) {
 
 TEST(MidiManagerTest, StartsWithoutAMidiSystem) {
     // The real sequencer backend: on a machine without one, nothing is listed and all else runs.
-    MidiManager manager;
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store);
     QCoreApplication::processEvents();
     if (manager.hasMidiClient())
         GTEST_SKIP() << "this machine has a MIDI sequencer";

@@ -1,6 +1,7 @@
 #include "OscDatagram.h"
 #include "OscTestPorts.h"
 
+#include "platform/HostClock.h"
 #include "triggers/OscServer.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ namespace {
 struct Received {
     QString address;
     std::vector<OscArgument> arguments;
+    double arrivalTime;
     bool isOnMainThread;
 };
 
@@ -24,8 +26,9 @@ struct Received {
 struct ServerFixture {
     ServerFixture() {
         server.setOnMessage([this](const QString& address,
-                                   const std::vector<OscArgument>& arguments) {
-            received.push_back({address, arguments, QThread::currentThread() == qApp->thread()});
+                                   const std::vector<OscArgument>& arguments, double arrivalTime) {
+            received.push_back(
+                {address, arguments, arrivalTime, QThread::currentThread() == qApp->thread()});
         });
     }
 
@@ -78,6 +81,18 @@ TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
               (std::vector{OscArgument::int32(60), OscArgument::int32(100)}));
     EXPECT_TRUE(fixture.received[0].isOnMainThread);
     EXPECT_EQ(fixture.received[1].address, "/corvanel/stop");
+}
+
+TEST(OscServerTest, EachMessageCarriesTheHostClockTimeAtWhichItsDatagramWasRead) {
+    ServerFixture fixture;
+    const quint16 port = fixture.startListening();
+    const double beforeSending = HostClock::seconds();
+    sendDatagram(port,
+                 OscDatagram().string("/corvanel/trigger").string(",i").int32(60).toByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(1), 5000);
+    const double afterReceiving = HostClock::seconds();
+    EXPECT_GE(fixture.received[0].arrivalTime, beforeSending);
+    EXPECT_LE(fixture.received[0].arrivalTime, afterReceiving);
 }
 
 TEST(OscServerTest, APortInUseIsAnErrorWithTheReasonAndIsNeverShared) {

@@ -1,6 +1,6 @@
 #include "OscTestPorts.h"
 
-#include "platform/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/OscTriggerSource.h"
 
 #include <QProcess>
@@ -14,26 +14,26 @@ namespace {
 
 using State = OscServer::State;
 
-// A source built over the store as it stands, with the events and stops it produces. Each test
-// starts from and leaves an empty OSC part of the store.
+// A source built over a store of its own, or over the given store as it stands, with the events
+// and stops it produces.
 struct SourceFixture {
-    SourceFixture() {
+    explicit SourceFixture(UserDefaults* givenStore = nullptr)
+        : store(givenStore ? *givenStore : settings.store), source(store) {
         subscription = source.eventPublisher().subscribe(
             [this](const TriggerEvent& event) { events.push_back(event); });
         source.setStopHandler([this] { ++stops; });
     }
-    ~SourceFixture() { clearStore(); }
 
-    static void clearStore() {
-        for (const char* key : {"oscEnabled", "oscPort", "oscChannel", "oscAddressPrefix"})
-            UserDefaults::standard().remove(key);
-    }
-
+    TemporaryDefaults settings;
+    UserDefaults& store;
     OscTriggerSource source;
     std::vector<TriggerEvent> events;
     int stops = 0;
     TriggerEventPublisher::Subscription subscription;
 };
+
+// The arrival time of the messages the tests hand to the source themselves.
+constexpr double arrival = 1234.5;
 
 TriggerEvent oscEvent(int note, int velocity, int channel = 0) {
     return {note, velocity, channel, TriggerSourceKind::osc};
@@ -57,11 +57,11 @@ TEST(OscTriggerSourceTest, ReadsItsStoredSettingsWithThePortClamped) {
         quint16 port;
     };
     for (const Case c : {Case{70000, 65535}, Case{-5, 0}, Case{0, 9000}, Case{8000, 8000}}) {
-        UserDefaults::standard().setInteger("oscPort", c.stored);
-        UserDefaults::standard().setInteger("oscChannel", 3);
-        UserDefaults::standard().setString("oscAddressPrefix",
-                                           "show/"); // as stored, not normalised
-        SourceFixture fixture;
+        TemporaryDefaults settings;
+        settings.store.setInteger("oscPort", c.stored);
+        settings.store.setInteger("oscChannel", 3);
+        settings.store.setString("oscAddressPrefix", "show/"); // as stored, not normalised
+        SourceFixture fixture(&settings.store);
         EXPECT_EQ(fixture.source.port(), c.port) << c.stored;
         EXPECT_EQ(fixture.source.channel(), 3);
         EXPECT_EQ(fixture.source.addressPrefix(), "show/");
@@ -77,7 +77,7 @@ TEST(OscTriggerSourceTest, NormalisesAndStoresThePrefix) {
     for (const auto& [given, normalised] : cases) {
         fixture.source.setAddressPrefix(given);
         EXPECT_EQ(fixture.source.addressPrefix(), normalised) << given.toStdString();
-        EXPECT_EQ(UserDefaults::standard().stringValue("oscAddressPrefix"), normalised);
+        EXPECT_EQ(fixture.store.stringValue("oscAddressPrefix"), normalised);
     }
 }
 
@@ -123,29 +123,31 @@ TEST(OscTriggerSourceTest, TurnsTriggerMessagesIntoEvents) {
     fixture.source.setChannel(5);
     for (const Case& c : cases) {
         fixture.events.clear();
-        fixture.source.handleMessage(QString::fromUtf8(c.address), c.arguments);
+        fixture.source.handleMessage(QString::fromUtf8(c.address), c.arguments, arrival);
         const std::vector<TriggerEvent> expected =
             c.event ? std::vector{*c.event} : std::vector<TriggerEvent>{};
         EXPECT_EQ(fixture.events, expected) << c.address;
+        for (const TriggerEvent& event : fixture.events)
+            EXPECT_EQ(event.arrivalTime, arrival) << c.address;
     }
     EXPECT_EQ(fixture.stops, 0);
 }
 
 TEST(OscTriggerSourceTest, StopCallsTheStopHandlerOnlyAndNothingBeforeOneIsSet) {
     SourceFixture fixture;
-    fixture.source.handleMessage("/corvanel/stop", {OscArgument::int32(1)});
+    fixture.source.handleMessage("/corvanel/stop", {OscArgument::int32(1)}, arrival);
     EXPECT_EQ(fixture.stops, 1);
     EXPECT_TRUE(fixture.events.empty());
     fixture.source.setStopHandler(nullptr);
-    fixture.source.handleMessage("/corvanel/stop", {});
+    fixture.source.handleMessage("/corvanel/stop", {}, arrival);
     EXPECT_EQ(fixture.stops, 1);
 }
 
 TEST(OscTriggerSourceTest, WithAnEmptyPrefixTheAddressesStartWithTwoSlashes) {
     SourceFixture fixture;
     fixture.source.setAddressPrefix("");
-    fixture.source.handleMessage("//trigger", {OscArgument::int32(60)});
-    fixture.source.handleMessage("/trigger", {OscArgument::int32(61)});
+    fixture.source.handleMessage("//trigger", {OscArgument::int32(60)}, arrival);
+    fixture.source.handleMessage("/trigger", {OscArgument::int32(61)}, arrival);
     EXPECT_EQ(fixture.events, std::vector{oscEvent(60, 127)});
 }
 
@@ -153,16 +155,16 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
     SourceFixture fixture;
     const quint16 port = freeUdpPort();
     fixture.source.setPort(port); // while off: only stored
-    EXPECT_EQ(UserDefaults::standard().integerValue("oscPort"), port);
+    EXPECT_EQ(fixture.store.integerValue("oscPort"), port);
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.source.serverState(), State::stopped());
 
     fixture.source.setEnabled(true);
-    EXPECT_EQ(UserDefaults::standard().boolValue("oscEnabled"), true);
+    EXPECT_EQ(fixture.store.boolValue("oscEnabled"), true);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
     fixture.source.setEnabled(false);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::stopped(), 5000);
-    EXPECT_EQ(UserDefaults::standard().boolValue("oscEnabled"), false);
+    EXPECT_EQ(fixture.store.boolValue("oscEnabled"), false);
 
     fixture.source.setPort(0);
     fixture.source.setEnabled(true);
@@ -171,9 +173,10 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
 
 TEST(OscTriggerSourceTest, StartsListeningAtConstructionWhenStoredOn) {
     const quint16 port = freeUdpPort();
-    UserDefaults::standard().setBool("oscEnabled", true);
-    UserDefaults::standard().setInteger("oscPort", port);
-    SourceFixture fixture;
+    TemporaryDefaults settings;
+    settings.store.setBool("oscEnabled", true);
+    settings.store.setInteger("oscPort", port);
+    SourceFixture fixture(&settings.store);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
 }
 

@@ -1,9 +1,13 @@
 #include "FakeMidiInput.h"
 
+#include "platform/HostClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +47,41 @@ TEST(TriggerEventTest, MakesAnEventFromANoteNotification) {
         EXPECT_EQ(MidiTriggerSource::makeEvent(c.userInfo), c.event) << c.name;
 }
 
+TEST(TriggerEventTest, AnEventArrivesWhenItsNoteWasReadOrElseWhenTheSourceSeesIt) {
+    const auto stamped = MidiTriggerSource::makeEvent({{"note", 60}, {"arrivalTime", 1234.5}});
+    ASSERT_TRUE(stamped);
+    EXPECT_EQ(stamped->arrivalTime, 1234.5);
+
+    const double before = HostClock::seconds();
+    const auto unstamped = MidiTriggerSource::makeEvent({{"note", 60}, {"arrivalTime", "1234"}});
+    const double after = HostClock::seconds();
+    ASSERT_TRUE(unstamped);
+    EXPECT_GE(unstamped->arrivalTime, before);
+    EXPECT_LE(unstamped->arrivalTime, after);
+}
+
+// The time is taken on the MIDI input thread: before the main thread has seen the note.
+TEST(TriggerEventTest, AMidiEventCarriesTheTimeItsPacketWasReadOnTheInputThread) {
+    TemporaryDefaults settings;
+    auto* input = new FakeMidiInput;
+    MidiManager manager(settings.store, std::unique_ptr<MidiInput>(input));
+    MidiTriggerSource source(manager);
+    std::vector<TriggerEvent> events;
+    auto subscription = source.eventPublisher().subscribe(
+        [&](const TriggerEvent& event) { events.push_back(event); });
+
+    const double beforeDelivery = HostClock::seconds();
+    input->deliver({{0x90, 60, 100}});
+    const double afterDelivery = HostClock::seconds();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_GE(events[0].arrivalTime, beforeDelivery);
+    EXPECT_LE(events[0].arrivalTime, afterDelivery);
+}
+
 TEST(TriggerEventTest, TheMidiSourcePublishesEachNoteToItsSubscribersOfThatMoment) {
-    MidiManager manager(std::make_unique<FakeMidiInput>());
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<FakeMidiInput>());
     auto source = std::make_unique<MidiTriggerSource>(manager);
     EXPECT_EQ(source->sourceName(), "MIDI");
     std::vector<TriggerEvent> events;

@@ -1,4 +1,5 @@
 #include "support/LogCapture.h"
+#include "support/TemporaryDefaults.h"
 
 #include "FakeMidiInput.h"
 #include "platform/NotificationCenter.h"
@@ -142,7 +143,8 @@ TEST(TriggerRouterTest, WithoutItsLinksLearnStillWorksAndEverythingElseIsDropped
 }
 
 TEST(TriggerRouterTest, RoutesEveryNoteOfAnAttachedSourceOnceAndNothingAfterItIsGone) {
-    MidiManager manager(std::make_unique<FakeMidiInput>());
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<FakeMidiInput>());
     MidiTriggerSource source(manager);
     FakeVideoModel videoModel;
     FakeEffectEngine effectEngine;

@@ -1,0 +1,6 @@
+#include "render/RenderStats.h"
+
+RenderStats& RenderStats::shared() {
+    static RenderStats stats;
+    return stats;
+}

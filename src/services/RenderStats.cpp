@@ -1,6 +1,0 @@
-#include "services/RenderStats.h"
-
-RenderStats& RenderStats::shared() {
-    static RenderStats stats;
-    return stats;
-}

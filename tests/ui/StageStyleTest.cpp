@@ -1,0 +1,145 @@
+#include "ui/StageStyle.h"
+#include "ui/StageBackground.h"
+#include "ui/StageCallout.h"
+#include "ui/StageCardGroupBoxStyle.h"
+#include "ui/StageSurface.h"
+#include "ui/StageSymbol.h"
+#include "ui/StageTextFieldStyle.h"
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleFactory>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(StageStyleTest, ThePaletteHoldsItsColours) {
+    struct Case {
+        const char* name;
+        QColor color;
+        float red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {"accent", StageStyle::accent, 0.35f, 0.54f, 0.78f, 1},
+        {"backgroundTop", StageStyle::backgroundTop, 0, 0, 0, 0.90f},
+        {"backgroundBottom", StageStyle::backgroundBottom, 0, 0, 0, 0.98f},
+        {"surfaceFill", StageStyle::surfaceFill, 1, 1, 1, 0.06f},
+        {"surfaceStroke", StageStyle::surfaceStroke, 1, 1, 1, 0.12f},
+        {"surfaceShadow", StageStyle::surfaceShadow, 0, 0, 0, 0.45f},
+        {"softRed", StageStyle::softRed, 1, 0.3f, 0.3f, 1},
+        {"white04", StageStyle::white04, 1, 1, 1, 0.04f},
+        {"white07", StageStyle::white07, 1, 1, 1, 0.07f},
+        {"white10b", StageStyle::white10b, 1, 1, 1, 0.10f},
+        {"white20", StageStyle::white20, 1, 1, 1, 0.20f},
+        {"white55", StageStyle::white55, 1, 1, 1, 0.55f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.color.redF(), c.red, 0.005);
+        EXPECT_NEAR(c.color.greenF(), c.green, 0.005);
+        EXPECT_NEAR(c.color.blueF(), c.blue, 0.005);
+        EXPECT_NEAR(c.color.alphaF(), c.alpha, 0.005);
+    }
+}
+
+TEST(StageStyleTest, TheAnimationsRunTheirTimesAndEndAtTheirTargets) {
+    EXPECT_EQ(StageStyle::quick().durationMs, 150);
+    EXPECT_EQ(StageStyle::smooth().durationMs, 250);
+    EXPECT_NEAR(StageStyle::quick().curve.valueForProgress(0.5), 0.5, 0.01);
+    const auto spring = StageStyle::spring();
+    EXPECT_NEAR(spring.curve.valueForProgress(0), 0, 1e-9);
+    EXPECT_NEAR(spring.curve.valueForProgress(1), 1, 1e-9);
+    // Under-damped: it passes its target once before settling.
+    qreal peak = 0;
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, spring.curve.valueForProgress(i / 100.0));
+    EXPECT_GT(peak, 1.0);
+    EXPECT_LT(peak, 1.05);
+}
+
+TEST(StageStyleTest, ATextFieldWithAWidthIsExactlyThatWideWithItsTextPaddedEightPixels) {
+    QLineEdit natural;
+    StageTextFieldStyle::apply(&natural, std::nullopt, Qt::AlignLeft);
+    EXPECT_EQ(natural.maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(natural.font().pixelSize(), 11);
+    EXPECT_TRUE(natural.font().bold());
+    EXPECT_TRUE(QFontInfo(natural.font()).fixedPitch());
+
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("60"), &window);
+    StageTextFieldStyle::apply(field, 60, Qt::AlignLeft);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(field->width(), 60);
+    field->setCursorPosition(0);
+    // The line edit reports its cursor as a band that begins 5 pixels before the text position.
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(cursor.left() + 5, StageTextFieldStyle::horizontalPadding);
+}
+
+TEST(StageStyleTest, ALongCalloutWrapsAndGrowsWithItsIconAtTheTop) {
+    QWidget window;
+    window.setFixedSize(300, 800);
+    auto* layout = new QVBoxLayout(&window);
+    auto* shortCallout = new StageCallout(StageCallout::Kind::warn, QStringLiteral("Short."));
+    auto* longCallout = new StageCallout(StageCallout::Kind::danger,
+                                         QStringLiteral("A long notice. ").repeated(20));
+    layout->addWidget(shortCallout);
+    layout->addWidget(longCallout);
+    layout->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GT(longCallout->height(), shortCallout->height() * 2);
+    EXPECT_EQ(longCallout->icon()->y(), 12);
+    EXPECT_EQ(longCallout->icon()->shape(), StageSymbol::Shape::xmarkOctagonFill);
+    EXPECT_EQ(longCallout->icon()->color(), StageStyle::red);
+    EXPECT_EQ(shortCallout->icon()->color(), StageStyle::orange);
+    EXPECT_EQ(StageCallout::colorOf(StageCallout::Kind::info), StageStyle::cyan);
+    EXPECT_EQ(StageCallout::colorOf(StageCallout::Kind::ok), StageStyle::green);
+    // The text takes the whole width beside the icon.
+    EXPECT_EQ(longCallout->textLabel()->geometry().right(), longCallout->width() - 1 - 12);
+}
+
+TEST(StageStyleTest, ASurfaceWithoutPaddingHoldsItsContentOnTheSurface) {
+    auto* content = new QWidget;
+    content->setFixedSize(200, 100);
+    StageSurface surface(12, 0, content);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    EXPECT_EQ(content->geometry(), surface.surfaceRect());
+    EXPECT_EQ(StageSurface::widthForSurfaceWidth(420), surface.width() - 200 + 420);
+}
+
+TEST(StageStyleTest, AGroupBoxBecomesACardWithItsTitleAboveItsContents) {
+    StageCardGroupBoxStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QGroupBox box(QStringLiteral("Effects"));
+    box.setStyle(&style);
+    auto* content = new QLabel(QStringLiteral("content"));
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(content);
+    box.resize(300, 200);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    const auto shadow = StageStyle::surfaceShadowMargins();
+    const int titleHeight = QFontMetrics(StageStyle::headlineFont()).height();
+    const QMargins margins = box.contentsMargins();
+    EXPECT_EQ(margins.left(), shadow.left + 12);
+    EXPECT_EQ(margins.right(), shadow.right + 12);
+    EXPECT_EQ(margins.top(), shadow.top + 12 + titleHeight + 2 + 10);
+    EXPECT_EQ(margins.bottom(), shadow.bottom + 12);
+}
+
+TEST(StageStyleTest, TheBackdropIsDarkWithAnAccentGlowAtTheTopTrailingCorner) {
+    StageBackground background;
+    background.resize(800, 600);
+    const QImage image = background.grab().toImage();
+    const QColor topRight = image.pixelColor(790, 10);
+    const QColor bottomRight = image.pixelColor(790, 590);
+    const QColor middle = image.pixelColor(400, 300);
+    EXPECT_LT(middle.lightness(), 40);
+    EXPECT_GT(topRight.blue(), bottomRight.blue() + 10);
+}
