@@ -10,6 +10,7 @@ Q_LOGGING_CATEGORY(effects, "com.corvanel.app.effects")
 Q_LOGGING_CATEGORY(audio, "com.corvanel.app.audio")
 Q_LOGGING_CATEGORY(network, "com.corvanel.app.network")
 Q_LOGGING_CATEGORY(general, "com.corvanel.app.general")
-Q_LOGGING_CATEGORY(latency, "com.corvanel.app.latency")
+// Off until asked for: it writes a line for every trigger, some of them on the MIDI input thread.
+Q_LOGGING_CATEGORY(latency, "com.corvanel.app.latency", QtInfoMsg)
 
 } // namespace Log

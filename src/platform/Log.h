@@ -13,8 +13,8 @@ const QLoggingCategory& effects();
 const QLoggingCategory& audio();
 const QLoggingCategory& network();
 const QLoggingCategory& general();
-// At debug level: how long after its arrival a trigger reached each step on its way to the
-// picture, in milliseconds. Turn on with "com.corvanel.app.latency.debug=true".
+// At debug level, off unless turned on with "com.corvanel.app.latency.debug=true": how long
+// after its arrival a trigger reached each step on its way to the picture, in milliseconds.
 const QLoggingCategory& latency();
 
 } // namespace Log

@@ -2,6 +2,7 @@
 #include "support/TemporaryDefaults.h"
 
 #include "FakeMidiInput.h"
+#include "platform/HostClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "triggers/MidiManager.h"
@@ -10,6 +11,8 @@
 #include "triggers/SongTriggerTarget.h"
 #include "triggers/TriggerRouter.h"
 
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,36 @@ TEST(TriggerRouterTest, WithoutItsLinksLearnStillWorksAndEverythingElseIsDropped
                            "  -> DROPPED (videoModel or midiEffectEngine nil)"}));
     EXPECT_EQ(log.lines().back().type, QtCriticalMsg);
     EXPECT_TRUE(effectEngine.notesAsked.empty());
+}
+
+TEST(TriggerRouterTest, TellsAtDebugLevelHowLongAfterItsArrivalATakenEventWasRoutedAndDone) {
+    RouterFixture fixture;
+    fixture.videoModel.stopNotes = {40};
+    TriggerEvent event = midiNote(60);
+    event.arrivalTime = HostClock::seconds() - 0.25;
+    LogCapture log;
+    fixture.router.route(event); // off by default: nothing
+    QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.latency.debug=true"));
+    fixture.router.route(event);
+    event.note = 40;
+    fixture.router.route(event);
+    QLoggingCategory::setFilterRules({});
+
+    const QStringList lines = log.messages(QStringLiteral("com.corvanel.app.latency"));
+    ASSERT_EQ(lines.size(), 2);
+    const QRegularExpression pattern(QStringLiteral(
+        R"(^\[TriggerRouter\] note (\d+) \(midi\): routed ([\d.]+) ms after arrival, )"
+        R"((.+) done ([\d.]+) ms after arrival$)"));
+    const std::pair<const char*, const char*> taken[] = {{"60", "song trigger"}, {"40", "stop"}};
+    for (int index = 0; index < 2; ++index) {
+        const QRegularExpressionMatch match = pattern.match(lines[index]);
+        ASSERT_TRUE(match.hasMatch()) << lines[index].toStdString();
+        EXPECT_EQ(match.captured(1), taken[index].first);
+        EXPECT_EQ(match.captured(3), taken[index].second);
+        // It arrived a quarter of a second before it was routed, and was done after that.
+        EXPECT_GE(match.captured(2).toDouble(), 250.0);
+        EXPECT_GE(match.captured(4).toDouble(), match.captured(2).toDouble());
+    }
 }
 
 TEST(TriggerRouterTest, RoutesEveryNoteOfAnAttachedSourceOnceAndNothingAfterItIsGone) {
