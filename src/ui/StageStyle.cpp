@@ -1,6 +1,7 @@
 #include "ui/StageStyle.h"
 
 #include "ui/StageCardGroupBoxStyle.h"
+#include "ui/SymbolIcon.h"
 
 #include <QApplication>
 #include <QCache>
@@ -245,6 +246,7 @@ void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius) {
 }
 
 void applyTo(QApplication& application) {
+    SymbolIcon::useInstalledTheme();
     application.setStyle(
         new StageCardGroupBoxStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 

@@ -95,8 +95,8 @@ void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius);
 void paintBlurredRoundedRect(QPainter& painter, const QRectF& rect, qreal cornerRadius,
                              qreal blurRadius, const QColor& color);
 
-// Gives the application the dark stage palette, the accent as its highlight and the card look
-// of group boxes.
+// Gives the application the dark stage palette, the accent as its highlight, the card look of
+// group boxes and the icon theme of the views' symbols.
 void applyTo(QApplication& application);
 
 } // namespace StageStyle

@@ -1,0 +1,28 @@
+#include "ui/SymbolIcon.h"
+#include "ui/StageStyle.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(SymbolIconTest, EverySymbolOfTheTableHasAnIconInTheInstalledTheme) {
+    StageStyle::applyTo(*qApp);
+    for (const char* symbol : {"play.fill", "stop.fill"}) {
+        SCOPED_TRACE(symbol);
+        const QString name = SymbolIcon::themeIconName(QLatin1String(symbol));
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_TRUE(QIcon::hasThemeIcon(name));
+        EXPECT_FALSE(SymbolIcon::icon(QLatin1String(symbol)).pixmap(16, 16).isNull());
+    }
+    EXPECT_TRUE(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
+}
+
+TEST(SymbolIconTest, AButtonKeepsTheNameOfTheSymbolItShows) {
+    SymbolIcon::useInstalledTheme();
+    QToolButton button;
+    SymbolIcon::apply(button, QStringLiteral("play.fill"));
+    EXPECT_EQ(button.property(SymbolIcon::symbolNameProperty).toString(),
+              QStringLiteral("play.fill"));
+    EXPECT_FALSE(button.icon().isNull());
+}
