@@ -6,17 +6,17 @@
 
 namespace {
 
-const QString enabledKey = QStringLiteral("oscEnabled");
-const QString portKey = QStringLiteral("oscPort");
-const QString channelKey = QStringLiteral("oscChannel");
-const QString addressPrefixKey = QStringLiteral("oscAddressPrefix");
+const QString oscEnabledKey = QStringLiteral("oscEnabled");
+const QString oscPortKey = QStringLiteral("oscPort");
+const QString oscChannelKey = QStringLiteral("oscChannel");
+const QString oscAddressPrefixKey = QStringLiteral("oscAddressPrefix");
 
 constexpr quint16 defaultPort = 9000;
-constexpr int highestNote = 127;
+constexpr int highestOscNote = 127;
 constexpr int fullVelocity = 127;
 
 quint16 storedPort() {
-    const qint64 stored = UserDefaults::standard().integerValue(portKey).value_or(0);
+    const qint64 stored = UserDefaults::standard().integerValue(oscPortKey).value_or(0);
     if (stored == 0)
         return defaultPort;
     return quint16(std::clamp<qint64>(stored, 0, 65535));
@@ -34,7 +34,7 @@ std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
         if (digit < u'0' || digit > u'9')
             return std::nullopt;
         // Past the note range the exact value no longer matters: stop growing before overflow.
-        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestNote + 1);
+        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestOscNote + 1);
     }
     return isNegative ? -value : value;
 }
@@ -42,11 +42,11 @@ std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
 } // namespace
 
 OscTriggerSource::OscTriggerSource(QObject* parent)
-    : QObject(parent), isEnabled_(UserDefaults::standard().boolForKey(enabledKey)),
+    : QObject(parent), isEnabled_(UserDefaults::standard().boolForKey(oscEnabledKey)),
       port_(storedPort()),
-      channel_(int(UserDefaults::standard().integerValue(channelKey).value_or(0))),
+      channel_(int(UserDefaults::standard().integerValue(oscChannelKey).value_or(0))),
       addressPrefix_(UserDefaults::standard()
-                         .stringValue(addressPrefixKey)
+                         .stringValue(oscAddressPrefixKey)
                          .value_or(QStringLiteral("/corvanel"))) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
@@ -64,7 +64,7 @@ OscTriggerSource::OscTriggerSource(QObject* parent)
 void OscTriggerSource::setEnabled(bool isEnabled) {
     isEnabled_ = isEnabled;
     Q_EMIT isEnabledChanged();
-    UserDefaults::standard().setBool(enabledKey, isEnabled);
+    UserDefaults::standard().setBool(oscEnabledKey, isEnabled);
     if (isEnabled)
         restartServer();
     else
@@ -74,7 +74,7 @@ void OscTriggerSource::setEnabled(bool isEnabled) {
 void OscTriggerSource::setPort(quint16 port) {
     port_ = port;
     Q_EMIT portChanged();
-    UserDefaults::standard().setInteger(portKey, port);
+    UserDefaults::standard().setInteger(oscPortKey, port);
     if (isEnabled_)
         restartServer();
 }
@@ -82,7 +82,7 @@ void OscTriggerSource::setPort(quint16 port) {
 void OscTriggerSource::setChannel(int channel) {
     channel_ = channel;
     Q_EMIT channelChanged();
-    UserDefaults::standard().setInteger(channelKey, channel);
+    UserDefaults::standard().setInteger(oscChannelKey, channel);
 }
 
 void OscTriggerSource::setAddressPrefix(const QString& prefix) {
@@ -100,7 +100,7 @@ void OscTriggerSource::normalizePrefix() {
     if (prefix != addressPrefix_)
         setAddressPrefix(prefix);
     else
-        UserDefaults::standard().setString(addressPrefixKey, prefix);
+        UserDefaults::standard().setString(oscAddressPrefixKey, prefix);
 }
 
 void OscTriggerSource::restartServer() {
@@ -133,7 +133,7 @@ void OscTriggerSource::handleMessage(const QString& address,
 }
 
 void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity) {
-    if (!note || *note < 0 || *note > highestNote)
+    if (!note || *note < 0 || *note > highestOscNote)
         return;
     const std::optional<std::int64_t> velocityValue =
         velocity ? velocity->intValue() : std::nullopt;

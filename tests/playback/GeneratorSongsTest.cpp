@@ -7,29 +7,6 @@
 
 namespace {
 
-class GeneratorSongsTest : public PlaybackFixture {
-protected:
-    Song addGenerator(int note, std::optional<GeneratorType> type,
-                      std::optional<QString> customKernel = {},
-                      std::optional<QString> isfShader = {}) {
-        Song song;
-        song.note = note;
-        song.name = QStringLiteral("Generated");
-        song.generatorType = type;
-        song.customGeneratorKernelName = customKernel;
-        song.isfShaderName = isfShader;
-        QList<Song> songs = model().songs();
-        songs.append(song);
-        model().setSongs(songs);
-        return song;
-    }
-    std::shared_ptr<GenerativeTextureSource> activeGenerator() {
-        return std::dynamic_pointer_cast<GenerativeTextureSource>(
-            model().activeDeck() == ActiveDeck::A ? model().textureSourceA()
-                                                  : model().textureSourceB());
-    }
-};
-
 // Levels that the test sets; each read notes whether this tick's MIDI effects
 // were applied.
 class RecordingLevels final : public AudioLevelSource {
@@ -57,6 +34,29 @@ Choreography colorWashFrom(double start) {
 }
 
 } // namespace
+
+class GeneratorSongsTest : public PlaybackFixture {
+protected:
+    Song addGenerator(int note, std::optional<GeneratorType> type,
+                      std::optional<QString> customKernel = {},
+                      std::optional<QString> isfShader = {}) {
+        Song song;
+        song.note = note;
+        song.name = QStringLiteral("Generated");
+        song.generatorType = type;
+        song.customGeneratorKernelName = customKernel;
+        song.isfShaderName = isfShader;
+        QList<Song> songs = model().songs();
+        songs.append(song);
+        model().setSongs(songs);
+        return song;
+    }
+    std::shared_ptr<GenerativeTextureSource> activeGenerator() {
+        return std::dynamic_pointer_cast<GenerativeTextureSource>(
+            model().activeDeck() == ActiveDeck::A ? model().textureSourceA()
+                                                  : model().textureSourceB());
+    }
+};
 
 TEST_F(GeneratorSongsTest, TheSourceFollowsTheSongsGeneratorFields) {
     struct Case {
