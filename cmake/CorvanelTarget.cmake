@@ -24,4 +24,9 @@ function(corvanel_precompiled_header target header)
     target_precompile_headers(${target} PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${header}")
     set_property(GLOBAL PROPERTY CORVANEL_PCH_OWNER_${key} ${target})
   endif()
+  # The file in which AUTOMOC compiles the target's moc output is empty in most tests and
+  # benchmarks: loading the (large) precompiled header would be nearly all of its cost.
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
