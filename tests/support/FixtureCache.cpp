@@ -8,9 +8,7 @@
 
 #include <cstdio>
 
-namespace {
-
-QString folder() {
+QString FixtureCache::folder() {
     const QString shared = qEnvironmentVariable("CORVANEL_TEST_FIXTURES");
     if (!shared.isEmpty()) {
         QDir().mkpath(shared);
@@ -19,8 +17,6 @@ QString folder() {
     static const QTemporaryDir own;
     return own.path();
 }
-
-} // namespace
 
 QString FixtureCache::file(const QString& name, const std::function<bool(const QString&)>& make) {
     const QDir dir(folder());

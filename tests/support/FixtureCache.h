@@ -13,6 +13,8 @@
 // Cases share the cached file: a case that changes or removes a file works on a copy of it.
 namespace FixtureCache {
 
+// The folder of the cached files.
+QString folder();
 // The path of the cached file of that name (which names what it holds, e.g. a hash of how it
 // is made, and ends in its extension), made first by make(path) when no case has made it yet.
 // An empty string when make fails.
