@@ -6,17 +6,17 @@
 
 namespace {
 
-const QString enabledKey = QStringLiteral("oscEnabled");
-const QString portKey = QStringLiteral("oscPort");
-const QString channelKey = QStringLiteral("oscChannel");
-const QString addressPrefixKey = QStringLiteral("oscAddressPrefix");
+const QString oscEnabledKey = QStringLiteral("oscEnabled");
+const QString oscPortKey = QStringLiteral("oscPort");
+const QString oscChannelKey = QStringLiteral("oscChannel");
+const QString oscAddressPrefixKey = QStringLiteral("oscAddressPrefix");
 
 constexpr quint16 defaultPort = 9000;
-constexpr int highestNote = 127;
+constexpr int highestOscNote = 127;
 constexpr int fullVelocity = 127;
 
 quint16 storedPort(const UserDefaults& store) {
-    const qint64 stored = store.integerValue(portKey).value_or(0);
+    const qint64 stored = store.integerValue(oscPortKey).value_or(0);
     if (stored == 0)
         return defaultPort;
     return quint16(std::clamp<qint64>(stored, 0, 65535));
@@ -34,7 +34,7 @@ std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
         if (digit < u'0' || digit > u'9')
             return std::nullopt;
         // Past the note range the exact value no longer matters: stop growing before overflow.
-        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestNote + 1);
+        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestOscNote + 1);
     }
     return isNegative ? -value : value;
 }
@@ -42,9 +42,9 @@ std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
 } // namespace
 
 OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
-    : QObject(parent), store_(store), isEnabled_(store.boolForKey(enabledKey)),
-      port_(storedPort(store)), channel_(int(store.integerValue(channelKey).value_or(0))),
-      addressPrefix_(store.stringValue(addressPrefixKey).value_or(QStringLiteral("/corvanel"))) {
+    : QObject(parent), store_(store), isEnabled_(store.boolForKey(oscEnabledKey)),
+      port_(storedPort(store)), channel_(int(store.integerValue(oscChannelKey).value_or(0))),
+      addressPrefix_(store.stringValue(oscAddressPrefixKey).value_or(QStringLiteral("/corvanel"))) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
     connect(&server_, &OscServer::stateChanged, this, &OscTriggerSource::setServerState,
@@ -61,7 +61,7 @@ OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
 void OscTriggerSource::setEnabled(bool isEnabled) {
     isEnabled_ = isEnabled;
     Q_EMIT isEnabledChanged();
-    store_.setBool(enabledKey, isEnabled);
+    store_.setBool(oscEnabledKey, isEnabled);
     if (isEnabled)
         restartServer();
     else
@@ -71,7 +71,7 @@ void OscTriggerSource::setEnabled(bool isEnabled) {
 void OscTriggerSource::setPort(quint16 port) {
     port_ = port;
     Q_EMIT portChanged();
-    store_.setInteger(portKey, port);
+    store_.setInteger(oscPortKey, port);
     if (isEnabled_)
         restartServer();
 }
@@ -79,7 +79,7 @@ void OscTriggerSource::setPort(quint16 port) {
 void OscTriggerSource::setChannel(int channel) {
     channel_ = channel;
     Q_EMIT channelChanged();
-    store_.setInteger(channelKey, channel);
+    store_.setInteger(oscChannelKey, channel);
 }
 
 void OscTriggerSource::setAddressPrefix(const QString& prefix) {
@@ -97,7 +97,7 @@ void OscTriggerSource::normalizePrefix() {
     if (prefix != addressPrefix_)
         setAddressPrefix(prefix);
     else
-        store_.setString(addressPrefixKey, prefix);
+        store_.setString(oscAddressPrefixKey, prefix);
 }
 
 void OscTriggerSource::restartServer() {
@@ -134,7 +134,7 @@ void OscTriggerSource::handleMessage(const QString& address,
 
 void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
                                    double arrivalTime) {
-    if (!note || *note < 0 || *note > highestNote)
+    if (!note || *note < 0 || *note > highestOscNote)
         return;
     const std::optional<std::int64_t> velocityValue =
         velocity ? velocity->intValue() : std::nullopt;

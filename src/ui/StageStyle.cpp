@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCache>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@
 #include <QRadialGradient>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cmath>
 
 namespace StageStyle {
@@ -97,6 +99,20 @@ QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius) {
     return mask;
 }
 
+// The family of monospaced text: the desktop's fixed-width font when its characters really are
+// all one width, else DejaVu Sans Mono (which the application's packages bring), else any family
+// that is. Fontconfig's "monospace" may name a family that is not (Noto Sans Mono), and columns of
+// figures would then not line up.
+QString fixedPitchFamily() {
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    const QStringList candidates =
+        QStringList{desktop, QStringLiteral("DejaVu Sans Mono")} + QFontDatabase::families();
+    const auto fixed =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+    return fixed != candidates.end() ? *fixed : desktop;
+}
+
 } // namespace
 
 Animation easeInOut(int durationMs) {
@@ -133,7 +149,8 @@ QFont systemFont(int pixelSize, QFont::Weight weight) {
 }
 
 QFont monospacedFont(int pixelSize, QFont::Weight weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    static const QString family = fixedPitchFamily();
+    QFont font(family);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(pixelSize);

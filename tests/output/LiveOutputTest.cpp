@@ -17,11 +17,8 @@
 
 namespace {
 
-bool isNear(QRgb pixel, const QColor& expected, int tolerance = 12) {
-    return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
-           std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
-           std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
-}
+// How far a colour read back from the display may stray from the colour drawn.
+constexpr int shownTolerance = 12;
 
 // What the output window shows now, read from the display.
 QImage shownPicture(QWidget* window) {
@@ -51,16 +48,18 @@ TEST(LiveOutputTest, TheWindowShowsThePictureThroughTheCornerPin) {
     // The white idle image fills the middle quarter; black around it.
     ASSERT_TRUE(waitUntil([&] {
         const QImage shown = shownPicture(window);
-        return isNear(shown.pixel(160, 90), Qt::white) && isNear(shown.pixel(40, 20), Qt::black);
+        return isNear(shown.pixel(160, 90), Qt::white, shownTolerance) &&
+               isNear(shown.pixel(40, 20), Qt::black, shownTolerance);
     }));
 
     // The test pattern lies over it under the same pin: its red frame marks the corners.
     output.windowManager->setShowTestPattern(true);
     EXPECT_TRUE(waitUntil([&] {
         const QImage shown = shownPicture(window);
-        return isNear(shown.pixel(81, 70), StageStyle::red) &&
-               isNear(shown.pixel(238, 70), StageStyle::red) &&
-               isNear(shown.pixel(40, 20), Qt::black) && !isNear(shown.pixel(160, 60), Qt::white);
+        return isNear(shown.pixel(81, 70), StageStyle::red, shownTolerance) &&
+               isNear(shown.pixel(238, 70), StageStyle::red, shownTolerance) &&
+               isNear(shown.pixel(40, 20), Qt::black, shownTolerance) &&
+               !isNear(shown.pixel(160, 60), Qt::white, shownTolerance);
     }));
 }
 

@@ -8,7 +8,11 @@
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 
+#include <QColor>
 #include <QTemporaryDir>
+#include <QtGui/qrgb.h>
+
+#include <cstdlib>
 
 // The output's managers over a settings file of their own and a display list the test lays out.
 struct OutputFixture {
@@ -35,3 +39,10 @@ struct OutputFixture {
     FakeDisplayList* displays;
     std::unique_ptr<OutputWindowManager> windowManager;
 };
+
+// Whether each of the pixel's red, green and blue is within the tolerance of the colour's.
+inline bool isNear(QRgb pixel, const QColor& expected, int tolerance = 8) {
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+}

@@ -27,12 +27,6 @@ struct ViewFixture : OutputFixture {
     std::unique_ptr<OutputView> view;
 };
 
-bool isNear(QRgb pixel, const QColor& expected, int tolerance = 8) {
-    return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
-           std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
-           std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
-}
-
 // Whether some pixel of the row between x0 and x1 has the colour.
 bool rowHas(const QImage& image, int y, int x0, int x1, const QColor& color) {
     for (int x = x0; x <= x1; ++x)

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,28 +15,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-class UserDefaultsTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString path() const { return dir.filePath(QStringLiteral("Corvanel/defaults.json")); }
-};
-
-// Stores fed damaged files, and stores written from several threads: also run under the
-// address and thread sanitizers.
-class UserDefaultsHostileInput : public UserDefaultsTest {};
-class UserDefaultsThreadSafety : public UserDefaultsTest {};
 
 // What each typed reader gives for each kind of stored value ("-" = absent).
 struct ReadCase {
@@ -63,6 +42,17 @@ QString show(const auto& value) {
 
 } // namespace
 
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Corvanel/defaults.json")); }
+};
+
+// Stores fed damaged files, and stores written from several threads: also run under the
+// address and thread sanitizers.
+class UserDefaultsHostileInput : public UserDefaultsTest {};
+class UserDefaultsThreadSafety : public UserDefaultsTest {};
+
 TEST_F(UserDefaultsTest, TypedReadsOfEachKindOfValue) {
     const ReadCase cases[] = {
         {nullptr, "-", "-", "-", "-", "-"},
@@ -85,7 +75,7 @@ TEST_F(UserDefaultsTest, TypedReadsOfEachKindOfValue) {
         const QByteArray file =
             c.stored ? QByteArray("{\"key\":") + c.stored + "}" : QByteArray("{}");
         QDir().mkpath(QFileInfo(path()).absolutePath());
-        writeFile(path(), file);
+        TestFiles::write(path(), file);
         UserDefaults store(path());
         EXPECT_EQ(show(store.boolValue("key")), QString::fromLatin1(c.asBool));
         EXPECT_EQ(store.boolForKey("key"), QByteArray(c.asBool) == "true");
@@ -124,7 +114,7 @@ TEST_F(UserDefaultsTest, SetsAreVisibleAtOnceAndSurviveAReload) {
               QJsonValue(QJsonArray{QJsonObject{{"id", "A"}}}));
     EXPECT_FALSE(reloaded.contains("gone"));
     // Booleans and numbers are kept as JSON booleans and numbers.
-    const QJsonObject onDisk = QJsonDocument::fromJson(readFile(path())).object();
+    const QJsonObject onDisk = QJsonDocument::fromJson(TestFiles::read(path())).object();
     EXPECT_TRUE(onDisk.value("isOn").isBool());
     EXPECT_TRUE(onDisk.value("note").isDouble());
 }
@@ -139,7 +129,7 @@ TEST_F(UserDefaultsTest, ChangesCloseTogetherAreWrittenSoonAfter) {
     EXPECT_EQ(changes.at(0).at(0).toString(), "a");
     EXPECT_FALSE(QFile::exists(path()));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 2000);
-    const QJsonObject onDisk = QJsonDocument::fromJson(readFile(path())).object();
+    const QJsonObject onDisk = QJsonDocument::fromJson(TestFiles::read(path())).object();
     EXPECT_EQ(onDisk.value("a").toInt(), 1);
     EXPECT_EQ(onDisk.value("b").toInt(), 2);
 }
@@ -149,7 +139,7 @@ TEST_F(UserDefaultsThreadSafety, SetsFromAnotherThreadAreSeenAndWritten) {
     std::thread writer([&store] { store.setString("from", "thread"); });
     writer.join();
     EXPECT_EQ(store.stringValue("from"), "thread");
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(path()).contains("thread"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(TestFiles::read(path()).contains("thread"), 2000);
 }
 
 TEST_F(UserDefaultsTest, AnInterruptedSaveLeavesTheOldFileIntact) {
@@ -158,7 +148,7 @@ TEST_F(UserDefaultsTest, AnInterruptedSaveLeavesTheOldFileIntact) {
         store.setString("setlist", "kept");
         ASSERT_TRUE(store.flush());
     }
-    const QByteArray before = readFile(path());
+    const QByteArray before = TestFiles::read(path());
 
     UserDefaults store(path());
     store.setString("big", QString(64 * 1024, QLatin1Char('x')));
@@ -174,12 +164,12 @@ TEST_F(UserDefaultsTest, AnInterruptedSaveLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(isWritten);
-    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(TestFiles::read(path()), before);
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
               QStringList{"defaults.json"});
     // The change is still pending and lands with the next successful write.
     EXPECT_TRUE(store.flush());
-    EXPECT_TRUE(readFile(path()).contains("xxxx"));
+    EXPECT_TRUE(TestFiles::read(path()).contains("xxxx"));
 }
 
 TEST_F(UserDefaultsHostileInput, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -188,7 +178,7 @@ TEST_F(UserDefaultsHostileInput, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmp
         SCOPED_TRACE(broken.toStdString());
         QDir(QFileInfo(path()).absolutePath()).removeRecursively();
         QDir().mkpath(QFileInfo(path()).absolutePath());
-        writeFile(path(), broken);
+        TestFiles::write(path(), broken);
         LogCapture log;
         {
             UserDefaults store(path());
@@ -196,19 +186,19 @@ TEST_F(UserDefaultsHostileInput, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmp
             store.setBool("fresh", true);
         }
         EXPECT_EQ(log.count("is unreadable"), 1);
-        EXPECT_EQ(readFile(path() + ".unreadable"), broken);
+        EXPECT_EQ(TestFiles::read(path() + ".unreadable"), broken);
         EXPECT_TRUE(UserDefaults(path()).boolForKey("fresh"));
     }
 }
 
 TEST_F(UserDefaultsHostileInput, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) {
     QDir().mkpath(QFileInfo(path()).absolutePath());
-    writeFile(path(), "first broken");
+    TestFiles::write(path(), "first broken");
     UserDefaults(QString(path())).flush();
-    writeFile(path(), "second broken");
+    TestFiles::write(path(), "second broken");
     UserDefaults(QString(path())).flush();
-    EXPECT_EQ(readFile(path() + ".unreadable"), "first broken");
-    EXPECT_EQ(readFile(path() + ".unreadable.2"), "second broken");
+    EXPECT_EQ(TestFiles::read(path() + ".unreadable"), "first broken");
+    EXPECT_EQ(TestFiles::read(path() + ".unreadable.2"), "second broken");
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheUsersConfigFolder) {

@@ -4,14 +4,14 @@ namespace {
 
 using Device = AudioOutputDeviceList::Device;
 
+const AudioOutputDevice systemDefault{QString(), QStringLiteral("System Default")};
+
+} // namespace
+
 class AudioDevicesTest : public PlaybackFixture {
 protected:
     QList<AudioOutputDevice> offered() { return model().audio().audioOutputDevices(); }
 };
-
-const AudioOutputDevice systemDefault{QString(), QStringLiteral("System Default")};
-
-} // namespace
 
 TEST_F(AudioDevicesTest, SystemDefaultComesFirstThenOutputsByName) {
     devices->change({{"g", "gamma", 2},

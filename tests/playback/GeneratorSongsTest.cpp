@@ -7,30 +7,6 @@
 
 namespace {
 
-class GeneratorSongsTest : public PlaybackFixture {
-protected:
-    Song addGenerator(int note, std::optional<GeneratorType> type,
-                      std::optional<QString> customKernel = {},
-                      std::optional<QString> isfShader = {}) {
-        Song song;
-        song.note = note;
-        song.name = QStringLiteral("Generated");
-        song.generatorType = type;
-        song.customGeneratorKernelName = customKernel;
-        song.isfShaderName = isfShader;
-        QList<Song> songs = model().setlist().songs();
-        songs.append(song);
-        model().setlist().setSongs(songs);
-        return song;
-    }
-    std::shared_ptr<GenerativeTextureSource> activeGenerator() {
-        return std::dynamic_pointer_cast<GenerativeTextureSource>(
-            model().state().activeDeck() == ActiveDeck::A
-                ? model().decks().textureSource(ActiveDeck::A)
-                : model().decks().textureSource(ActiveDeck::B));
-    }
-};
-
 // Levels that the test sets; each read notes whether this tick's MIDI effects
 // were applied.
 class RecordingLevels final : public AudioLevelSource {
@@ -58,6 +34,30 @@ Choreography colorWashFrom(double start) {
 }
 
 } // namespace
+
+class GeneratorSongsTest : public PlaybackFixture {
+protected:
+    Song addGenerator(int note, std::optional<GeneratorType> type,
+                      std::optional<QString> customKernel = {},
+                      std::optional<QString> isfShader = {}) {
+        Song song;
+        song.note = note;
+        song.name = QStringLiteral("Generated");
+        song.generatorType = type;
+        song.customGeneratorKernelName = customKernel;
+        song.isfShaderName = isfShader;
+        QList<Song> songs = model().setlist().songs();
+        songs.append(song);
+        model().setlist().setSongs(songs);
+        return song;
+    }
+    std::shared_ptr<GenerativeTextureSource> activeGenerator() {
+        return std::dynamic_pointer_cast<GenerativeTextureSource>(
+            model().state().activeDeck() == ActiveDeck::A
+                ? model().decks().textureSource(ActiveDeck::A)
+                : model().decks().textureSource(ActiveDeck::B));
+    }
+};
 
 TEST_F(GeneratorSongsTest, TheSourceFollowsTheSongsGeneratorFields) {
     struct Case {

@@ -52,6 +52,9 @@ TEST(ProjectFileJson, ReadsAndWritesByTheStoredFormRules) {
     });
 }
 
+#undef SONG
+#undef SONG_WRITTEN
+
 TEST(ProjectFile, EncodesPrettyPrintedWithSortedKeys) {
     ProjectFile project;
     Song song;

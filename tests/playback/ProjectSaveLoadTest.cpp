@@ -4,6 +4,7 @@
 #include "platform/Bookmark.h"
 #include "playback/ProjectFile.h"
 #include "render/EffectManager.h"
+#include "support/TestFiles.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "triggers/MidiEffectLists.h"
 
@@ -33,13 +34,8 @@ public:
     void setMappings(const QList<MidiEffectMapping>& mappings) override { mappingList = mappings; }
 };
 
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QJsonObject readJson(const QString& path) {
-    return QJsonDocument::fromJson(readBytes(path)).object();
+    return QJsonDocument::fromJson(TestFiles::read(path)).object();
 }
 
 class ProjectSaveLoadTest : public ModelFixture {
@@ -156,7 +152,7 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         UnprivilegedFileAccess asUser;
         model().saveProject(&audio, &midi);
     }
-    EXPECT_EQ(readBytes(path("Locked/Show.json")), QByteArray("the show as it was"));
+    EXPECT_EQ(TestFiles::read(path("Locked/Show.json")), QByteArray("the show as it was"));
     EXPECT_EQ(QDir(path("Locked")).entryList(QDir::Files), QStringList{"Show.json"});
     ASSERT_FALSE(model().eventLog().logHistory().isEmpty());
     EXPECT_TRUE(model().eventLog().logHistory().first().message.startsWith(
@@ -246,7 +242,7 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
     const QList<Song> songs = everyKindOfSong();
     answer(QStringLiteral("Good.json"));
     model().saveProject(&audio, &midi);
-    const QByteArray good = readBytes(path("Good.json"));
+    const QByteArray good = TestFiles::read(path("Good.json"));
     const QJsonObject before = ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson();
 
     const std::vector<std::pair<const char*, QByteArray>> files{

@@ -15,6 +15,15 @@ namespace {
 
 const QString key = QStringLiteral("CameraOverlay.userPresets.v1");
 
+QJsonObject validPreset() {
+    return QJsonDocument::fromJson(R"({"id":"6B1E5C2A-3D4F-4A5B-8C9D-0E1F2A3B4C5D",
+        "name":"Stage Left","mode":0.66,"threshold":0.3,"opacity":0.9,"param1":0.33,
+        "param2":0.5,"flipHorizontal":1})")
+        .object();
+}
+
+} // namespace
+
 class CameraPresetManagerTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -24,15 +33,6 @@ protected:
 
 // Stored values that are not a list of complete presets.
 class CameraPresetManagerHostileInput : public CameraPresetManagerTest {};
-
-QJsonObject validPreset() {
-    return QJsonDocument::fromJson(R"({"id":"6B1E5C2A-3D4F-4A5B-8C9D-0E1F2A3B4C5D",
-        "name":"Stage Left","mode":0.66,"threshold":0.3,"opacity":0.9,"param1":0.33,
-        "param2":0.5,"flipHorizontal":1})")
-        .object();
-}
-
-} // namespace
 
 TEST_F(CameraPresetManagerTest, TheBuiltInPresetsComeInTheirOrder) {
     const QList<CameraPreset>& presets = CameraPreset::builtInPresets();

@@ -1,5 +1,8 @@
 #include "support/ClipMaker.h"
 
+#include "support/FixtureCache.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -45,8 +48,6 @@ bool runFfmpeg(const QStringList& arguments, const QString& logPath, QString* me
 ClipMaker::ClipMaker() = default;
 
 QString ClipMaker::make(const Spec& spec) {
-    const QString output =
-        dir_.filePath(QStringLiteral("clip%1.%2").arg(++count_).arg(spec.extension));
     const QString size = QStringLiteral("%1x%2").arg(spec.width).arg(spec.height);
     const QString length = QString::number(spec.duration, 'f', 3);
     QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
@@ -104,12 +105,27 @@ QString ClipMaker::make(const Spec& spec) {
         arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
     if (spec.isIndexFirst)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
-    arguments << output;
 
+    // The same arguments make the same clip: the cache names it after them.
+    const QByteArray hash = QCryptographicHash::hash(arguments.join(QLatin1Char('\n')).toUtf8(),
+                                                     QCryptographicHash::Sha1);
     QString messages;
-    const bool isMade =
-        runFfmpeg(arguments, dir_.filePath(QStringLiteral("ffmpeg.log")), &messages);
-    EXPECT_TRUE(isMade) << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString() << "\n"
-                        << messages.toStdString();
-    return isMade ? output : QString();
+    const QString cached = FixtureCache::file(
+        QStringLiteral("%1.%2").arg(QString::fromLatin1(hash.toHex()), spec.extension),
+        [&](const QString& path) {
+            const bool isMade = runFfmpeg(QStringList(arguments) << path,
+                                          dir_.filePath(QStringLiteral("ffmpeg.log")), &messages);
+            EXPECT_TRUE(isMade) << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString()
+                                << " " << path.toStdString() << "\n"
+                                << messages.toStdString();
+            return isMade;
+        });
+    if (cached.isEmpty())
+        return {};
+    // The test's own copy, which it may change or remove.
+    const QString output =
+        dir_.filePath(QStringLiteral("clip%1.%2").arg(++count_).arg(spec.extension));
+    const bool isCopied = QFile::copy(cached, output);
+    EXPECT_TRUE(isCopied) << "copying " << cached.toStdString() << " to " << output.toStdString();
+    return isCopied ? output : QString();
 }

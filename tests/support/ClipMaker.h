@@ -7,7 +7,9 @@
 #include <optional>
 
 // Makes small video clips with the `ffmpeg` tool for tests, in a temporary folder that lives
-// as long as the maker. Nothing binary is kept in the repository.
+// as long as the maker. Nothing binary is kept in the repository. Each clip is made once a run of
+// the test program (FixtureCache) and copied into the maker's folder, so a test may change its
+// clips.
 //
 //   ClipMaker clips;
 //   const QString path = clips.make(ClipMaker::Spec().rate("24000/1001").seconds(0.5));

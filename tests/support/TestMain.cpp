@@ -1,8 +1,10 @@
 // The one main of every test program: a single QApplication for the whole run, and private
 // XDG folders so that no test touches a real user's settings or data.
 #include "platform/ApplicationSetup.h"
+#include "support/FixtureCache.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
         const QString path = home.filePath(QString::fromLatin1(variable).toLower());
         qputenv(variable, path.toLocal8Bit());
     }
+    // Mesa compiles each shader a case uses, which takes long in software; the cases of a
+    // program share its cache of compiled shaders.
+    qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(FixtureCache::folder() + "/mesa"));
 
     prepareApplication();
     QApplication app(argc, argv);

@@ -29,6 +29,8 @@ Choreography choreography(QList<ChoreographyEvent> events) {
     return choreography;
 }
 
+} // namespace
+
 struct ChoreographyEngineTest : testing::Test {
     const ParameterBinding& binding(const char* id) const {
         return *manager.parameterCache().constFind(id);
@@ -41,8 +43,6 @@ struct ChoreographyEngineTest : testing::Test {
     EffectManager manager{store};
     ChoreographyEngine engine;
 };
-
-} // namespace
 
 TEST_F(ChoreographyEngineTest, StartingWithoutEventsLeavesTheEngineInactive) {
     engine.startChoreography(std::nullopt, manager);

@@ -39,6 +39,22 @@ MidiEffectPreset zoomPunch(double duration, double sustain) {
     return preset({layer("zoompunch", {{"zoompunch.intensity", 0.1f}})}, duration, {0, sustain, 0});
 }
 
+struct Sample {
+    double time;
+    float invertIntensity;
+    qsizetype runningEffects;
+};
+
+struct EnvelopeCase {
+    const char* name;
+    MidiEffectPreset preset;
+    MidiEffectVelocityMode velocityMode;
+    int velocity;
+    std::vector<Sample> samples;
+};
+
+} // namespace
+
 struct MidiEffectEngineTest : testing::Test {
     MidiEffectEngineTest() {
         engine.setEffectManager(&manager);
@@ -71,22 +87,6 @@ struct MidiEffectEngineTest : testing::Test {
     EffectManager manager{store};
     MidiEffectEngine engine{store, clock};
 };
-
-struct Sample {
-    double time;
-    float invertIntensity;
-    qsizetype runningEffects;
-};
-
-struct EnvelopeCase {
-    const char* name;
-    MidiEffectPreset preset;
-    MidiEffectVelocityMode velocityMode;
-    int velocity;
-    std::vector<Sample> samples;
-};
-
-} // namespace
 
 TEST_F(MidiEffectEngineTest, TheOverlayFollowsTheEnvelopeOverTime) {
     const std::vector<EnvelopeCase> cases = {

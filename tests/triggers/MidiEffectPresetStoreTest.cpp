@@ -17,11 +17,6 @@ namespace {
 const QString presetsKey = QStringLiteral("MidiEffectEngine.presets.v1");
 const QString mappingsKey = QStringLiteral("MidiEffectEngine.mappings.v1");
 
-struct MidiEffectPresetStoreTest : testing::Test {
-    QTemporaryDir dir;
-    UserDefaults store{dir.filePath("defaults.json")};
-};
-
 MidiEffectPreset togglePreset() {
     MidiEffectLayer glitch;
     glitch.effectID = "glitch";
@@ -87,6 +82,11 @@ std::set<QUuid> presetIDs(const QList<MidiEffectPreset>& presets) {
 }
 
 } // namespace
+
+struct MidiEffectPresetStoreTest : testing::Test {
+    QTemporaryDir dir;
+    UserDefaults store{dir.filePath("defaults.json")};
+};
 
 TEST_F(MidiEffectPresetStoreTest, AFirstStartStoresTheBuiltInPresetsAndNoMappings) {
     MidiEffectPresetStore presets(store);

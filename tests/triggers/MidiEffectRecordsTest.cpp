@@ -46,6 +46,9 @@ TEST(MidiEffectPresetJson, ReadsAndWritesByTheStoredFormRules) {
     });
 }
 
+#undef LAYER
+#undef ENVELOPE
+
 TEST(MidiEffectMappingJson, ReadsAndWritesByTheStoredFormRules) {
     checkJsonCases<MidiEffectMapping>({
         {"a dynamic mapping",

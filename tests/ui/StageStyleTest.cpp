@@ -7,6 +7,7 @@
 #include "ui/StageTextFieldStyle.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,17 @@ TEST(StageStyleTest, TheAnimationsRunTheirTimesAndEndAtTheirTargets) {
         peak = std::max(peak, spring.curve.valueForProgress(i / 100.0));
     EXPECT_GT(peak, 1.0);
     EXPECT_LT(peak, 1.05);
+}
+
+TEST(StageStyleTest, TheMonospacedFontIsFixedPitchInEveryWeight) {
+    for (const QFont::Weight weight : {QFont::Normal, QFont::DemiBold, QFont::Bold, QFont::Black}) {
+        SCOPED_TRACE(int(weight));
+        const QFont font = StageStyle::monospacedFont(20, weight);
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("1111")),
+                  metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    }
 }
 
 TEST(StageStyleTest, ATextFieldWithAWidthIsExactlyThatWideWithItsTextPaddedEightPixels) {

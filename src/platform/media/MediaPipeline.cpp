@@ -32,18 +32,18 @@ constexpr double staleSound = 0.25;
 // Timestamps within this distance name the same picture.
 constexpr double sameTime = 0.001;
 
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
 } // namespace
 
 // Everything one run of the decode thread works with; lives on the decode thread.
 struct MediaPipeline::Decoding {
+    struct PacketDeleter {
+        void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    };
+    using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+    struct FrameDeleter {
+        void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    };
+
     std::unique_ptr<MediaFile> file;
     std::unique_ptr<StreamDecoder> video;
     std::unique_ptr<StreamDecoder> audio;
@@ -220,7 +220,7 @@ void MediaPipeline::run() {
             d.lastReadTime - clockTime < item_->preferredForwardBufferDuration() &&
             d.bufferedBytes < maxBufferedBytes;
         if (!d.isAtEndOfFile && (wantsVideo || wantsAudio || isBelowForwardBuffer)) {
-            Packet packet(av_packet_alloc());
+            Decoding::Packet packet(av_packet_alloc());
             const int result = d.file->readPacket(packet.get());
             if (result == AVERROR_EOF && d.hasDamagedData) {
                 fail(QStringLiteral("The file is damaged or cut off before its end."));

@@ -3,6 +3,7 @@
 #include "platform/media/VideoFrame.h"
 #include "support/ClipMaker.h"
 #include "support/MediaTesting.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -18,30 +19,17 @@ namespace {
 using Spec = ClipMaker::Spec;
 using MediaTesting::silentPlayer;
 
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
 } // namespace
 
 TEST(MediaPlayerHostileInput, ABadFileFailsWithAClearErrorAndNeverAHang) {
     ClipMaker clips;
-    const QByteArray clip = readFile(clips.make(Spec().seconds(1.0)));
+    const QByteArray clip = TestFiles::read(clips.make(Spec().seconds(1.0)));
     QByteArray noise(64 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(4);
     for (char& byte : noise)
         byte = char(generator.bounded(256));
     const QString secret = clips.path("secret.txt");
-    writeFile(secret, "not for the player\n");
+    TestFiles::write(secret, "not for the player\n");
     ::mkfifo(QFile::encodeName(clips.path("pipe.mp4")).constData(), 0600);
     QDir().mkpath(clips.path("folder.mp4"));
 
@@ -51,19 +39,20 @@ TEST(MediaPlayerHostileInput, ABadFileFailsWithAClearErrorAndNeverAHang) {
         QString error; // a part of the error text
     };
     const Case cases[] = {
-        {"zero bytes", writeFile(clips.path("empty.mp4"), {}), "empty"},
+        {"zero bytes", TestFiles::write(clips.path("empty.mp4"), {}), "empty"},
         // The index of an MP4 that ffmpeg writes sits at the end: a cut file has none.
-        {"truncated", writeFile(clips.path("cut.mp4"), clip.left(clip.size() / 2)),
+        {"truncated", TestFiles::write(clips.path("cut.mp4"), clip.left(clip.size() / 2)),
          "not a video that can be played"},
-        {"random bytes named .mp4", writeFile(clips.path("noise.mp4"), noise),
+        {"random bytes named .mp4", TestFiles::write(clips.path("noise.mp4"), noise),
          "not a video that can be played"},
         {"HLS playlist named .mp4",
-         writeFile(clips.path("list.mp4"), "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile://" +
-                                               secret.toUtf8() + "\n#EXT-X-ENDLIST\n"),
+         TestFiles::write(clips.path("list.mp4"),
+                          "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nfile://" +
+                              secret.toUtf8() + "\n#EXT-X-ENDLIST\n"),
          "playlist"},
         {"concat script named .mp4",
-         writeFile(clips.path("concat.mp4"),
-                   "ffconcat version 1.0\nfile '" + secret.toUtf8() + "'\n"),
+         TestFiles::write(clips.path("concat.mp4"),
+                          "ffconcat version 1.0\nfile '" + secret.toUtf8() + "'\n"),
          "playlist"},
         {"missing path", clips.path("missing.mp4"), "does not exist"},
         {"directory", clips.path("folder.mp4"), "folder"},
@@ -91,8 +80,8 @@ TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingKeepsItsLastGoodPicture
     ClipMaker clips;
     // Index first, so the player opens the file and finds the pictures cut off later.
     const QString path = clips.make(Spec().seconds(3.0).size(320, 180).indexFirst());
-    const QByteArray clip = readFile(path);
-    writeFile(path, clip.left(clip.size() * 2 / 5));
+    const QByteArray clip = TestFiles::read(path);
+    TestFiles::write(path, clip.left(clip.size() * 2 / 5));
 
     auto player = silentPlayer();
     auto item = std::make_shared<MediaItem>(path);
