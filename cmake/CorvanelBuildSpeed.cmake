@@ -13,8 +13,11 @@ if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
 endif()
 
 # Debug information costs compile and link time and is read only when someone debugs: none by
-# default, line tables in sanitizer builds (their reports name the file and line of each frame).
-if(CORVANEL_SANITIZE)
+# default, line tables in sanitizer builds (their reports name the file and line of each frame),
+# all of it in a Debug build.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(corvanel_default_debug_info full)
+elseif(CORVANEL_SANITIZE)
   set(corvanel_default_debug_info lines)
 else()
   set(corvanel_default_debug_info none)
