@@ -1,0 +1,32 @@
+#include "platform/QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+TEST(QuitSignalsTest, EachQuitSignalEndsTheEventLoopThroughTheNormalQuit) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(number));
+        QuitSignals quitSignals;
+        QSignalSpy received(&quitSignals, &QuitSignals::received);
+        QSignalSpy aboutToQuit(qApp, &QCoreApplication::aboutToQuit);
+        QTimer::singleShot(0, [number] { ::kill(::getpid(), number); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        ASSERT_EQ(received.count(), 1);
+        EXPECT_EQ(received.at(0).at(0).toInt(), number);
+        EXPECT_EQ(aboutToQuit.count(), 1);
+        // From the first signal on, a second one ends the process, as by default.
+        struct sigaction current {};
+        ::sigaction(number, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL);
+    }
+}
+
+} // namespace
