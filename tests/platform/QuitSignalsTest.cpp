@@ -1,4 +1,6 @@
 #include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -27,6 +29,17 @@ TEST(QuitSignalsTest, EachQuitSignalEndsTheEventLoopThroughTheNormalQuit) {
         ::sigaction(number, nullptr, &current);
         EXPECT_EQ(current.sa_handler, SIG_DFL);
     }
+}
+
+// A setting changed just before the signal is still waiting for the delayed write: the normal quit
+// writes it before the process ends.
+TEST(QuitSignalsTest, TheLastSettingsChangeIsOnTheDiskAfterSigterm) {
+    TemporaryDefaults settings;
+    QuitSignals quitSignals;
+    settings.store.setInteger("oscPort", 9123);
+    ::kill(::getpid(), SIGTERM);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(UserDefaults(settings.store.filePath()).integerValue("oscPort"), 9123);
 }
 
 } // namespace

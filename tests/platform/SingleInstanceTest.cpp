@@ -75,6 +75,42 @@ private:
 
 } // namespace
 
+// The socket's folder is made private from the start (without XDG_RUNTIME_DIR it lies in the shared
+// temp folder); a folder that others may enter, or a link in its place, is never used.
+TEST(SingleInstanceHostileInput, OnlyAPrivateFolderOfTheUsersOwnHoldsTheSocket) {
+    QTemporaryDir dir;
+    const QString made = dir.filePath("made");
+    SingleInstance fresh(made + "/instance.socket");
+    EXPECT_FALSE(fresh.notifyRunningInstance());
+    constexpr QFileDevice::Permissions othersMayEnter =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(made) & othersMayEnter);
+    EXPECT_TRUE(fresh.listen());
+
+    const QString open = dir.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::permissions(open) | QFileDevice::WriteOther |
+                                                QFileDevice::ExeOther));
+    const QString link = dir.filePath("link");
+    ASSERT_TRUE(QFile::link(made, link));
+    const struct {
+        QString folder;
+        const char* reason;
+    } cases[] = {
+        {open, "other users may enter it"},
+        {link, "it is not a folder"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.reason);
+        LogCapture log;
+        SingleInstance instance(row.folder + "/instance.socket");
+        EXPECT_FALSE(instance.notifyRunningInstance());
+        EXPECT_FALSE(instance.listen());
+        EXPECT_EQ(log.count(row.reason), 2);
+    }
+}
+
 TEST(SingleInstanceHostileInput, AFolderAnotherUserMadeFirstIsNotUsed) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "making a folder of another user needs root";
