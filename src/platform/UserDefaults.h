@@ -64,8 +64,8 @@ public:
     void setJson(const QString& key, const QJsonValue& value);
     void remove(const QString& key);
 
-    // Writes pending changes now. False when the write failed; the previous file is then intact
-    // and the changes stay pending for the next attempt.
+    // Writes pending changes now, on the store's thread. False when the write failed; the
+    // previous file is then intact and the changes stay pending for the next attempt.
     bool flush();
 
     QString filePath() const { return filePath_; }

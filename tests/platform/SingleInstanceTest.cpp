@@ -18,20 +18,28 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+
+// A second launch at the socket finds the running instance, which is asked to show itself once.
+// The second launch is another process; its blocking calls run off the main thread here.
+void expectSecondLaunchHandsOff(SingleInstance& running, const QString& socketPath) {
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    bool isHandedOff = false;
+    std::thread second([&] { isHandedOff = SingleInstance(socketPath).notifyRunningInstance(); });
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, 3000);
+    second.join();
+    EXPECT_TRUE(isHandedOff);
+}
+
+} // namespace
+
 TEST(SingleInstanceTest, ASecondLaunchAsksTheRunningOneToShowItself) {
     QTemporaryDir dir;
     const QString name = dir.filePath("corvanel.socket");
     SingleInstance running(name);
     EXPECT_FALSE(running.notifyRunningInstance()); // nobody runs yet
     ASSERT_TRUE(running.listen());
-    QSignalSpy activations(&running, &SingleInstance::activationRequested);
-
-    // The second launch is another process; its blocking calls run off the main thread here.
-    bool isHandedOff = false;
-    std::thread second([&] { isHandedOff = SingleInstance(name).notifyRunningInstance(); });
-    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, 3000);
-    second.join();
-    EXPECT_TRUE(isHandedOff);
+    expectSecondLaunchHandsOff(running, name);
 }
 
 TEST(SingleInstanceTest, ASocketLeftByACrashedProcessIsReplaced) {
@@ -148,10 +156,5 @@ TEST(SingleInstanceHostileInput, ASocketHeldByAnotherUsersProcessIsNotTrusted) {
     // The launch takes the name over and is found by its own user's next launch.
     ASSERT_TRUE(instance.listen());
     impostor.reset();
-    QSignalSpy activations(&instance, &SingleInstance::activationRequested);
-    bool isHandedOff = false;
-    std::thread second([&] { isHandedOff = SingleInstance(name).notifyRunningInstance(); });
-    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, 3000);
-    second.join();
-    EXPECT_TRUE(isHandedOff);
+    expectSecondLaunchHandsOff(instance, name);
 }
