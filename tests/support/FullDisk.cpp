@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,8 @@ FullDisk::~FullDisk() {
 void FullDisk::fill() {
     isFull_ = true;
     if (!isMounted_) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        // A write past the limit fails with EFBIG instead of ending the process.
+        previousSizeSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit none = originalSizeLimit_;
         none.rlim_cur = 0;
         setrlimit(RLIMIT_FSIZE, &none);
@@ -60,8 +62,10 @@ void FullDisk::fill() {
 void FullDisk::makeRoom() {
     if (!std::exchange(isFull_, false))
         return;
-    if (isMounted_)
+    if (isMounted_) {
         QFile::remove(filePath(QString::fromLatin1(fillerName)));
-    else
-        setrlimit(RLIMIT_FSIZE, &originalSizeLimit_);
+        return;
+    }
+    setrlimit(RLIMIT_FSIZE, &originalSizeLimit_);
+    std::signal(SIGXFSZ, previousSizeSignal_);
 }

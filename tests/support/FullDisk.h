@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sys/resource.h>
 
 // A folder on a small file system of the test's own that the test can fill up, so that writes
@@ -30,4 +31,5 @@ private:
     bool isMounted_ = false;
     bool isFull_ = false;
     rlimit originalSizeLimit_{};
+    void (*previousSizeSignal_)(int) = SIG_DFL;
 };
