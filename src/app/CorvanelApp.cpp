@@ -123,6 +123,13 @@ void CorvanelApp::startUpWiring() {
             presentLatencySheet();
         });
     oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
+    // Settings that could not be written are told in the event log, also those before this point;
+    // the store outlives the model, so it holds the model weakly.
+    store_.setEventLog([model = std::weak_ptr<VideoPlayerModel>(videoModel_)](
+                           const QString& message, bool isError) {
+        if (const auto alive = model.lock())
+            alive->appendLog(message, isError);
+    });
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
