@@ -36,7 +36,8 @@ public:
         std::optional<QString> soundGraph;
         // The sound as signed 16-bit samples instead of AAC (in a container that takes them).
         bool isSoundUncompressed = false;
-        // Clockwise turn, in degrees, that the file's display matrix asks players to apply.
+        // The rotate tag of the video track, in degrees, which the file keeps as its display
+        // matrix: with 90, ffmpeg shows the picture turned a quarter counter-clockwise.
         int displayRotation = 0;
         // One solid colour instead of the moving test picture.
         std::optional<QColor> solidColour;
