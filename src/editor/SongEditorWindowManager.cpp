@@ -21,6 +21,14 @@ void SongEditorWindowManager::setUnsavedChangesQuestion(
     question_ = std::move(question);
 }
 
+SongEditorWindow* SongEditorWindowManager::editorWindow() const {
+    return editorWindow_;
+}
+
+SongEditorViewModel* SongEditorWindowManager::editorViewModel() const {
+    return editorViewModel_;
+}
+
 bool SongEditorWindowManager::openEditor(const QList<QUuid>& songIDs, SongDetailTab tab) {
     if (!videoModel_ || songIDs.isEmpty())
         return false;

@@ -46,8 +46,8 @@ public:
 
     bool isEditorOpen() const { return isEditorOpen_; }
     const std::optional<QUuid>& editingSongID() const { return editingSongID_; }
-    SongEditorWindow* editorWindow() const { return editorWindow_; }
-    SongEditorViewModel* editorViewModel() const { return editorViewModel_; }
+    SongEditorWindow* editorWindow() const;
+    SongEditorViewModel* editorViewModel() const;
 
     // The setlist's way in: opens the editor for the first song of `songIDs` (in the list's
     // order) that the setlist holds, on the tab, with the MIDI effect engine's presets. False
