@@ -1,6 +1,7 @@
 #include "audio/MonoSampleReader.h"
 
 #include "audio/MediaDurationLimit.h"
+#include "platform/media/FrameChannelLayout.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/StreamDecoder.h"
 
@@ -44,10 +45,7 @@ public:
 private:
     bool open(const AVFrame* frame) {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-        AVChannelLayout input{};
-        if (av_channel_layout_copy(&input, &frame->ch_layout) < 0 ||
-            input.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&input, frame->ch_layout.nb_channels);
+        AVChannelLayout input = frameChannelLayout(frame);
         const int result = swr_alloc_set_opts2(
             &context_, &mono, AV_SAMPLE_FMT_S16, MonoSampleReader::sampleRate, &input,
             AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);

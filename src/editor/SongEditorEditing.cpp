@@ -21,8 +21,7 @@ void SongEditorViewModel::commitEdit(const Choreography& previous) {
 }
 
 void SongEditorViewModel::setIsChoreographyDirty(bool isDirty) {
-    isChoreographyDirty_ = isDirty;
-    Q_EMIT isChoreographyDirtyChanged();
+    assign(isChoreographyDirty_, isDirty, &SongEditorViewModel::isChoreographyDirtyChanged);
 }
 
 void SongEditorViewModel::undo() {
@@ -88,12 +87,17 @@ void SongEditorViewModel::appendEvent(const ChoreographyEvent& event) {
     setChoreography(edited);
 }
 
-void SongEditorViewModel::addEvent(const QString& effectID) {
+ChoreographyEvent SongEditorViewModel::eventAtPlayhead(const QString& effectID,
+                                                       double length) const {
     ChoreographyEvent event;
     event.effectID = effectID;
     event.startTime = playheadPosition_;
-    event.duration = EventShapes::fittedDuration(EventShapes::barLength(bpm_, beatsPerBar_),
-                                                 songDuration_, playheadPosition_);
+    event.duration = EventShapes::fittedDuration(length, songDuration_, playheadPosition_);
+    return event;
+}
+
+void SongEditorViewModel::addEvent(const QString& effectID) {
+    ChoreographyEvent event = eventAtPlayhead(effectID, EventShapes::barLength(bpm_, beatsPerBar_));
     event.parameterCurves =
         EventShapes::curvesForEffect(context_.effectManager, effectID, [](const QString&) {
             return QList<Keyframe>{{0, 0.5f}, {1, 0.5f}};

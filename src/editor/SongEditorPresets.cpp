@@ -29,17 +29,13 @@ void SongEditorViewModel::applyAutomationPreset(AutomationPreset preset, const Q
 void SongEditorViewModel::addEvents(const MidiEffectPreset& preset) {
     if (preset.effectLayers.isEmpty())
         return;
-    const double duration =
-        EventShapes::fittedDuration(preset.duration, songDuration_, playheadPosition_);
     const EffectEnvelope& envelope = preset.envelope;
     const EffectCategory impact(EffectCategory::impact);
     QUuid lastEventID;
     for (const MidiEffectLayer& layer : preset.effectLayers) {
         const bool isImpact = impact.effectIDs().contains(layer.effectID);
-        ChoreographyEvent event;
-        event.effectID = layer.effectID;
-        event.startTime = playheadPosition_;
-        event.duration = duration;
+        ChoreographyEvent event = eventAtPlayhead(layer.effectID, preset.duration);
+        const double duration = event.duration;
         event.parameterCurves = EventShapes::curvesForEffect(
             context_.effectManager, layer.effectID, [&](const QString& parameterID) {
                 const float level = layer.parameterValues.value(parameterID, 0.5f);
@@ -55,11 +51,8 @@ void SongEditorViewModel::addEvents(const MidiEffectPreset& preset) {
 }
 
 void SongEditorViewModel::addCameraEvent(const CameraPreset& preset) {
-    ChoreographyEvent event;
-    event.effectID = cameraEffectID;
-    event.startTime = playheadPosition_;
-    event.duration = EventShapes::fittedDuration(EventShapes::barLength(bpm_, beatsPerBar_),
-                                                 songDuration_, playheadPosition_);
+    ChoreographyEvent event =
+        eventAtPlayhead(cameraEffectID, EventShapes::barLength(bpm_, beatsPerBar_));
     for (const auto& [parameterID, value] : EventShapes::cameraPresetValues(preset))
         event.parameterCurves.append({parameterID, {{0, value}, {1, value}}});
     event.label = preset.name;

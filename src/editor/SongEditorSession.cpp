@@ -19,13 +19,11 @@
 // --- Preview ---
 
 void SongEditorViewModel::setPlayheadPosition(double seconds) {
-    playheadPosition_ = seconds;
-    Q_EMIT playheadPositionChanged();
+    assign(playheadPosition_, seconds, &SongEditorViewModel::playheadPositionChanged);
 }
 
 void SongEditorViewModel::setIsPlaying(bool isPlaying) {
-    isPlaying_ = isPlaying;
-    Q_EMIT isPlayingChanged();
+    assign(isPlaying_, isPlaying, &SongEditorViewModel::isPlayingChanged);
 }
 
 void SongEditorViewModel::startPreview() {

@@ -56,26 +56,22 @@ SongEditorViewModel::~SongEditorViewModel() {
 // --- MIDI settings ---
 
 void SongEditorViewModel::setEditName(const QString& name) {
-    editName_ = name;
-    Q_EMIT editNameChanged();
+    assign(editName_, name, &SongEditorViewModel::editNameChanged);
     Q_EMIT hasMetadataChangesChanged();
 }
 
 void SongEditorViewModel::setEditNote(int note) {
-    editNote_ = note;
-    Q_EMIT editNoteChanged();
+    assign(editNote_, note, &SongEditorViewModel::editNoteChanged);
     Q_EMIT hasMetadataChangesChanged();
 }
 
 void SongEditorViewModel::setEditStopNote(std::optional<int> note) {
-    editStopNote_ = note;
-    Q_EMIT editStopNoteChanged();
+    assign(editStopNote_, note, &SongEditorViewModel::editStopNoteChanged);
     Q_EMIT hasMetadataChangesChanged();
 }
 
 void SongEditorViewModel::setEditIsLooping(bool isLooping) {
-    editIsLooping_ = isLooping;
-    Q_EMIT editIsLoopingChanged();
+    assign(editIsLooping_, isLooping, &SongEditorViewModel::editIsLoopingChanged);
     Q_EMIT hasMetadataChangesChanged();
 }
 
@@ -89,72 +85,60 @@ bool SongEditorViewModel::hasMetadataChanges() const {
 }
 
 void SongEditorViewModel::setSelectedTab(SongDetailTab tab) {
-    selectedTab_ = tab;
-    Q_EMIT selectedTabChanged();
+    assign(selectedTab_, tab, &SongEditorViewModel::selectedTabChanged);
 }
 
 // --- Selection and view settings ---
 
 void SongEditorViewModel::setSelectedEventID(std::optional<QUuid> eventID) {
-    selectedEventID_ = eventID;
-    Q_EMIT selectedEventIDChanged();
+    assign(selectedEventID_, eventID, &SongEditorViewModel::selectedEventIDChanged);
 }
 
 void SongEditorViewModel::setSelectedKeyframeIndex(std::optional<int> index) {
-    selectedKeyframeIndex_ = index;
-    Q_EMIT selectedKeyframeIndexChanged();
+    assign(selectedKeyframeIndex_, index, &SongEditorViewModel::selectedKeyframeIndexChanged);
 }
 
 void SongEditorViewModel::setSelectedCurveID(std::optional<QString> curveID) {
-    selectedCurveID_ = std::move(curveID);
-    Q_EMIT selectedCurveIDChanged();
+    assign(selectedCurveID_, std::move(curveID), &SongEditorViewModel::selectedCurveIDChanged);
 }
 
 void SongEditorViewModel::setScrollToEventID(std::optional<QUuid> eventID) {
-    scrollToEventID_ = eventID;
-    Q_EMIT scrollToEventIDChanged();
+    assign(scrollToEventID_, eventID, &SongEditorViewModel::scrollToEventIDChanged);
 }
 
 void SongEditorViewModel::setZoomLevel(double pointsPerSecond) {
-    zoomLevel_ = pointsPerSecond;
-    Q_EMIT zoomLevelChanged();
+    assign(zoomLevel_, pointsPerSecond, &SongEditorViewModel::zoomLevelChanged);
 }
 
 void SongEditorViewModel::setIsFollowPlayhead(bool isFollowing) {
-    isFollowPlayhead_ = isFollowing;
-    Q_EMIT isFollowPlayheadChanged();
+    assign(isFollowPlayhead_, isFollowing, &SongEditorViewModel::isFollowPlayheadChanged);
 }
 
 void SongEditorViewModel::setScrollOffset(double points) {
-    scrollOffset_ = points;
-    Q_EMIT scrollOffsetChanged();
+    assign(scrollOffset_, points, &SongEditorViewModel::scrollOffsetChanged);
 }
 
 void SongEditorViewModel::setTimelineCanvasWidth(double points) {
-    timelineCanvasWidth_ = points;
-    Q_EMIT timelineCanvasWidthChanged();
+    assign(timelineCanvasWidth_, points, &SongEditorViewModel::timelineCanvasWidthChanged);
 }
 
 void SongEditorViewModel::setIsVideoPreviewVisible(bool isVisible) {
-    isVideoPreviewVisible_ = isVisible;
-    Q_EMIT isVideoPreviewVisibleChanged();
+    assign(isVideoPreviewVisible_, isVisible, &SongEditorViewModel::isVideoPreviewVisibleChanged);
 }
 
 void SongEditorViewModel::setHoverTime(std::optional<double> seconds) {
-    hoverTime_ = seconds;
-    Q_EMIT hoverTimeChanged();
+    assign(hoverTime_, seconds, &SongEditorViewModel::hoverTimeChanged);
 }
 
 void SongEditorViewModel::setHoverMouseX(double x) {
-    hoverMouseX_ = x;
-    Q_EMIT hoverMouseXChanged();
+    assign(hoverMouseX_, x, &SongEditorViewModel::hoverMouseXChanged);
 }
 
 // --- Tracks ---
 
 void SongEditorViewModel::rebuildTrackLayout() {
-    activeTrackLayout_ = TrackLayout::build(choreography_);
-    Q_EMIT activeTrackLayoutChanged();
+    assign(activeTrackLayout_, TrackLayout::build(choreography_),
+           &SongEditorViewModel::activeTrackLayoutChanged);
 }
 
 void SongEditorViewModel::toggleTrackExpanded(const QString& effectID) {
@@ -174,36 +158,30 @@ double SongEditorViewModel::totalTrackHeight() const {
 // --- Tempo and grid ---
 
 void SongEditorViewModel::setBpm(std::optional<double> bpm) {
-    bpm_ = bpm ? Choreography::saneBpm(*bpm) : std::nullopt;
-    Q_EMIT bpmChanged();
+    assign(bpm_, bpm ? Choreography::saneBpm(*bpm) : std::nullopt,
+           &SongEditorViewModel::bpmChanged);
 }
 
 void SongEditorViewModel::setBeatsPerBar(int beatsPerBar) {
-    beatsPerBar_ = std::max(1, beatsPerBar);
-    Q_EMIT beatsPerBarChanged();
+    assign(beatsPerBar_, std::max(1, beatsPerBar), &SongEditorViewModel::beatsPerBarChanged);
 }
 
 void SongEditorViewModel::setIsSnapToGrid(bool isSnapping) {
-    isSnapToGrid_ = isSnapping;
-    Q_EMIT isSnapToGridChanged();
+    assign(isSnapToGrid_, isSnapping, &SongEditorViewModel::isSnapToGridChanged);
 }
 
 void SongEditorViewModel::setGridMode(GridMode mode) {
-    gridMode_ = mode;
-    Q_EMIT gridModeChanged();
+    assign(gridMode_, mode, &SongEditorViewModel::gridModeChanged);
 }
 
 void SongEditorViewModel::setBeatDetectionConfidence(std::optional<double> confidence) {
-    beatConfidence_ = confidence;
-    Q_EMIT beatDetectionConfidenceChanged();
+    assign(beatConfidence_, confidence, &SongEditorViewModel::beatDetectionConfidenceChanged);
 }
 
 void SongEditorViewModel::setIsDetectingBPM(bool isDetecting) {
-    isDetectingBPM_ = isDetecting;
-    Q_EMIT isDetectingBPMChanged();
+    assign(isDetectingBPM_, isDetecting, &SongEditorViewModel::isDetectingBPMChanged);
 }
 
 void SongEditorViewModel::setSongDuration(double seconds) {
-    songDuration_ = seconds;
-    Q_EMIT songDurationChanged();
+    assign(songDuration_, seconds, &SongEditorViewModel::songDurationChanged);
 }

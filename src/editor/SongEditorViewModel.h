@@ -303,6 +303,12 @@ Q_SIGNALS:
     void activeTrackLayoutChanged();
 
 private:
+    // Stores a property's new value and announces it (also when it did not change).
+    template <class T, class Value>
+    void assign(T& field, Value&& value, void (SongEditorViewModel::*notify)()) {
+        field = std::forward<Value>(value);
+        Q_EMIT(this->*notify)();
+    }
     // The choreography changed from `previous`: dirty, undo step, layout, preview.
     void commitEdit(const Choreography& previous);
     void setIsChoreographyDirty(bool isDirty);
@@ -312,6 +318,9 @@ private:
     void setIsDetectingBPM(bool isDetecting);
     void selectNewEvent(const QUuid& eventID);
     void appendEvent(const ChoreographyEvent& event);
+    // A new event of the effect at the playhead, `length` long or what is left of the song (at
+    // least 0.1 s).
+    ChoreographyEvent eventAtPlayhead(const QString& effectID, double length) const;
     // Finds the event (and curve) and hands a copy to `change`; the changed choreography is then
     // committed. False when the event or curve is missing.
     bool changeEvent(const QUuid& eventID, const std::function<void(ChoreographyEvent&)>& change);

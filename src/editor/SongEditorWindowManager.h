@@ -53,9 +53,6 @@ public:
     // order) that the setlist holds, on the tab, with the MIDI effect engine's presets. False
     // when there is no such song or the performer cancelled the unsaved-changes question.
     bool openEditor(const QList<QUuid>& songIDs, SongDetailTab tab);
-    // Opens the editor for a copy of the song with these presets.
-    bool openEditor(const Song& song, const QList<MidiEffectPreset>& presets,
-                    bool opensOnChoreographyTab);
     // Closes the open editor without asking.
     void closeEditor();
     // True when the open editor may go: nothing unsaved, or the performer saved or discarded.
@@ -66,6 +63,9 @@ Q_SIGNALS:
     void editingSongIDChanged();
 
 private:
+    // Opens the editor for a copy of the song with these presets.
+    bool openEditor(const Song& song, const QList<MidiEffectPreset>& presets,
+                    bool opensOnChoreographyTab);
     void editorWindowDidClose(SongEditorWindow* window);
     void forgetEditor();
     void setOpen(std::optional<QUuid> songID);

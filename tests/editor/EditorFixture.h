@@ -4,6 +4,7 @@
 #include "playback/Song.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "support/ChoreographyBuilders.h"
 #include "support/FakeAudioSink.h"
 #include "support/TemporaryDefaults.h"
 
@@ -49,15 +50,10 @@ protected:
     std::unique_ptr<SongEditorViewModel> openGenerator() { return open(generatorSong()); }
 };
 
-// An event of the effect at `start` for `duration` seconds, with the curves given.
+// An event of the effect, 2 s from the start unless said otherwise.
 inline ChoreographyEvent makeEvent(const QString& effectID, double start = 0, double duration = 2,
                                    QList<ParameterCurve> curves = {}) {
-    ChoreographyEvent event;
-    event.effectID = effectID;
-    event.startTime = start;
-    event.duration = duration;
-    event.parameterCurves = std::move(curves);
-    return event;
+    return ChoreographyBuilders::event(effectID, start, duration, std::move(curves));
 }
 
 // A curve's keyframes as (position, value) pairs, for comparing.
@@ -68,11 +64,8 @@ inline std::vector<std::pair<double, float>> points(const QList<Keyframe>& keyfr
     return result;
 }
 
-// A choreography of the events.
 inline Choreography choreographyOf(QList<ChoreographyEvent> events) {
-    Choreography choreography;
-    choreography.events = std::move(events);
-    return choreography;
+    return ChoreographyBuilders::choreography(std::move(events));
 }
 
 // An empty choreography with a tempo.
