@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
+#include "editor/SongEditorWindowManager.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -86,6 +87,7 @@ void CorvanelApp::createManagers() {
     create(midiEffectEngine_, store_, HostClock::shared());
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
+    create(songEditorManager_, store_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -130,6 +132,9 @@ void CorvanelApp::startUpWiring() {
         if (const auto alive = model.lock())
             alive->appendLog(message, isError);
     });
+    songEditorManager_->setVideoModel(videoModel_.get());
+    songEditorManager_->setEffectManager(effectManager_.get());
+    songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 

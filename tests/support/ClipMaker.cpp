@@ -59,9 +59,11 @@ QString ClipMaker::make(const Spec& spec) {
                          .arg(spec.solidColour->name().mid(1), size, spec.frameRate);
     else
         arguments << QStringLiteral("testsrc2=size=%1:rate=%2").arg(size, spec.frameRate);
-    if (spec.hasTone)
+    const bool hasSound = spec.hasTone || spec.soundGraph;
+    if (hasSound)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=frequency=440:sample_rate=48000");
+                  << spec.soundGraph.value_or(
+                         QStringLiteral("sine=frequency=440:sample_rate=48000"));
     arguments << QStringLiteral("-t") << length;
 
     QString pixelFormat;
@@ -101,20 +103,38 @@ QString ClipMaker::make(const Spec& spec) {
     arguments << QStringLiteral("-pix_fmt") << pixelFormat;
     if (spec.isAllKeyFrames)
         arguments << QStringLiteral("-g") << QStringLiteral("1");
-    if (spec.hasTone)
-        arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
+    if (hasSound)
+        arguments << QStringLiteral("-c:a")
+                  << (spec.isSoundUncompressed ? QStringLiteral("pcm_s16le")
+                                               : QStringLiteral("aac"));
     if (spec.isIndexFirst)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
 
     // The same arguments make the same clip: the cache names it after them.
-    const QByteArray hash = QCryptographicHash::hash(arguments.join(QLatin1Char('\n')).toUtf8(),
-                                                     QCryptographicHash::Sha1);
+    // The rotation is written by a second run that copies the streams: the encoding run drops
+    // the rotate tag.
+    const QStringList rotation =
+        spec.displayRotation == 0
+            ? QStringList()
+            : QStringList{QStringLiteral("-metadata:s:v:0"),
+                          QStringLiteral("rotate=%1").arg(spec.displayRotation)};
+    const QByteArray hash = QCryptographicHash::hash(
+        (arguments + rotation).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1);
     QString messages;
     const QString cached = FixtureCache::file(
         QStringLiteral("%1.%2").arg(QString::fromLatin1(hash.toHex()), spec.extension),
         [&](const QString& path) {
-            const bool isMade = runFfmpeg(QStringList(arguments) << path,
-                                          dir_.filePath(QStringLiteral("ffmpeg.log")), &messages);
+            const QString log = dir_.filePath(QStringLiteral("ffmpeg.log"));
+            const QString encoded =
+                rotation.isEmpty() ? path
+                                   : dir_.filePath(QStringLiteral("unrotated.") + spec.extension);
+            bool isMade = runFfmpeg(QStringList(arguments) << encoded, log, &messages);
+            if (isMade && !rotation.isEmpty())
+                isMade = runFfmpeg(QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                               QStringLiteral("-y"), QStringLiteral("-i"), encoded,
+                                               QStringLiteral("-c"), QStringLiteral("copy")}
+                                       << rotation << path,
+                                   log, &messages);
             EXPECT_TRUE(isMade) << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString()
                                 << " " << path.toStdString() << "\n"
                                 << messages.toStdString();

@@ -31,6 +31,14 @@ public:
         Codec videoCodec = Codec::H264;
         // A 440 Hz sine tone as AAC sound.
         bool hasTone = false;
+        // An ffmpeg lavfi audio source graph for the sound instead of the tone (at 44.1 kHz
+        // unless the graph says otherwise), stored as AAC.
+        std::optional<QString> soundGraph;
+        // The sound as signed 16-bit samples instead of AAC (in a container that takes them).
+        bool isSoundUncompressed = false;
+        // The rotate tag of the video track, in degrees, which the file keeps as its display
+        // matrix: with 90, ffmpeg shows the picture turned a quarter counter-clockwise.
+        int displayRotation = 0;
         // One solid colour instead of the moving test picture.
         std::optional<QColor> solidColour;
         // An ffmpeg lavfi filter graph that draws the picture instead, at the clip's size and
@@ -66,6 +74,18 @@ public:
         }
         Spec& tone() {
             hasTone = true;
+            return *this;
+        }
+        Spec& sound(const QString& value) {
+            soundGraph = value;
+            return *this;
+        }
+        Spec& uncompressedSound() {
+            isSoundUncompressed = true;
+            return *this;
+        }
+        Spec& rotated(int degrees) {
+            displayRotation = degrees;
             return *this;
         }
         Spec& graph(const QString& value) {
