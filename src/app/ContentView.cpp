@@ -1,7 +1,7 @@
 #include "app/ContentView.h"
 
 #include "app/BlackoutConfirmSheet.h"
-#include "app/EmptyPanelsPlaceholder.h"
+#include "ui/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
 #include "app/SplashOverlayView.h"
 #include "platform/AppIdentity.h"

@@ -8,8 +8,7 @@ const QString PanelLayout::logMonitorSplitRatioKey = QStringLiteral("logMonitorS
 const QString PanelLayout::previewHeightRatioKey = QStringLiteral("previewHeightRatio");
 
 PanelLayout::PanelLayout(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults),
-      showLog_(defaults.boolValue(showLogKey).value_or(true)),
+    : QObject(parent), defaults_(defaults), showLog_(defaults.boolValue(showLogKey).value_or(true)),
       showSystemMonitor_(defaults.boolValue(showSystemMonitorKey).value_or(true)),
       logMonitorSplitRatio_(
           defaults.doubleValue(logMonitorSplitRatioKey).value_or(defaultLogMonitorSplitRatio)),

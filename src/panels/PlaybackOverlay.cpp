@@ -80,7 +80,8 @@ QString timeText(double currentTime, double duration) {
 }
 
 double height(const Inputs& inputs) {
-    const double tag = tagSize(PlaybackOverlay::tag(inputs.isLive, inputs.isSyphonOnly).word).height();
+    const double tag =
+        tagSize(PlaybackOverlay::tag(inputs.isLive, inputs.isSyphonOnly).word).height();
     return 2 * cardInsetY + std::max(textHeight(inputs), tag);
 }
 
@@ -102,8 +103,8 @@ void paint(QPainter& painter, const QRectF& card, const Inputs& inputs) {
     const QRectF row = card.adjusted(cardInsetX, cardInsetY, -cardInsetX, -cardInsetY);
     const Tag shownTag = tag(inputs.isLive, inputs.isSyphonOnly);
     const QSizeF tagBox = tagSize(shownTag.word);
-    paintTag(painter, QRectF(QPointF(row.right() - tagBox.width(), row.bottom() - tagBox.height()),
-                             tagBox),
+    paintTag(painter,
+             QRectF(QPointF(row.right() - tagBox.width(), row.bottom() - tagBox.height()), tagBox),
              shownTag);
 
     const double textWidth = std::max(0.0, row.width() - tagBox.width() - rowSpacing);
@@ -117,9 +118,9 @@ void paint(QPainter& painter, const QRectF& card, const Inputs& inputs) {
         const double titleHeight = QFontMetricsF(titleFont()).height();
         painter.setFont(titleFont());
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(row.left(), timeLine.top() - lineSpacing - titleHeight, textWidth,
-                                titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, shownTitle(inputs.title, textWidth));
+        painter.drawText(
+            QRectF(row.left(), timeLine.top() - lineSpacing - titleHeight, textWidth, titleHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, shownTitle(inputs.title, textWidth));
     }
     painter.restore();
 }

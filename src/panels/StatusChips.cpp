@@ -9,8 +9,8 @@ namespace StatusChips {
 std::vector<Chip> chips(const Inputs& inputs) {
     std::vector<Chip> shown;
     if (inputs.isMuted)
-        shown.push_back({QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"),
-                         StageStyle::orange});
+        shown.push_back(
+            {QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"), StageStyle::orange});
     if (inputs.isSyphonEnabled)
         shown.push_back({QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Syphon"),
                          inputs.hasSyphonClients ? StageStyle::green : StageStyle::white35});
@@ -18,8 +18,8 @@ std::vector<Chip> chips(const Inputs& inputs) {
         shown.push_back({QStringLiteral("stop.fill"), stopNoteText(*inputs.globalStopNote),
                          StageStyle::white55});
     if (inputs.videoLatencyOffset > 0)
-        shown.push_back(
-            {QStringLiteral("clock.badge"), delayText(inputs.videoLatencyOffset), StageStyle::orange});
+        shown.push_back({QStringLiteral("clock.badge"), delayText(inputs.videoLatencyOffset),
+                         StageStyle::orange});
     return shown;
 }
 

@@ -7,13 +7,14 @@ ToolbarState ToolbarState::from(bool isLive, bool isSyphonOnly, bool showTestPat
     state.outputTitle = !isLive        ? QStringLiteral("Go Live")
                         : isSyphonOnly ? QStringLiteral("Stop Syphon")
                                        : QStringLiteral("Stop Output");
-    state.outputSymbol = isLive ? QStringLiteral("stop.circle.fill") : QStringLiteral("play.display");
+    state.outputSymbol =
+        isLive ? QStringLiteral("stop.circle.fill") : QStringLiteral("play.display");
     state.outputTint = isLive ? StageStyle::red : StageStyle::accent;
 
     state.areOutputControlsEnabled = isLive;
     state.outputControlOpacity = isLive ? 1.0 : 0.55;
 
-    state.testPatternToolTip = !isLive          ? QStringLiteral("Test Pattern (Go Live to enable)")
+    state.testPatternToolTip = !isLive ? QStringLiteral("Test Pattern (Go Live to enable)")
                                : showTestPattern ? QStringLiteral("Hide Test Pattern (T)")
                                                  : QStringLiteral("Show Test Pattern (T)");
     state.testPatternColor = showTestPattern ? StageStyle::green : StageStyle::white55;

@@ -1,9 +1,9 @@
 #include "app/BlackoutConfirmSheet.h"
-#include "app/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
-#include "app/KeyboardShortcutHint.h"
 #include "app/OutputLostAlert.h"
 #include "app/SplashOverlayView.h"
+#include "ui/EmptyPanelsPlaceholder.h"
+#include "ui/KeyboardShortcutHint.h"
 
 #include <QCheckBox>
 #include <QLabel>
