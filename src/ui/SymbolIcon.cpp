@@ -15,6 +15,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
+        {QStringLiteral("circle.dotted"), QStringLiteral("draw-circle")},
         {QStringLiteral("clock.badge"), QStringLiteral("player-time")},
         {QStringLiteral("cpu"), QStringLiteral("cpu")},
         {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new")},

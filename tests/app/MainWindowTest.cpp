@@ -28,7 +28,8 @@ struct ShownMainWindow {
 
     explicit ShownMainWindow(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
         StageStyle::applyTo(*qApp);
-        window = new MainWindow(app.commands, new ContentView(app.videoModel, std::move(problem)));
+        window = new MainWindow(app.commands,
+                                new ContentView(app.contentManagers(), std::move(problem)));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -70,7 +71,7 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
     const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
     for (bool isBroken : {false, true}) {
         AppCommands app;
-        auto* content = new ContentView(app.videoModel, [&]() -> std::optional<QString> {
+        auto* content = new ContentView(app.contentManagers(), [&]() -> std::optional<QString> {
             return isBroken ? std::optional(reason) : std::nullopt;
         });
         QSignalSpy checked(content, &ContentView::gpuChecked);
@@ -97,7 +98,7 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
 
 TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
     AppCommands app;
-    auto* content = new ContentView(app.videoModel, [] { return std::nullopt; });
+    auto* content = new ContentView(app.contentManagers(), [] { return std::nullopt; });
     QSignalSpy appeared(content, &ContentView::appeared);
     MainWindow window(app.commands, content);
     window.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -84,7 +84,7 @@ TEST(ShellViewsTest, BlackoutConfirmationEscapeCancelsAndReturnConfirms) {
         QSignalSpy confirmed(&sheet, &BlackoutConfirmSheet::blackoutConfirmed);
         EXPECT_TRUE(labelTexts(sheet).contains(QStringLiteral("Confirm Blackout")));
         EXPECT_TRUE(labelTexts(sheet).contains(
-            QStringLiteral("This will immediately cut the output to black.")));
+            QStringLiteral("This fades the output to black over the stop fade time.")));
         EXPECT_EQ(sheet.dontAskAgain()->text(), QStringLiteral("Don't ask again"));
         EXPECT_FALSE(sheet.isDontAskAgainChecked());
         sheet.show();

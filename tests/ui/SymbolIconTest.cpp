@@ -12,6 +12,7 @@ TEST(SymbolIconTest, EverySymbolOfTheTableHasAnIconInTheInstalledTheme) {
                                "arrow.left.and.right",
                                "arrow.triangle.2.circlepath",
                                "checkerboard.rectangle",
+                               "circle.dotted",
                                "clock.badge",
                                "cpu",
                                "doc.badge.plus",
