@@ -36,8 +36,10 @@ DetailPanelView::DetailPanelView(VideoPlayerModel& videoModel, OutputWindowManag
     logCard_ = new CardBox(tr("Event Log"), QStringLiteral("text.alignleft"), this);
     eventLog_ = new EventLogView(videoModel.eventLog());
     logCard_->setContent(eventLog_);
-    // The system monitor's view takes this card's content once it exists.
+    // The system monitor's view takes this card's content once it exists; until then the card
+    // keeps its title at the top over an empty area.
     systemCard_ = new CardBox(tr("System"), QStringLiteral("cpu"), this);
+    systemCard_->setContent(new QWidget);
 
     panelsArea_ = new QWidget;
     auto* panelsInset = new QVBoxLayout(panelsArea_);

@@ -53,9 +53,13 @@ PreviewView::PreviewView(VideoPlayerModel& videoModel, OutputWindowManager& wind
     }
 
     const PlaybackState* state = &videoModel_.state();
-    for (const auto signal : {&PlaybackState::isPlayingChanged, &PlaybackState::currentTimeChanged,
-                              &PlaybackState::durationChanged})
+    for (const auto signal : {&PlaybackState::isPlayingChanged, &PlaybackState::durationChanged})
         connect(state, signal, this, &PreviewView::updateOverlays);
+    // The clock ticks 30 times a second; the caption's text changes once a second.
+    connect(state, &PlaybackState::currentTimeChanged, this, [this] {
+        if (showsPlaybackOverlay() && timeText() != shownTimeText_)
+            updateOverlays();
+    });
     connect(&videoModel_.stage(), &StageState::fallbackImageChanged, this,
             &PreviewView::updateOverlays);
     for (const auto signal : {&OutputWindowManager::isSyphonOnlyChanged,
@@ -84,6 +88,11 @@ QString PreviewView::inputHintText() const {
     return isMidiLearnArmed_ ? tr("Learning… play a note") : tr("Ready for input…");
 }
 
+QString PreviewView::timeText() const {
+    const PlaybackState& state = videoModel_.state();
+    return PlaybackOverlay::timeText(state.currentTime(), state.duration());
+}
+
 bool PreviewView::showsPlaybackOverlay() const {
     return videoModel_.state().isPlaying();
 }
@@ -105,12 +114,10 @@ void PreviewView::paintOverlays(QPainter& painter, const QSizeF& size) const {
                          Qt::AlignHCenter | Qt::AlignVCenter, hint);
     }
     if (showsPlaybackOverlay()) {
-        const PlaybackState& state = videoModel_.state();
-        const auto& song = state.currentSong();
-        const PlaybackOverlay::Inputs inputs{
-            song ? song->displayName() : QString(),
-            PlaybackOverlay::timeText(state.currentTime(), state.duration()),
-            windowManager_.isOutputVisible(), windowManager_.isSyphonOnly()};
+        const auto& song = videoModel_.state().currentSong();
+        const PlaybackOverlay::Inputs inputs{song ? song->displayName() : QString(), timeText(),
+                                             windowManager_.isOutputVisible(),
+                                             windowManager_.isSyphonOnly()};
         const double height = PlaybackOverlay::height(inputs);
         PlaybackOverlay::paint(painter,
                                QRectF(overlayInset, size.height() - overlayInset - height,
@@ -131,7 +138,11 @@ QRect PreviewView::pictureRect() const {
 }
 
 // The overlay image is of the surface's pixel size; the surface draws it over its composite.
+// Off screen nothing is drawn: the image is made again when the view comes on screen.
 void PreviewView::updateOverlays() {
+    if (!isVisible())
+        return;
+    shownTimeText_ = timeText();
     const QSize picture = decks_->size();
     const qreal ratio = devicePixelRatioF();
     QImage image(picture * ratio, QImage::Format_RGBA8888_Premultiplied);
@@ -173,6 +184,7 @@ void PreviewView::resizeEvent(QResizeEvent* event) {
 void PreviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     deckFeed_.setIsShown(true);
+    updateOverlays();
 }
 
 void PreviewView::hideEvent(QHideEvent* event) {

@@ -55,6 +55,8 @@ protected:
 
 private:
     QRect pictureRect() const;
+    // The caption's "mm:ss / mm:ss".
+    QString timeText() const;
     void updateOverlays();
     void followOutput();
 
@@ -65,4 +67,6 @@ private:
     std::shared_ptr<OutputStage> stage_;
     PlayerStackView* decks_;
     bool isMidiLearnArmed_ = false;
+    // The time the caption shows now.
+    QString shownTimeText_;
 };
