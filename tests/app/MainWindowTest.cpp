@@ -2,6 +2,7 @@
 #include "AppCommands.h"
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
+#include "panels/MainToolbar.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
@@ -109,4 +110,21 @@ TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(appeared.count(), 1);
     EXPECT_TRUE(content->bootSequence().didRun());
+}
+
+TEST(MainWindowTest, TheToolbarSitsInTheWindowAndItsViewShortcutsWorkThere) {
+    ShownMainWindow shown;
+    ContentView* content = shown.window->content();
+    EXPECT_EQ(shown.window->toolBarArea(content->toolbar()), Qt::TopToolBarArea);
+    // Made active right before each key: another program on the display may take the focus.
+    QApplication::setActiveWindow(shown.window);
+    QTest::keyClick(shown.window, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(content->panelLayout().showLog());
+    EXPECT_EQ(shown.app.defaults.boolValue(PanelLayout::showLogKey), false);
+    QApplication::setActiveWindow(shown.window);
+    QTest::keyClick(shown.window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(content->sidebarColumn()->isHidden());
+    content->toolbar()->resetLayoutAction()->trigger();
+    EXPECT_FALSE(content->sidebarColumn()->isHidden());
+    EXPECT_TRUE(content->panelLayout().showLog());
 }
