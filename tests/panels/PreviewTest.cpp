@@ -1,6 +1,7 @@
 // The live preview: the decks drawn as the stage shows them, and the editor laid over them.
 #include "output/ColourClipShow.h"
 #include "output/OutputTesting.h"
+#include "output/SyphonOutputManager.h"
 #include "panels/PreviewView.h"
 #include "render/PlayerStackView.h"
 
@@ -18,16 +19,23 @@ TEST(PreviewTest, ThePreviewsPictureFollowsTheCrossfade) {
 }
 
 TEST(PreviewTest, WhileLiveThePreviewShowsThePicturesTheOutputPulled) {
-    ColourClipShow show;
-    const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
-    show.windowManager.toggleOutput(show.model, effects, nullptr);
-    ASSERT_TRUE(show.windowManager.isOutputVisible());
-    PreviewView preview(show.model, show.windowManager, effects);
-    preview.resize(240, 160);
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-    EXPECT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
-    show.windowManager.toggleOutput(show.model, effects, nullptr);
+    // On the display, and shared only (one display, sharing on).
+    for (const bool isSharedOnly : {false, true}) {
+        SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
+        ColourClipShow show;
+        SyphonOutputManager syphon(show.defaults);
+        syphon.setIsEnabled(isSharedOnly);
+        const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
+        show.windowManager.toggleOutput(show.model, effects, &syphon);
+        ASSERT_TRUE(show.windowManager.isOutputVisible());
+        ASSERT_EQ(show.windowManager.isSyphonOnly(), isSharedOnly);
+        PreviewView preview(show.model, show.windowManager, effects);
+        preview.resize(240, 160);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
+        show.windowManager.toggleOutput(show.model, effects, &syphon);
+    }
 }
 
 TEST(PreviewTest, ThePreviewDrawsOnlyOnScreenAndTakesTheOutputsFramesWhileLive) {
