@@ -127,7 +127,9 @@ void MainToolbar::buildOutputControls(QAction& toggleOutput) {
             [this] { windowManager_.setShowTestPattern(!windowManager_.showTestPattern()); });
     addWidget(testPatternButton_);
 
-    projectionMapping_ = addAction(SymbolIcon::icon(QStringLiteral("perspective")), QString());
+    projectionMapping_ =
+        addAction(TintedSymbol::icon(QStringLiteral("perspective"), StageStyle::accent, symbolSize),
+                  QString());
     projectionMapping_->setProperty(SymbolIcon::symbolNameProperty, QStringLiteral("perspective"));
     projectionMapping_->setToolTip(tr("Toggle Projection Mapping Mode (Ctrl+Shift+G)"));
     projectionMapping_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
