@@ -16,7 +16,7 @@ BlackoutConfirmSheet::BlackoutConfirmSheet(QWidget* parent) : QDialog(parent) {
 
     auto* title = StageStyle::label(tr("Confirm Blackout"), StageStyle::headlineFont(),
                                     StageStyle::primaryText, this);
-    auto* detail = StageStyle::label(tr("This will immediately cut the output to black."),
+    auto* detail = StageStyle::label(tr("This fades the output to black over the stop fade time."),
                                      QApplication::font(), StageStyle::secondaryText, this);
     detail->setWordWrap(true);
     dontAskAgain_ = new QCheckBox(tr("Don't ask again"), this);

@@ -1,12 +1,17 @@
 #include "app/ContentView.h"
 
 #include "app/BlackoutConfirmSheet.h"
-#include "app/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
+#include "app/MenuCommands.h"
 #include "app/SplashOverlayView.h"
+#include "panels/DetailPanelView.h"
+#include "panels/MainToolbar.h"
+#include "panels/PreviewView.h"
 #include "platform/AppIdentity.h"
 #include "platform/NotificationNames.h"
 #include "playback/VideoPlayerModel.h"
+#include "triggers/TriggerRouter.h"
+#include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/StageBackground.h"
 #include "ui/StageStyle.h"
 
@@ -21,7 +26,7 @@ constexpr int columnMargin = 12;
 constexpr int sidebarWidth = 340;
 constexpr int splashFadeMs = 250;
 
-// A column of the split; until its panels exist it shows the placeholder.
+// The sidebar's column; until the sidebar exists it shows the placeholder.
 QWidget* column(QWidget* parent) {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
@@ -32,8 +37,9 @@ QWidget* column(QWidget* parent) {
 
 } // namespace
 
-ContentView::ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QWidget* parent)
-    : QWidget(parent), videoModel_(videoModel), gpuProblem_(std::move(gpuProblem)) {
+ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* parent)
+    : QWidget(parent), videoModel_(managers.videoModel), gpuProblem_(std::move(gpuProblem)),
+      layout_(managers.defaults) {
     setMinimumSize(minimumContentSize);
 
     background_ = new StageBackground(this);
@@ -42,8 +48,11 @@ ContentView::ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QW
     // The gap between the columns' outlines is the divider; Qt widens a thin handle's grab area
     // over the columns' edges.
     columns_->setHandleWidth(1);
-    columns_->addWidget(column(columns_));
-    columns_->addWidget(column(columns_));
+    sidebarColumn_ = column(columns_);
+    columns_->addWidget(sidebarColumn_);
+    detailPanel_ = new DetailPanelView(videoModel_, managers.windowManager, managers.effectManager,
+                                       layout_, columns_);
+    columns_->addWidget(detailPanel_);
     columns_->setStretchFactor(1, 1);
     columns_->setSizes({sidebarWidth, minimumContentSize.width() - sidebarWidth});
 
@@ -55,6 +64,22 @@ ContentView::ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QW
     splash_ = new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this);
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
+
+    toolbar_ = new MainToolbar(managers.windowManager, layout_,
+                               {*managers.commands.playback().toggleOutput(),
+                                *managers.commands.setlist().loadProject(),
+                                *managers.commands.setlist().saveProject()},
+                               this);
+    connect(toolbar_, &MainToolbar::blackoutRequested, this, &ContentView::handleBlackoutRequest);
+    connect(&layout_, &PanelLayout::columnVisibilityChanged, this, [this] {
+        sidebarColumn_->setVisible(layout_.columnVisibility() ==
+                                   PanelLayout::ColumnVisibility::all);
+    });
+    TriggerRouter& router = managers.triggerRouter;
+    connect(&router, &TriggerRouter::isMidiLearnArmedChanged, this, [this, &router] {
+        detailPanel_->preview()->setIsMidiLearnArmed(router.isMidiLearnArmed());
+    });
+    detailPanel_->preview()->setIsMidiLearnArmed(router.isMidiLearnArmed());
 
     blackoutObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::requestBlackout,

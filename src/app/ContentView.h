@@ -3,6 +3,7 @@
 #include "app/BlackoutConfirmSheet.h"
 #include "app/BootSequence.h"
 #include "app/SplashOverlayView.h"
+#include "panels/PanelLayout.h"
 #include "platform/NotificationCenter.h"
 
 #include <QPointer>
@@ -11,16 +12,24 @@
 #include <functional>
 #include <optional>
 
+class DetailPanelView;
+class EffectManager;
 class GpuUnavailableBanner;
+class MainToolbar;
+class MenuCommands;
+class OutputWindowManager;
 class QSplitter;
 class StageBackground;
+class TriggerRouter;
+class UserDefaults;
 class VideoPlayerModel;
 
 // Everything inside the main window: the stage backdrop, the two columns (the setlist sidebar
-// and the detail panel), the notice shown when the GPU cannot render, the boot splash that
-// covers the window while it first opens, and the blackout asked for by the menu (with its
-// confirmation). Its state lives as long as the window: a reopened main window gets a new
-// content view and runs its splash again.
+// and the detail panel), the toolbar the window shows above them, the notice shown when the GPU
+// cannot render, the boot splash that covers the window while it first opens, and the blackout
+// asked for by the menu or the toolbar (with its confirmation). It keeps the panel layout (the
+// sidebar shown, the stored choices of the detail column). Its state lives as long as the
+// window: a reopened main window gets a new content view and runs its splash again.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -30,7 +39,17 @@ public:
 
     static constexpr QSize minimumContentSize{1020, 680};
 
-    ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QWidget* parent = nullptr);
+    // What the panels show and act on.
+    struct Managers {
+        VideoPlayerModel& videoModel;
+        OutputWindowManager& windowManager;
+        std::shared_ptr<EffectManager> effectManager;
+        TriggerRouter& triggerRouter;
+        UserDefaults& defaults;
+        MenuCommands& commands;
+    };
+
+    ContentView(Managers managers, GpuProblem gpuProblem, QWidget* parent = nullptr);
 
     bool isBooting() const { return boot_.isBooting(); }
     QString bootMessage() const { return boot_.message(); }
@@ -40,6 +59,12 @@ public:
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
+    // The left column's slot, which the sidebar fills.
+    QWidget* sidebarColumn() const { return sidebarColumn_; }
+    DetailPanelView* detailPanel() const { return detailPanel_; }
+    // The window shows it above the columns.
+    MainToolbar* toolbar() const { return toolbar_; }
+    PanelLayout& panelLayout() { return layout_; }
 
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.
@@ -66,8 +91,12 @@ private:
     VideoPlayerModel& videoModel_;
     GpuProblem gpuProblem_;
     BootSequence boot_;
+    PanelLayout layout_;
     StageBackground* background_;
     QSplitter* columns_;
+    QWidget* sidebarColumn_;
+    DetailPanelView* detailPanel_;
+    MainToolbar* toolbar_;
     GpuUnavailableBanner* gpuBanner_ = nullptr;
     QPointer<SplashOverlayView> splash_;
     QPointer<BlackoutConfirmSheet> blackoutSheet_;

@@ -140,7 +140,9 @@ void CorvanelApp::startUpWiring() {
 
 void CorvanelApp::showMainWindow() {
     if (!mainWindow_) {
-        auto* content = new ContentView(*videoModel_, gpuProblem);
+        auto* content = new ContentView(
+            {*videoModel_, *windowManager_, effectManager_, *triggerRouter_, store_, *commands_},
+            gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
         mainWindow_ = new MainWindow(*commands_, content);
     }

@@ -2,6 +2,7 @@
 
 #include "app/ContentView.h"
 #include "app/MenuCommands.h"
+#include "panels/MainToolbar.h"
 #include "platform/AppIdentity.h"
 #include "platform/Log.h"
 
@@ -16,6 +17,7 @@ MainWindow::MainWindow(MenuCommands& commands, ContentView* content, QWidget* pa
     setWindowTitle(appDisplayName());
     commands.populate(menuBar());
     setCentralWidget(content);
+    addToolBar(content->toolbar());
     resize(defaultSize);
     connect(this, &MainWindow::firstPainted, content, &ContentView::checkGpu);
 }

@@ -3,50 +3,62 @@
 #include "output/OutputWindowManager.h"
 #include "ui/StageStyle.h"
 
-#include <QMouseEvent>
+#include <QAction>
 #include <QPainter>
-#include <QToolButton>
 
 using GeometryEditing::Corner;
 
 namespace {
 
-constexpr int buttonSide = 12 + 2 * 8;
-constexpr int buttonSpacing = 12;
 // The default animation of the platform the look comes from.
 constexpr int resetDurationMs = 350;
 
-} // namespace
-
-MiniGeometryEditor::MiniGeometryEditor(OutputWindowManager& windowManager, QWidget* parent)
-    : QWidget(parent), windowManager_(windowManager), resetAnimation_(windowManager) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    resetButton_ = makeButton(QStringLiteral("↺"), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f),
-                              StageStyle::white35, QStringLiteral("Reset Geometry (Ctrl+Shift+R)"),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    confirmButton_ = makeButton(QStringLiteral("✓"), StageStyle::green, StageStyle::white55,
-                                QStringLiteral("Confirm & Close Editor (Ctrl + Enter)"),
-                                QKeySequence(Qt::CTRL | Qt::Key_Return));
-    connect(resetButton_, &QToolButton::clicked, this, &MiniGeometryEditor::resetCorners);
-    connect(confirmButton_, &QToolButton::clicked, this, &MiniGeometryEditor::confirm);
-    connect(&windowManager_, &OutputWindowManager::cornersChanged, this,
-            qOverload<>(&QWidget::update));
+void paintRoundButton(QPainter& painter, const QRectF& rect, const QString& symbol,
+                      const QColor& fill, const QColor& outline) {
+    painter.setBrush(fill);
+    painter.setPen(QPen(outline, 1));
+    painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setFont(StageStyle::systemFont(12, QFont::Bold));
+    painter.setPen(Qt::white);
+    painter.drawText(rect, Qt::AlignCenter, symbol);
 }
 
-QToolButton* MiniGeometryEditor::makeButton(const QString& symbol, const QColor& fill,
-                                            const QColor& outline, const QString& toolTip,
-                                            const QKeySequence& shortcut) {
-    auto* button = new QToolButton(this);
-    button->setText(symbol);
-    button->setToolTip(toolTip);
-    button->setShortcut(shortcut);
-    button->setFixedSize(buttonSide, buttonSide);
-    button->setFont(StageStyle::systemFont(12, QFont::Bold));
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border: 1px "
-                                         "solid %2; border-radius: %3px; }")
-                              .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb))
-                              .arg(buttonSide / 2));
-    return button;
+} // namespace
+
+MiniGeometryEditor::MiniGeometryEditor(OutputWindowManager& windowManager, QObject* parent)
+    : QObject(parent), windowManager_(windowManager), resetAnimation_(windowManager) {
+    resetAction_ = new QAction(tr("Reset Geometry (Ctrl+Shift+R)"), this);
+    resetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    confirmAction_ = new QAction(tr("Confirm & Close Editor (Ctrl + Enter)"), this);
+    confirmAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    connect(resetAction_, &QAction::triggered, this, &MiniGeometryEditor::resetCorners);
+    connect(confirmAction_, &QAction::triggered, this, &MiniGeometryEditor::confirm);
+    const auto followEditing = [this] {
+        resetAction_->setEnabled(windowManager_.isGeometryEditing());
+        confirmAction_->setEnabled(windowManager_.isGeometryEditing());
+    };
+    connect(&windowManager_, &OutputWindowManager::isGeometryEditingChanged, this, followEditing);
+    followEditing();
+    connect(&windowManager_, &OutputWindowManager::cornersChanged, this,
+            &MiniGeometryEditor::changed);
+}
+
+QRectF MiniGeometryEditor::resetButtonRect(const QSizeF& size) const {
+    const double rowWidth = 2 * buttonDiameter + buttonSpacing;
+    return QRectF(size.width() / 2 - rowWidth / 2, size.height() / 2 - buttonDiameter / 2,
+                  buttonDiameter, buttonDiameter);
+}
+
+QRectF MiniGeometryEditor::confirmButtonRect(const QSizeF& size) const {
+    return resetButtonRect(size).translated(buttonDiameter + buttonSpacing, 0);
+}
+
+QString MiniGeometryEditor::toolTipAt(const QPointF& location, const QSizeF& size) const {
+    if (resetButtonRect(size).contains(location))
+        return resetAction_->text();
+    if (confirmButtonRect(size).contains(location))
+        return confirmAction_->text();
+    return {};
 }
 
 void MiniGeometryEditor::resetCorners() {
@@ -58,31 +70,18 @@ void MiniGeometryEditor::confirm() {
     windowManager_.setIsGeometryEditing(false);
 }
 
-void MiniGeometryEditor::placeButtons() {
-    const int rowWidth = 2 * buttonSide + buttonSpacing;
-    const QPoint origin(width() / 2 - rowWidth / 2, height() / 2 - buttonSide / 2);
-    resetButton_->move(origin);
-    confirmButton_->move(origin + QPoint(buttonSide + buttonSpacing, 0));
-}
-
-void MiniGeometryEditor::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeButtons();
-}
-
-void MiniGeometryEditor::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void MiniGeometryEditor::paint(QPainter& painter, const QSizeF& size) const {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QSizeF area = size();
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.3f));
+    painter.fillRect(QRectF(QPointF(0, 0), size), QColor::fromRgbF(0, 0, 0, 0.3f));
     QPen outline(StageStyle::accent, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     outline.setDashPattern({4, 2});
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(GeometryEditing::quadOutlinePath(windowManager_.corners(), area));
+    painter.drawPath(GeometryEditing::quadOutlinePath(windowManager_.corners(), size));
     for (Corner corner : GeometryEditing::allCorners) {
         const QPointF centre =
-            GeometryEditing::handleCentre(windowManager_.corners(), corner, area);
+            GeometryEditing::handleCentre(windowManager_.corners(), corner, size);
         const double r = handleDotDiameter / 2;
         const QRectF dot(centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
         StageStyle::paintBlurredRoundedRect(painter, dot, r, 2, QColor::fromRgbF(0, 0, 0, 0.33f));
@@ -90,20 +89,37 @@ void MiniGeometryEditor::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::white, 1.5));
         painter.drawEllipse(dot);
     }
+    paintRoundButton(painter, resetButtonRect(size), QStringLiteral("↺"),
+                     QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f), StageStyle::white35);
+    paintRoundButton(painter, confirmButtonRect(size), QStringLiteral("✓"), StageStyle::green,
+                     StageStyle::white55);
+    painter.restore();
 }
 
-void MiniGeometryEditor::mousePressEvent(QMouseEvent* event) {
-    if (drag_.press(windowManager_.corners(), size(), event->position(), handleHitDiameter))
+bool MiniGeometryEditor::mousePress(const QPointF& location, const QSizeF& size) {
+    pressedButton_ = QRectF();
+    if (drag_.press(windowManager_.corners(), size, location, handleHitDiameter))
         resetAnimation_.stop();
-    // The dimmed area takes every click, so nothing under the editor reacts to it.
-    event->accept();
+    else if (resetButtonRect(size).contains(location))
+        pressedButton_ = resetButtonRect(size);
+    else if (confirmButtonRect(size).contains(location))
+        pressedButton_ = confirmButtonRect(size);
+    return true;
 }
 
-void MiniGeometryEditor::mouseMoveEvent(QMouseEvent* event) {
-    if (const auto corners = drag_.move(windowManager_.corners(), size(), event->position()))
+void MiniGeometryEditor::mouseMove(const QPointF& location, const QSizeF& size) {
+    if (const auto corners = drag_.move(windowManager_.corners(), size, location))
         windowManager_.setCorners(*corners);
 }
 
-void MiniGeometryEditor::mouseReleaseEvent(QMouseEvent*) {
+void MiniGeometryEditor::mouseRelease(const QPointF& location, const QSizeF& size) {
     drag_.release();
+    const QRectF pressed = pressedButton_;
+    pressedButton_ = QRectF();
+    if (pressed.isNull() || !pressed.contains(location))
+        return;
+    if (pressed == resetButtonRect(size))
+        resetCorners();
+    else
+        confirm();
 }

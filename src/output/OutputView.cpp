@@ -2,7 +2,6 @@
 
 #include "output/CornerPinModifier.h"
 #include "output/CorvanelTestPattern.h"
-#include "output/OutputDeckRules.h"
 #include "output/OutputSharePublisher.h"
 #include "output/OutputStage.h"
 #include "output/OutputWindowManager.h"
@@ -14,30 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <vector>
-
-namespace {
-
-// The deck draws at the master opacity times its crossfade, which the surface follows picture
-// by picture.
-SimplePlayerView::Description deckDescription(const OutputDeckRules::DeckState& state,
-                                              std::shared_ptr<TextureSource> source,
-                                              const std::shared_ptr<EffectManager>& effects,
-                                              double masterOpacity, OpacityFade crossfade) {
-    SimplePlayerView::Description description;
-    description.textureSource = std::move(source);
-    description.effectManager = effects;
-    description.isActive = state.isActive;
-    description.isPreview = false;
-    description.isVisible = state.isVisible;
-    description.layerOpacity = float(masterOpacity);
-    description.opacityFade = crossfade;
-    description.usesCachedFramesOnly = false;
-    return description;
-}
-
-} // namespace
-
 OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
                        std::shared_ptr<EffectManager> effectManager,
                        SyphonOutputManager* syphonManager, double renderActivityThreshold,
@@ -45,13 +20,15 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     : QWidget(parent), videoModel_(videoModel), windowManager_(windowManager),
       effectManager_(std::move(effectManager)), syphonManager_(syphonManager),
       renderActivityThreshold_(renderActivityThreshold), editor_(windowManager), hint_(clock),
-      stopwatch_(clock), stage_(std::make_shared<OutputStage>()) {
+      stopwatch_(clock), stage_(std::make_shared<OutputStage>()),
+      deckFeed_(videoModel, {effectManager_, renderActivityThreshold, false}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     // The output's picture is what the frame share carries: start it with the decks.
     if (syphonManager_)
         syphonManager_->startServer();
-    decks_ = new PlayerStackView(deckDescriptions(), false, videoModel_.state().clock(), this);
+    decks_ =
+        new PlayerStackView(deckFeed_.descriptions(), false, videoModel_.state().clock(), this);
     decks_->surface().setPresenter(stage_);
     if (syphonManager_)
         decks_->surface().setCompositePublisher(
@@ -59,20 +36,12 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     decks_->surface().installEventFilter(this);
     decks_->setGeometry(rect());
 
-    // What the decks show follows the playback state; a trigger changes several of its
-    // properties at once, and the decks are taken again once for all of them.
-    const PlaybackState* state = &videoModel_.state();
-    for (const auto signal : {&PlaybackState::activeDeckChanged, &PlaybackState::opacityAChanged,
-                              &PlaybackState::opacityBChanged, &PlaybackState::masterOpacityChanged,
-                              &PlaybackState::logoOpacityChanged, &PlaybackState::isPlayingChanged})
-        connect(state, signal, this, &OutputView::scheduleDeckUpdate);
+    // What the decks show follows the playback state.
+    connect(&deckFeed_, &PlaybackDeckFeed::updated, this, [this] {
+        update();
+        Q_EMIT decksUpdated();
+    });
     const StageState* stage = &videoModel_.stage();
-    connect(stage, &StageState::fallbackImageChanged, this, &OutputView::scheduleDeckUpdate);
-    connect(stage, &StageState::hasPlayedAtLeastOnceChanged, this, &OutputView::scheduleDeckUpdate);
-    connect(&videoModel_.settings(), &PlaybackSettings::showFallbackAfterFirstPlayChanged, this,
-            &OutputView::scheduleDeckUpdate);
-    connect(&videoModel_.standby(), &StandbyDeck::prerolledStandbyDeckChanged, this,
-            &OutputView::scheduleDeckUpdate);
     // The overlays follow the window manager's flags and corners and the latency stopwatch.
     connect(stage, &StageState::isLatencyMeasuringChanged, this, &OutputView::reevaluate);
     for (const auto signal :
@@ -85,10 +54,7 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     connect(&editor_, &GeometryEditorOverlay::changed, this, &OutputView::updateOverlays);
     connect(&hint_, &ExitLiveModeHint::changed, this, &OutputView::updateOverlays);
     connect(&stopwatch_, &OutputStopwatchOverlay::changed, this, &OutputView::updateOverlays);
-    crossfadeTimer_.setTimerType(Qt::PreciseTimer);
-    crossfadeTimer_.setInterval(crossfadeCheckMs);
-    connect(&crossfadeTimer_, &QTimer::timeout, this, &OutputView::updateDecks);
-    updateDecks();
+    deckFeed_.attach(decks_->surface());
     reevaluate();
 }
 
@@ -120,62 +86,6 @@ void OutputView::reevaluate() {
     // The pointer stays out of the audience's picture, but for geometry editing.
     setPointerShape(windowManager_.isGeometryEditing() ? Qt::ArrowCursor : Qt::BlankCursor);
     updateOverlays();
-}
-
-// The rules take the decks as drawn now: during a crossfade the outgoing deck draws until it has
-// faded below the threshold.
-std::vector<SimplePlayerView::Description> OutputView::deckDescriptions() const {
-    const PlaybackState& state = videoModel_.state();
-    const double now = state.clock().now();
-    const OutputDeckRules::Inputs inputs{state.isPlaying(),
-                                         state.activeDeck(),
-                                         state.drawnDeckOpacity(ActiveDeck::A, now),
-                                         state.drawnDeckOpacity(ActiveDeck::B, now),
-                                         state.masterOpacity(),
-                                         videoModel_.standby().prerolledStandbyDeck()};
-    std::vector<SimplePlayerView::Description> descriptions;
-    for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B})
-        descriptions.push_back(
-            deckDescription(OutputDeckRules::deckState(inputs, deck, renderActivityThreshold_),
-                            videoModel_.decks().textureSource(deck), effectManager_,
-                            state.masterOpacity(), state.deckOpacityFade(deck)));
-    return descriptions;
-}
-
-void OutputView::scheduleDeckUpdate() {
-    if (isDeckUpdatePending_)
-        return;
-    isDeckUpdatePending_ = true;
-    QMetaObject::invokeMethod(this, &OutputView::updateDecks, Qt::QueuedConnection);
-}
-
-void OutputView::updateDecks() {
-    isDeckUpdatePending_ = false;
-    const PlaybackState& state = videoModel_.state();
-    // While a crossfade runs, the deck rules are taken again every few milliseconds.
-    const double now = state.clock().now();
-    const bool isCrossfading = state.deckOpacityFade(ActiveDeck::A).isRunning(now) ||
-                               state.deckOpacityFade(ActiveDeck::B).isRunning(now);
-    if (isCrossfading && !crossfadeTimer_.isActive())
-        crossfadeTimer_.start();
-    else if (!isCrossfading)
-        crossfadeTimer_.stop();
-
-    PlayerSurface& surface = decks_->surface();
-    const auto descriptions = deckDescriptions();
-    for (int deck = 0; deck < int(descriptions.size()); ++deck)
-        surface.updateDeck(deck, descriptions[size_t(deck)]);
-
-    const StageState& stage = videoModel_.stage();
-    const bool showsIdle = stage.showsFallbackImage();
-    const qint64 key = showsIdle ? stage.fallbackImage().cacheKey() : 0;
-    if (key != idleImageKey_) {
-        idleImageKey_ = key;
-        surface.setIdleImage(showsIdle ? stage.fallbackImage() : QImage());
-    }
-    surface.setIdleImageOpacity(float(state.logoOpacity()));
-    update();
-    Q_EMIT decksUpdated();
 }
 
 void OutputView::updateOverlays() {

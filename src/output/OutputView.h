@@ -3,15 +3,13 @@
 #include "output/ExitLiveModeHint.h"
 #include "output/GeometryEditorOverlay.h"
 #include "output/OutputStopwatchOverlay.h"
+#include "output/PlaybackDeckFeed.h"
 #include "platform/HostClock.h"
-#include "render/SimplePlayerView.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 class EffectManager;
 class OutputStage;
@@ -68,11 +66,6 @@ private:
     // Follows a change of the window manager or of the latency stopwatch: the hint, the pointer
     // and the overlays.
     void reevaluate();
-    // Takes the decks again once the present change of playback is complete.
-    void scheduleDeckUpdate();
-    // Each deck's source, opacity and activity from the playback state (deck A first).
-    std::vector<SimplePlayerView::Description> deckDescriptions() const;
-    void updateDecks();
     void updateOverlays();
     void setPointerShape(Qt::CursorShape shape);
 
@@ -85,10 +78,6 @@ private:
     ExitLiveModeHint hint_;
     OutputStopwatchOverlay stopwatch_;
     std::shared_ptr<OutputStage> stage_;
+    PlaybackDeckFeed deckFeed_;
     PlayerStackView* decks_ = nullptr;
-    qint64 idleImageKey_ = -1;
-    bool isDeckUpdatePending_ = false;
-    // Takes the deck rules again while a crossfade runs.
-    static constexpr int crossfadeCheckMs = 16;
-    QTimer crossfadeTimer_;
 };

@@ -101,6 +101,7 @@ void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
     if (!isSyphonOnly && !display)
         return;
 
+    Q_EMIT outputWillGoLive();
     auto* view =
         new OutputView(videoModel, *this, effectManager, syphonManager, renderActivityThreshold);
     if (isSyphonOnly) {

@@ -93,6 +93,9 @@ Q_SIGNALS:
     void selectedScreenIndexChanged();
     void isGeometryEditingChanged();
     void cornersChanged();
+    // The output is about to open: from now on its own view pulls the decks' pictures, so other
+    // views showing them stop pulling (isOutputVisible turns true only once it is open).
+    void outputWillGoLive();
     // The live output's display went away and the output was stopped.
     void outputLost();
 

@@ -116,8 +116,12 @@ std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<Textu
                                                      QSize drawableSize) {
     if (!source)
         return std::nullopt;
-    if (usesCachedFramesOnly_.load(std::memory_order_relaxed))
+    if (usesCachedFramesOnly_.load(std::memory_order_relaxed)) {
+        // Another view pulls the source meanwhile and sets it up with its own context: pulling
+        // again later sets it up anew.
+        setUpSource_.reset();
         return source->cachedFrame();
+    }
     // Only a renderer that pulls frames sets the source up, with its own context.
     if (source != setUpSource_) {
         source->setup(gl_);

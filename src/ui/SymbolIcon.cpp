@@ -11,8 +11,32 @@ const QString installedTheme = QStringLiteral("breeze");
 // Symbol name → freedesktop icon name. Add a row for each symbol a view shows; keep them sorted.
 const QHash<QString, QString>& table() {
     static const QHash<QString, QString> symbols{
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
+        {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
+        {QStringLiteral("circle.dotted"), QStringLiteral("draw-circle")},
+        {QStringLiteral("clock.badge"), QStringLiteral("player-time")},
+        {QStringLiteral("cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new")},
+        {QStringLiteral("dot.radiowaves.left.and.right"), QStringLiteral("network-wireless")},
+        {QStringLiteral("eye.slash"), QStringLiteral("view-hidden")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
+        {QStringLiteral("folder"), QStringLiteral("document-open")},
+        {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-media-playlist")},
+        {QStringLiteral("perspective"), QStringLiteral("perspective")},
+        {QStringLiteral("play.display"), QStringLiteral("video-display")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
+        {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
+        {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
+        {QStringLiteral("sidebar.right"), QStringLiteral("sidebar-expand-left")},
+        {QStringLiteral("sidebar.squares.left"), QStringLiteral("sidebar-show-symbolic")},
+        {QStringLiteral("speaker.slash.fill"), QStringLiteral("audio-volume-muted")},
+        {QStringLiteral("stop.circle.fill"), QStringLiteral("media-playback-stop")},
         {QStringLiteral("stop.fill"), QStringLiteral("media-playback-stop")},
+        {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left")},
+        {QStringLiteral("trash"), QStringLiteral("edit-delete")},
     };
     return symbols;
 }

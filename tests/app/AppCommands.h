@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ContentView.h"
 #include "app/MenuCommands.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -7,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "triggers/TriggerRouter.h"
 
 #include <QTemporaryDir>
 
@@ -20,9 +22,15 @@ struct AppCommands {
     OutputWindowManager windowManager{defaults};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
+    TriggerRouter triggerRouter;
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
         : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
                    syphonManager) {}
+
+    // What the main window's content shows and acts on.
+    ContentView::Managers contentManagers() {
+        return {videoModel, windowManager, effectManager, triggerRouter, defaults, commands};
+    }
 };

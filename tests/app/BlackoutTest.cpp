@@ -2,11 +2,13 @@
 #include "app/BlackoutConfirmSheet.h"
 #include "app/ContentView.h"
 #include "output/OutputWindowManager.h"
+#include "panels/MainToolbar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -90,6 +92,26 @@ TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
     QTRY_VERIFY(!show.model().state().isStopping());
     ASSERT_TRUE(show.play());
     EXPECT_FALSE(show.requestBlackout());
+    EXPECT_TRUE(show.model().state().isStopping());
+    EXPECT_TRUE(show.hasStopped());
+}
+
+TEST(BlackoutTest, TheToolbarsBlackoutAsksFirstOnlyWhenThePerformerWantsIt) {
+    LiveShow show;
+    ContentView* content = show.app.mainWindow()->content();
+    QToolButton* button = content->toolbar()->blackoutButton();
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    BlackoutConfirmSheet* sheet = content->blackoutSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(show.isStillPlaying());
+    sheet->cancelButton()->click();
+    ASSERT_TRUE(show.sheetHasClosed());
+    EXPECT_TRUE(show.isStillPlaying());
+
+    show.model().settings().setConfirmBlackout(false);
+    button->click();
+    EXPECT_FALSE(content->blackoutSheet());
     EXPECT_TRUE(show.model().state().isStopping());
     EXPECT_TRUE(show.hasStopped());
 }

@@ -2,6 +2,7 @@
 #include "AppCommands.h"
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
+#include "panels/MainToolbar.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ struct ShownMainWindow {
 
     explicit ShownMainWindow(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
         StageStyle::applyTo(*qApp);
-        window = new MainWindow(app.commands, new ContentView(app.videoModel, std::move(problem)));
+        window = new MainWindow(app.commands,
+                                new ContentView(app.contentManagers(), std::move(problem)));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -70,7 +72,7 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
     const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
     for (bool isBroken : {false, true}) {
         AppCommands app;
-        auto* content = new ContentView(app.videoModel, [&]() -> std::optional<QString> {
+        auto* content = new ContentView(app.contentManagers(), [&]() -> std::optional<QString> {
             return isBroken ? std::optional(reason) : std::nullopt;
         });
         QSignalSpy checked(content, &ContentView::gpuChecked);
@@ -97,7 +99,7 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
 
 TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
     AppCommands app;
-    auto* content = new ContentView(app.videoModel, [] { return std::nullopt; });
+    auto* content = new ContentView(app.contentManagers(), [] { return std::nullopt; });
     QSignalSpy appeared(content, &ContentView::appeared);
     MainWindow window(app.commands, content);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -108,4 +110,21 @@ TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(appeared.count(), 1);
     EXPECT_TRUE(content->bootSequence().didRun());
+}
+
+TEST(MainWindowTest, TheToolbarSitsInTheWindowAndItsViewShortcutsWorkThere) {
+    ShownMainWindow shown;
+    ContentView* content = shown.window->content();
+    EXPECT_EQ(shown.window->toolBarArea(content->toolbar()), Qt::TopToolBarArea);
+    // Made active right before each key: another program on the display may take the focus.
+    QApplication::setActiveWindow(shown.window);
+    QTest::keyClick(shown.window, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(content->panelLayout().showLog());
+    EXPECT_EQ(shown.app.defaults.boolValue(PanelLayout::showLogKey), false);
+    QApplication::setActiveWindow(shown.window);
+    QTest::keyClick(shown.window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(content->sidebarColumn()->isHidden());
+    content->toolbar()->resetLayoutAction()->trigger();
+    EXPECT_FALSE(content->sidebarColumn()->isHidden());
+    EXPECT_TRUE(content->panelLayout().showLog());
 }

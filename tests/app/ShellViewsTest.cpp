@@ -1,9 +1,9 @@
 #include "app/BlackoutConfirmSheet.h"
-#include "app/EmptyPanelsPlaceholder.h"
 #include "app/GpuUnavailableBanner.h"
-#include "app/KeyboardShortcutHint.h"
 #include "app/OutputLostAlert.h"
 #include "app/SplashOverlayView.h"
+#include "ui/EmptyPanelsPlaceholder.h"
+#include "ui/KeyboardShortcutHint.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -84,7 +84,7 @@ TEST(ShellViewsTest, BlackoutConfirmationEscapeCancelsAndReturnConfirms) {
         QSignalSpy confirmed(&sheet, &BlackoutConfirmSheet::blackoutConfirmed);
         EXPECT_TRUE(labelTexts(sheet).contains(QStringLiteral("Confirm Blackout")));
         EXPECT_TRUE(labelTexts(sheet).contains(
-            QStringLiteral("This will immediately cut the output to black.")));
+            QStringLiteral("This fades the output to black over the stop fade time.")));
         EXPECT_EQ(sheet.dontAskAgain()->text(), QStringLiteral("Don't ask again"));
         EXPECT_FALSE(sheet.isDontAskAgainChecked());
         sheet.show();

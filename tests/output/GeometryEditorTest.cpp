@@ -2,9 +2,9 @@
 #include "output/GeometryEditorOverlay.h"
 #include "output/MiniGeometryEditor.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -111,27 +111,38 @@ TEST(GeometryEditorTest, TheMiniEditorDragsResetsAndConfirms) {
     OutputFixture output;
     output.windowManager->setIsGeometryEditing(true);
     MiniGeometryEditor editor(*output.windowManager);
-    editor.resize(area.toSize());
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    QApplication::setActiveWindow(&editor);
+    EXPECT_TRUE(editor.resetAction()->isEnabled());
 
     // A drag on the top-left handle moves the shared corners (and so the output's picture).
-    QTest::mousePress(&editor, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(&editor, QPoint(10, 10)); // under 10 points from the press
+    ASSERT_TRUE(editor.mousePress(QPointF(5, 5), area));
+    editor.mouseMove(QPointF(10, 10), area); // under 10 points from the press
     EXPECT_EQ(output.windowManager->corners(), QuadCorners::identity());
-    QTest::mouseMove(&editor, QPoint(100, 50));
-    QTest::mouseRelease(&editor, Qt::LeftButton, {}, QPoint(100, 50));
+    editor.mouseMove(QPointF(100, 50), area);
+    editor.mouseRelease(QPointF(100, 50), area);
     EXPECT_EQ(output.windowManager->corners().tl, QPointF(0.25, 0.25));
 
-    EXPECT_EQ(editor.resetButton()->toolTip(), QStringLiteral("Reset Geometry (Ctrl+Shift+R)"));
-    // The window is made active right before each key: other programs on the display may take
-    // the focus at any moment.
-    QApplication::setActiveWindow(&editor);
-    QTest::keyClick(&editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    // The round buttons lie side by side in the middle, each with its help text.
+    const QRectF reset = editor.resetButtonRect(area);
+    const QRectF confirm = editor.confirmButtonRect(area);
+    EXPECT_EQ(reset.center().y(), 100);
+    EXPECT_EQ((reset.center().x() + confirm.center().x()) / 2, 200);
+    EXPECT_EQ(editor.toolTipAt(reset.center(), area),
+              QStringLiteral("Reset Geometry (Ctrl+Shift+R)"));
+    EXPECT_EQ(editor.toolTipAt(confirm.center(), area),
+              QStringLiteral("Confirm & Close Editor (Ctrl + Enter)"));
+    EXPECT_EQ(editor.resetAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    EXPECT_EQ(editor.confirmAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+
+    // A click that leaves the button before its release does nothing.
+    editor.mousePress(reset.center(), area);
+    editor.mouseRelease(QPointF(0, 0), area);
+    EXPECT_EQ(output.windowManager->corners().tl, QPointF(0.25, 0.25));
+    editor.mousePress(reset.center(), area);
+    editor.mouseRelease(reset.center(), area);
     QTRY_COMPARE(output.windowManager->corners(), QuadCorners::identity());
 
-    QApplication::setActiveWindow(&editor);
-    QTest::keyClick(&editor, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_VERIFY(!output.windowManager->isGeometryEditing()); // a shortcut clicks after a flash
+    editor.mousePress(confirm.center(), area);
+    editor.mouseRelease(confirm.center(), area);
+    EXPECT_FALSE(output.windowManager->isGeometryEditing());
+    EXPECT_FALSE(editor.confirmAction()->isEnabled());
 }

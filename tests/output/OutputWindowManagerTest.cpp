@@ -152,7 +152,8 @@ TEST(OutputWindowManagerTest, EachAssignmentNotifiesItsOwnPropertyOnly) {
 
     output.toggle(false);
     EXPECT_EQ(visible.count(), 1);
-    EXPECT_EQ(all.count(), 5); // the sharing-only flag is assigned with it
+    // The output announces that it opens; the sharing-only flag is assigned with it.
+    EXPECT_EQ(all.count(), 6);
 }
 
 TEST(OutputWindowManagerTest, EveryCornerAssignmentIsStoredEvenWhenUnchanged) {

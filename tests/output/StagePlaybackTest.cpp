@@ -1,93 +1,33 @@
 // The road from a note to the stage: two clips of different colours played on the model's decks
 // and drawn by the output view, on a clock the test moves.
-#include "FakeDisplayList.h"
+#include "ColourClipShow.h"
 #include "output/OutputView.h"
-#include "output/OutputWindowManager.h"
 #include "platform/MainThreadDeleter.h"
-#include "platform/UserDefaults.h"
-#include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "render/PlayerStackView.h"
-#include "render/PlayerSurface.h"
-#include "support/ClipMaker.h"
-#include "support/FakeAudioOutputDeviceList.h"
-#include "support/ManualClock.h"
-#include "support/OffscreenTarget.h"
-#include "support/WaitUntil.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-namespace {
-
-using PictureMeasure::rgb;
-
-std::vector<int> centre(PlayerSurface& surface) {
-    QImage picture;
-    surface.grabComposite([&](const QImage& composite) { picture = composite; });
-    EXPECT_TRUE(waitUntil([&] { return !picture.isNull(); }));
-    return picture.isNull() ? std::vector<int>{0, 0, 0} : rgb(picture, 80, 45);
-}
-
-} // namespace
 
 TEST(StagePlaybackTest, ANoteCrossfadesFromClipToClipAndAStopFadesToTheIdleImage) {
-    QTemporaryDir dir;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
-    ManualClock clock;
-    VideoPlayerModel model(defaults, {&clock, [](const QByteArray&) { return nullptr; },
-                                      std::make_shared<FakeAudioOutputDeviceList>()});
-    OutputWindowManager windowManager(defaults, std::make_unique<FakeDisplayList>());
-    ClipMaker clips;
-    const auto clip = [&](QColor colour) {
-        return QUrl::fromLocalFile(
-            clips.make(ClipMaker::Spec().size(160, 90).seconds(10).colour(colour)));
-    };
-    model.editor().addVideoSongs(clip(Qt::red), 60, false);
-    model.editor().addVideoSongs(clip(Qt::blue), 61, false);
-    model.settings().setIsCrossfadeEnabled(true);
-    model.settings().setCrossfadeDuration(2000);
+    ColourClipShow show;
+    VideoPlayerModel& model = show.model;
+    ManualClock& clock = show.clock;
     QImage idle(16, 9, QImage::Format_RGBA8888);
     idle.fill(Qt::green);
     model.stage().setFallbackImage(idle);
 
-    OutputView view(model, windowManager, makeMainThreadShared<EffectManager>(defaults), nullptr,
-                    OutputWindowManager::renderActivityThreshold);
+    OutputView view(model, show.windowManager, makeMainThreadShared<EffectManager>(show.defaults),
+                    nullptr, OutputWindowManager::renderActivityThreshold);
     view.resize(160, 90);
     view.show();
     PlayerSurface& surface = view.decks()->surface();
 
-    model.triggerNote(60); // clip A: a cut, the first play
+    ASSERT_TRUE(show.crossfadesFromRedToBlue(surface));
+
     std::vector<int> seen;
-    ASSERT_TRUE(waitUntil([&] {
-        seen = centre(surface);
-        return seen[0] > 200 && seen[2] < 40;
-    })) << "clip A: "
-        << seen[0] << "," << seen[1] << "," << seen[2];
-
-    const double start = clock.time;
-    model.triggerNote(61); // clip B crossfades in over 2 s
-    clock.time = start + 1.0;
-    ASSERT_TRUE(waitUntil([&] {
-        seen = centre(surface);
-        // Deck B (red, going) lies over deck A (blue, coming), each at half.
-        return std::abs(seen[0] - 128) < 10 && std::abs(seen[2] - 64) < 10;
-    })) << "halfway, a mix: "
-        << seen[0] << "," << seen[1] << "," << seen[2];
-
-    clock.time = start + 2.0;
-    ASSERT_TRUE(waitUntil([&] {
-        seen = centre(surface);
-        return seen[2] > 200 && seen[0] < 40;
-    })) << "clip B: "
-        << seen[0] << "," << seen[1] << "," << seen[2];
-
     model.stopPlayback();
     clock.time = clock.time + model.settings().stopFadeOutDuration() / 1000.0;
     ASSERT_TRUE(waitUntil([&] { return !model.state().isStopping(); }));
     ASSERT_TRUE(waitUntil([&] {
-        seen = centre(surface);
+        seen = compositeCentre(surface);
         return seen[1] > 200 && seen[0] < 40 && seen[2] < 40;
     })) << "the idle image: "
         << seen[0] << "," << seen[1] << "," << seen[2];

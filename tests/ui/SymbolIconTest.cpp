@@ -8,7 +8,32 @@
 
 TEST(SymbolIconTest, EverySymbolOfTheTableHasAnIconInTheInstalledTheme) {
     StageStyle::applyTo(*qApp);
-    for (const char* symbol : {"play.fill", "stop.fill"}) {
+    for (const char* symbol : {"arrow.counterclockwise",
+                               "arrow.left.and.right",
+                               "arrow.triangle.2.circlepath",
+                               "checkerboard.rectangle",
+                               "circle.dotted",
+                               "clock.badge",
+                               "cpu",
+                               "doc.badge.plus",
+                               "dot.radiowaves.left.and.right",
+                               "eye.slash",
+                               "eye.slash.fill",
+                               "folder",
+                               "list.bullet.rectangle",
+                               "perspective",
+                               "play.display",
+                               "play.fill",
+                               "play.rectangle",
+                               "rectangle.split.2x1",
+                               "sidebar.left",
+                               "sidebar.right",
+                               "sidebar.squares.left",
+                               "speaker.slash.fill",
+                               "stop.circle.fill",
+                               "stop.fill",
+                               "text.alignleft",
+                               "trash"}) {
         SCOPED_TRACE(symbol);
         const QString name = SymbolIcon::themeIconName(QLatin1String(symbol));
         ASSERT_FALSE(name.isEmpty());

@@ -1,4 +1,4 @@
-#include "app/KeyboardShortcutHint.h"
+#include "ui/KeyboardShortcutHint.h"
 
 #include "ui/StageStyle.h"
 

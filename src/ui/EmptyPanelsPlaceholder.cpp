@@ -1,6 +1,6 @@
-#include "app/EmptyPanelsPlaceholder.h"
+#include "ui/EmptyPanelsPlaceholder.h"
 
-#include "app/KeyboardShortcutHint.h"
+#include "ui/KeyboardShortcutHint.h"
 #include "ui/StageStyle.h"
 #include "ui/StageSymbol.h"
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QToolBar>
+
+class OutputWindowManager;
+class PanelLayout;
+class QAction;
+class QMenu;
+class QToolButton;
+
+// The main window's toolbar: the View menu (the sidebar, the event log and the system monitor
+// shown or hidden, the layout reset), the Setlist menu (load and save, the same commands as the
+// File menu's), and the output controls: Go Live / Stop, the test pattern, projection mapping and
+// blackout, the last three only while live. Its looks follow the output's state (ToolbarState);
+// every action changes a manager or the panel layout. Main thread.
+class MainToolbar : public QToolBar {
+    Q_OBJECT
+
+public:
+    // The application's commands the toolbar shares with the menus.
+    struct Commands {
+        QAction& toggleOutput;
+        QAction& loadProject;
+        QAction& saveProject;
+    };
+
+    MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout, Commands commands,
+                QWidget* parent = nullptr);
+
+    QMenu* viewMenu() const { return viewMenu_; }
+    QAction* sidebarAction() const { return sidebar_; }
+    QAction* eventLogAction() const { return eventLog_; }
+    QAction* systemMonitorAction() const { return systemMonitor_; }
+    QAction* resetLayoutAction() const { return resetLayout_; }
+    QMenu* setlistMenu() const { return setlistMenu_; }
+    QToolButton* outputButton() const { return outputButton_; }
+    QToolButton* testPatternButton() const { return testPatternButton_; }
+    QAction* projectionMappingAction() const { return projectionMapping_; }
+    QToolButton* blackoutButton() const { return blackoutButton_; }
+    // The opacity of the test-pattern and blackout buttons (dimmed while not live).
+    double outputControlOpacity() const;
+
+Q_SIGNALS:
+    // Blackout was pressed: the owner asks first or stops at once, as the performer chose.
+    void blackoutRequested();
+
+private:
+    void buildViewMenu();
+    void buildSetlistMenu(const Commands& commands);
+    void buildOutputControls(QAction& toggleOutput);
+    void showSidebarState();
+    void showOutputState();
+
+    OutputWindowManager& windowManager_;
+    PanelLayout& layout_;
+    QMenu* viewMenu_ = nullptr;
+    QAction* sidebar_ = nullptr;
+    QAction* eventLog_ = nullptr;
+    QAction* systemMonitor_ = nullptr;
+    QAction* resetLayout_ = nullptr;
+    QMenu* setlistMenu_ = nullptr;
+    QToolButton* outputButton_ = nullptr;
+    QToolButton* testPatternButton_ = nullptr;
+    QAction* projectionMapping_ = nullptr;
+    QToolButton* blackoutButton_ = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "panels/MainToolbar.h"
+#include "output/OutputTesting.h"
+#include "panels/CardBox.h"
+#include "panels/DetailPanelView.h"
+#include "panels/PanelLayout.h"
+#include "panels/PanelStateIndicator.h"
+#include "ui/SymbolIcon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The toolbar over the output's managers, with stand-ins for the menus' commands.
+struct ToolbarFixture {
+    OutputFixture output;
+    PanelLayout layout{output.defaults};
+    QAction toggleOutput, loadProject, saveProject;
+    MainToolbar toolbar{*output.windowManager, layout, {toggleOutput, loadProject, saveProject}};
+
+    ToolbarFixture() {
+        QObject::connect(&toggleOutput, &QAction::triggered, [this] { output.toggle(); });
+        toolbar.show();
+    }
+};
+
+QString symbolOf(const QObject* object) {
+    return object->property(SymbolIcon::symbolNameProperty).toString();
+}
+
+} // namespace
+
+TEST(MainToolbarTest, TheOutputControlsWorkOnlyWhileLive) {
+    ToolbarFixture f;
+    MainToolbar& toolbar = f.toolbar;
+    EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Go Live"));
+    EXPECT_EQ(symbolOf(toolbar.outputButton()), QStringLiteral("play.display"));
+    EXPECT_FALSE(toolbar.testPatternButton()->isEnabled());
+    EXPECT_FALSE(toolbar.projectionMappingAction()->isEnabled());
+    EXPECT_FALSE(toolbar.blackoutButton()->isEnabled());
+    EXPECT_EQ(toolbar.outputControlOpacity(), 0.55);
+    EXPECT_EQ(toolbar.testPatternButton()->toolTip(),
+              QStringLiteral("Test Pattern (Go Live to enable)"));
+    EXPECT_EQ(toolbar.blackoutButton()->toolTip(), QStringLiteral("Blackout (Go Live to enable)"));
+
+    QTest::mouseClick(toolbar.outputButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.output.windowManager->isOutputVisible());
+    EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Output"));
+    EXPECT_EQ(symbolOf(toolbar.blackoutButton()), QStringLiteral("eye.slash.fill"));
+    EXPECT_TRUE(toolbar.blackoutButton()->isEnabled());
+    EXPECT_EQ(toolbar.outputControlOpacity(), 1.0);
+
+    QTest::mouseClick(toolbar.testPatternButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.output.windowManager->showTestPattern());
+    EXPECT_EQ(toolbar.testPatternButton()->toolTip(), QStringLiteral("Hide Test Pattern (T)"));
+    toolbar.projectionMappingAction()->trigger();
+    EXPECT_TRUE(f.output.windowManager->isGeometryEditing());
+    QSignalSpy blackout(&toolbar, &MainToolbar::blackoutRequested);
+    QTest::mouseClick(toolbar.blackoutButton(), Qt::LeftButton);
+    EXPECT_EQ(blackout.count(), 1);
+
+    // Sharing only, with one display: still live, the button says what stops.
+    QTest::mouseClick(toolbar.outputButton(), Qt::LeftButton);
+    f.output.syphonManager.setIsEnabled(true);
+    QTest::mouseClick(toolbar.outputButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.output.windowManager->isSyphonOnly());
+    EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Syphon"));
+    EXPECT_TRUE(toolbar.blackoutButton()->isEnabled());
+}
+
+TEST(MainToolbarTest, TheViewMenuShowsAndHidesPanelsAndResetsTheLayout) {
+    ToolbarFixture f;
+    MainToolbar& toolbar = f.toolbar;
+    EXPECT_EQ(toolbar.sidebarAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    EXPECT_EQ(toolbar.eventLogAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    EXPECT_EQ(toolbar.systemMonitorAction()->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+
+    toolbar.sidebarAction()->trigger();
+    EXPECT_EQ(f.layout.columnVisibility(), PanelLayout::ColumnVisibility::detailOnly);
+    EXPECT_EQ(symbolOf(toolbar.sidebarAction()), QStringLiteral("sidebar.right"));
+    toolbar.eventLogAction()->trigger();
+    toolbar.systemMonitorAction()->trigger();
+    EXPECT_FALSE(f.layout.showLog());
+    EXPECT_FALSE(f.layout.showSystemMonitor());
+    EXPECT_EQ(f.output.defaults.boolValue(PanelLayout::showLogKey), false);
+    f.layout.setPreviewHeightRatio(0.8);
+
+    toolbar.resetLayoutAction()->trigger();
+    EXPECT_EQ(f.layout.columnVisibility(), PanelLayout::ColumnVisibility::all);
+    EXPECT_EQ(symbolOf(toolbar.sidebarAction()), QStringLiteral("sidebar.left"));
+    EXPECT_TRUE(toolbar.eventLogAction()->isChecked());
+    EXPECT_TRUE(toolbar.systemMonitorAction()->isChecked());
+    EXPECT_EQ(f.output.defaults.doubleValue(PanelLayout::previewHeightRatioKey), 0.65);
+
+    // The Setlist menu runs the File menu's own load and save.
+    QSignalSpy saved(&f.saveProject, &QAction::triggered);
+    const QList<QAction*> items = toolbar.setlistMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Load Setlist…"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Save Setlist…"));
+    items[1]->trigger();
+    EXPECT_EQ(saved.count(), 1);
+}
+
+TEST(MainToolbarTest, TheDetailPanelShowsTheCardsTheLayoutAsksFor) {
+    OutputFixture output;
+    PanelLayout layout(output.defaults);
+    DetailPanelView panel(output.videoModel, *output.windowManager, output.effectManager, layout);
+    panel.resize(700, 700);
+    panel.show();
+    ASSERT_TRUE(panel.panelSplit());
+    EXPECT_EQ(panel.panelSplit()->firstPane(), panel.logCard());
+    EXPECT_EQ(panel.panelSplit()->ratio(), 0.55);
+    EXPECT_EQ(panel.columnSplit()->ratio(), 0.65);
+    EXPECT_FALSE(panel.placeholder());
+
+    layout.setShowLog(false);
+    EXPECT_FALSE(panel.panelSplit());
+    EXPECT_TRUE(panel.logCard()->isHidden());
+    EXPECT_TRUE(panel.systemCard()->isVisible());
+    auto* indicator = qobject_cast<PanelStateIndicator*>(panel.systemCard()->trailing());
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->text(), QStringLiteral("Full Width"));
+
+    layout.setShowSystemMonitor(false);
+    ASSERT_TRUE(panel.placeholder());
+    EXPECT_TRUE(panel.placeholder()->isVisible());
+    EXPECT_TRUE(panel.systemCard()->isHidden());
+
+    // Dragging the divider stores the ratio; showing both again restores the split at it.
+    layout.setShowLog(true);
+    layout.setShowSystemMonitor(true);
+    ASSERT_TRUE(panel.panelSplit());
+    EXPECT_FALSE(panel.systemCard()->trailing());
+    Q_EMIT panel.panelSplit()->ratioChanged(0.7);
+    EXPECT_EQ(output.defaults.doubleValue(PanelLayout::logMonitorSplitRatioKey), 0.7);
+    layout.setShowLog(false);
+    layout.setShowLog(true);
+    EXPECT_EQ(panel.panelSplit()->ratio(), 0.7);
+}

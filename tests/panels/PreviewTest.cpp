@@ -1,0 +1,118 @@
+// The live preview: the decks drawn as the stage shows them, and the editor laid over them.
+#include "output/ColourClipShow.h"
+#include "output/OutputTesting.h"
+#include "output/SyphonOutputManager.h"
+#include "panels/PreviewView.h"
+#include "render/PlayerStackView.h"
+
+#include <QTest>
+#include <QWindow>
+
+TEST(PreviewTest, ThePreviewsPictureFollowsTheCrossfade) {
+    ColourClipShow show;
+    PreviewView preview(show.model, show.windowManager,
+                        makeMainThreadShared<EffectManager>(show.defaults));
+    preview.resize(240, 160);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
+}
+
+TEST(PreviewTest, WhileLiveThePreviewShowsThePicturesTheOutputPulled) {
+    // On the display, and shared only (one display, sharing on).
+    for (const bool isSharedOnly : {false, true}) {
+        SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
+        ColourClipShow show;
+        SyphonOutputManager syphon(show.defaults);
+        syphon.setIsEnabled(isSharedOnly);
+        const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
+        show.windowManager.toggleOutput(show.model, effects, &syphon);
+        ASSERT_TRUE(show.windowManager.isOutputVisible());
+        ASSERT_EQ(show.windowManager.isSyphonOnly(), isSharedOnly);
+        PreviewView preview(show.model, show.windowManager, effects);
+        preview.resize(240, 160);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
+        show.windowManager.toggleOutput(show.model, effects, &syphon);
+    }
+}
+
+TEST(PreviewTest, ThePreviewDrawsOnlyOnScreenAndTakesTheOutputsFramesWhileLive) {
+    OutputFixture output;
+    PreviewView preview(output.videoModel, *output.windowManager, output.effectManager);
+    PlaybackState& state = output.videoModel.state();
+    state.setIsPlaying(true);
+    state.setActiveDeck(ActiveDeck::A);
+    state.setDeckOpacities(0.2, 0.8, 0);
+
+    // Not on screen: nothing runs.
+    for (const auto& deck : preview.deckFeed().descriptions()) {
+        EXPECT_TRUE(deck.isPreview);
+        EXPECT_FALSE(deck.isActive);
+        EXPECT_FALSE(deck.usesCachedFramesOnly);
+    }
+    preview.resize(240, 160);
+    preview.show();
+    auto decks = preview.deckFeed().descriptions();
+    EXPECT_TRUE(decks[0].isVisible && decks[0].isActive); // the playing deck
+    EXPECT_TRUE(decks[1].isVisible && decks[1].isActive);
+    // A deck that has faded to the threshold is no longer drawn.
+    state.setDeckOpacities(0.15, 0.85, 0);
+    state.setActiveDeck(ActiveDeck::B);
+    decks = preview.deckFeed().descriptions();
+    EXPECT_FALSE(decks[0].isVisible || decks[0].isActive);
+
+    output.toggle();
+    ASSERT_TRUE(output.windowManager->isOutputVisible());
+    for (const auto& deck : preview.deckFeed().descriptions())
+        EXPECT_TRUE(deck.usesCachedFramesOnly);
+    output.toggle();
+    for (const auto& deck : preview.deckFeed().descriptions())
+        EXPECT_FALSE(deck.usesCachedFramesOnly);
+}
+
+TEST(PreviewTest, TheOverlaysSayWhatPlaysOrThatThePreviewWaits) {
+    OutputFixture output;
+    PreviewView preview(output.videoModel, *output.windowManager, output.effectManager);
+    EXPECT_EQ(preview.inputHintText(), QStringLiteral("Ready for input…"));
+    preview.setIsMidiLearnArmed(true);
+    EXPECT_EQ(preview.inputHintText(), QStringLiteral("Learning… play a note"));
+    EXPECT_FALSE(preview.showsPlaybackOverlay());
+
+    output.videoModel.state().setIsPlaying(true);
+    EXPECT_TRUE(preview.inputHintText().isEmpty());
+    EXPECT_TRUE(preview.showsPlaybackOverlay());
+    output.videoModel.state().setIsPlaying(false);
+    QImage idle(16, 9, QImage::Format_RGBA8888);
+    idle.fill(Qt::green);
+    output.videoModel.stage().setFallbackImage(idle);
+    EXPECT_TRUE(preview.inputHintText().isEmpty());
+}
+
+TEST(PreviewTest, DraggingACornerOfTheMiniEditorMovesTheOutputsCornerPin) {
+    OutputFixture output;
+    output.toggle();
+    ASSERT_TRUE(output.windowManager->isOutputVisible());
+    output.windowManager->setIsGeometryEditing(true);
+    PreviewView preview(output.videoModel, *output.windowManager, output.effectManager);
+    preview.resize(336, 205); // a 320 × 180 picture inside the frame's margins
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    PlayerStackView* decks = preview.decks();
+    ASSERT_EQ(decks->size(), QSize(320, 180));
+    QWindow* surface = &decks->surface();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(surface));
+
+    // The top-left handle, dragged by a quarter of the picture.
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseMove(surface, QPoint(40, 30));
+    QTest::mouseMove(surface, QPoint(80, 45));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(80, 45));
+    EXPECT_EQ(output.windowManager->corners().tl, QPointF(0.25, 0.25));
+
+    // The editor's confirm button closes it.
+    const QPointF confirm = preview.editor().confirmButtonRect(QSizeF(320, 180)).center();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, confirm.toPoint());
+    EXPECT_FALSE(output.windowManager->isGeometryEditing());
+}

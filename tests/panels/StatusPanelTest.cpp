@@ -1,0 +1,111 @@
+#include "panels/StatusPanel.h"
+#include "output/OutputTesting.h"
+#include "panels/EventLogRowDelegate.h"
+#include "panels/EventLogView.h"
+#include "panels/StatusDot.h"
+#include "ui/StageStyle.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(StatusPanelTest, TheStatusLineFollowsTheOutputAndPulsesOnlyWhileLive) {
+    OutputFixture output;
+    StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.stateLabel(), QStringLiteral("OFF"));
+    EXPECT_EQ(panel.dot()->color(), StageStyle::white35);
+    EXPECT_FALSE(panel.dot()->isPulsing());
+
+    output.toggle();
+    ASSERT_TRUE(output.windowManager->isOutputVisible());
+    EXPECT_EQ(panel.stateLabel(), QStringLiteral("LIVE"));
+    EXPECT_EQ(panel.dot()->color(), StageStyle::red);
+    EXPECT_TRUE(panel.dot()->isPulsing());
+
+    // Switching the output off stops the pulse at once.
+    output.toggle();
+    EXPECT_EQ(panel.stateLabel(), QStringLiteral("OFF"));
+    EXPECT_FALSE(panel.dot()->isPulsing());
+
+    // With one display and sharing on, the output feeds the frame share alone.
+    output.syphonManager.setIsEnabled(true);
+    output.toggle();
+    ASSERT_TRUE(output.windowManager->isSyphonOnly());
+    EXPECT_EQ(panel.stateLabel(), QStringLiteral("SYPHON"));
+    EXPECT_EQ(panel.dot()->color(), StageStyle::accent);
+    EXPECT_TRUE(panel.dot()->isPulsing());
+}
+
+TEST(StatusPanelTest, TheChipLineAndTheSubtitleShowOnlyWhenTheyHaveSomethingToSay) {
+    OutputFixture output;
+    StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
+    panel.show();
+    EXPECT_TRUE(panel.chipLine()->isHidden());
+    EXPECT_TRUE(panel.subtitle()->isHidden());
+
+    output.videoModel.settings().setVideoLatencyOffset(0.12);
+    output.videoModel.settings().setGlobalStopNote(36);
+    output.videoModel.audio().setIsMuted(true);
+    EXPECT_FALSE(panel.chipLine()->isHidden());
+    EXPECT_EQ(panel.chipTexts(), (QStringList{QStringLiteral("Muted"), QStringLiteral("Stop: 36"),
+                                              QStringLiteral("Delay: 120ms")}));
+
+    panel.setSubtitle(QStringLiteral("Screen 1 • 1920×1080@1.0x"));
+    EXPECT_FALSE(panel.subtitle()->isHidden());
+    panel.setSubtitle(QString());
+    EXPECT_TRUE(panel.subtitle()->isHidden());
+}
+
+TEST(StatusPanelTest, TheResetButtonWaitsForTheFirstPlayAndResetsIt) {
+    OutputFixture output;
+    StageState& stage = output.videoModel.stage();
+    PlaybackSettings& settings = output.videoModel.settings();
+    settings.setShowFallbackAfterFirstPlay(false);
+    StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
+    panel.show();
+    EXPECT_TRUE(panel.resetButton()->isHidden());
+
+    settings.setShowFallbackAfterFirstPlay(true);
+    EXPECT_FALSE(panel.resetButton()->isHidden());
+    EXPECT_FALSE(panel.resetButton()->isEnabled());
+    EXPECT_EQ(panel.resetButtonOpacity(), 0.3);
+    EXPECT_EQ(panel.resetButton()->toolTip(),
+              QStringLiteral("Reset played state (Screen goes black)"));
+
+    stage.setHasPlayedAtLeastOnce(true);
+    EXPECT_TRUE(panel.resetButton()->isEnabled());
+    EXPECT_EQ(panel.resetButtonOpacity(), 1.0);
+    QTest::mouseClick(panel.resetButton(), Qt::LeftButton);
+    EXPECT_FALSE(stage.hasPlayedAtLeastOnce());
+    EXPECT_FALSE(panel.resetButton()->isEnabled());
+}
+
+TEST(StatusPanelTest, TheEventLogListsTheNewestFirstAndClears) {
+    EventLog log;
+    EventLogView view(log);
+    view.resize(400, 300);
+    view.show();
+    EXPECT_FALSE(view.clearButton()->isEnabled());
+
+    log.appendLog(QStringLiteral("Loaded project"));
+    log.appendLog(QStringLiteral("File missing"), true);
+    ASSERT_EQ(view.list()->model()->rowCount(), 2);
+    EXPECT_EQ(view.list()->model()->index(0, 0).data().toString(), QStringLiteral("File missing"));
+    EXPECT_TRUE(view.clearButton()->isEnabled());
+
+    // An error reads in red at regular weight, any other line in the primary colour, semibold.
+    EXPECT_EQ(EventLogRowDelegate::messageLook(true).color, StageStyle::red);
+    EXPECT_EQ(EventLogRowDelegate::messageLook(true).weight, QFont::Normal);
+    EXPECT_EQ(EventLogRowDelegate::messageLook(false).color, StageStyle::primaryText);
+    EXPECT_EQ(EventLogRowDelegate::messageLook(false).weight, QFont::DemiBold);
+
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(log.logHistory().isEmpty());
+    EXPECT_EQ(view.list()->model()->rowCount(), 0);
+    EXPECT_FALSE(view.clearButton()->isEnabled());
+}
