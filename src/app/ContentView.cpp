@@ -61,6 +61,13 @@ ContentView::ContentView(VideoPlayerModel& videoModel, GpuProblem gpuProblem, QW
         [this](const Notification&) { handleBlackoutRequest(); });
 }
 
+void ContentView::setSidebar(QWidget* sidebar) {
+    const QList<int> sizes = columns_->sizes();
+    const int sidebarWidth = sidebar->sizeHint().width();
+    delete columns_->replaceWidget(0, sidebar);
+    columns_->setSizes({sidebarWidth, sizes.at(0) + sizes.at(1) - sidebarWidth});
+}
+
 void ContentView::showEvent(QShowEvent*) {
     if (hasAppeared_)
         return;

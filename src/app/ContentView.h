@@ -40,6 +40,8 @@ public:
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
+    // Puts the sidebar in the left column, in place of what was there.
+    void setSidebar(QWidget* sidebar);
 
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/Song.h"
 #include "playback/SongSourceChange.h"
 #include "sources/GeneratorType.h"
 
@@ -18,7 +19,6 @@ class FastPath;
 class PlaybackState;
 class Setlist;
 class VideoAccess;
-struct Song;
 
 // The performer's edits of the setlist: adding songs of each kind, changing a song's source,
 // moving, looping and renaming songs. An edit of a song that is armed or plays first disarms or

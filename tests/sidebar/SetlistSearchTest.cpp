@@ -30,11 +30,18 @@ TEST(SetlistSearchTest, MatchesTheNoteTheSourceAndTheNameInLowerCase) {
         bool expected;
     };
     const QList<Case> cases{
-        {"", video, true},      {"   \n", video, true},    {"clip", video, true},
-        {"intro", video, true}, {"MOV", video, true},      {"  3 ", video, true},
-        {"33", video, false},   {"PLASMA", plasma, true},  {"warptun", kernel, true},
-        {"sky", shader, true},  {"clouds", shader, false}, // a named ISF song shows its name, not
-                                                           // its shader
+        {"", video, true},
+        {"   \n", video, true},
+        {"clip", video, true},
+        {"intro", video, true},
+        {"MOV", video, true},
+        {"  3 ", video, true},
+        {"33", video, false},
+        {"PLASMA", plasma, true},
+        {"warptun", kernel, true},
+        {"sky", shader, true},
+        {"clouds", shader, false}, // a named ISF song shows its name, not
+                                   // its shader
         {"é", video, false},
     };
     for (const Case& row : cases) {

@@ -8,7 +8,27 @@
 
 TEST(SymbolIconTest, EverySymbolOfTheTableHasAnIconInTheInstalledTheme) {
     StageStyle::applyTo(*qApp);
-    for (const char* symbol : {"play.fill", "stop.fill"}) {
+    for (const char* symbol : {"bolt.fill",
+                               "checkmark",
+                               "chevron.down",
+                               "chevron.up",
+                               "doc.text",
+                               "dot.circle",
+                               "dot.circle.fill",
+                               "dot.radiowaves.left.and.right",
+                               "exclamationmark.triangle.fill",
+                               "film",
+                               "list.bullet.rectangle",
+                               "play.circle.fill",
+                               "play.fill",
+                               "plus",
+                               "slider.horizontal.3",
+                               "sparkles",
+                               "stop.circle.fill",
+                               "stop.fill",
+                               "trash",
+                               "wand.and.stars",
+                               "waveform.path"}) {
         SCOPED_TRACE(symbol);
         const QString name = SymbolIcon::themeIconName(QLatin1String(symbol));
         ASSERT_FALSE(name.isEmpty());
