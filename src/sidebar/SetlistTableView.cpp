@@ -6,6 +6,7 @@
 #include "sidebar/SetlistSelection.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SourceMenu.h"
+#include "ui/StageStyle.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -38,6 +39,7 @@ SetlistTableView::SetlistTableView(VideoPlayerModel& videoModel, SetlistTableMod
     setSortingEnabled(false);
     setMouseTracking(true);
     setShowGrid(false);
+    setFont(StageStyle::captionFont());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
     setMinimumHeight(minimumTableHeight);
@@ -64,8 +66,10 @@ void SetlistTableView::configureColumns() {
     QHeaderView* header = horizontalHeader();
     header->setSectionsClickable(false);
     header->setMinimumSectionSize(columnWidths[SetlistTableModel::actionColumn].minimum);
+    // The narrowest widths leave the most to the source, which takes the rest; the others can
+    // be widened up to their largest.
     for (int column = 0; column < SetlistTableModel::columnTotal; ++column)
-        header->resizeSection(column, columnWidths[column].ideal);
+        header->resizeSection(column, columnWidths[column].minimum);
     header->setSectionResizeMode(SetlistTableModel::sourceColumn, QHeaderView::Stretch);
     connect(header, &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { clampColumn(column, size); });
