@@ -1,21 +1,11 @@
 #include "sidebar/NoteCellCommit.h"
+#include "SongWithNotes.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Song cellSong(int note, std::optional<int> stopNote = std::nullopt) {
-    Song song;
-    song.note = note;
-    song.stopNote = stopNote;
-    return song;
-}
-
-} // namespace
-
 TEST(NoteCellCommitTest, TheNoteCellWritesOnlyAFreeEditedNote) {
     using Outcome = NoteCellCommit::Outcome;
-    const QList<Song> songs{cellSong(60), cellSong(61)};
+    const QList<Song> songs{songWithNotes(60), songWithNotes(61)};
     const QUuid self = songs.at(0).id;
     struct Case {
         const char* draft;
@@ -54,7 +44,7 @@ TEST(NoteCellCommitTest, TheNoteCellWritesOnlyAFreeEditedNote) {
 
 TEST(NoteCellCommitTest, TheStopCellWritesANoteOrNoneAndRefusesTheRest) {
     using Outcome = NoteCellCommit::Outcome;
-    const QList<Song> songs{cellSong(60, 36), cellSong(61)};
+    const QList<Song> songs{songWithNotes(60, 36), songWithNotes(61)};
     struct Case {
         const char* draft;
         int song;

@@ -1,20 +1,10 @@
 #include "sidebar/NoteRules.h"
+#include "SongWithNotes.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-Song songOn(int note, std::optional<int> stopNote = std::nullopt) {
-    Song song;
-    song.note = note;
-    song.stopNote = stopNote;
-    return song;
-}
-
-} // namespace
-
 TEST(NoteRulesTest, ATriggerNoteLiesInTheMidiRangeAndBelongsToOneSong) {
-    const QList<Song> songs{songOn(60), songOn(61)};
+    const QList<Song> songs{songWithNotes(60), songWithNotes(61)};
     const QUuid self = songs.at(0).id;
     struct Case {
         std::optional<qint64> value;
@@ -44,7 +34,7 @@ TEST(NoteRulesTest, WarningsNameEachCollisionTriggerNoteFirst) {
     EXPECT_EQ(NoteRules::triggerNoteWarning(36, std::nullopt), std::nullopt);
     EXPECT_EQ(NoteRules::triggerNoteWarning(37, 36), std::nullopt);
 
-    const Song other = songOn(40);
+    const Song other = songWithNotes(40);
     struct Case {
         const char* name;
         Song song;
@@ -52,11 +42,12 @@ TEST(NoteRulesTest, WarningsNameEachCollisionTriggerNoteFirst) {
         std::optional<QString> expected;
     };
     const QList<Case> cases{
-        {"no stop note", songOn(50), 40, std::nullopt},
-        {"its own trigger note", songOn(50, 50), std::nullopt, std::nullopt},
-        {"another song's note", songOn(50, 40), std::nullopt, NoteRules::stopMatchesTriggerWarning},
-        {"the global stop note", songOn(50, 36), 36, NoteRules::stopMatchesGlobalWarning},
-        {"both", songOn(50, 40), 40,
+        {"no stop note", songWithNotes(50), 40, std::nullopt},
+        {"its own trigger note", songWithNotes(50, 50), std::nullopt, std::nullopt},
+        {"another song's note", songWithNotes(50, 40), std::nullopt,
+         NoteRules::stopMatchesTriggerWarning},
+        {"the global stop note", songWithNotes(50, 36), 36, NoteRules::stopMatchesGlobalWarning},
+        {"both", songWithNotes(50, 40), 40,
          NoteRules::stopMatchesTriggerWarning + ' ' + NoteRules::stopMatchesGlobalWarning},
     };
     for (const Case& row : cases) {
