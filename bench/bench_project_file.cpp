@@ -26,6 +26,7 @@ public:
         return url_;
     }
     std::optional<QUrl> chooseFileToOpen(const QStringList&) override { return url_; }
+    QList<QUrl> chooseFilesToOpen(const QStringList&) override { return {url_}; }
     std::optional<QUrl> chooseFolder(const QString&, const QString&) override { return url_; }
 
 private:

@@ -71,10 +71,8 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
                                 *managers.commands.setlist().saveProject()},
                                this);
     connect(toolbar_, &MainToolbar::blackoutRequested, this, &ContentView::handleBlackoutRequest);
-    connect(&layout_, &PanelLayout::columnVisibilityChanged, this, [this] {
-        sidebarColumn_->setVisible(layout_.columnVisibility() ==
-                                   PanelLayout::ColumnVisibility::all);
-    });
+    connect(&layout_, &PanelLayout::columnVisibilityChanged, this, &ContentView::showColumns);
+    showColumns();
     TriggerRouter& router = managers.triggerRouter;
     connect(&router, &TriggerRouter::isMidiLearnArmedChanged, this, [this, &router] {
         detailPanel_->preview()->setIsMidiLearnArmed(router.isMidiLearnArmed());
@@ -84,6 +82,19 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     blackoutObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::requestBlackout,
         [this](const Notification&) { handleBlackoutRequest(); });
+}
+
+void ContentView::setSidebar(QWidget* sidebar) {
+    const QList<int> sizes = columns_->sizes();
+    const int sidebarWidth = sidebar->sizeHint().width();
+    delete columns_->replaceWidget(0, sidebar);
+    sidebarColumn_ = sidebar;
+    columns_->setSizes({sidebarWidth, sizes.at(0) + sizes.at(1) - sidebarWidth});
+    showColumns();
+}
+
+void ContentView::showColumns() {
+    sidebarColumn_->setVisible(layout_.columnVisibility() == PanelLayout::ColumnVisibility::all);
 }
 
 void ContentView::showEvent(QShowEvent*) {

@@ -59,12 +59,14 @@ public:
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
-    // The left column's slot, which the sidebar fills.
+    // The left column: the placeholder until the sidebar takes its place.
     QWidget* sidebarColumn() const { return sidebarColumn_; }
     DetailPanelView* detailPanel() const { return detailPanel_; }
     // The window shows it above the columns.
     MainToolbar* toolbar() const { return toolbar_; }
     PanelLayout& panelLayout() { return layout_; }
+    // Puts the sidebar in the left column, in place of what was there.
+    void setSidebar(QWidget* sidebar);
 
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.
@@ -87,6 +89,8 @@ private:
     // "RequestBlackout": asks first when the performer wants to be asked, else stops at once.
     void handleBlackoutRequest();
     void presentBlackoutConfirm();
+    // The left column shows only while the stored layout shows both columns.
+    void showColumns();
 
     VideoPlayerModel& videoModel_;
     GpuProblem gpuProblem_;

@@ -13,11 +13,13 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -27,6 +29,7 @@
 #include "ui/StageStyle.h"
 
 #include <QApplication>
+#include <QUndoStack>
 
 namespace {
 
@@ -145,6 +148,9 @@ void CorvanelApp::showMainWindow() {
             gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
         mainWindow_ = new MainWindow(*commands_, content);
+        content->setSidebar(new SidebarView({*videoModel_, *midiManager_, *triggerRouter_,
+                                             *windowManager_, store_, new QUndoStack(mainWindow_),
+                                             std::make_unique<QtFileDialogs>(mainWindow_)}));
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);

@@ -36,6 +36,12 @@ void EditMenuCommands::refresh() {
     follow(activeUndoStack());
     undo_->setEnabled(stack_ && stack_->canUndo());
     redo_->setEnabled(stack_ && stack_->canRedo());
+    showUndoText();
+}
+
+void EditMenuCommands::showUndoText() {
+    const QString step = stack_ ? stack_->undoText() : QString();
+    undo_->setText(step.isEmpty() ? tr("Undo") : tr("Undo %1").arg(step));
 }
 
 void EditMenuCommands::follow(QUndoStack* stack) {
@@ -47,5 +53,6 @@ void EditMenuCommands::follow(QUndoStack* stack) {
     if (stack_) {
         connect(stack_, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
         connect(stack_, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
+        connect(stack_, &QUndoStack::undoTextChanged, this, &EditMenuCommands::showUndoText);
     }
 }

@@ -8,7 +8,8 @@ class QUndoStack;
 
 // "Undo" and "Redo" for the active window. A window that keeps an undo history owns a
 // QUndoStack as a direct child; the items are enabled exactly when that history can undo
-// (redo), and disabled with no active window or one without a history.
+// (redo), and disabled with no active window or one without a history. Undo names the step it
+// takes back ("Undo Delete Songs").
 class EditMenuCommands : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
 
 private:
     void follow(QUndoStack* stack);
+    // "Undo" followed by the name of the step it would undo.
+    void showUndoText();
 
     QAction* undo_;
     QAction* redo_;

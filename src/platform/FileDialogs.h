@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,8 @@ public:
                                                  const QStringList& nameFilters) = 0;
     // One existing file to read.
     virtual std::optional<QUrl> chooseFileToOpen(const QStringList& nameFilters) = 0;
+    // Existing files to read, in the order chosen; none when the user cancels.
+    virtual QList<QUrl> chooseFilesToOpen(const QStringList& nameFilters) = 0;
     // One existing folder; no files, no new folders.
     virtual std::optional<QUrl> chooseFolder(const QString& message, const QString& prompt) = 0;
 };

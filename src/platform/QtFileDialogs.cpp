@@ -5,12 +5,20 @@
 
 namespace {
 
+// Runs the dialog and gives the chosen URLs, none when cancelled.
+QList<QUrl> runForAll(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedUrls();
+}
+
 // Runs the dialog and gives its one chosen URL, or none when cancelled.
 std::optional<QUrl> run(QFileDialog& dialog) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    const QList<QUrl> chosen = runForAll(dialog);
+    if (chosen.isEmpty())
         return std::nullopt;
-    return dialog.selectedUrls().first();
+    return chosen.first();
 }
 
 // The extension of a filter such as "JSON (*.json)".
@@ -42,6 +50,14 @@ std::optional<QUrl> QtFileDialogs::chooseFileToOpen(const QStringList& nameFilte
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters);
     return run(dialog);
+}
+
+QList<QUrl> QtFileDialogs::chooseFilesToOpen(const QStringList& nameFilters) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(nameFilters);
+    return runForAll(dialog);
 }
 
 std::optional<QUrl> QtFileDialogs::chooseFolder(const QString& message, const QString& prompt) {

@@ -13,6 +13,7 @@ public:
     std::optional<QUrl> chooseFileToSave(const QString& proposedName,
                                          const QStringList& nameFilters) override;
     std::optional<QUrl> chooseFileToOpen(const QStringList& nameFilters) override;
+    QList<QUrl> chooseFilesToOpen(const QStringList& nameFilters) override;
     std::optional<QUrl> chooseFolder(const QString& message, const QString& prompt) override;
 
 private:

@@ -42,13 +42,17 @@ DeckController::DeckController(Parts parts, QObject* parent) : QObject(parent), 
     connect(&stopFadeTimer_, &QTimer::timeout, this, &DeckController::stopFadeTick);
 }
 
+void DeckController::abortStopFade(int note) {
+    if (!parts_.state.isStopping())
+        return;
+    parts_.eventLog.appendLog(
+        QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
+    cancelPendingStop();
+    resetPlayers();
+}
+
 void DeckController::triggerNote(int note) {
-    if (parts_.state.isStopping()) {
-        parts_.eventLog.appendLog(
-            QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
-        cancelPendingStop();
-        resetPlayers();
-    }
+    abortStopFade(note);
     const QList<Song>& songs = parts_.setlist.songs();
     const auto found = std::find_if(songs.cbegin(), songs.cend(),
                                     [note](const Song& song) { return song.note == note; });
@@ -57,6 +61,15 @@ void DeckController::triggerNote(int note) {
         return;
     }
     playSong(Song(*found));
+}
+
+void DeckController::triggerSong(const QUuid& songID) {
+    const Song* found = parts_.setlist.song(songID);
+    if (!found)
+        return;
+    const Song song = *found;
+    abortStopFade(song.note);
+    playSong(song);
 }
 
 void DeckController::playSong(const Song& song) {

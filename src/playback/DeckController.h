@@ -63,6 +63,8 @@ public:
 
     // Plays the first song with the note; after aborting a running stop fade.
     void triggerNote(int note);
+    // Plays the song with the id, whatever its note, the same way; nothing when no song has it.
+    void triggerSong(const QUuid& songID);
     // Starts the song on the standby deck and makes that deck the active one, cutting or
     // crossfading; then plays the song's choreography or restores its saved effects.
     void playSong(const Song& song);
@@ -80,6 +82,8 @@ public:
 private:
     friend class VideoPlayerModelTestAccess; // tests drive the stop fade's timers by hand
 
+    // A trigger during a stop fade ends the fade and starts from stopped decks.
+    void abortStopFade(int note);
     Song beginPlay(const Song& song);
     void setOutgoingClipState(const Song& song);
     void playVideoSong(const Song& song);

@@ -37,8 +37,18 @@ void Setlist::setSongs(const QList<Song>& songs) {
 }
 
 void Setlist::append(Song song) {
-    songs_.append(std::move(song));
-    Q_EMIT songInserted(songs_.size() - 1);
+    insert(songs_.size(), std::move(song));
+}
+
+void Setlist::insert(qsizetype index, Song song) {
+    const qsizetype position = std::clamp<qsizetype>(index, 0, songs_.size());
+    songs_.insert(position, std::move(song));
+    Q_EMIT songInserted(position);
+}
+
+void Setlist::removeAt(qsizetype index) {
+    songs_.removeAt(index);
+    Q_EMIT songRemoved(index);
 }
 
 bool Setlist::update(const QUuid& songID, const std::function<void(Song&)>& change) {
@@ -63,5 +73,21 @@ void Setlist::resetClipStates(const std::optional<QUuid>& armedSongID) {
 
 void Setlist::swap(qsizetype first, qsizetype second) {
     songs_.swapItemsAt(first, second);
-    Q_EMIT songsChanged();
+    Q_EMIT songsReordered();
+}
+
+void Setlist::reorder(const QList<QUuid>& order) {
+    QList<Song> listed;
+    QList<qsizetype> places;
+    for (const QUuid& songID : order) {
+        const auto index = indexOf(songID);
+        if (index && !places.contains(*index)) {
+            listed.append(songs_.at(*index));
+            places.append(*index);
+        }
+    }
+    std::sort(places.begin(), places.end());
+    for (qsizetype i = 0; i < places.size(); ++i)
+        songs_[places.at(i)] = std::move(listed[i]);
+    Q_EMIT songsReordered();
 }

@@ -31,6 +31,10 @@ public:
     // Replaces the whole list.
     void setSongs(const QList<Song>& songs);
     void append(Song song);
+    // Inserts the song at the position, or at the end when the position lies beyond it.
+    void insert(qsizetype index, Song song);
+    // Removes the song at the position, which must be one of the list's.
+    void removeAt(qsizetype index);
     // Changes the first song with the id in place; false when no song has it.
     bool update(const QUuid& songID, const std::function<void(Song&)>& change);
     // Sets the state of the first song with the id; nothing when no song has it.
@@ -39,12 +43,19 @@ public:
     void resetClipStates(const std::optional<QUuid>& armedSongID);
     // Swaps the songs at two positions.
     void swap(qsizetype first, qsizetype second);
+    // Puts the listed songs back in the listed order, in the places that listed songs take now;
+    // songs not listed keep their places, and ids no song has are passed over.
+    void reorder(const QList<QUuid>& order);
 
 Q_SIGNALS:
-    // The list as a whole was replaced or reordered.
+    // The list as a whole was replaced.
     void songsChanged();
+    // The same songs stand in another order.
+    void songsReordered();
     // One song was added at the position.
     void songInserted(qsizetype index);
+    // The song at the position was taken out.
+    void songRemoved(qsizetype index);
     // The song at the position changed in place (its state, name, source, …).
     void songChanged(qsizetype index);
 

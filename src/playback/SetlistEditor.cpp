@@ -5,6 +5,7 @@
 #include "playback/Arming.h"
 #include "playback/DeckController.h"
 #include "playback/EventLog.h"
+#include "playback/FastPath.h"
 #include "playback/PlaybackState.h"
 #include "playback/Setlist.h"
 #include "playback/VideoAccess.h"
@@ -27,9 +28,9 @@ QUrl generatorUrl(const QString& subpath) {
 
 SetlistEditor::SetlistEditor(Setlist& setlist, VideoAccess& access, Arming& arming,
                              DeckController& controller, const PlaybackState& state,
-                             EventLog& eventLog)
+                             FastPath& fastPath, EventLog& eventLog)
     : setlist_(setlist), access_(access), arming_(arming), controller_(controller), state_(state),
-      eventLog_(eventLog) {}
+      fastPath_(fastPath), eventLog_(eventLog) {}
 
 Song SetlistEditor::makeSong(int note, bool isLooping) const {
     Song song;
@@ -138,6 +139,10 @@ void SetlistEditor::toggleLoop(const QUuid& songID) {
     setlist_.update(songID, [](Song& song) { song.isLooping = !song.isLooping; });
 }
 
+void SetlistEditor::setLooping(const QUuid& songID, bool isLooping) {
+    setlist_.update(songID, [isLooping](Song& song) { song.isLooping = isLooping; });
+}
+
 void SetlistEditor::renameSong(const QUuid& songID, const QString& name) {
     setlist_.update(songID, [&](Song& song) { song.name = name; });
 }
@@ -147,8 +152,44 @@ bool SetlistEditor::saveEditedSong(const QUuid& songID, const SongEdits& edits) 
         return false;
     setlist_.update(songID, [&](Song& song) { song.choreography = edits.choreography; });
     setlist_.update(songID, [&](Song& song) { song.name = edits.name; });
-    setlist_.update(songID, [&](Song& song) { song.note = edits.note; });
+    // Through setNote, so that an armed song keeps starting from its new note.
+    setNote(songID, edits.note);
     setlist_.update(songID, [&](Song& song) { song.stopNote = edits.stopNote; });
     setlist_.update(songID, [&](Song& song) { song.isLooping = edits.isLooping; });
+    return true;
+}
+
+void SetlistEditor::setNote(const QUuid& songID, int note) {
+    if (!setlist_.update(songID, [note](Song& song) { song.note = note; }))
+        return;
+    if (auto snapshot = fastPath_.snapshot(); snapshot && snapshot->songID == songID) {
+        snapshot->note = note;
+        fastPath_.setSnapshot(std::move(snapshot));
+    }
+}
+
+void SetlistEditor::setStopNote(const QUuid& songID, std::optional<int> stopNote) {
+    setlist_.update(songID, [stopNote](Song& song) { song.stopNote = stopNote; });
+}
+
+QList<SetlistEditor::RemovedSong> SetlistEditor::removeSongs(const QSet<QUuid>& songIDs) {
+    QList<RemovedSong> removed;
+    for (qsizetype index = setlist_.songs().size() - 1; index >= 0; --index) {
+        const Song song = setlist_.songs().at(index);
+        if (!songIDs.contains(song.id))
+            continue;
+        if (arming_.armedMappingID() == song.id)
+            arming_.disarmSong(song.id);
+        setlist_.removeAt(index);
+        removed.append({index, song});
+    }
+    return removed;
+}
+
+bool SetlistEditor::reinsertSong(qsizetype index, Song song) {
+    if (setlist_.song(song.id))
+        return false;
+    song.state = state_.isPlayingSong(song.id) ? ClipState::playing : ClipState::idle;
+    setlist_.insert(index, std::move(song));
     return true;
 }

@@ -31,7 +31,7 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QO
       playbackClock_(decks_, state_, links_, *platform.clock),
       controller_({setlist_, decks_, state_, stage_, access_, arming_, standby_, fastPath_, audio_,
                    settings_, eventLog_, links_, playbackClock_}),
-      editor_(setlist_, access_, arming_, controller_, state_, eventLog_),
+      editor_(setlist_, access_, arming_, controller_, state_, fastPath_, eventLog_),
       project_({setlist_, access_, arming_, controller_, state_, links_, eventLog_}) {
     setFileDialogs(std::make_unique<QtFileDialogs>());
     connect(&settings_, &PlaybackSettings::globalStopNoteChanged, this,

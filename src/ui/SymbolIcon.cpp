@@ -5,8 +5,9 @@
 
 namespace {
 
-// The theme the program relies on: Debian's Breeze icons, which name every icon below.
-const QString installedTheme = QStringLiteral("breeze");
+// The theme the program relies on: Debian's Breeze icons, which name every icon below, in their
+// light-on-dark variant for the dark stage.
+const QString installedTheme = QStringLiteral("breeze-dark");
 
 // Symbol name → freedesktop icon name. Add a row for each symbol a view shows; keep them sorted.
 const QHash<QString, QString>& table() {
@@ -14,29 +15,44 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
+        {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
+        {QStringLiteral("chevron.down"), QStringLiteral("go-down")},
+        {QStringLiteral("chevron.up"), QStringLiteral("go-up")},
         {QStringLiteral("circle.dotted"), QStringLiteral("draw-circle")},
         {QStringLiteral("clock.badge"), QStringLiteral("player-time")},
         {QStringLiteral("cpu"), QStringLiteral("cpu")},
         {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new")},
+        {QStringLiteral("doc.text"), QStringLiteral("text-x-generic")},
+        {QStringLiteral("dot.circle"), QStringLiteral("draw-circle")},
+        {QStringLiteral("dot.circle.fill"), QStringLiteral("media-record")},
         {QStringLiteral("dot.radiowaves.left.and.right"), QStringLiteral("network-wireless")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning")},
         {QStringLiteral("eye.slash"), QStringLiteral("view-hidden")},
         {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
+        {QStringLiteral("film"), QStringLiteral("video-x-generic")},
         {QStringLiteral("folder"), QStringLiteral("document-open")},
         {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-media-playlist")},
         {QStringLiteral("perspective"), QStringLiteral("perspective")},
+        {QStringLiteral("play.circle.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.display"), QStringLiteral("video-display")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
+        {QStringLiteral("plus"), QStringLiteral("list-add")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
         {QStringLiteral("sidebar.right"), QStringLiteral("sidebar-expand-left")},
         {QStringLiteral("sidebar.squares.left"), QStringLiteral("sidebar-show-symbolic")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("adjustlevels")},
+        {QStringLiteral("sparkles"), QStringLiteral("draw-star")},
         {QStringLiteral("speaker.slash.fill"), QStringLiteral("audio-volume-muted")},
         {QStringLiteral("stop.circle.fill"), QStringLiteral("media-playback-stop")},
         {QStringLiteral("stop.fill"), QStringLiteral("media-playback-stop")},
         {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left")},
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
+        {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
+        {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
     };
     return symbols;
 }

@@ -22,7 +22,7 @@ QString withoutMnemonic(QString title) {
 // Counts its undos and redos.
 class CountingCommand : public QUndoCommand {
 public:
-    explicit CountingCommand(int& value) : value_(value) {}
+    explicit CountingCommand(int& value) : QUndoCommand(QStringLiteral("Count")), value_(value) {}
     void redo() override { ++value_; }
     void undo() override { --value_; }
 
@@ -104,8 +104,10 @@ TEST(MenuCommandsTest, UndoAndRedoFollowTheActiveWindowsHistory) {
     commands.edit().refresh();
     EXPECT_TRUE(commands.edit().undo()->isEnabled());
     EXPECT_FALSE(commands.edit().redo()->isEnabled());
+    EXPECT_EQ(commands.edit().undo()->text(), QStringLiteral("Undo Count")); // names its step
     commands.edit().undo()->trigger();
     EXPECT_EQ(value, 0);
+    EXPECT_EQ(commands.edit().undo()->text(), QStringLiteral("Undo"));
     EXPECT_FALSE(commands.edit().undo()->isEnabled());
     EXPECT_TRUE(commands.edit().redo()->isEnabled());
     commands.edit().redo()->trigger();

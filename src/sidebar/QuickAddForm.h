@@ -1,0 +1,101 @@
+#pragma once
+
+#include "sources/GeneratorType.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class EventLog;
+class FileDialogs;
+class Setlist;
+class SetlistEditor;
+struct Song;
+
+// What Quick Add holds and does: the texts of its Note and Stop fields, the loop or one-shot
+// choice, and the adding of songs at the end of the setlist with them.
+//
+// A song is added with the Note field's note (60 while the field holds no whole number) when
+// that is a free MIDI note; otherwise nothing is added and the field shows why ("Invalid
+// (0-127)", "Note in use"). The Stop field gives the new song its stop note when it holds a whole
+// number in 0…127 ("0–127 or empty" otherwise refuses the add), and none when it holds no number.
+// After each add the Note field moves on to the next free note, so that a series of adds takes
+// consecutive notes with the same stop note and mode. Main thread.
+class QuickAddForm : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY noteTextChanged)
+    Q_PROPERTY(
+        QString stopNoteText READ stopNoteText WRITE setStopNoteText NOTIFY stopNoteTextChanged)
+    Q_PROPERTY(bool isLoopingSelected READ isLoopingSelected WRITE setLoopingSelected NOTIFY
+                   isLoopingSelectedChanged)
+    Q_PROPERTY(QString noteError READ noteError NOTIFY noteErrorChanged)
+    Q_PROPERTY(QString stopNoteError READ stopNoteError NOTIFY stopNoteErrorChanged)
+
+public:
+    static constexpr int defaultNote = 60;
+
+    QuickAddForm(Setlist& setlist, SetlistEditor& editor, EventLog& eventLog,
+                 FileDialogs& fileDialogs, QObject* parent = nullptr);
+
+    QString noteText() const { return noteText_; }
+    // A new text takes back the field's refusal.
+    void setNoteText(const QString& text);
+    QString stopNoteText() const { return stopNoteText_; }
+    void setStopNoteText(const QString& text);
+    bool isLoopingSelected() const { return isLoopingSelected_; }
+    void setLoopingSelected(bool isLooping);
+    // Why the last add was refused, empty when it was not.
+    QString noteError() const { return noteError_; }
+    QString stopNoteError() const { return stopNoteError_; }
+
+    // The Note field read exactly as typed (no trimming); 60 when it holds no whole number.
+    qint64 noteValue() const;
+    // The Stop field, trimmed; none when it holds no whole number.
+    std::optional<qint64> stopValue() const;
+
+    // The stepper: the note value moved by the steps, kept within 0…127, written as the text.
+    void stepNote(int steps);
+    // A note taken by MIDI learn becomes the Note field's text; one outside 0…127 is ignored.
+    void takeLearnedNote(int note);
+
+    // The adds; each gives whether a song was added.
+    bool addGenerator(GeneratorType type);
+    // Asks for video files and adds them in the order chosen.
+    void pickVideoFiles();
+    // Adds the dropped local video files, ordered by file name; everything else is logged as
+    // left out.
+    void addDroppedVideos(const QList<QUrl>& urls);
+
+    // The smallest note above `note`, at most 127, that no song starts; else the lowest free
+    // note from 0; else 127.
+    static int nextFreeNote(int note, const QList<Song>& songs);
+
+Q_SIGNALS:
+    void noteTextChanged();
+    void stopNoteTextChanged();
+    void isLoopingSelectedChanged();
+    void noteErrorChanged();
+    void stopNoteErrorChanged();
+
+private:
+    // The common add: checks both fields, has the adder append one song with the note and the
+    // mode, gives it the stop note and moves the Note field on.
+    bool addSong(const std::function<void(int note, bool isLooping)>& adder);
+    void addVideoFiles(const QList<QUrl>& urls);
+    void setNoteError(const QString& error);
+    void setStopNoteError(const QString& error);
+
+    Setlist& setlist_;
+    SetlistEditor& editor_;
+    EventLog& eventLog_;
+    FileDialogs& fileDialogs_;
+    QString noteText_ = QString::number(defaultNote);
+    QString stopNoteText_;
+    bool isLoopingSelected_ = true;
+    QString noteError_;
+    QString stopNoteError_;
+};

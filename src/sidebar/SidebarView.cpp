@@ -1,0 +1,210 @@
+#include "sidebar/SidebarView.h"
+
+#include "output/OutputWindowManager.h"
+#include "platform/FileDialogs.h"
+#include "playback/VideoPlayerModel.h"
+#include "sidebar/FxRackDisclosure.h"
+#include "sidebar/OutputDescription.h"
+#include "sidebar/QuickAddForm.h"
+#include "sidebar/QuickAddView.h"
+#include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistSelection.h"
+#include "sidebar/SetlistTableModel.h"
+#include "sidebar/SetlistTableView.h"
+#include "sidebar/SetlistToolbar.h"
+#include "sidebar/VideoFiles.h"
+#include "triggers/TriggerRouter.h"
+#include "ui/StageStyle.h"
+#include "ui/SymbolIcon.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconSide = 36;
+
+QGroupBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setProperty(SymbolIcon::symbolNameProperty, symbol);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+QWidget* stacked(QWidget* first, QWidget* second, QWidget* parent) {
+    auto* stack = new QWidget(parent);
+    auto* layout = new QVBoxLayout(stack);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    return stack;
+}
+
+} // namespace
+
+SidebarView::SidebarView(Managers managers, QWidget* parent)
+    : QScrollArea(parent), videoModel_(managers.videoModel), midiManager_(managers.midiManager),
+      router_(managers.router), windowManager_(managers.windowManager),
+      fileDialogs_(std::move(managers.fileDialogs)),
+      selection_(std::make_unique<SetlistSelection>()),
+      commands_(
+          std::make_unique<SetlistEditCommands>(videoModel_, *selection_, managers.undoStack)),
+      quickAddForm_(std::make_unique<QuickAddForm>(videoModel_.setlist(), videoModel_.editor(),
+                                                   videoModel_.eventLog(), *fileDialogs_)),
+      tableModel_(std::make_unique<SetlistTableModel>(videoModel_.setlist(), videoModel_.settings(),
+                                                      *commands_, videoModel_.editor())) {
+    setMinimumWidth(minimumWidth);
+    setMaximumWidth(maximumWidth);
+    setWidgetResizable(true);
+    setFrameShape(NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // drags over the cards reach the area through it
+
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(12);
+    layout->addWidget(header());
+    layout->addWidget(statusCard());
+    layout->addWidget(quickAddCard());
+    layout->addWidget(setlistCard());
+    layout->addWidget(accessBanner());
+    fxRack_ = new FxRackDisclosure(managers.defaults, column);
+    layout->addWidget(fxRack_);
+    layout->addStretch(1);
+    layout->addSpacing(20);
+    setWidget(column);
+    viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+
+    connect(&router_, &TriggerRouter::lastLearnedNoteChanged, this, &SidebarView::takeLearnedNote);
+}
+
+SidebarView::~SidebarView() = default;
+
+QSize SidebarView::sizeHint() const {
+    return {idealWidth, QScrollArea::sizeHint().height()};
+}
+
+QWidget* SidebarView::header() {
+    auto* header = new QWidget(this);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(8, 12, 8, 4);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(header);
+    icon->setPixmap(QApplication::windowIcon().pixmap(iconSide, iconSide));
+    icon->setFixedSize(iconSide, iconSide);
+    QFont titleFont = StageStyle::monospacedFont(20, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    QColor title = Qt::white;
+    title.setAlphaF(0.9f);
+    QColor live = Qt::white;
+    live.setAlphaF(0.55f);
+    layout->addWidget(icon);
+    layout->addWidget(StageStyle::label(QStringLiteral("CORVANEL"), titleFont, title, header), 0,
+                      Qt::AlignBaseline);
+    layout->addSpacing(3 - layout->spacing());
+    layout->addWidget(StageStyle::label(tr("Live"), StageStyle::systemFont(20), live, header), 0,
+                      Qt::AlignBaseline);
+    layout->addStretch(1);
+    return header;
+}
+
+QWidget* SidebarView::statusCard() {
+    outputLine_ = StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, this);
+    connect(&windowManager_, &OutputWindowManager::isSyphonOnlyChanged, this,
+            &SidebarView::refreshOutputLine);
+    connect(&windowManager_, &OutputWindowManager::selectedScreenIndexChanged, this,
+            &SidebarView::refreshOutputLine);
+    connect(qApp, &QGuiApplication::screenAdded, this, &SidebarView::refreshOutputLine);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &SidebarView::refreshOutputLine);
+    refreshOutputLine();
+    return card(tr("Status"), QStringLiteral("dot.radiowaves.left.and.right"), outputLine_, this);
+}
+
+QWidget* SidebarView::quickAddCard() {
+    quickAddView_ = new QuickAddView(*quickAddForm_, midiManager_, router_, this);
+    return card(tr("Quick Add"), QStringLiteral("wand.and.stars"), quickAddView_, this);
+}
+
+QWidget* SidebarView::setlistCard() {
+    toolbar_ = new SetlistToolbar(videoModel_, *selection_, *commands_, this);
+    table_ = new SetlistTableView(videoModel_, *tableModel_, *selection_, *commands_, *fileDialogs_,
+                                  this);
+    connect(toolbar_, &SetlistToolbar::searchTextChanged, tableModel_.get(),
+            &SetlistTableModel::setSearchText);
+    return card(tr("Setlist"), QStringLiteral("list.bullet.rectangle"),
+                stacked(toolbar_, table_, this), this);
+}
+
+QWidget* SidebarView::accessBanner() {
+    banner_ = new QWidget(this);
+    banner_->setObjectName(QStringLiteral("accessBanner"));
+    banner_->setStyleSheet(QStringLiteral("#accessBanner { background: rgba(89, 138, 199, 26); "
+                                          "border-radius: 6px; }"));
+    auto* layout = new QHBoxLayout(banner_);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    auto* warning = new QLabel(banner_);
+    warning->setPixmap(
+        SymbolIcon::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16));
+    bannerText_ =
+        StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, banner_);
+    auto* grant = new QPushButton(tr("Grant Access…"), banner_);
+    layout->addWidget(warning);
+    layout->addWidget(bannerText_);
+    layout->addStretch(1);
+    layout->addWidget(grant);
+    connect(grant, &QPushButton::clicked, &videoModel_.access(),
+            &VideoAccess::reauthorizeVideoAccess);
+    connect(&videoModel_.access(), &VideoAccess::songsNeedingReauthorizationChanged, this,
+            &SidebarView::refreshBanner);
+    refreshBanner();
+    return banner_;
+}
+
+void SidebarView::refreshOutputLine() {
+    const auto line =
+        OutputDescription::text(windowManager_.isSyphonOnly(), windowManager_.selectedScreenIndex(),
+                                OutputDescription::currentScreens());
+    outputLine_->setText(line.value_or(QString()));
+    outputLine_->setVisible(line.has_value());
+}
+
+void SidebarView::refreshBanner() {
+    const qint64 count = videoModel_.access().songsNeedingReauthorization();
+    bannerText_->setText(tr("%1 video(s) need file access").arg(count));
+    banner_->setVisible(count >= 1);
+}
+
+void SidebarView::takeLearnedNote() {
+    if (const auto note = router_.lastLearnedNote()) {
+        quickAddForm_->takeLearnedNote(*note);
+        router_.setLastLearnedNote(std::nullopt);
+    }
+}
+
+// Only a drag that brings at least one local video file is taken.
+void SidebarView::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.cbegin(), urls.cend(), VideoFiles::isVideoFile))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SidebarView::dropEvent(QDropEvent* event) {
+    quickAddForm_->addDroppedVideos(event->mimeData()->urls());
+    event->acceptProposedAction();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include <memory>
+
+class FileDialogs;
+class FxRackDisclosure;
+class MidiManager;
+class OutputWindowManager;
+class QLabel;
+class QUndoStack;
+class QuickAddForm;
+class QuickAddView;
+class SetlistEditCommands;
+class SetlistSelection;
+class SetlistTableModel;
+class SetlistTableView;
+class SetlistToolbar;
+class TriggerRouter;
+class UserDefaults;
+class VideoPlayerModel;
+
+// The main window's left column, one scrolling stack: the header, the Status card with the line
+// that names where the output goes, Quick Add, the setlist (its toolbar and table), a banner
+// while videos need their file access granted again, and the FX Rack section. It holds what
+// Quick Add and the setlist share (the selection, the commands) and takes video files dropped
+// anywhere on it.
+class SidebarView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 360;
+    static constexpr int idealWidth = 450;
+    static constexpr int maximumWidth = 700;
+
+    struct Managers {
+        VideoPlayerModel& videoModel;
+        MidiManager& midiManager;
+        TriggerRouter& router;
+        OutputWindowManager& windowManager;
+        UserDefaults& defaults;
+        QUndoStack* undoStack; // the main window's history; may be absent
+        std::unique_ptr<FileDialogs> fileDialogs;
+    };
+
+    explicit SidebarView(Managers managers, QWidget* parent = nullptr);
+    ~SidebarView() override;
+
+    SetlistSelection& selection() const { return *selection_; }
+    SetlistEditCommands& commands() const { return *commands_; }
+    QuickAddForm& quickAdd() const { return *quickAddForm_; }
+    QuickAddView* quickAddView() const { return quickAddView_; }
+    SetlistToolbar* setlistToolbar() const { return toolbar_; }
+    SetlistTableView* setlistTable() const { return table_; }
+    QLabel* outputLine() const { return outputLine_; }
+    QWidget* accessBanner() const { return banner_; }
+    FxRackDisclosure* fxRack() const { return fxRack_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QWidget* header();
+    QWidget* statusCard();
+    QWidget* quickAddCard();
+    QWidget* setlistCard();
+    QWidget* accessBanner();
+    void refreshOutputLine();
+    void refreshBanner();
+    void takeLearnedNote();
+
+    VideoPlayerModel& videoModel_;
+    MidiManager& midiManager_;
+    TriggerRouter& router_;
+    OutputWindowManager& windowManager_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
+    std::unique_ptr<SetlistSelection> selection_;
+    std::unique_ptr<SetlistEditCommands> commands_;
+    std::unique_ptr<QuickAddForm> quickAddForm_;
+    std::unique_ptr<SetlistTableModel> tableModel_;
+    QuickAddView* quickAddView_ = nullptr;
+    SetlistToolbar* toolbar_ = nullptr;
+    SetlistTableView* table_ = nullptr;
+    QLabel* outputLine_ = nullptr;
+    QWidget* banner_ = nullptr;
+    QLabel* bannerText_ = nullptr;
+    FxRackDisclosure* fxRack_ = nullptr;
+};

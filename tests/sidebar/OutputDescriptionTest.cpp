@@ -1,0 +1,32 @@
+#include "sidebar/OutputDescription.h"
+
+#include <gtest/gtest.h>
+
+TEST(OutputDescriptionTest, NamesTheFrameShareOrTheChosenScreen) {
+    using OutputDescription::ScreenInfo;
+    const QList<ScreenInfo> screens{
+        {{}, {1440, 900}, 2.0, 0},
+        {{}, {1920, 1080}, 1.0, 59.94},
+        {QStringLiteral("DELL U2720Q"), {3840, 2160}, 1.5, 60},
+        {{}, {1280, 720}, 1.25, 0.4},
+    };
+    struct Case {
+        const char* name;
+        bool isFrameShareOnly;
+        int index;
+        std::optional<QString> expected;
+    };
+    const QList<Case> cases{
+        {"frame share only", true, 7, QStringLiteral("Syphon Only • 1920×1080")},
+        {"no refresh rate", false, 0, QStringLiteral("Screen 1 • 1440×900@2.0x")},
+        {"a rate rounded", false, 1, QStringLiteral("Screen 2 • 1920×1080@1.0x @60Hz")},
+        {"a product name", false, 2, QStringLiteral("DELL U2720Q")},
+        {"a rate that rounds to 0", false, 3, QStringLiteral("Screen 4 • 1280×720@1.25x")},
+        {"past the last screen", false, 4, std::nullopt},
+        {"no screen chosen", false, -1, std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(OutputDescription::text(row.isFrameShareOnly, row.index, screens), row.expected);
+    }
+}
