@@ -120,6 +120,25 @@ TEST(VideoTextureSourceTest, GivesNoFrameBeforeTheFirstPictureAndTheCachedOneWhi
     EXPECT_EQ(source.cachedFrame()->texture, first->texture);
 }
 
+TEST(VideoTextureSourceTest, ANewItemShowsNoPictureOfTheItemBeforeAndAFailedOneNone) {
+    OffscreenGl context;
+    ASSERT_TRUE(context.isValid());
+    ClipMaker clips;
+    auto player = silentPlayer();
+    VideoTextureSource source(player);
+    source.setup(context.gl());
+    loadAndPreroll(*player, clips.make(Spec().seconds(0.5)));
+    ASSERT_TRUE(source.frame(HostClock::seconds(), {320, 180}).has_value());
+
+    auto broken = std::make_shared<MediaItem>(clips.path(QStringLiteral("missing.mp4")));
+    player->replaceCurrentItem(broken);
+    EXPECT_FALSE(source.frame(HostClock::seconds(), {320, 180}).has_value()) << "while opening";
+    EXPECT_FALSE(source.cachedFrame().has_value());
+    ASSERT_TRUE(waitUntil([&] { return broken->status() == MediaItem::Status::Failed; }));
+    EXPECT_FALSE(source.frame(HostClock::seconds(), {320, 180}).has_value()) << "once failed";
+    EXPECT_FALSE(source.cachedFrame().has_value());
+}
+
 TEST(VideoTextureSourceTest, AKnownColourReadsBackFromThePlanesOfEachFormat) {
     OffscreenGl context;
     ASSERT_TRUE(context.isValid());
