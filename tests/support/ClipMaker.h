@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -42,6 +43,10 @@ public:
         bool isIndexFirst = false;
         // Every frame a key frame.
         bool isAllKeyFrames = false;
+        // Tags of the video track, "key=value". The ffmpeg tool writes "rotate" into an MP4 as
+        // the track's display matrix (turning the picture that many degrees counter-clockwise);
+        // Matroska keeps an upper-case "ROTATE" as a plain tag.
+        QStringList videoTags;
 
         Spec& rate(const QString& value) {
             frameRate = value;
@@ -86,6 +91,10 @@ public:
         }
         Spec& allKeyFrames() {
             isAllKeyFrames = true;
+            return *this;
+        }
+        Spec& videoTag(const QString& keyAndValue) {
+            videoTags << keyAndValue;
             return *this;
         }
     };

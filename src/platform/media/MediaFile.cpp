@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 }
 
 namespace {
@@ -53,6 +54,24 @@ QString fileError(const QString& path) {
     if (status.st_size == 0)
         return QStringLiteral("The file is empty.");
     return {};
+}
+
+// The display matrix gives the angle the picture turns counter-clockwise; the older "rotate"
+// tag the degrees it turns clockwise. Angles that are not quarter turns are rounded to one.
+int clockwiseQuarterTurnsOf(const AVStream* video) {
+    double clockwiseDegrees = 0;
+    if (const uint8_t* matrix =
+            av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        const double counterClockwise =
+            av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        if (std::isnan(counterClockwise))
+            return 0;
+        clockwiseDegrees = -counterClockwise;
+    } else if (const AVDictionaryEntry* tag = av_dict_get(video->metadata, "rotate", nullptr, 0)) {
+        clockwiseDegrees = QString::fromUtf8(tag->value).toDouble();
+    }
+    const int turns = int(std::lround(clockwiseDegrees / 90)) % 4;
+    return turns < 0 ? turns + 4 : turns;
 }
 
 } // namespace
@@ -146,6 +165,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, const std::atomi
         file->duration_ = std::nan("");
     if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
         file->nominalFrameRate_ = av_q2d(video->avg_frame_rate);
+    file->clockwiseQuarterTurns_ = clockwiseQuarterTurnsOf(video);
     return file;
 }
 

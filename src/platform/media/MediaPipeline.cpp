@@ -7,6 +7,7 @@
 #include "platform/media/PlaybackState.h"
 #include "platform/media/StreamDecoder.h"
 #include "platform/media/VideoFrameConverter.h"
+#include "platform/media/VideoFrameRotator.h"
 
 #include <chrono>
 #include <cmath>
@@ -48,6 +49,9 @@ struct MediaPipeline::Decoding {
     std::unique_ptr<StreamDecoder> video;
     std::unique_ptr<StreamDecoder> audio;
     VideoFrameConverter converter;
+    // Clips stored on their side are converted here first, then turned into the queued frame.
+    int clockwiseQuarterTurns = 0;
+    VideoFrame unturned;
     AudioResampler resampler;
     std::unique_ptr<AVFrame, FrameDeleter> decoded{av_frame_alloc()};
     std::deque<Packet> videoPackets;
@@ -72,6 +76,15 @@ struct MediaPipeline::Decoding {
     double fallbackFrameDuration() const {
         const double rate = file->nominalFrameRate();
         return rate > 0 ? 1.0 / rate : 1.0 / 30;
+    }
+    // Converts the decoded picture into `frame`, turned upright; false when it cannot be.
+    bool convertUpright(VideoFrame& frame) {
+        if (clockwiseQuarterTurns == 0)
+            return converter.convert(decoded.get(), frame);
+        if (!converter.convert(decoded.get(), unturned))
+            return false;
+        VideoFrameRotator::rotate(unturned, clockwiseQuarterTurns, frame);
+        return true;
     }
     double itemTime(int64_t timestamp, const AVStream* stream) const {
         return timestamp == AV_NOPTS_VALUE
@@ -173,6 +186,7 @@ void MediaPipeline::run() {
         QString ignored; // a clip whose sound cannot be decoded still plays its picture
         d.audio = StreamDecoder::open(sound, &ignored);
     }
+    d.clockwiseQuarterTurns = d.file->clockwiseQuarterTurns();
     const AVStream* videoStream = d.file->videoStream();
     const AVStream* audioStream = d.audio ? d.file->audioStream() : nullptr;
     events_.ready(d.file->duration(), d.file->nominalFrameRate(), d.audio != nullptr);
@@ -250,7 +264,7 @@ void MediaPipeline::run() {
         if (!d.isVideoDrained && !state_.frames.isFull() && (frame = state_.frames.acquire())) {
             const int received = d.video->receive(d.decoded.get());
             if (received == 0) {
-                if (d.converter.convert(d.decoded.get(), *frame)) {
+                if (d.convertUpright(*frame)) {
                     frame->time = d.itemTime(d.decoded->best_effort_timestamp, videoStream);
                     frame->duration = d.decoded->pkt_duration > 0
                                           ? d.decoded->pkt_duration * av_q2d(videoStream->time_base)

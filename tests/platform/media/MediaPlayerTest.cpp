@@ -83,6 +83,67 @@ TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
     }
 }
 
+TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
+    using Format = ClipMaker::PixelFormat;
+    // Blue on the left half, red on the right, 64 × 36 as stored.
+    const QString blueLeft =
+        QStringLiteral("color=red:size=%1:rate=%2,drawbox=x=0:y=0:w=iw/2:h=ih:color=blue:t=fill");
+    struct Case {
+        QString tag;
+        QString container;
+        Format format;
+        ClipMaker::Codec codec;
+        bool isPortrait;
+        bool isBlueOnTop; // of a portrait picture; on the left of a landscape one
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, false, true},
+        // Display matrices: 90° counter-clockwise, then 90° clockwise.
+        {QStringLiteral("rotate=90"), QStringLiteral("mp4"), Format::Yuv420p,
+         ClipMaker::Codec::H264, true, false},
+        {QStringLiteral("rotate=270"), QStringLiteral("mp4"), Format::Rgb, ClipMaker::Codec::H264,
+         true, true},
+        // The tag alone: degrees clockwise.
+        {QStringLiteral("ROTATE=90"), QStringLiteral("mkv"), Format::Yuv420p10,
+         ClipMaker::Codec::Hevc, true, true},
+    };
+    ClipMaker clips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag.toStdString());
+        Spec spec = Spec().seconds(0.2).graph(blueLeft).format(c.format).codec(c.codec);
+        spec.container(c.container);
+        if (!c.tag.isEmpty())
+            spec.videoTag(c.tag);
+        auto player = silentPlayer();
+        load(*player, clips.make(spec));
+        ASSERT_TRUE(MediaTesting::preroll(*player));
+        const auto frame = player->frameForItemTime(0);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width, c.isPortrait ? 36 : 64);
+        EXPECT_EQ(frame->height, c.isPortrait ? 64 : 36);
+        // Blue is darker than red in luma, and has more blue than red in RGBA.
+        const auto isBlueAt = [&](int x, int y) {
+            const size_t index = size_t(y) * size_t(frame->width) + size_t(x);
+            switch (frame->layout) {
+            case VideoFrameLayout::Rgba:
+                return frame->planes[0][4 * index + 2] > frame->planes[0][4 * index];
+            case VideoFrameLayout::P010:
+                return frame->planes[0][2 * index + 1] < 60; // the high byte
+            case VideoFrameLayout::Nv12:
+                break;
+            }
+            return frame->planes[0][index] < 60;
+        };
+        const int last = c.isPortrait ? frame->height - 4 : frame->width - 4;
+        const auto at = [&](int along) {
+            return c.isPortrait ? isBlueAt(frame->width / 2, along)
+                                : isBlueAt(along, frame->height / 2);
+        };
+        EXPECT_EQ(at(3), c.isBlueOnTop);
+        EXPECT_EQ(at(last), !c.isBlueOnTop);
+    }
+}
+
 TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
     ClipMaker clips;
     auto player = silentPlayer();
