@@ -32,6 +32,8 @@ constexpr auto idleWait = std::chrono::milliseconds(4);
 constexpr double staleSound = 0.25;
 // Timestamps within this distance name the same picture.
 constexpr double sameTime = 0.001;
+// A picture decoded this far behind the clock means that decoding fell behind.
+constexpr double maxLateness = 0.1;
 
 } // namespace
 
@@ -164,11 +166,24 @@ void MediaPipeline::placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> 
 void MediaPipeline::finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame) {
     if (!frame)
         frame = std::move(d.seekCandidate);
-    if (frame)
+    if (frame) {
+        holdClockForLatePicture(*frame);
         state_.frames.push(std::move(frame));
+    }
     d.seekCandidate.reset();
     d.isSeeking = false;
     events_.seekFinished(d.seekNumber);
+}
+
+// Decoding fell behind the clock (a first picture that is slow to come, a clip that decodes
+// slower than real time): the clock goes back to the late picture, so that playback slows down
+// instead of racing through the late pictures to the end. While sound paces the clock, the sound
+// goes on and the pictures catch up with it.
+void MediaPipeline::holdClockForLatePicture(const VideoFrame& frame) {
+    const double now = HostClock::seconds();
+    if (!state_.isClockPacedBySound && state_.clock.rate() > 0 &&
+        state_.clock.time(now) - frame.time > maxLateness)
+        state_.clock.setTime(frame.time, now);
 }
 
 void MediaPipeline::run() {
@@ -271,10 +286,12 @@ void MediaPipeline::run() {
                                           : d.fallbackFrameDuration();
                     d.lastPictureEnd = frame->time + frame->duration;
                     d.decodeErrors = 0;
-                    if (d.isSeeking)
+                    if (d.isSeeking) {
                         placeSoughtPicture(d, std::move(frame));
-                    else
+                    } else {
+                        holdClockForLatePicture(*frame);
                         state_.frames.push(std::move(frame));
+                    }
                     if (const double rate = state_.pendingRate.exchange(0); rate != 0)
                         state_.clock.setRate(rate, HostClock::seconds());
                 }

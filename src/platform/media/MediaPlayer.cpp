@@ -210,11 +210,14 @@ void MediaPlayer::startAudio() {
         return;
     }
     if (sink->start(
-            [this](float* out, int frames, double latency) { pullAudio(out, frames, latency); }))
+            [this](float* out, int frames, double latency) { pullAudio(out, frames, latency); })) {
         audioSink_ = std::move(sink);
+        state_->isClockPacedBySound = true;
+    }
 }
 
 void MediaPlayer::stopAudio() {
+    state_->isClockPacedBySound = false;
     if (auto sink = std::move(audioSink_))
         sink->stop();
 }

@@ -162,6 +162,33 @@ TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
     EXPECT_DOUBLE_EQ(player->currentTime(), stopped);
 }
 
+// A 4K clip decodes slowly here: a picture in the middle of it comes late, after the pictures
+// from the key frame before it, and later ones may come slower than real time. Playback waits
+// for them rather than racing through late pictures to the end.
+TEST(MediaPlayerTest, AClipThatDecodesSlowlyNeverRunsAheadOfRealTimeToItsEnd) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().size(3840, 2160).seconds(2)));
+    bool hasEnded = false;
+    QObject::connect(player.get(), &MediaPlayer::itemDidPlayToEnd, [&] { hasEnded = true; });
+    player->seek(1.0, MediaPlayer::SeekTolerance::Zero); // 30 pictures after the only key frame
+    player->playImmediately(1.0);
+    double firstShown = -1;
+    double largestLead = 0; // how far the pictures ran ahead of the time since the first
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const double now = HostClock::seconds();
+            if (const auto frame = player->frameForItemTime(player->itemTimeForHostTime(now))) {
+                if (firstShown < 0)
+                    firstShown = now - frame->time;
+                largestLead = std::max(largestLead, frame->time - (now - firstShown));
+            }
+            return hasEnded;
+        },
+        60000));
+    EXPECT_LT(largestLead, 0.1);
+}
+
 TEST(MediaPlayerTest, AnExactSeekShowsThePictureOfThatTime) {
     ClipMaker clips;
     auto player = silentPlayer();
