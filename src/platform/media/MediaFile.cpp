@@ -40,22 +40,6 @@ int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
-QString fileError(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return QStringLiteral("The file does not exist.");
-    if (info.isDir())
-        return QStringLiteral("The path names a folder, not a video file.");
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QStringLiteral("The path does not name a regular file.");
-    if (!info.isReadable())
-        return QStringLiteral("The file cannot be read.");
-    if (status.st_size == 0)
-        return QStringLiteral("The file is empty.");
-    return {};
-}
-
 // The display matrix gives the angle the picture turns counter-clockwise; the older "rotate"
 // tag the degrees it turns clockwise. Angles that are not quarter turns are rounded to one.
 int clockwiseQuarterTurnsOf(const AVStream* video) {
@@ -75,6 +59,22 @@ int clockwiseQuarterTurnsOf(const AVStream* video) {
 }
 
 } // namespace
+
+QString MediaFile::fileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("The file does not exist.");
+    if (info.isDir())
+        return QStringLiteral("The path names a folder, not a video file.");
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QStringLiteral("The path does not name a regular file.");
+    if (!info.isReadable())
+        return QStringLiteral("The file cannot be read.");
+    if (status.st_size == 0)
+        return QStringLiteral("The file is empty.");
+    return {};
+}
 
 QString MediaFile::errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -100,7 +100,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, const std::atomi
             *error = text;
         return nullptr;
     };
-    if (const QString problem = fileError(path); !problem.isEmpty())
+    if (const QString problem = fileProblem(path); !problem.isEmpty())
         return fail(problem);
     FfmpegLog::install();
 

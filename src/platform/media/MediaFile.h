@@ -45,6 +45,9 @@ public:
     bool seek(double itemTime);
     // Text for an FFmpeg error code.
     static QString errorText(int code);
+    // Why the path cannot be opened as a video file (missing, a folder, not a regular file,
+    // unreadable, empty), for the performer; empty when it may be.
+    static QString fileProblem(const QString& path);
 
 private:
     MediaFile() = default;
