@@ -123,6 +123,11 @@ void CorvanelApp::startUpWiring() {
             presentLatencySheet();
         });
     oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
+    // A port in use at start-up is told now.
+    oscTriggerSource_->setEventLog(
+        [model = videoModel_.get()](const QString& message, bool isError) {
+            model->appendLog(message, isError);
+        });
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
