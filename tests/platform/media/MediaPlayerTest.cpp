@@ -26,6 +26,29 @@ std::shared_ptr<MediaItem> load(MediaPlayer& player, const QString& path) {
     return item;
 }
 
+// Takes the player's pictures as a renderer does until the item's end, and gives how far the
+// pictures ran ahead of real time since the first one: above 0 when a picture came early.
+double largestLeadUntilTheEnd(MediaPlayer& player) {
+    bool hasEnded = false;
+    const auto ending =
+        QObject::connect(&player, &MediaPlayer::itemDidPlayToEnd, [&] { hasEnded = true; });
+    double firstShown = -1; // the host time of item time 0, by the first picture
+    double largestLead = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const double now = HostClock::seconds();
+            if (const auto frame = player.frameForItemTime(player.itemTimeForHostTime(now))) {
+                if (firstShown < 0)
+                    firstShown = now - frame->time;
+                largestLead = std::max(largestLead, frame->time - (now - firstShown));
+            }
+            return hasEnded;
+        },
+        60000));
+    QObject::disconnect(ending);
+    return largestLead;
+}
+
 } // namespace
 
 TEST(MediaPlayerTest, OpensAClipAndTellsItsLengthFrameRateAndSound) {
@@ -169,24 +192,24 @@ TEST(MediaPlayerTest, AClipThatDecodesSlowlyNeverRunsAheadOfRealTimeToItsEnd) {
     ClipMaker clips;
     auto player = silentPlayer();
     load(*player, clips.make(Spec().size(3840, 2160).seconds(2)));
-    bool hasEnded = false;
-    QObject::connect(player.get(), &MediaPlayer::itemDidPlayToEnd, [&] { hasEnded = true; });
     player->seek(1.0, MediaPlayer::SeekTolerance::Zero); // 30 pictures after the only key frame
     player->playImmediately(1.0);
-    double firstShown = -1;
-    double largestLead = 0; // how far the pictures ran ahead of the time since the first
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const double now = HostClock::seconds();
-            if (const auto frame = player->frameForItemTime(player->itemTimeForHostTime(now))) {
-                if (firstShown < 0)
-                    firstShown = now - frame->time;
-                largestLead = std::max(largestLead, frame->time - (now - firstShown));
-            }
-            return hasEnded;
-        },
-        60000));
-    EXPECT_LT(largestLead, 0.1);
+    EXPECT_LT(largestLeadUntilTheEnd(*player), 0.1);
+}
+
+TEST(MediaPlayerTest, AVariableRateClipKeepsItsGapInFull) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    // Pictures from 0 to 0.47 s, none for 2 s, then pictures from 2.5 s on. Matroska keeps the
+    // gap (an MP4 made by the ffmpeg tool fills it with repeated pictures).
+    load(*player,
+         clips.make(Spec()
+                        .graph(QStringLiteral(
+                            "testsrc2=size=%1:rate=%2,setpts='if(gte(N,15),PTS+2/TB,PTS)'"))
+                        .container(QStringLiteral("mkv"))
+                        .seconds(3.5)));
+    player->playImmediately(1.0);
+    EXPECT_LT(largestLeadUntilTheEnd(*player), 0.1);
 }
 
 TEST(MediaPlayerTest, AnExactSeekShowsThePictureOfThatTime) {
