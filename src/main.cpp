@@ -1,6 +1,7 @@
 #include "app/CorvanelApp.h"
 #include "platform/AppIdentity.h"
 #include "platform/ApplicationSetup.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     prepareApplication();
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(appDisplayName());
+    // SIGTERM, SIGINT and SIGHUP quit like the Quit command: settings are written, nothing cut.
+    QuitSignals quitSignals;
 
     // A second launch hands over to the running process and leaves.
     SingleInstance instance;

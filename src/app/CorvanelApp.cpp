@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
+#include "editor/SongEditorWindowManager.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -86,6 +87,7 @@ void CorvanelApp::createManagers() {
     create(midiEffectEngine_, store_, HostClock::shared());
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
+    create(songEditorManager_, store_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -123,6 +125,16 @@ void CorvanelApp::startUpWiring() {
             presentLatencySheet();
         });
     oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
+    // Settings that could not be written are told in the event log, also those before this point;
+    // the store outlives the model, so it holds the model weakly.
+    store_.setEventLog([model = std::weak_ptr<VideoPlayerModel>(videoModel_)](
+                           const QString& message, bool isError) {
+        if (const auto alive = model.lock())
+            alive->appendLog(message, isError);
+    });
+    songEditorManager_->setVideoModel(videoModel_.get());
+    songEditorManager_->setEffectManager(effectManager_.get());
+    songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // A port in use at start-up is told now.
     oscTriggerSource_->setEventLog(
         [model = videoModel_.get()](const QString& message, bool isError) {

@@ -22,6 +22,7 @@ class OutputWindowManager;
 class SyphonOutputManager;
 class VideoPlayerModel;
 class SleepManager;
+class SongEditorWindowManager;
 class TriggerRouter;
 class UserDefaults;
 
@@ -60,6 +61,7 @@ public:
     MidiEffectEngine& midiEffectEngine() { return *midiEffectEngine_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
+    SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
 
 private:
     void createManagers();
@@ -85,6 +87,7 @@ private:
     std::shared_ptr<MidiEffectEngine> midiEffectEngine_;
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
+    std::shared_ptr<SongEditorWindowManager> songEditorManager_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

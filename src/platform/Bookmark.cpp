@@ -36,8 +36,10 @@ std::optional<Identity> identityOf(const QString& path) {
 }
 
 // Whether this thread may read the file or list the folder, trying it as the system checks it.
+// Without blocking: opening a FIFO would otherwise wait for a writer.
 bool canOpenForReading(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
     ::close(descriptor);

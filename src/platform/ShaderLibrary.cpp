@@ -1,8 +1,9 @@
 #include "platform/ShaderLibrary.h"
 
+#include "platform/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace ShaderLibrary {
@@ -16,6 +17,9 @@ QStringList searchDirectories() {
 
 namespace {
 
+// A shader source is a few kilobytes of text; a file far larger is not one.
+constexpr qint64 largestShaderFile = 4LL * 1024 * 1024;
+
 // The file as it is, without its includes.
 std::optional<QByteArray> readFile(const QString& name, QString* error) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))) {
@@ -24,15 +28,15 @@ std::optional<QByteArray> readFile(const QString& name, QString* error) {
     }
     const QStringList directories = searchDirectories();
     for (const QString& directory : directories) {
-        QFile file(directory + QLatin1Char('/') + name);
-        if (!file.exists())
+        const WholeFile file =
+            WholeFile::read(directory + QLatin1Char('/') + name, largestShaderFile);
+        if (file.fault() == WholeFile::Fault::missing)
             continue;
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error =
-                QStringLiteral("Shader \"%1\" cannot be read: %2").arg(name, file.errorString());
+        if (!file.isRead()) {
+            *error = QStringLiteral("Shader \"%1\" cannot be read: %2").arg(name, file.error());
             return std::nullopt;
         }
-        return file.readAll();
+        return file.bytes();
     }
     *error = QStringLiteral("Shader \"%1\" not found in %2")
                  .arg(name, directories.join(QStringLiteral(", ")));

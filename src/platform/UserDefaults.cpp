@@ -1,17 +1,19 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,16 +58,15 @@ UserDefaults& UserDefaults::standard() {
 }
 
 void UserDefaults::load() {
-    QFile file(filePath_);
-    if (!file.exists())
+    const WholeFile file = WholeFile::read(filePath_, largestFileSize);
+    if (file.fault() == WholeFile::Fault::missing)
         return;
     QString problem;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
+    if (!file.isRead()) {
+        problem = file.error();
     } else {
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-        file.close();
+        const QJsonDocument document = QJsonDocument::fromJson(file.bytes(), &parseError);
         if (parseError.error != QJsonParseError::NoError)
             problem = parseError.errorString();
         else if (!document.isObject())
@@ -203,15 +204,29 @@ bool UserDefaults::flush() {
         hasPendingChanges_ = false;
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
-    QSaveFile file(filePath_);
-    const bool isWritten =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!isWritten) {
-        qCWarning(Log::general).noquote()
-            << QStringLiteral("[UserDefaults] Could not write settings to %1: %2")
-                   .arg(filePath_, file.errorString());
-        std::lock_guard lock(mutex_);
-        hasPendingChanges_ = true;
+    QString reason;
+    if (!AtomicFile::write(filePath_, bytes, &reason)) {
+        {
+            std::lock_guard lock(mutex_);
+            hasPendingChanges_ = true;
+        }
+        reportFailedWrite(reason);
+        return false;
     }
-    return isWritten;
+    isFailing_ = false;
+    return true;
+}
+
+void UserDefaults::setEventLog(EventLogRelay::Sink sink) {
+    eventLog_.connect(std::move(sink));
+}
+
+void UserDefaults::reportFailedWrite(const QString& reason) {
+    qCWarning(Log::general).noquote()
+        << QStringLiteral("[UserDefaults] Could not write settings to %1: %2")
+               .arg(filePath_, reason);
+    // Settings change in bursts (a slider moved): one line until the disk takes them again.
+    if (std::exchange(isFailing_, true))
+        return;
+    eventLog_.write(QStringLiteral("ERROR: Could not save settings - ") + reason, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EventLogRelay.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -24,12 +26,18 @@
 //
 // Every set is visible at once to every reader, from any thread. The file is written
 // atomically, soon after a change (changes close together are written once) and when the store
-// is destroyed or the application quits. A file that cannot be read is kept aside as
+// is destroyed or the application quits. A write that fails (a full disk) leaves the old file as
+// it was, is logged, and is said once in the event log until a write succeeds again. A file that
+// cannot be read, or is larger than any settings file can be (largestFileSize), is kept aside as
 // "defaults.json.unreadable" and the store starts empty, with one warning.
 class UserDefaults : public QObject {
     Q_OBJECT
 
 public:
+    // A settings file larger than this holds something else, or grew without bound: reading it
+    // would slow every start and rewriting it would keep it that size.
+    static constexpr qint64 largestFileSize = 64LL * 1024 * 1024;
+
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);
     ~UserDefaults() override;
 
@@ -56,11 +64,14 @@ public:
     void setJson(const QString& key, const QJsonValue& value);
     void remove(const QString& key);
 
-    // Writes pending changes now. False when the write failed; the previous file is then intact
-    // and the changes stay pending for the next attempt.
+    // Writes pending changes now, on the store's thread. False when the write failed; the
+    // previous file is then intact and the changes stay pending for the next attempt.
     bool flush();
 
     QString filePath() const { return filePath_; }
+
+    // Where failed writes are told to the performer. Main thread.
+    void setEventLog(EventLogRelay::Sink sink);
 
 Q_SIGNALS:
     // Emitted on the setting thread after every set or removal of the key.
@@ -70,10 +81,14 @@ private:
     void load();
     void store(const QString& key, const QJsonValue& value);
     void scheduleSave();
+    void reportFailedWrite(const QString& reason);
 
     const QString filePath_;
     mutable std::mutex mutex_;
     QJsonObject values_;
     bool hasPendingChanges_ = false;
     QTimer saveTimer_;
+    // A write failed and none has succeeded since: the event log has been told.
+    bool isFailing_ = false;
+    EventLogRelay eventLog_;
 };

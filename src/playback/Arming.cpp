@@ -61,7 +61,7 @@ void Arming::armSong(const QUuid& songID) {
         armAccessHolds_[songID] += 1;
     qCInfo(Log::playback()).noquote()
         << QStringLiteral("arm '%1' note=%2 songURL=%3 playbackURL=%4")
-               .arg(song.name)
+               .arg(song.loggedName())
                .arg(song.note)
                .arg(urlPath(song.url), urlPath(*playbackURL));
     const PreloadedAsset asset{playbackURL->toLocalFile()};

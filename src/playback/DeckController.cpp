@@ -126,7 +126,7 @@ void DeckController::playVideoSong(const Song& requested) {
     parts_.state.setCurrentSong(song);
     qCInfo(Log::playback()).noquote()
         << QStringLiteral("playSong '%1' note=%2 songURL=%3 accessURL=%4")
-               .arg(song.name)
+               .arg(song.loggedName())
                .arg(song.note)
                .arg(urlPath(song.url), urlPath(*accessURL));
 

@@ -1,11 +1,13 @@
 #include "playback/EventLog.h"
 
+#include "platform/LogText.h"
+
 #include <QTime>
 #include <QUuid>
 
 void EventLog::appendLog(const QString& message, bool isError) {
     LogEntry entry{QUuid::createUuid(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-                   message, isError};
+                   LogText::shortened(message, longestMessage), isError};
     logHistory_.prepend(std::move(entry));
     Q_EMIT logHistoryChanged();
     if (logHistory_.size() > capacity) {

@@ -14,12 +14,15 @@ class EventLog : public QObject {
 public:
     // The entries the log keeps.
     static constexpr qsizetype capacity = 100;
+    // Characters a line keeps. Names come from outside (a song may be named by a text of many
+    // megabytes): a longer line keeps its start and end, with "…" in place of the middle.
+    static constexpr qsizetype longestMessage = 500;
 
     using QObject::QObject;
 
     const QList<LogEntry>& logHistory() const { return logHistory_; }
-    // Adds a line at the top (one notification) and drops the oldest beyond the capacity (a
-    // second one).
+    // Adds a line at the top (one notification), shortened to longestMessage, and drops the
+    // oldest beyond the capacity (a second one).
     void appendLog(const QString& message, bool isError = false);
     void clearLogHistory();
 

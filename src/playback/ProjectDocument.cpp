@@ -1,10 +1,13 @@
 #include "playback/ProjectDocument.h"
 
 #include "audio/AudioMappingList.h"
+#include "platform/AtomicFile.h"
 #include "platform/DecodingError.h"
 #include "platform/EncodingError.h"
 #include "platform/FileDialogs.h"
+#include "platform/Log.h"
 #include "platform/UrlPaths.h"
+#include "platform/WholeFile.h"
 #include "playback/Arming.h"
 #include "playback/DeckController.h"
 #include "playback/EventLog.h"
@@ -16,9 +19,6 @@
 #include "render/EffectManager.h"
 #include "triggers/MidiEffectLists.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <variant>
 
 namespace {
@@ -27,35 +27,25 @@ namespace {
 // refused before it is read into memory.
 constexpr qint64 largestProjectFile = 512LL * 1024 * 1024;
 
-// Writes the bytes so that the old file stays whole until the new one is complete. Gives the
-// reason when the write fails.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+// The reason the project could not be written, if it could not.
+std::optional<QString> writeProject(const QString& path, const ProjectFile& project) {
+    QString reason;
+    try {
+        if (AtomicFile::write(path, project.encode(), &reason))
+            return std::nullopt;
+    } catch (const EncodingError& error) {
+        reason = error.message();
     }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return reason;
 }
 
 // The decoded document, or the reason it cannot be read.
 std::variant<ProjectFile, QString> readProject(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    if (file.size() > largestProjectFile)
-        return QStringLiteral("The file is too large to be a project (%1 MB).")
-            .arg(file.size() / (1024 * 1024));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+    const WholeFile file = WholeFile::read(path, largestProjectFile);
+    if (!file.isRead())
+        return file.error();
     try {
-        return ProjectFile::decode(bytes);
+        return ProjectFile::decode(file.bytes());
     } catch (const DecodingError& error) {
         return error.message();
     }
@@ -114,13 +104,10 @@ void ProjectDocument::saveProject(AudioMappingList* audioEngine,
         project.midiEffectMappings = midiEffectEngine->mappings();
     }
 
-    std::optional<QString> failure;
-    try {
-        failure = writeAtomically(url->toLocalFile(), project.encode());
-    } catch (const EncodingError& error) {
-        failure = error.message();
-    }
-    if (failure) {
+    if (const auto failure = writeProject(url->toLocalFile(), project)) {
+        qCWarning(Log::playback()).noquote()
+            << QStringLiteral("Could not save the project to %1: %2")
+                   .arg(url->toLocalFile(), *failure);
         parts_.eventLog.appendLog(QStringLiteral("ERROR: Could not save project - ") + *failure,
                                   true);
         return;
@@ -139,6 +126,8 @@ void ProjectDocument::loadProject(AudioMappingList* audioEngine,
 
     auto read = readProject(url->toLocalFile());
     if (const auto* failure = std::get_if<QString>(&read)) {
+        qCWarning(Log::playback()).noquote() << QStringLiteral("Could not load the project %1: %2")
+                                                    .arg(url->toLocalFile(), *failure);
         parts_.eventLog.appendLog(QStringLiteral("ERROR: Could not load project - ") + *failure,
                                   true);
         return;

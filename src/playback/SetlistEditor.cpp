@@ -141,3 +141,14 @@ void SetlistEditor::toggleLoop(const QUuid& songID) {
 void SetlistEditor::renameSong(const QUuid& songID, const QString& name) {
     setlist_.update(songID, [&](Song& song) { song.name = name; });
 }
+
+bool SetlistEditor::saveEditedSong(const QUuid& songID, const SongEdits& edits) {
+    if (!setlist_.song(songID))
+        return false;
+    setlist_.update(songID, [&](Song& song) { song.choreography = edits.choreography; });
+    setlist_.update(songID, [&](Song& song) { song.name = edits.name; });
+    setlist_.update(songID, [&](Song& song) { song.note = edits.note; });
+    setlist_.update(songID, [&](Song& song) { song.stopNote = edits.stopNote; });
+    setlist_.update(songID, [&](Song& song) { song.isLooping = edits.isLooping; });
+    return true;
+}

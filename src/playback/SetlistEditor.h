@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/SongEdits.h"
 #include "playback/SongSourceChange.h"
 #include "sources/GeneratorType.h"
 
@@ -33,6 +34,10 @@ public:
     void moveSongs(const QList<QUuid>& songIDs, int offset);
     void toggleLoop(const QUuid& songID);
     void renameSong(const QUuid& songID, const QString& name);
+    // The song editor's save: the choreography, name, note, stop note and looping flag, in that
+    // order, each its own change of the song (five notifications). A song that plays keeps
+    // playing; its next start plays the new choreography. False when no song has the id.
+    bool saveEditedSong(const QUuid& songID, const SongEdits& edits);
 
 private:
     // A new song named by its place in the list.

@@ -1,6 +1,7 @@
 #include "playback/Song.h"
 
 #include "platform/JsonReader.h"
+#include "platform/LogText.h"
 #include "platform/UrlPaths.h"
 #include "platform/Uuid.h"
 
@@ -20,6 +21,10 @@ QString Song::displayName() const {
     if (isfShaderName)
         return name.isEmpty() ? *isfShaderName : name;
     return lastPathComponent(url);
+}
+
+QString Song::loggedName() const {
+    return LogText::shortened(name, LogText::longestName);
 }
 
 std::optional<QString> Song::generatorKernelName() const {

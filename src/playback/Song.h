@@ -42,6 +42,8 @@ struct Song {
     // generator's display name; a custom or ISF song's name, or its kernel or shader name when
     // the name is empty; a video song's file name with extension (its `name` is not used).
     QString displayName() const;
+    // The name as log lines carry it: a long one keeps its start and end only.
+    QString loggedName() const;
     // The compute kernel of a built-in or custom generator song: the generator's raw value, else
     // the custom kernel name, else none (an ISF song has no kernel).
     std::optional<QString> generatorKernelName() const;

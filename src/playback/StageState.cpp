@@ -2,9 +2,17 @@
 
 #include "platform/Bookmark.h"
 #include "platform/UserDefaults.h"
+#include "platform/WholeFile.h"
 #include "playback/PlaybackSettings.h"
 
-#include <QImageReader>
+#include <QImage>
+
+namespace {
+
+// Larger than any still picture a stage would show; its pixels are bounded by Qt's own limit.
+constexpr qint64 largestIdleImageFile = 256LL * 1024 * 1024;
+
+} // namespace
 
 const QString StageState::fallbackBookmarkKey = QStringLiteral("fallbackImageBookmark");
 
@@ -42,8 +50,8 @@ void StageState::loadFallbackImage(UserDefaults& defaults) {
     if (!resolution)
         return;
     const bool isAccessing = Bookmark::startAccessing(resolution->url);
-    QImageReader reader(resolution->url.toLocalFile());
-    const QImage image = reader.read();
+    const WholeFile file = WholeFile::read(resolution->url.toLocalFile(), largestIdleImageFile);
+    const QImage image = file.isRead() ? QImage::fromData(file.bytes()) : QImage();
     if (isAccessing)
         Bookmark::stopAccessing(resolution->url);
     if (!image.isNull())

@@ -26,7 +26,7 @@ std::optional<QUrl> VideoAccess::resolvePlaybackURL(const Song& song) {
         qCCritical(Log::playback).noquote()
             << QStringLiteral(
                    "⚠️ Bookmark resolution failed for '%1', falling back to song.url")
-                   .arg(song.name);
+                   .arg(song.loggedName());
         return song.url;
     }
     const QString songPath = urlPath(song.url);
@@ -36,18 +36,18 @@ std::optional<QUrl> VideoAccess::resolvePlaybackURL(const Song& song) {
             << QStringLiteral(
                    "⚠️ Bookmark mismatch for '%1': expected=%2 bookmark=%3 — using "
                    "JSON URL")
-                   .arg(song.name, songPath, urlPath(resolution->url));
+                   .arg(song.loggedName(), songPath, urlPath(resolution->url));
         bookmarks_.removeSongBookmark(song.id);
         if (resolution->isStale)
             qCInfo(Log::playback).noquote()
-                << QStringLiteral("Refreshing stale bookmark for '%1'").arg(song.name);
+                << QStringLiteral("Refreshing stale bookmark for '%1'").arg(song.loggedName());
         bookmarkVideo(song.id, song.url);
         return song.url;
     }
     if (resolution->isStale) {
         // The stored copies are renewed; the song keeps its old data until it is read again.
         qCInfo(Log::playback).noquote()
-            << QStringLiteral("Refreshing stale bookmark for '%1'").arg(song.name);
+            << QStringLiteral("Refreshing stale bookmark for '%1'").arg(song.loggedName());
         bookmarkVideo(song.id, resolution->url);
     }
     if (!Bookmark::startAccessing(resolution->url)) {
@@ -121,7 +121,7 @@ Song VideoAccess::resolveSongBookmark(const Song& stored) const {
         song.bookmarkData = bookmarks_.pathBookmark(path);
     qCInfo(Log::playback).noquote()
         << QStringLiteral("Load song '%1' note=%2 url=%3 bookmark=%4")
-               .arg(song.name)
+               .arg(song.loggedName())
                .arg(song.note)
                .arg(path, song.bookmarkData ? QStringLiteral("yes") : QStringLiteral("no"));
     return song;
@@ -150,7 +150,7 @@ void VideoAccess::refreshStaleBookmarks() {
         setlist_.update(song.id, [&](Song& entry) { entry.bookmarkData = bookmark; });
         bookmarks_.store(song.id, urlPath(song.url), *bookmark);
         qCInfo(Log::playback).noquote()
-            << QStringLiteral("Auto-refreshed stale bookmark for '%1'").arg(song.name);
+            << QStringLiteral("Auto-refreshed stale bookmark for '%1'").arg(song.loggedName());
     }
     setSongsNeedingReauthorization(count);
     if (count > 0)
@@ -185,7 +185,8 @@ void VideoAccess::reauthorizeVideoAccess() {
         const auto bookmark = bookmarkVideo(song.id, song.url);
         if (!bookmark) {
             qCCritical(Log::playback).noquote()
-                << QStringLiteral("Bookmark creation failed for '%1' at %2").arg(song.name, path);
+                << QStringLiteral("Bookmark creation failed for '%1' at %2")
+                       .arg(song.loggedName(), path);
             continue;
         }
         setlist_.update(song.id, [&](Song& entry) { entry.bookmarkData = bookmark; });

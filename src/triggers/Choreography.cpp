@@ -5,6 +5,14 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
+std::optional<double> Choreography::saneBpm(double bpm) {
+    if (!(bpm > 0))
+        return std::nullopt;
+    return std::clamp(bpm, slowestBpm, fastestBpm);
+}
+
 QJsonObject Choreography::toJson() const {
     QJsonArray timeline;
     for (const ChoreographyEvent& event : events)
@@ -19,7 +27,10 @@ QJsonObject Choreography::toJson() const {
 Choreography Choreography::fromJson(const JsonReader& reader) {
     Choreography choreography;
     choreography.events = reader.list(QStringLiteral("events"), &ChoreographyEvent::fromJson);
-    choreography.bpm = reader.optionalNumber(QStringLiteral("bpm"));
+    if (const auto bpm = reader.optionalNumber(QStringLiteral("bpm")))
+        choreography.bpm = saneBpm(*bpm);
     choreography.beatsPerBar = reader.integer(QStringLiteral("beatsPerBar"));
+    if (choreography.beatsPerBar < 1)
+        choreography.beatsPerBar = 4;
     return choreography;
 }

@@ -14,6 +14,14 @@ struct Choreography {
     std::optional<double> bpm; // tempo for the editor's beat grid, absent until set or detected
     int beatsPerBar = 4;
 
+    static constexpr double slowestBpm = 1;
+    static constexpr double fastestBpm = 999;
+    // A tempo kept within 1…999 beats per minute; none for 0, below 0 or not a number (a bar
+    // grid needs beats of some length).
+    static std::optional<double> saneBpm(double bpm);
+
     QJsonObject toJson() const;
+    // A stored tempo is kept within 1…999 (0 or below: none) and a bar of fewer than one beat
+    // becomes 4 beats.
     static Choreography fromJson(const JsonReader& reader);
 };

@@ -16,11 +16,18 @@ constexpr quint16 defaultPort = 9000;
 constexpr int highestOscNote = 127;
 constexpr int fullVelocity = 127;
 
+// Read once, at start: a stored port outside the range of ports is clamped, and logged.
 quint16 storedPort(const UserDefaults& store) {
     const qint64 stored = store.integerValue(oscPortKey).value_or(0);
     if (stored == 0)
         return defaultPort;
-    return quint16(std::clamp<qint64>(stored, 0, 65535));
+    const auto port = quint16(std::clamp<qint64>(stored, 0, 65535));
+    if (port != stored)
+        qCWarning(Log::network()).noquote()
+            << QStringLiteral("The stored OSC port %1 is outside 0–65535; using %2.")
+                   .arg(stored)
+                   .arg(port);
+    return port;
 }
 
 // The note of "<prefix>/trigger/<digits>": an optional sign and decimal digits, nothing else.

@@ -28,11 +28,17 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("SleepManager"),        QStringLiteral("MidiManager"),
-    QStringLiteral("VideoPlayerModel"),    QStringLiteral("OutputWindowManager"),
-    QStringLiteral("EffectManager"),       QStringLiteral("ChoreographyEngine"),
-    QStringLiteral("SyphonOutputManager"), QStringLiteral("MidiEffectEngine"),
-    QStringLiteral("TriggerRouter"),       QStringLiteral("OscTriggerSource"),
+    QStringLiteral("SleepManager"),
+    QStringLiteral("MidiManager"),
+    QStringLiteral("VideoPlayerModel"),
+    QStringLiteral("OutputWindowManager"),
+    QStringLiteral("EffectManager"),
+    QStringLiteral("ChoreographyEngine"),
+    QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("MidiEffectEngine"),
+    QStringLiteral("TriggerRouter"),
+    QStringLiteral("OscTriggerSource"),
+    QStringLiteral("SongEditorWindowManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

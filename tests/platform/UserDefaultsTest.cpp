@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "support/FullDisk.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +191,64 @@ TEST_F(UserDefaultsHostileInput, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmp
         EXPECT_EQ(TestFiles::read(path() + ".unreadable"), broken);
         EXPECT_TRUE(UserDefaults(path()).boolForKey("fresh"));
     }
+}
+
+TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilAWriteSucceeds) {
+    FullDisk disk;
+    const QString file = disk.filePath("defaults.json");
+    {
+        UserDefaults store(file);
+        store.setBool("oscEnabled", true);
+        ASSERT_TRUE(store.flush());
+    }
+    const QByteArray before = TestFiles::read(file);
+    QStringList eventLog;
+    LogCapture log;
+    UserDefaults store(file);
+    store.setEventLog([&eventLog](const QString& message, bool isError) {
+        EXPECT_TRUE(isError);
+        eventLog << message;
+    });
+    disk.fill();
+    store.setInteger("oscPort", 9001);
+    EXPECT_FALSE(store.flush());
+    store.setInteger("oscPort", 9002);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(TestFiles::read(file), before);
+    EXPECT_EQ(log.count("Could not write settings to " + file), 2);
+    ASSERT_EQ(eventLog.size(), 1);
+    EXPECT_TRUE(eventLog[0].startsWith("ERROR: Could not save settings - "))
+        << eventLog[0].toStdString();
+
+    disk.makeRoom();
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(UserDefaults(file).integerValue("oscPort"), 9002);
+    disk.fill();
+    store.setInteger("oscPort", 9003);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(eventLog.size(), 2); // a new run of failures is told again
+    disk.makeRoom();
+}
+
+TEST_F(UserDefaultsHostileInput, AFifoOrAnOversizedFileIsKeptAsideUnreadAndTheStoreStartsEmpty) {
+    const QString folder = QFileInfo(path()).absolutePath();
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    {
+        LogCapture log;
+        EXPECT_FALSE(UserDefaults(path()).contains("anything")); // returns: nothing blocks
+        EXPECT_EQ(log.count("is unreadable"), 1);
+    }
+    // A sparse file: as large as it says, without taking the room on disk.
+    QFile huge(path());
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(UserDefaults::largestFileSize + 1));
+    huge.close();
+    LogCapture log;
+    UserDefaults(QString(path())).flush();
+    EXPECT_EQ(log.count("The file is larger than 64 MB"), 1);
+    EXPECT_EQ(QFileInfo(path() + ".unreadable.2").size(), UserDefaults::largestFileSize + 1);
+    EXPECT_FALSE(QFileInfo(path()).exists());
 }
 
 TEST_F(UserDefaultsHostileInput, ASecondUnreadableFileDoesNotReplaceTheFirstOneKeptAside) {

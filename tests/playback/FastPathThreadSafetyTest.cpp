@@ -21,11 +21,14 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
                     started.fetch_add(1);
         }
     });
+    // Under ThreadSanitizer on a busy machine a clip takes many seconds to open.
+    const int slowOpening = 60000;
     for (int round = 0; round < 4; ++round) {
         const Song& song = round % 2 ? second : first;
         model().arming().armSong(song.id);
-        EXPECT_TRUE(waitUntil(
-            [&] { return model().fastPath().snapshot() || model().state().isPlaying(); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return model().fastPath().snapshot() || model().state().isPlaying(); },
+                      slowOpening));
         model().triggerNote(song.note);
         EXPECT_EQ(model().state().currentSong()->id, song.id);
         model().settings().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);

@@ -4,6 +4,8 @@
 #include "platform/Bookmark.h"
 #include "playback/ProjectFile.h"
 #include "render/EffectManager.h"
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "triggers/MidiEffectLists.h"
@@ -13,7 +15,15 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +97,49 @@ protected:
 };
 
 class ProjectSaveLoadHostileInput : public ProjectSaveLoadTest {};
+
+// Watches the main thread through one step: when the step has not come back within a second, the
+// main thread is taken to be stuck opening the FIFO, which the watchdog then opens for writing to
+// let it go, so that the test fails instead of hanging.
+class BlockedOpenWatchdog {
+public:
+    explicit BlockedOpenWatchdog(QString fifo) : fifo_(std::move(fifo)) {}
+
+    // Runs the step; true when it came back within a second without help.
+    bool runsFreely(const std::function<void()>& step) {
+        bool isDone = false;
+        bool wasBlocked = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex_);
+            if (finished_.wait_for(lock, std::chrono::seconds(1), [&] { return isDone; }))
+                return;
+            wasBlocked = true;
+            const int writer = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        });
+        step();
+        {
+            std::lock_guard lock(mutex_);
+            isDone = true;
+        }
+        finished_.notify_one();
+        watchdog.join();
+        return !wasBlocked;
+    }
+
+private:
+    QString fifo_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+};
+
+// The largest amount of memory the process has held so far.
+qint64 peakMemoryBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
 
 TEST_F(ProjectSaveLoadTest, ASetlistOfEveryKindSavesAndLoadsBackEqual) {
     const QList<Song> songs = everyKindOfSong();
@@ -162,6 +215,31 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_GT(model().eventLog().logHistory().first().message.size(), 32);
     EXPECT_TRUE(model().eventLog().logHistory().first().isError);
     EXPECT_EQ(model().project().loadedProjectName(), std::nullopt);
+}
+
+// A project this small used to be written only in the final flush, whose failure went unseen: the
+// old file was replaced by an empty one and the log said it was saved.
+TEST_F(ProjectSaveLoadTest, OnAFullDiskASmallSaveFailsAndTheOldFileStaysByteForByte) {
+    FullDisk disk;
+    const QUrl show = QUrl::fromLocalFile(disk.filePath("Show.json"));
+    model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
+    dialogs->answers.push_back(show);
+    model().saveProject(nullptr, nullptr);
+    const QByteArray before = TestFiles::read(show.toLocalFile());
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_LT(before.size(), 16 * 1024);
+
+    model().editor().addGeneratorSong(GeneratorType::plasma, 2, false);
+    disk.fill();
+    LogCapture log;
+    dialogs->answers.push_back(show);
+    model().saveProject(nullptr, nullptr);
+    EXPECT_EQ(TestFiles::read(show.toLocalFile()), before);
+    const LogEntry& entry = model().eventLog().logHistory().first();
+    EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not save project - ")))
+        << entry.message.toStdString();
+    EXPECT_TRUE(entry.isError);
+    EXPECT_EQ(log.count("Could not save the project to " + show.toLocalFile()), 1);
 }
 
 TEST_F(ProjectSaveLoadTest, WithNoSongOnScreenNoEffectStateIsCommitted) {
@@ -316,6 +394,47 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
             logMessages().first().startsWith(QStringLiteral("ERROR: Could not load project - ")));
     }
     EXPECT_EQ(model().setlist().songs().size(), songs.size());
+}
+
+TEST_F(ProjectSaveLoadHostileInput, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce) {
+    const QList<Song> songs = everyKindOfSong();
+    const QString fifo = path("Pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, path("Link.json")));
+    // Sparse: as large as it says without taking the room on disk.
+    QFile huge(path("Huge.json"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(512LL * 1024 * 1024 + 1));
+    huge.close();
+
+    const struct {
+        const char* name;
+        QString path;
+        QString reason; // empty: the decoder's own
+    } cases[] = {
+        {"a device without end", "/dev/zero", "The path does not name a regular file."},
+        {"a FIFO nobody writes to", fifo, "The path does not name a regular file."},
+        {"a link to a FIFO", path("Link.json"), "The path does not name a regular file."},
+        {"a folder", dir.path(), "The path names a folder, not a file."},
+        {"a /proc file that gives its size as 0", "/proc/self/environ", {}},
+        {"a file over the limit", huge.fileName(), "The file is larger than 512 MB."},
+    };
+    const qint64 memoryBefore = peakMemoryBytes();
+    BlockedOpenWatchdog watchdog(fifo);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        dialogs->answers.push_back(QUrl::fromLocalFile(row.path));
+        EXPECT_TRUE(watchdog.runsFreely([&] { model().loadProject(&audio, &midi); }));
+        const LogEntry& entry = model().eventLog().logHistory().first();
+        EXPECT_TRUE(entry.isError);
+        EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not load project - ")))
+            << entry.message.toStdString();
+        if (!row.reason.isEmpty()) {
+            EXPECT_TRUE(entry.message.endsWith(row.reason)) << entry.message.toStdString();
+        }
+        EXPECT_EQ(model().setlist().songs().size(), songs.size());
+    }
+    EXPECT_LT(peakMemoryBytes() - memoryBefore, 64LL * 1024 * 1024);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 #include "ModelNotifications.h"
 #include "platform/Bookmark.h"
+#include "platform/LogText.h"
 #include "platform/Uuid.h"
 #include "support/LogCapture.h"
 #include "support/UnprivilegedFileAccess.h"
@@ -121,6 +122,21 @@ TEST_F(VideoAccessTest, AnUnresolvableBookmarkFallsBackToTheSongsUrl) {
     EXPECT_TRUE(
         log.messages(playbackLog)
             .contains("⚠️ Bookmark resolution failed for 'Broken', falling back to song.url"));
+}
+
+class VideoAccessHostileInput : public VideoAccessTest {};
+
+TEST_F(VideoAccessHostileInput, AHugeSongNameGoesIntoTheLogShortened) {
+    LogCapture log;
+    Song song = videoSong(QStringLiteral("clip.mp4"),
+                          "Opening" + QString(10'000'000, QLatin1Char('x')) + "Finale");
+    song.bookmarkData = QByteArray("no bookmark");
+    model().access().resolvePlaybackURL(song);
+    const QStringList lines = log.messages(playbackLog);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_LT(lines[0].size(), LogText::longestName + 100);
+    EXPECT_TRUE(lines[0].contains("'Openingxxx"));
+    EXPECT_TRUE(lines[0].contains("xxxFinale'"));
 }
 
 TEST_F(VideoAccessTest, AFileThatCannotBeReadIsReportedAsPermissionDenied) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -232,6 +233,12 @@ TEST_F(VideoPlayerModelTest, LoadsTheIdleImageFromItsBookmarkAndStaysQuietWhenIt
 
     const QUrl notAnImage = makeFile(QStringLiteral("notes.png"), "plain text");
     defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(notAnImage));
+    EXPECT_TRUE(VideoPlayerModel(defaults).stage().fallbackImage().isNull());
+
+    // A FIFO where the picture was: nothing waits for a writer.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(QUrl::fromLocalFile(fifo)));
     EXPECT_TRUE(VideoPlayerModel(defaults).stage().fallbackImage().isNull());
 
     defaults.setData(StageState::fallbackBookmarkKey, *Bookmark::create(QUrl::fromLocalFile(path)));

@@ -31,7 +31,10 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
     PlayerSurface surface({first, second}, false);
     surface.resize(64, 36);
     surface.show();
-    ASSERT_TRUE(waitUntil([&] { return red->frameCount() > 0 && blue->frameCount() > 0; }));
+    // Under ThreadSanitizer the software rasteriser draws a frame in seconds on a busy machine.
+    const int slowFrames = 60000;
+    ASSERT_TRUE(
+        waitUntil([&] { return red->frameCount() > 0 && blue->frameCount() > 0; }, slowFrames));
 
     for (int step = 0; step < 400; ++step) {
         first.textureSource = step % 2 ? red : blue;
@@ -56,8 +59,6 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
         }
         QCoreApplication::processEvents();
     }
-    // Under ThreadSanitizer the software rasteriser draws a frame in seconds on a busy machine.
-    const int slowFrames = 60000;
     const int drawn = red->frameCount() + blue->frameCount();
     ASSERT_TRUE(
         waitUntil([&] { return red->frameCount() + blue->frameCount() > drawn + 3; }, slowFrames));

@@ -59,9 +59,11 @@ QString ClipMaker::make(const Spec& spec) {
                          .arg(spec.solidColour->name().mid(1), size, spec.frameRate);
     else
         arguments << QStringLiteral("testsrc2=size=%1:rate=%2").arg(size, spec.frameRate);
-    if (spec.hasTone)
+    const bool hasSound = spec.hasTone || spec.soundGraph;
+    if (hasSound)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=frequency=440:sample_rate=48000");
+                  << spec.soundGraph.value_or(
+                         QStringLiteral("sine=frequency=440:sample_rate=48000"));
     arguments << QStringLiteral("-t") << length;
 
     QString pixelFormat;
@@ -101,13 +103,18 @@ QString ClipMaker::make(const Spec& spec) {
     arguments << QStringLiteral("-pix_fmt") << pixelFormat;
     if (spec.isAllKeyFrames)
         arguments << QStringLiteral("-g") << QStringLiteral("1");
-    if (spec.hasTone)
-        arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
+    if (hasSound)
+        arguments << QStringLiteral("-c:a")
+                  << (spec.isSoundUncompressed ? QStringLiteral("pcm_s16le")
+                                               : QStringLiteral("aac"));
     if (spec.isIndexFirst)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
     // Tags are written by a second pass that copies the streams: the ffmpeg tool turns
     // "rotate" into a display matrix only when it copies.
     QStringList tagging;
+    if (spec.displayRotation != 0)
+        tagging << QStringLiteral("-metadata:s:v:0")
+                << QStringLiteral("rotate=%1").arg(spec.displayRotation);
     for (const QString& tag : spec.videoTags)
         tagging << QStringLiteral("-metadata:s:v:0") << tag;
 

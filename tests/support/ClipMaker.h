@@ -32,6 +32,14 @@ public:
         Codec videoCodec = Codec::H264;
         // A 440 Hz sine tone as AAC sound.
         bool hasTone = false;
+        // An ffmpeg lavfi audio source graph for the sound instead of the tone (at 44.1 kHz
+        // unless the graph says otherwise), stored as AAC.
+        std::optional<QString> soundGraph;
+        // The sound as signed 16-bit samples instead of AAC (in a container that takes them).
+        bool isSoundUncompressed = false;
+        // The rotate tag of the video track, in degrees, which the file keeps as its display
+        // matrix: with 90, ffmpeg shows the picture turned a quarter counter-clockwise.
+        int displayRotation = 0;
         // One solid colour instead of the moving test picture.
         std::optional<QColor> solidColour;
         // An ffmpeg lavfi filter graph that draws the picture instead, at the clip's size and
@@ -43,9 +51,8 @@ public:
         bool isIndexFirst = false;
         // Every frame a key frame.
         bool isAllKeyFrames = false;
-        // Tags of the video track, "key=value". The ffmpeg tool writes "rotate" into an MP4 as
-        // the track's display matrix (turning the picture that many degrees counter-clockwise);
-        // Matroska keeps an upper-case "ROTATE" as a plain tag.
+        // Further tags of the video track, "key=value". Matroska keeps an upper-case "ROTATE"
+        // as a plain tag, not as a display matrix.
         QStringList videoTags;
 
         Spec& rate(const QString& value) {
@@ -71,6 +78,18 @@ public:
         }
         Spec& tone() {
             hasTone = true;
+            return *this;
+        }
+        Spec& sound(const QString& value) {
+            soundGraph = value;
+            return *this;
+        }
+        Spec& uncompressedSound() {
+            isSoundUncompressed = true;
+            return *this;
+        }
+        Spec& rotated(int degrees) {
+            displayRotation = degrees;
             return *this;
         }
         Spec& graph(const QString& value) {

@@ -1,6 +1,7 @@
 #include "triggers/ChoreographyEngine.h"
 #include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
+#include "support/ChoreographyBuilders.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,21 +14,8 @@ ParameterCurve curve(const QString& parameterID, QList<Keyframe> keyframes) {
     return {parameterID, std::move(keyframes)};
 }
 
-ChoreographyEvent event(const QString& effectID, double startTime, double duration,
-                        QList<ParameterCurve> curves = {}) {
-    ChoreographyEvent event;
-    event.effectID = effectID;
-    event.startTime = startTime;
-    event.duration = duration;
-    event.parameterCurves = std::move(curves);
-    return event;
-}
-
-Choreography choreography(QList<ChoreographyEvent> events) {
-    Choreography choreography;
-    choreography.events = std::move(events);
-    return choreography;
-}
+using ChoreographyBuilders::choreography;
+using ChoreographyBuilders::event;
 
 } // namespace
 

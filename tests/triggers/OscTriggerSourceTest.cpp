@@ -53,18 +53,23 @@ TEST(OscTriggerSourceTest, StartsOffOnPort9000WithTheDefaultPrefix) {
     EXPECT_EQ(fixture.source.serverState(), State::stopped());
 }
 
-TEST(OscTriggerSourceTest, ReadsItsStoredSettingsWithThePortClamped) {
+TEST(OscTriggerSourceTest, ReadsItsStoredSettingsWithThePortClampedAndLoggedOnce) {
     struct Case {
         qint64 stored;
         quint16 port;
+        int warnings;
     };
-    for (const Case c : {Case{70000, 65535}, Case{-5, 0}, Case{0, 9000}, Case{8000, 8000}}) {
+    for (const Case c :
+         {Case{70000, 65535, 1}, Case{-5, 0, 1}, Case{0, 9000, 0}, Case{8000, 8000, 0}}) {
         TemporaryDefaults settings;
         settings.store.setInteger("oscPort", c.stored);
         settings.store.setInteger("oscChannel", 3);
         settings.store.setString("oscAddressPrefix", "show/"); // as stored, not normalised
+        LogCapture log;
         SourceFixture fixture(&settings.store);
         EXPECT_EQ(fixture.source.port(), c.port) << c.stored;
+        EXPECT_EQ(log.count(QStringLiteral("The stored OSC port %1 is outside").arg(c.stored)),
+                  c.warnings);
         EXPECT_EQ(fixture.source.channel(), 3);
         EXPECT_EQ(fixture.source.addressPrefix(), "show/");
     }

@@ -1,6 +1,7 @@
 #include "platform/media/AudioResampler.h"
 
 #include "platform/media/AudioBuffer.h"
+#include "platform/media/FrameChannelLayout.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -19,10 +20,7 @@ void AudioResampler::reset() {
 int AudioResampler::convert(const AVFrame* frame, const float** samples) {
     if (!context_) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        AVChannelLayout input{};
-        if (av_channel_layout_copy(&input, &frame->ch_layout) < 0 ||
-            input.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&input, frame->ch_layout.nb_channels);
+        AVChannelLayout input = frameChannelLayout(frame);
         const int result = swr_alloc_set_opts2(
             &context_, &stereo, AV_SAMPLE_FMT_FLT, AudioBuffer::sampleRate, &input,
             AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);

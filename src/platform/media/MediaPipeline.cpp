@@ -4,7 +4,7 @@
 #include "platform/media/AudioResampler.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
-#include "platform/media/PlaybackState.h"
+#include "platform/media/PlayerSharedState.h"
 #include "platform/media/StreamDecoder.h"
 #include "platform/media/VideoFrameConverter.h"
 #include "platform/media/VideoFrameRotator.h"
@@ -95,7 +95,8 @@ struct MediaPipeline::Decoding {
     }
 };
 
-MediaPipeline::MediaPipeline(std::shared_ptr<MediaItem> item, PlaybackState& state, Events events)
+MediaPipeline::MediaPipeline(std::shared_ptr<MediaItem> item, PlayerSharedState& state,
+                             Events events)
     : item_(std::move(item)), state_(state), events_(std::move(events)) {
     thread_ = std::thread([this] { run(); });
 }

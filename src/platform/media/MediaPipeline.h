@@ -12,7 +12,7 @@
 
 class MediaItem;
 struct VideoFrame;
-struct PlaybackState;
+struct PlayerSharedState;
 
 // The decode thread of one item: opens the file, reads ahead as far as the item asks, decodes
 // pictures into the player's frame queue and sound into its audio buffer, carries out seeks,
@@ -30,7 +30,7 @@ public:
     };
     enum class SeekTolerance { Exact, KeyFrame };
 
-    MediaPipeline(std::shared_ptr<MediaItem> item, PlaybackState& state, Events events);
+    MediaPipeline(std::shared_ptr<MediaItem> item, PlayerSharedState& state, Events events);
     // Stops the thread and waits for it.
     ~MediaPipeline();
     MediaPipeline(const MediaPipeline&) = delete;
@@ -53,7 +53,7 @@ private:
     void holdClockForLatePicture(const VideoFrame& frame);
 
     std::shared_ptr<MediaItem> item_;
-    PlaybackState& state_;
+    PlayerSharedState& state_;
     Events events_;
     std::atomic<bool> isAborted_{false};
 

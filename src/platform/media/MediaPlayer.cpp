@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPipeline.h"
-#include "platform/media/PlaybackState.h"
+#include "platform/media/PlayerSharedState.h"
 #include "platform/media/QtAudioSink.h"
 
 #include <QTimer>
@@ -21,7 +21,7 @@ MediaPlayer::MediaPlayer(QObject* parent) : MediaPlayer(&QtAudioSink::create, pa
 
 MediaPlayer::MediaPlayer(AudioSinkFactory audioSinks, QObject* parent)
     : QObject(parent), audioSinks_(std::move(audioSinks)),
-      state_(std::make_unique<PlaybackState>()) {}
+      state_(std::make_unique<PlayerSharedState>()) {}
 
 MediaPlayer::~MediaPlayer() {
     stopAudio();

@@ -13,7 +13,7 @@
 class MediaItem;
 class MediaPipeline;
 class QTimer;
-struct PlaybackState;
+struct PlayerSharedState;
 struct VideoFrame;
 
 // Plays one item at a time, as a deck does: opens it on a decode thread, keeps a few decoded
@@ -98,7 +98,7 @@ private:
     void pullAudio(float* out, int frames, double latency);
 
     AudioSinkFactory audioSinks_;
-    std::unique_ptr<PlaybackState> state_;
+    std::unique_ptr<PlayerSharedState> state_;
     std::shared_ptr<MediaItem> item_;
     std::unique_ptr<MediaPipeline> pipeline_;
     uint64_t generation_ = 0; // counts items, so that news of a replaced item is ignored

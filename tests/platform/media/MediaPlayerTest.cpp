@@ -112,6 +112,7 @@ TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
     const QString blueLeft =
         QStringLiteral("color=red:size=%1:rate=%2,drawbox=x=0:y=0:w=iw/2:h=ih:color=blue:t=fill");
     struct Case {
+        int matrixRotation; // the ffmpeg tool's rotate, kept as the display matrix
         QString tag;
         QString container;
         Format format;
@@ -120,21 +121,20 @@ TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
         bool isBlueOnTop; // of a portrait picture; on the left of a landscape one
     };
     const Case cases[] = {
-        {{}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, false, true},
+        {0, {}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, false, true},
         // Display matrices: 90° counter-clockwise, then 90° clockwise.
-        {QStringLiteral("rotate=90"), QStringLiteral("mp4"), Format::Yuv420p,
-         ClipMaker::Codec::H264, true, false},
-        {QStringLiteral("rotate=270"), QStringLiteral("mp4"), Format::Rgb, ClipMaker::Codec::H264,
-         true, true},
+        {90, {}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, true, false},
+        {270, {}, QStringLiteral("mp4"), Format::Rgb, ClipMaker::Codec::H264, true, true},
         // The tag alone: degrees clockwise.
-        {QStringLiteral("ROTATE=90"), QStringLiteral("mkv"), Format::Yuv420p10,
+        {0, QStringLiteral("ROTATE=90"), QStringLiteral("mkv"), Format::Yuv420p10,
          ClipMaker::Codec::Hevc, true, true},
     };
     ClipMaker clips;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.matrixRotation);
         SCOPED_TRACE(c.tag.toStdString());
         Spec spec = Spec().seconds(0.2).graph(blueLeft).format(c.format).codec(c.codec);
-        spec.container(c.container);
+        spec.container(c.container).rotated(c.matrixRotation);
         if (!c.tag.isEmpty())
             spec.videoTag(c.tag);
         auto player = silentPlayer();

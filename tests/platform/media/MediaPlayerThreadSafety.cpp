@@ -42,8 +42,10 @@ TEST(MediaPlayerThreadSafety, StartsPicturesAndSeeksFromSeveralThreadsAtOnce) {
         if (round % 3 == 2)
             player.replaceCurrentItem(std::make_shared<MediaItem>(path));
     }
-    // However slow the machine, pictures come and go on while the others work.
-    EXPECT_TRUE(waitUntil([&] { return pictures > 0; }));
+    // However slow the machine, pictures come and go on while the others work (under
+    // ThreadSanitizer on a busy machine the first one may take many seconds).
+    const int slowDecoding = 60000;
+    EXPECT_TRUE(waitUntil([&] { return pictures > 0; }, slowDecoding));
     isDone = true;
     midi.join();
     render.join();

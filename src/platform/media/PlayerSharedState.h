@@ -8,7 +8,7 @@
 
 // What a player shares with the decode thread of its item and with the threads that read
 // pictures and sound: the clock, the decoded pictures and the decoded sound.
-struct PlaybackState {
+struct PlayerSharedState {
     MediaClock clock;
     FrameQueue frames{6};
     AudioBuffer audio{1.0};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "triggers/Choreography.h"
+
+#include <QList>
+
+#include <optional>
+
+// The song editor's undo and redo stacks of whole choreographies. The undo stack keeps the 50
+// most recent states recorded by edits; a new edit empties the redo stack.
+class ChoreographyHistory {
+public:
+    static constexpr qsizetype undoLimit = 50;
+
+    // An edit replaced `previous`.
+    void record(const Choreography& previous);
+    // The state to go back to, with `current` kept for redo; none when there is nothing to undo.
+    std::optional<Choreography> undo(const Choreography& current);
+    // The state to go forward to, with `current` kept for undo (beyond the limit, as redo only
+    // returns states that were undone); none when there is nothing to redo.
+    std::optional<Choreography> redo(const Choreography& current);
+
+    qsizetype undoCount() const { return undoStack_.size(); }
+    qsizetype redoCount() const { return redoStack_.size(); }
+    const QList<Choreography>& undoStack() const { return undoStack_; }
+
+private:
+    QList<Choreography> undoStack_; // oldest first
+    QList<Choreography> redoStack_;
+};

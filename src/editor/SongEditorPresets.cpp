@@ -1,0 +1,81 @@
+// The song editor's operations that build curves from ready-made shapes: automation presets,
+// MIDI effect presets and camera presets.
+#include "editor/AutomationPreset.h"
+#include "editor/EventShapes.h"
+#include "editor/SongEditorViewModel.h"
+#include "render/CameraPreset.h"
+#include "render/EffectCategory.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString cameraEffectID = QStringLiteral("camera");
+
+} // namespace
+
+void SongEditorViewModel::applyAutomationPreset(AutomationPreset preset, const QUuid& eventID) {
+    const ChoreographyEvent* event = findEvent(eventID);
+    if (!event)
+        return;
+    const QList<Keyframe> shape = automationPresetKeyframes(preset);
+    const qsizetype curveCount = event->parameterCurves.size();
+    for (qsizetype index = 0; index < curveCount; ++index)
+        changeEvent(eventID, [&](ChoreographyEvent& edited) {
+            edited.parameterCurves[index].keyframes = shape;
+        });
+}
+
+void SongEditorViewModel::addEvents(const MidiEffectPreset& preset) {
+    if (preset.effectLayers.isEmpty())
+        return;
+    const EffectEnvelope& envelope = preset.envelope;
+    const EffectCategory impact(EffectCategory::impact);
+    QUuid lastEventID;
+    for (const MidiEffectLayer& layer : preset.effectLayers) {
+        const bool isImpact = impact.effectIDs().contains(layer.effectID);
+        ChoreographyEvent event = eventAtPlayhead(layer.effectID, preset.duration);
+        const double duration = event.duration;
+        event.parameterCurves = EventShapes::curvesForEffect(
+            context_.effectManager, layer.effectID, [&](const QString& parameterID) {
+                const float level = layer.parameterValues.value(parameterID, 0.5f);
+                if (isImpact)
+                    return QList<Keyframe>{{0, level}, {1, 0}};
+                return EventShapes::envelopeKeyframes(envelope.attack, envelope.sustain,
+                                                      envelope.release, duration, level);
+            });
+        appendEvent(event);
+        lastEventID = event.id;
+    }
+    selectNewEvent(lastEventID);
+}
+
+void SongEditorViewModel::addCameraEvent(const CameraPreset& preset) {
+    ChoreographyEvent event =
+        eventAtPlayhead(cameraEffectID, EventShapes::barLength(bpm_, beatsPerBar_));
+    for (const auto& [parameterID, value] : EventShapes::cameraPresetValues(preset))
+        event.parameterCurves.append({parameterID, {{0, value}, {1, value}}});
+    event.label = preset.name;
+    appendEvent(event);
+    selectNewEvent(event.id);
+}
+
+void SongEditorViewModel::applyCameraPreset(const CameraPreset& preset, const QUuid& eventID) {
+    const ChoreographyEvent* event = findEvent(eventID);
+    if (!event || event->effectID != cameraEffectID)
+        return;
+    changeEvent(eventID, [&](ChoreographyEvent& edited) { edited.label = preset.name; });
+    const QList<std::pair<QString, float>> values = EventShapes::cameraPresetValues(preset);
+    const QList<ParameterCurve> curves = findEvent(eventID)->parameterCurves;
+    for (qsizetype curve = 0; curve < curves.size(); ++curve) {
+        const auto value = std::find_if(values.cbegin(), values.cend(), [&](const auto& entry) {
+            return entry.first == curves[curve].id;
+        });
+        if (value == values.cend())
+            continue;
+        for (qsizetype keyframe = 0; keyframe < curves[curve].keyframes.size(); ++keyframe)
+            changeEvent(eventID, [&](ChoreographyEvent& edited) {
+                edited.parameterCurves[curve].keyframes[keyframe].value = value->second;
+            });
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Text from outside (a song's name, a file's path) as it goes into a log line: a name may be a
+// text of many megabytes, and a log line carries it whole otherwise.
+namespace LogText {
+
+// Characters a name keeps in a log line.
+constexpr qsizetype longestName = 200;
+
+// The text with its middle replaced by "…" so that it keeps at most `longest` characters: its
+// start and its end stay, and a character made of two UTF-16 units is never cut in half.
+QString shortened(const QString& text, qsizetype longest);
+
+} // namespace LogText

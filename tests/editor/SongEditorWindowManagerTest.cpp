@@ -1,0 +1,250 @@
+#include "EditorFixture.h"
+
+#include "editor/SongEditorWindow.h"
+#include "editor/SongEditorWindowManager.h"
+#include "platform/HostClock.h"
+#include "playback/Setlist.h"
+#include "support/WaitUntil.h"
+#include "triggers/ChoreographyEngine.h"
+#include "triggers/MidiEffectEngine.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Answers the unsaved-changes question as the test says and counts the questions.
+class ScriptedQuestion final : public UnsavedChangesQuestion {
+public:
+    explicit ScriptedQuestion(Answer answer, int& asked) : answer_(answer), asked_(asked) {}
+    Answer ask(QWidget*, const QString&) override {
+        ++asked_;
+        return answer_;
+    }
+
+private:
+    Answer answer_;
+    int& asked_;
+};
+
+class SongEditorWindows : public EditorFixture {
+protected:
+    SongEditorWindows() {
+        songA.name = QStringLiteral("Song A");
+        songB.name = QStringLiteral("Song B");
+        songB.note = 61;
+        videoModel.setlist().append(songA);
+        videoModel.setlist().append(songB);
+        manager.setVideoModel(&videoModel);
+        manager.setEffectManager(&effects);
+        manager.setMidiEffectPresets(&engine);
+        manager.setAudioSinks(FakeAudioSink::factory(sounds));
+        answer(UnsavedChangesQuestion::Answer::cancel);
+    }
+
+    void answer(UnsavedChangesQuestion::Answer answer) {
+        manager.setUnsavedChangesQuestion(std::make_unique<ScriptedQuestion>(answer, asked));
+    }
+    bool open(const Song& song, SongDetailTab tab = SongDetailTab::choreography) {
+        return manager.openEditor(QList<QUuid>{song.id}, tab);
+    }
+    // The editor windows on screen once the deferred close notices have run.
+    int visibleEditorWindows() {
+        QTest::qWait(50);
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<SongEditorWindow*>(widget) && widget->isVisible())
+                ++count;
+        return count;
+    }
+    const Song& stored(const Song& song) { return *videoModel.setlist().song(song.id); }
+
+    Song songA = generatorSong();
+    Song songB = generatorSong();
+    MidiEffectEngine engine{defaults.store, HostClock::shared()};
+    SongEditorWindowManager manager{defaults.store};
+    int asked = 0;
+};
+
+TEST_F(SongEditorWindows, OpensOneCentredWindowTitledWithTheSong) {
+    EXPECT_FALSE(open(Song{})) << "a song the setlist does not hold";
+    EXPECT_FALSE(manager.openEditor(QList<QUuid>{}, SongDetailTab::choreography));
+    ASSERT_TRUE(open(songA));
+    SongEditorWindow* window = manager.editorWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Song Editor — Song A"));
+    EXPECT_EQ(window->size(), QSize(1200, 700));
+    EXPECT_EQ(window->minimumSize(), QSize(900, 500));
+    EXPECT_TRUE(manager.isEditorOpen());
+    EXPECT_EQ(manager.editingSongID(), songA.id);
+    EXPECT_EQ(manager.editorViewModel()->cameraPresetManager(), &effects.cameraPresetManager());
+    EXPECT_EQ(visibleEditorWindows(), 1);
+}
+
+TEST_F(SongEditorWindows, TheSameSongOnlyComesToTheFront) {
+    engine.setPresets({MidiEffectPreset{}});
+    ASSERT_TRUE(open(songA));
+    SongEditorViewModel* model = manager.editorViewModel();
+    EXPECT_EQ(model->midiEffectPresets().size(), 1) << "every route passes the engine's presets";
+    model->addEvent(QStringLiteral("invert"));
+    ASSERT_TRUE(open(songA, SongDetailTab::midiPlayback));
+    EXPECT_EQ(manager.editorViewModel(), model);
+    EXPECT_EQ(model->selectedTab(), SongDetailTab::choreography);
+    EXPECT_EQ(model->choreography().events.size(), 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(visibleEditorWindows(), 1);
+}
+
+TEST_F(SongEditorWindows, AnotherSongReplacesACleanEditor) {
+    ASSERT_TRUE(open(songA));
+    ASSERT_TRUE(open(songB, SongDetailTab::midiPlayback));
+    EXPECT_EQ(visibleEditorWindows(), 1);
+    EXPECT_TRUE(manager.isEditorOpen());
+    EXPECT_EQ(manager.editingSongID(), songB.id);
+    EXPECT_EQ(manager.editorWindow()->windowTitle(), QStringLiteral("Song Editor — Song B"));
+    EXPECT_EQ(manager.editorViewModel()->selectedTab(), SongDetailTab::midiPlayback);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(SongEditorWindows, ClosingOrSavingClearsTheManager) {
+    ASSERT_TRUE(open(songA));
+    manager.editorWindow()->close();
+    ASSERT_TRUE(waitUntil([&] { return !manager.isEditorOpen(); }));
+    EXPECT_FALSE(manager.editingSongID());
+    EXPECT_FALSE(manager.editorViewModel());
+
+    ASSERT_TRUE(open(songA));
+    manager.editorViewModel()->save();
+    EXPECT_FALSE(manager.isEditorOpen());
+    EXPECT_FALSE(manager.editingSongID());
+    EXPECT_EQ(visibleEditorWindows(), 0);
+}
+
+struct QuestionCase {
+    const char* name;
+    UnsavedChangesQuestion::Answer answer;
+    bool isReplaced;
+    bool isSaved;
+};
+
+TEST_F(SongEditorWindows, UnsavedWorkIsAskedAboutBeforeAnotherSongOpens) {
+    using Answer = UnsavedChangesQuestion::Answer;
+    const std::vector<QuestionCase> cases{
+        {"cancel keeps the editor", Answer::cancel, false, false},
+        {"discard drops the edits", Answer::discard, true, false},
+        {"save keeps them", Answer::save, true, true},
+    };
+    for (const QuestionCase& c : cases) {
+        manager.closeEditor();
+        asked = 0;
+        answer(c.answer);
+        ASSERT_TRUE(open(songA));
+        manager.editorViewModel()->setEditName(QStringLiteral("Renamed ") + c.name);
+        EXPECT_EQ(open(songB), c.isReplaced) << c.name;
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(manager.editingSongID(), c.isReplaced ? songB.id : songA.id) << c.name;
+        EXPECT_EQ(stored(songA).name == QStringLiteral("Renamed ") + c.name, c.isSaved) << c.name;
+        EXPECT_EQ(visibleEditorWindows(), 1) << c.name;
+    }
+}
+
+TEST_F(SongEditorWindows, UnsavedWorkIsAskedAboutBeforeTheWindowCloses) {
+    using Answer = UnsavedChangesQuestion::Answer;
+    const std::vector<QuestionCase> cases{
+        {"cancel keeps the window", Answer::cancel, false, false},
+        {"discard closes it", Answer::discard, true, false},
+        {"save closes it with the edits kept", Answer::save, true, true},
+    };
+    for (const QuestionCase& c : cases) {
+        manager.closeEditor();
+        asked = 0;
+        answer(c.answer);
+        ASSERT_TRUE(open(songA));
+        manager.editorViewModel()->addEvent(QStringLiteral("invert"));
+        manager.editorWindow()->close();
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(visibleEditorWindows(), c.isReplaced ? 0 : 1) << c.name;
+        EXPECT_EQ(manager.isEditorOpen(), !c.isReplaced) << c.name;
+        EXPECT_EQ(stored(songA).choreography.has_value(), c.isSaved) << c.name;
+    }
+}
+
+// The editor's window shown and active, ready for keys.
+class SongEditorKeys : public SongEditorWindows {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(open(songA));
+        window = manager.editorWindow();
+        model = manager.editorViewModel();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    SongEditorWindow* window = nullptr;
+    SongEditorViewModel* model = nullptr;
+};
+
+TEST_F(SongEditorKeys, SpacePlaysAndStopsThePreviewOnTheChoreographyTab) {
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return model->isPlaying(); }));
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !model->isPlaying(); }));
+
+    model->setSelectedTab(SongDetailTab::midiPlayback);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::qWait(50);
+    EXPECT_FALSE(model->isPlaying());
+}
+
+TEST_F(SongEditorKeys, DeleteRemovesTheSelectedEvent) {
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::qWait(50);
+    EXPECT_EQ(model->history().undoCount(), 0) << "nothing selected: the key passes";
+    model->addEvent(QStringLiteral("invert"));
+    QTest::keyClick(window, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return model->choreography().events.isEmpty(); }));
+}
+
+TEST_F(SongEditorKeys, KeysActOnlyWhileTheEditorIsTheActiveWindowAndNoTextIsEdited) {
+    model->addEvent(QStringLiteral("invert"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_Delete);
+    QTest::keyClick(&other, Qt::Key_Space);
+    QTest::qWait(50);
+    EXPECT_EQ(model->choreography().events.size(), 1);
+    EXPECT_FALSE(model->isPlaying());
+
+    auto* field = new QLineEdit;
+    window->setContent(field);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Space);
+    QTest::qWait(50);
+    EXPECT_EQ(field->text(), QStringLiteral(" "));
+    EXPECT_FALSE(model->isPlaying());
+}
+
+TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(manager.isEditorOpen()) << "nothing to save";
+
+    model->setPlayheadPosition(0);
+    model->addEvent(QStringLiteral("invert"));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !manager.isEditorOpen(); }));
+    ASSERT_TRUE(stored(songA).choreography);
+    EXPECT_EQ(stored(songA).choreography->events.size(), 1);
+
+    // The stage's engine starts the saved choreography with the song.
+    auto stageEngine = std::make_shared<ChoreographyEngine>();
+    videoModel.setEffectManager(&effects);
+    videoModel.setChoreographyEngine(stageEngine);
+    videoModel.triggerNote(songA.note);
+    ASSERT_TRUE(waitUntil([&] { return stageEngine->isActive(); }));
+}
+
+} // namespace
