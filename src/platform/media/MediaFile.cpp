@@ -44,17 +44,16 @@ int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
 // tag the degrees it turns clockwise. Angles that are not quarter turns are rounded to one.
 int clockwiseQuarterTurnsOf(const AVStream* video) {
     double clockwiseDegrees = 0;
-    if (const uint8_t* matrix =
-            av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
-        const double counterClockwise =
-            av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-        if (std::isnan(counterClockwise))
-            return 0;
-        clockwiseDegrees = -counterClockwise;
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix && size >= 9 * sizeof(int32_t)) {
+        clockwiseDegrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
     } else if (const AVDictionaryEntry* tag = av_dict_get(video->metadata, "rotate", nullptr, 0)) {
         clockwiseDegrees = QString::fromUtf8(tag->value).toDouble();
     }
-    const int turns = int(std::lround(clockwiseDegrees / 90)) % 4;
+    if (!std::isfinite(clockwiseDegrees)) // a degenerate matrix or a tag that is no number
+        return 0;
+    const int turns = int(std::lround(std::fmod(clockwiseDegrees, 360.0) / 90)) % 4;
     return turns < 0 ? turns + 4 : turns;
 }
 
