@@ -5,12 +5,9 @@
 
 #include <QTransform>
 
-#include <cmath>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -25,20 +22,6 @@ struct GrabbedFrame {
     AVFrame* frame = av_frame_alloc();
     ~GrabbedFrame() { av_frame_free(&frame); }
 };
-
-// The clockwise quarter turns, in degrees, that the stream's display matrix asks for.
-int displayRotation(const AVStream* stream) {
-    size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix || size < 9 * sizeof(int32_t))
-        return 0;
-    // The matrix's angle is counter-clockwise; pictures are turned back clockwise.
-    const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (!std::isfinite(angle))
-        return 0;
-    const int quarterTurns = int(std::lround(angle / 90.0));
-    return ((quarterTurns % 4) + 4) % 4 * 90;
-}
 
 } // namespace
 
@@ -62,7 +45,7 @@ bool VideoFrameGrabber::open(const std::atomic<bool>* cancel) {
         file_.reset();
         return false;
     }
-    rotation_ = displayRotation(file_->videoStream());
+    rotation_ = file_->clockwiseQuarterTurns() * 90;
     return true;
 }
 

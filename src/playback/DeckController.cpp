@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UrlPaths.h"
+#include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
 #include "playback/Arming.h"
@@ -24,6 +25,8 @@
 #include "sources/GenerativeTextureSource.h"
 #include "triggers/ChoreographyEngine.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
@@ -33,6 +36,17 @@ constexpr double newItemForwardBuffer = 2.0;
 // The periodic time observer's period, and the least change of length worth publishing.
 constexpr double timeObserverInterval = 0.25;
 constexpr double durationThreshold = 0.5;
+
+// The event log's line for a song whose URL names no regular local file: something that is
+// there (a folder, a named pipe) is named for what it is, in the player's words; anything else
+// is missing.
+QString notAFileMessage(const Song& song) {
+    const QString path = song.url.isLocalFile() ? song.url.toLocalFile() : QString();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QStringLiteral("ERROR: File missing: ") + song.displayName();
+    return QStringLiteral("ERROR: Cannot play %1 – %2")
+        .arg(song.displayName(), MediaFile::fileProblem(path));
+}
 
 } // namespace
 
@@ -113,8 +127,7 @@ void DeckController::setOutgoingClipState(const Song& song) {
 void DeckController::playVideoSong(const Song& requested) {
     // A song that cannot play leaves the running one as it is: checked before anything stops.
     if (!isExistingLocalFile(requested.url)) {
-        parts_.eventLog.appendLog(QStringLiteral("ERROR: File missing: ") + requested.displayName(),
-                                  true);
+        parts_.eventLog.appendLog(notAFileMessage(requested), true);
         return;
     }
     const auto accessURL = parts_.access.resolvePlaybackURL(requested);

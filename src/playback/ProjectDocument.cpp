@@ -51,6 +51,25 @@ std::variant<ProjectFile, QString> readProject(const QString& path) {
     }
 }
 
+// The lines for the songs of a loaded setlist that no trigger can start: a note outside the
+// MIDI range is refused rather than clamped (the nearest note may be another song's), and a
+// video song's relative URL names no file. The songs stay as loaded, for the performer to edit.
+QStringList unreachableSongLines(const QList<Song>& songs) {
+    QStringList lines;
+    for (const Song& song : songs) {
+        if (song.note < 0 || song.note > 127)
+            lines << QStringLiteral("ERROR: %1 has note %2, outside 0–127: no trigger plays it "
+                                    "until its note is changed")
+                         .arg(song.displayName())
+                         .arg(song.note);
+        if (!song.isGeneratorSong() && song.url.isRelative())
+            lines << QStringLiteral("ERROR: %1 names the relative path \"%2\": it cannot play "
+                                    "until its file is chosen again")
+                         .arg(song.displayName(), song.url.toString());
+    }
+    return lines;
+}
+
 } // namespace
 
 const QString ProjectDocument::projectFileFilter = QStringLiteral("JSON (*.json)");
@@ -140,5 +159,7 @@ void ProjectDocument::loadProject(AudioMappingList* audioEngine,
                                   .arg(project.version)
                                   .arg(lastPathComponent(*url))
                                   .arg(songs.size()));
+    for (const QString& line : unreachableSongLines(songs))
+        parts_.eventLog.appendLog(line, true);
     parts_.access.refreshStaleBookmarks();
 }

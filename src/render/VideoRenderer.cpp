@@ -102,6 +102,7 @@ void VideoRenderer::draw(GLuint framebuffer, QSize drawableSize) {
     auto frame = nextFrame(source, drawableSize);
     if (!frame) {
         inFlight_.release(*slot);
+        clearToEmpty(framebuffer);
         return;
     }
     describeFrame(*frame, drawableSize);
@@ -129,6 +130,14 @@ std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<Textu
     }
     const double hostTime = targetPresentationTime_ > 0 ? targetPresentationTime_ : clock_.now();
     return source->frame(hostTime, QSizeF(drawableSize));
+}
+
+// A source without a picture leaves the drawable transparent, so that the deck adds nothing to
+// the composite rather than showing an earlier picture.
+void VideoRenderer::clearToEmpty(GLuint framebuffer) {
+    gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_->glClearColor(0, 0, 0, 0);
+    gl_->glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize) {

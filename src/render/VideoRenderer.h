@@ -59,7 +59,8 @@ public:
     // The host time at which the next frame will be shown; 0 for "now".
     void setTargetPresentationTime(double seconds) { targetPresentationTime_ = seconds; }
     // Draws the next frame into the framebuffer (the drawable) of the given pixel size. A frame
-    // that is not drawn leaves the drawable as it was.
+    // that is not drawn (dropped, or invisible) leaves the drawable as it was; a source with no
+    // picture to show leaves it empty (transparent).
     void draw(GLuint framebuffer, QSize drawableSize);
     // Deletes the renderer's GPU objects, with the context it drew with current.
     void releaseGpuResources();
@@ -74,6 +75,7 @@ private:
     bool prepareGpuResources();
     std::optional<TextureFrame> nextFrame(const std::shared_ptr<TextureSource>& source,
                                           QSize drawableSize);
+    void clearToEmpty(GLuint framebuffer);
     void describeFrame(const TextureFrame& frame, QSize drawableSize);
     void encode(int slot, GLuint framebuffer, QSize drawableSize, const TextureFrame& frame,
                 const std::shared_ptr<EffectManager>& manager);

@@ -33,6 +33,7 @@ int VideoTextureSource::preferredFPSForFrameRate(float rate) {
 }
 
 void VideoTextureSource::currentItemChanged() {
+    ++itemNumber_;
     disconnect(itemStatusConnection_);
     const auto item = player_->currentItem();
     if (!item)
@@ -75,6 +76,9 @@ size_t VideoTextureSource::textureSetCount() const {
 std::optional<TextureFrame> VideoTextureSource::frame(double hostTime, QSizeF) {
     if (gl_)
         GpuGarbage::collect(gl_);
+    // Read before the picture is taken: a picture of an item replaced meanwhile is cached under
+    // the old number and so never shown.
+    const uint64_t itemNumber = itemNumber_;
     const auto picture = player_->frameForItemTime(player_->itemTimeForHostTime(hostTime));
     if (!picture)
         return cachedFrame();
@@ -86,12 +90,20 @@ std::optional<TextureFrame> VideoTextureSource::frame(double hostTime, QSizeF) {
     if (uploader_)
         made = uploader_->upload(*picture);
     std::lock_guard lock(cachedFrameMutex_);
-    if (made)
+    if (made) {
         cachedFrame_ = made;
-    return cachedFrame_;
+        cachedItemNumber_ = itemNumber;
+    }
+    return cachedFrameOfCurrentItem();
 }
 
 std::optional<TextureFrame> VideoTextureSource::cachedFrame() const {
     std::lock_guard lock(cachedFrameMutex_);
+    return cachedFrameOfCurrentItem();
+}
+
+std::optional<TextureFrame> VideoTextureSource::cachedFrameOfCurrentItem() const {
+    if (cachedItemNumber_ != itemNumber_)
+        return std::nullopt;
     return cachedFrame_;
 }

@@ -14,7 +14,9 @@ class VideoFrameUploader;
 
 // The texture source of a video deck: shows the pictures of a media player. Pictures are
 // uploaded on the render thread as they come due and kept as the cached frame, which is shown
-// again while no new picture comes (a paused player) and is what other views draw.
+// again while no new picture comes (a paused player) and is what other views draw. The cached
+// frame belongs to the item it came from: a new item (one that fails included) shows nothing
+// until its own first picture.
 class VideoTextureSource final : public QObject, public TextureSource {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ public:
 private:
     void currentItemChanged();
     void applyFrameRate(double rate);
+    // The cached frame while it is of the player's current item; with cachedFrameMutex_ held.
+    std::optional<TextureFrame> cachedFrameOfCurrentItem() const;
 
     std::shared_ptr<MediaPlayer> player_;
     QOpenGLFunctions_4_3_Core* gl_ = nullptr;      // set by setup()
@@ -57,5 +61,8 @@ private:
     uint64_t flushCount_ = 0;
     mutable std::mutex cachedFrameMutex_;
     std::optional<TextureFrame> cachedFrame_;
+    // Counts the player's items (main thread); the cached frame is of item cachedItemNumber_.
+    std::atomic<uint64_t> itemNumber_{0};
+    uint64_t cachedItemNumber_ = 0;
     QMetaObject::Connection itemStatusConnection_;
 };

@@ -109,11 +109,20 @@ void OscTriggerSource::normalizePrefix() {
 }
 
 void OscTriggerSource::restartServer() {
+    hasToldFailure_ = false;
     server_.stop();
     server_.start(port_);
 }
 
 void OscTriggerSource::setServerState(const OscServer::State& state) {
+    // A failure is told once a start, in the log and in the event log.
+    if (state.kind == OscServer::State::Kind::error && !hasToldFailure_) {
+        hasToldFailure_ = true;
+        const QString line =
+            QStringLiteral("OSC cannot listen on port %1: %2").arg(port_).arg(state.errorText);
+        qCWarning(Log::network()).noquote() << "[OSC]" << line;
+        eventLog_.write(QStringLiteral("ERROR: ") + line, true);
+    }
     serverState_ = state;
     Q_EMIT serverStateChanged();
 }

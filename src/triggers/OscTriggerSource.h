@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EventLogRelay.h"
 #include "triggers/OscServer.h"
 #include "triggers/TriggerSource.h"
 
@@ -46,6 +47,9 @@ public:
     OscServer::State serverState() const { return serverState_; }
     // Called for "<prefix>/stop"; set by the start-up wiring.
     void setStopHandler(std::function<void()> handler) { stopHandler_ = std::move(handler); }
+    // Where a server that cannot listen (a port in use) is reported to the performer; set by the
+    // start-up wiring. Reports from before (the server started at construction) follow then.
+    void setEventLog(EventLogRelay::Sink sink) { eventLog_.connect(std::move(sink)); }
 
     // The server's callback for each message; its events carry the arrival time.
     void handleMessage(const QString& address, const std::vector<OscArgument>& arguments,
@@ -72,6 +76,8 @@ private:
     QString addressPrefix_;
     OscServer::State serverState_;
     std::function<void()> stopHandler_;
+    EventLogRelay eventLog_;
+    bool hasToldFailure_ = false; // since the server was last started
     OscServer server_;
     TriggerEventPublisher subject_;
 };

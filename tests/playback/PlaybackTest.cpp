@@ -2,6 +2,10 @@
 
 #include "triggers/MidiEffectEngine.h"
 
+#include <QDir>
+
+#include <sys/stat.h>
+
 namespace {
 
 using PlaybackTest = PlaybackFixture;
@@ -109,18 +113,36 @@ TEST_F(PlaybackTest, ASongThatCannotPlayLeavesTheRunningSongItsChoreographyAndCl
     Song running = addClip(60);
     running.choreography = colorWashFor(30);
     setSong(running);
-    Song missing = addClip(61, QStringLiteral("Gone"));
-    missing.url = QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.mp4")));
-    setSong(missing);
-    Song remote = addClip(62);
-    remote.url = QUrl(QStringLiteral("https://example.com/clip.mp4"));
-    setSong(remote);
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp4"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.mp4")));
+    struct Case {
+        int note;
+        QUrl url;
+        QString message; // after the song's name
+    };
+    const Case cases[] = {
+        {61, QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.mp4"))), {}},
+        {62, QUrl(QStringLiteral("https://example.com/clip.mp4")), {}},
+        {63, QUrl::fromLocalFile(pipe),
+         QStringLiteral(" – The path does not name a regular file.")},
+        {64, QUrl::fromLocalFile(dir.filePath(QStringLiteral("folder.mp4"))),
+         QStringLiteral(" – The path names a folder, not a video file.")},
+    };
+    for (const Case& c : cases) {
+        Song song = addClip(c.note);
+        song.url = c.url;
+        setSong(song);
+    }
 
     model().triggerNote(60);
     ASSERT_TRUE(choreography->isActive());
-    for (const int note : {61, 62}) {
-        model().triggerNote(note);
-        EXPECT_TRUE(logMessages().last().startsWith("ERROR: File missing: ")) << note;
+    for (const Case& c : cases) {
+        model().triggerNote(c.note);
+        const QString name = model().setlist().songs().at(c.note - 60).displayName();
+        EXPECT_EQ(logMessages().last(),
+                  c.message.isEmpty() ? QStringLiteral("ERROR: File missing: ") + name
+                                      : QStringLiteral("ERROR: Cannot play ") + name + c.message);
         EXPECT_TRUE(lastEntryIsError());
         EXPECT_EQ(model().state().currentSong()->id, running.id);
         EXPECT_EQ(state(running.id), ClipState::playing);

@@ -11,6 +11,7 @@
 #include "triggers/MidiEffectLists.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -296,6 +297,40 @@ TEST_F(ProjectSaveLoadTest, AListTheFileLacksLeavesTheEnginesListAlone) {
     EXPECT_EQ(audio.list.size(), 1);         // absent: kept
     EXPECT_TRUE(model().setlist().songs().isEmpty());
     EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v3: Old.json (0 songs)"));
+}
+
+TEST_F(ProjectSaveLoadHostileInput, SongsNoTriggerCanReachAreNamedAndKeptAsLoaded) {
+    for (const QString& name : {QStringLiteral("High.mp4"), QStringLiteral("Low.mp4"),
+                                QStringLiteral("Near.mp4"), QStringLiteral("Fine.mp4")})
+        model().editor().addVideoSongs(makeFile(name), 60, false);
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(nullptr, nullptr);
+    QJsonObject project = readJson(path(QStringLiteral("Show.json")));
+    QJsonArray songs = project[QStringLiteral("songs")].toArray();
+    const auto change = [&](int index, const QString& key, const QJsonValue& value) {
+        QJsonObject song = songs[index].toObject();
+        song[key] = value;
+        songs[index] = song;
+    };
+    change(0, QStringLiteral("note"), 200);
+    change(1, QStringLiteral("note"), -3);
+    change(2, QStringLiteral("url"), QStringLiteral("clips/Near.mp4"));
+    project[QStringLiteral("songs")] = songs;
+    TestFiles::write(path(QStringLiteral("Show.json")), QJsonDocument(project).toJson());
+
+    answer(QStringLiteral("Show.json"));
+    model().loadProject(nullptr, nullptr);
+    EXPECT_EQ(logMessages().mid(0, 3),
+              (QStringList{"ERROR: Near.mp4 names the relative path \"clips/Near.mp4\": it cannot "
+                           "play until its file is chosen again",
+                           "ERROR: Low.mp4 has note -3, outside 0–127: no trigger plays it until "
+                           "its note is changed",
+                           "ERROR: High.mp4 has note 200, outside 0–127: no trigger plays it until "
+                           "its note is changed"}));
+    EXPECT_TRUE(logMessages().at(3).startsWith("Loaded project")) << "nothing about Fine.mp4";
+    EXPECT_EQ(song(0).note, 200) << "kept for the performer to edit";
+    EXPECT_EQ(song(1).note, -3);
+    EXPECT_EQ(song(2).url, QUrl(QStringLiteral("clips/Near.mp4")));
 }
 
 TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess) {

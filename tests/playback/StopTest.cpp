@@ -169,3 +169,34 @@ TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherSto
     Q_EMIT next.itemDidPlayToEnd(next.currentItem().get());
     EXPECT_TRUE(model().state().isStopping());
 }
+
+// Played for real: every play of a looping song loops, on either deck, also after the deck's
+// player has looped another item and after a stop.
+TEST_F(StopTest, TwoLoopingSongsLoopOnEveryPlayAfterEachOtherAndAfterAStop) {
+    const auto shortClip = ClipMaker::Spec().seconds(0.3);
+    Song first = addClip(60, QStringLiteral("A"), shortClip);
+    first.isLooping = true;
+    setSong(first);
+    Song second = addClip(61, QStringLiteral("B"), shortClip);
+    second.isLooping = true;
+    setSong(second);
+
+    // Plays the note and counts the ends of its item; true once it has started over three times.
+    const auto loopsThrice = [&](int note) {
+        model().triggerNote(note);
+        MediaPlayer& player = *model().decks().player(model().state().activeDeck());
+        const MediaItem* item = player.currentItem().get();
+        int ends = 0;
+        const auto counting = QObject::connect(&player, &MediaPlayer::itemDidPlayToEnd,
+                                               [&](MediaItem* ended) { ends += ended == item; });
+        const bool hasLooped = waitUntil([&] { return ends >= 3; }, 8000);
+        QObject::disconnect(counting);
+        return hasLooped;
+    };
+    EXPECT_TRUE(loopsThrice(60));
+    EXPECT_TRUE(loopsThrice(61));
+    EXPECT_TRUE(loopsThrice(60));
+    model().stopPlayback();
+    runPendingTask();
+    EXPECT_TRUE(loopsThrice(61));
+}

@@ -133,6 +133,15 @@ TEST(VideoRendererTest, ASourceWithoutAFrameFreesTheSlotAndDrawsNothing) {
     EXPECT_EQ(bench.renderer->inFlightFrames().pendingCount(), 0);
 }
 
+TEST(VideoRendererTest, ASourceThatHasNoPictureAnyMoreLeavesTheDrawableEmpty) {
+    RendererBench bench;
+    bench.target.draw(*bench.renderer);
+    bench.renderer->setTextureSource(std::make_shared<EmptySource>());
+    bench.target.draw(*bench.renderer);
+    EXPECT_EQ(bench.target.read().pixel(5, 5), qRgba(0, 0, 0, 0))
+        << "the earlier picture is gone; the deck adds nothing to the composite";
+}
+
 TEST(VideoRendererTest, ASourceIsSetUpOnceBeforeItsFirstFrame) {
     RendererBench bench;
     EXPECT_EQ(bench.source->setupCount(), 0) << "set up on the render thread, when first drawn";

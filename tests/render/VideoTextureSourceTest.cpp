@@ -98,7 +98,8 @@ TEST(VideoTextureSourceTest, AFailedItemKeepsThePreferredFPS) {
     EXPECT_EQ(source.preferredFPS(), 60);
 }
 
-TEST(VideoTextureSourceTest, GivesNoFrameBeforeTheFirstPictureAndTheCachedOneWhilePaused) {
+TEST(VideoTextureSourceTest,
+     GivesNoFrameBeforeTheFirstPictureOfEachItemAndTheCachedOneWhilePaused) {
     OffscreenGl context;
     ASSERT_TRUE(context.isValid());
     ClipMaker clips;
@@ -118,6 +119,15 @@ TEST(VideoTextureSourceTest, GivesNoFrameBeforeTheFirstPictureAndTheCachedOneWhi
     EXPECT_EQ(again->texture, first->texture) << "the paused player shows its cached frame";
     EXPECT_EQ(source.frameCount(), 1u);
     EXPECT_EQ(source.cachedFrame()->texture, first->texture);
+
+    // A new item shows nothing of the one before: not while it opens, nor once it failed.
+    auto broken = std::make_shared<MediaItem>(clips.path(QStringLiteral("missing.mp4")));
+    player->replaceCurrentItem(broken);
+    EXPECT_FALSE(source.frame(HostClock::seconds(), {320, 180}).has_value());
+    EXPECT_FALSE(source.cachedFrame().has_value());
+    ASSERT_TRUE(waitUntil([&] { return broken->status() == MediaItem::Status::Failed; }));
+    EXPECT_FALSE(source.frame(HostClock::seconds(), {320, 180}).has_value());
+    EXPECT_FALSE(source.cachedFrame().has_value());
 }
 
 TEST(VideoTextureSourceTest, AKnownColourReadsBackFromThePlanesOfEachFormat) {

@@ -109,36 +109,36 @@ QString ClipMaker::make(const Spec& spec) {
                                                : QStringLiteral("aac"));
     if (spec.isIndexFirst)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+    // Tags are written by a second pass that copies the streams: the ffmpeg tool turns
+    // "rotate" into a display matrix only when it copies.
+    QStringList tagging;
+    if (spec.displayRotation != 0)
+        tagging << QStringLiteral("-metadata:s:v:0")
+                << QStringLiteral("rotate=%1").arg(spec.displayRotation);
+    for (const QString& tag : spec.videoTags)
+        tagging << QStringLiteral("-metadata:s:v:0") << tag;
 
     // The same arguments make the same clip: the cache names it after them.
-    // The rotation is written by a second run that copies the streams: the encoding run drops
-    // the rotate tag.
-    const QStringList rotation =
-        spec.displayRotation == 0
-            ? QStringList()
-            : QStringList{QStringLiteral("-metadata:s:v:0"),
-                          QStringLiteral("rotate=%1").arg(spec.displayRotation)};
     const QByteArray hash = QCryptographicHash::hash(
-        (arguments + rotation).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1);
-    QString messages;
+        (arguments + tagging).join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1);
+    const auto run = [&](const QStringList& pass) {
+        QString messages;
+        const bool isDone = runFfmpeg(pass, dir_.filePath(QStringLiteral("ffmpeg.log")), &messages);
+        EXPECT_TRUE(isDone) << "ffmpeg " << pass.join(QLatin1Char(' ')).toStdString() << "\n"
+                            << messages.toStdString();
+        return isDone;
+    };
     const QString cached = FixtureCache::file(
         QStringLiteral("%1.%2").arg(QString::fromLatin1(hash.toHex()), spec.extension),
         [&](const QString& path) {
-            const QString log = dir_.filePath(QStringLiteral("ffmpeg.log"));
-            const QString encoded =
-                rotation.isEmpty() ? path
-                                   : dir_.filePath(QStringLiteral("unrotated.") + spec.extension);
-            bool isMade = runFfmpeg(QStringList(arguments) << encoded, log, &messages);
-            if (isMade && !rotation.isEmpty())
-                isMade = runFfmpeg(QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                               QStringLiteral("-y"), QStringLiteral("-i"), encoded,
-                                               QStringLiteral("-c"), QStringLiteral("copy")}
-                                       << rotation << path,
-                                   log, &messages);
-            EXPECT_TRUE(isMade) << "ffmpeg " << arguments.join(QLatin1Char(' ')).toStdString()
-                                << " " << path.toStdString() << "\n"
-                                << messages.toStdString();
-            return isMade;
+            if (tagging.isEmpty())
+                return run(QStringList(arguments) << path);
+            const QString untagged = dir_.filePath(QStringLiteral("untagged.") + spec.extension);
+            return run(QStringList(arguments) << untagged) &&
+                   run(QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                   QStringLiteral("-y"), QStringLiteral("-i"), untagged,
+                                   QStringLiteral("-c"), QStringLiteral("copy")}
+                       << tagging << path);
         });
     if (cached.isEmpty())
         return {};

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -50,6 +51,9 @@ public:
         bool isIndexFirst = false;
         // Every frame a key frame.
         bool isAllKeyFrames = false;
+        // Further tags of the video track, "key=value". Matroska keeps an upper-case "ROTATE"
+        // as a plain tag, not as a display matrix.
+        QStringList videoTags;
 
         Spec& rate(const QString& value) {
             frameRate = value;
@@ -106,6 +110,10 @@ public:
         }
         Spec& allKeyFrames() {
             isAllKeyFrames = true;
+            return *this;
+        }
+        Spec& videoTag(const QString& keyAndValue) {
+            videoTags << keyAndValue;
             return *this;
         }
     };

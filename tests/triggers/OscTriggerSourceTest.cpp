@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,27 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
     fixture.source.setPort(0);
     fixture.source.setEnabled(true);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::error("Invalid port: 0"), 5000);
+}
+
+TEST(OscTriggerSourceTest, APortInUseIsLoggedAndToldToTheEventLogOnce) {
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0));
+    TemporaryDefaults settings;
+    settings.store.setBool("oscEnabled", true);
+    settings.store.setInteger("oscPort", other.localPort());
+    LogCapture log;
+    SourceFixture fixture(&settings.store); // fails at construction, before the wiring
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState().kind, State::Kind::error, 5000);
+    QStringList lines;
+    fixture.source.setEventLog([&](const QString& message, bool isError) {
+        EXPECT_TRUE(isError);
+        lines << message;
+    });
+    const QString expected = QStringLiteral("OSC cannot listen on port %1: %2")
+                                 .arg(other.localPort())
+                                 .arg(fixture.source.serverState().errorText);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("ERROR: ") + expected});
+    EXPECT_EQ(log.count(expected), 1);
 }
 
 TEST(OscTriggerSourceTest, StartsListeningAtConstructionWhenStoredOn) {

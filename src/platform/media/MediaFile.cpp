@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 }
 
 namespace {
@@ -39,7 +40,26 @@ int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
-QString fileError(const QString& path) {
+// The display matrix gives the angle the picture turns counter-clockwise; the older "rotate"
+// tag the degrees it turns clockwise. Angles that are not quarter turns are rounded to one.
+int clockwiseQuarterTurnsOf(const AVStream* video) {
+    double clockwiseDegrees = 0;
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix && size >= 9 * sizeof(int32_t)) {
+        clockwiseDegrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    } else if (const AVDictionaryEntry* tag = av_dict_get(video->metadata, "rotate", nullptr, 0)) {
+        clockwiseDegrees = QString::fromUtf8(tag->value).toDouble();
+    }
+    if (!std::isfinite(clockwiseDegrees)) // a degenerate matrix or a tag that is no number
+        return 0;
+    const int turns = int(std::lround(std::fmod(clockwiseDegrees, 360.0) / 90)) % 4;
+    return turns < 0 ? turns + 4 : turns;
+}
+
+} // namespace
+
+QString MediaFile::fileProblem(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return QStringLiteral("The file does not exist.");
@@ -54,8 +74,6 @@ QString fileError(const QString& path) {
         return QStringLiteral("The file is empty.");
     return {};
 }
-
-} // namespace
 
 QString MediaFile::errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -81,7 +99,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, const std::atomi
             *error = text;
         return nullptr;
     };
-    if (const QString problem = fileError(path); !problem.isEmpty())
+    if (const QString problem = fileProblem(path); !problem.isEmpty())
         return fail(problem);
     FfmpegLog::install();
 
@@ -146,6 +164,7 @@ std::unique_ptr<MediaFile> MediaFile::open(const QString& path, const std::atomi
         file->duration_ = std::nan("");
     if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
         file->nominalFrameRate_ = av_q2d(video->avg_frame_rate);
+    file->clockwiseQuarterTurns_ = clockwiseQuarterTurnsOf(video);
     return file;
 }
 

@@ -34,6 +34,10 @@ public:
     double duration() const { return duration_; }
     // The video track's nominal frame rate; 0 when the file names none.
     double nominalFrameRate() const { return nominalFrameRate_; }
+    // Quarter turns clockwise (0 to 3) that stand the stored pictures upright for display, from
+    // the track's display matrix or, without one, its "rotate" tag (degrees clockwise). A phone
+    // clip shot upright stores landscape pictures and asks for one turn.
+    int clockwiseQuarterTurns() const { return clockwiseQuarterTurns_; }
 
     // Reads the next packet (an FFmpeg error code: 0, AVERROR_EOF or another failure).
     int readPacket(AVPacket* packet);
@@ -41,6 +45,9 @@ public:
     bool seek(double itemTime);
     // Text for an FFmpeg error code.
     static QString errorText(int code);
+    // Why the path cannot be opened as a video file (missing, a folder, not a regular file,
+    // unreadable, empty), for the performer; empty when it may be.
+    static QString fileProblem(const QString& path);
 
 private:
     MediaFile() = default;
@@ -56,4 +63,5 @@ private:
     double startTime_ = 0;
     double duration_ = 0;
     double nominalFrameRate_ = 0;
+    int clockwiseQuarterTurns_ = 0;
 };

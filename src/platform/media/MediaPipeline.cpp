@@ -7,6 +7,7 @@
 #include "platform/media/PlayerSharedState.h"
 #include "platform/media/StreamDecoder.h"
 #include "platform/media/VideoFrameConverter.h"
+#include "platform/media/VideoFrameRotator.h"
 
 #include <chrono>
 #include <cmath>
@@ -31,6 +32,8 @@ constexpr auto idleWait = std::chrono::milliseconds(4);
 constexpr double staleSound = 0.25;
 // Timestamps within this distance name the same picture.
 constexpr double sameTime = 0.001;
+// A picture decoded this far behind the clock means that decoding fell behind.
+constexpr double maxLateness = 0.1;
 
 } // namespace
 
@@ -48,6 +51,9 @@ struct MediaPipeline::Decoding {
     std::unique_ptr<StreamDecoder> video;
     std::unique_ptr<StreamDecoder> audio;
     VideoFrameConverter converter;
+    // Clips stored on their side are converted here first, then turned into the queued frame.
+    int clockwiseQuarterTurns = 0;
+    VideoFrame unturned;
     AudioResampler resampler;
     std::unique_ptr<AVFrame, FrameDeleter> decoded{av_frame_alloc()};
     std::deque<Packet> videoPackets;
@@ -72,6 +78,15 @@ struct MediaPipeline::Decoding {
     double fallbackFrameDuration() const {
         const double rate = file->nominalFrameRate();
         return rate > 0 ? 1.0 / rate : 1.0 / 30;
+    }
+    // Converts the decoded picture into `frame`, turned upright; false when it cannot be.
+    bool convertUpright(VideoFrame& frame) {
+        if (clockwiseQuarterTurns == 0)
+            return converter.convert(decoded.get(), frame);
+        if (!converter.convert(decoded.get(), unturned))
+            return false;
+        VideoFrameRotator::rotate(unturned, clockwiseQuarterTurns, frame);
+        return true;
     }
     double itemTime(int64_t timestamp, const AVStream* stream) const {
         return timestamp == AV_NOPTS_VALUE
@@ -152,11 +167,24 @@ void MediaPipeline::placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> 
 void MediaPipeline::finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame) {
     if (!frame)
         frame = std::move(d.seekCandidate);
-    if (frame)
+    if (frame) {
+        holdClockForLatePicture(*frame);
         state_.frames.push(std::move(frame));
+    }
     d.seekCandidate.reset();
     d.isSeeking = false;
     events_.seekFinished(d.seekNumber);
+}
+
+// Decoding fell behind the clock (a first picture that is slow to come, a clip that decodes
+// slower than real time): the clock goes back to the late picture, so that playback slows down
+// instead of racing through the late pictures to the end. While sound paces the clock, the sound
+// goes on and the pictures catch up with it.
+void MediaPipeline::holdClockForLatePicture(const VideoFrame& frame) {
+    const double now = HostClock::seconds();
+    if (!state_.isClockPacedBySound && state_.clock.rate() > 0 &&
+        state_.clock.time(now) - frame.time > maxLateness)
+        state_.clock.setTime(frame.time, now);
 }
 
 void MediaPipeline::run() {
@@ -174,6 +202,7 @@ void MediaPipeline::run() {
         QString ignored; // a clip whose sound cannot be decoded still plays its picture
         d.audio = StreamDecoder::open(sound, &ignored);
     }
+    d.clockwiseQuarterTurns = d.file->clockwiseQuarterTurns();
     const AVStream* videoStream = d.file->videoStream();
     const AVStream* audioStream = d.audio ? d.file->audioStream() : nullptr;
     events_.ready(d.file->duration(), d.file->nominalFrameRate(), d.audio != nullptr);
@@ -251,17 +280,19 @@ void MediaPipeline::run() {
         if (!d.isVideoDrained && !state_.frames.isFull() && (frame = state_.frames.acquire())) {
             const int received = d.video->receive(d.decoded.get());
             if (received == 0) {
-                if (d.converter.convert(d.decoded.get(), *frame)) {
+                if (d.convertUpright(*frame)) {
                     frame->time = d.itemTime(d.decoded->best_effort_timestamp, videoStream);
                     frame->duration = d.decoded->pkt_duration > 0
                                           ? d.decoded->pkt_duration * av_q2d(videoStream->time_base)
                                           : d.fallbackFrameDuration();
                     d.lastPictureEnd = frame->time + frame->duration;
                     d.decodeErrors = 0;
-                    if (d.isSeeking)
+                    if (d.isSeeking) {
                         placeSoughtPicture(d, std::move(frame));
-                    else
+                    } else {
+                        holdClockForLatePicture(*frame);
                         state_.frames.push(std::move(frame));
+                    }
                     if (const double rate = state_.pendingRate.exchange(0); rate != 0)
                         state_.clock.setRate(rate, HostClock::seconds());
                 }

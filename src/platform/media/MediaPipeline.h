@@ -50,6 +50,7 @@ private:
     void startSeek(Decoding& d);
     void placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> frame);
     void finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame);
+    void holdClockForLatePicture(const VideoFrame& frame);
 
     std::shared_ptr<MediaItem> item_;
     PlayerSharedState& state_;

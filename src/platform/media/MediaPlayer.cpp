@@ -34,6 +34,9 @@ void MediaPlayer::replaceCurrentItem(std::shared_ptr<MediaItem> item) {
     ++generation_;
     finishPreroll(false);
     finishSeeksUpTo(seekCount_, false);
+    // Seeks are counted per item: the new pipeline's end news names the last seek it was given,
+    // 0 before any.
+    seekCount_ = 0;
     state_->frames.clear();
     state_->audio.clear();
     // A running player goes on with the new item once its first picture is there.
@@ -207,11 +210,14 @@ void MediaPlayer::startAudio() {
         return;
     }
     if (sink->start(
-            [this](float* out, int frames, double latency) { pullAudio(out, frames, latency); }))
+            [this](float* out, int frames, double latency) { pullAudio(out, frames, latency); })) {
         audioSink_ = std::move(sink);
+        state_->isClockPacedBySound = true;
+    }
 }
 
 void MediaPlayer::stopAudio() {
+    state_->isClockPacedBySound = false;
     if (auto sink = std::move(audioSink_))
         sink->stop();
 }

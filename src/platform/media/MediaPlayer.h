@@ -107,7 +107,7 @@ private:
     std::atomic<float> gain_{1.0f};
     bool isWaitingForBuffer_ = true;
     Completion prerollCompletion_;
-    uint64_t seekCount_ = 0;
+    uint64_t seekCount_ = 0; // seeks asked of the current item
     std::map<uint64_t, Completion> seekCompletions_;
     std::map<int, QTimer*> timeObservers_;
     int nextObserverToken_ = 1;

@@ -15,4 +15,7 @@ struct PlayerSharedState {
     // A play that waits for pictures: the rate to start at once the first one is decoded
     // (0: none waiting).
     std::atomic<double> pendingRate{0};
+    // True while a sound output moves the clock to what is heard; the decode thread then never
+    // holds the clock back for a late picture.
+    std::atomic<bool> isClockPacedBySound{false};
 };

@@ -26,6 +26,29 @@ std::shared_ptr<MediaItem> load(MediaPlayer& player, const QString& path) {
     return item;
 }
 
+// Takes the player's pictures as a renderer does until the item's end, and gives how far the
+// pictures ran ahead of real time since the first one: above 0 when a picture came early.
+double largestLeadUntilTheEnd(MediaPlayer& player) {
+    bool hasEnded = false;
+    const auto ending =
+        QObject::connect(&player, &MediaPlayer::itemDidPlayToEnd, [&] { hasEnded = true; });
+    double firstShown = -1; // the host time of item time 0, by the first picture
+    double largestLead = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const double now = HostClock::seconds();
+            if (const auto frame = player.frameForItemTime(player.itemTimeForHostTime(now))) {
+                if (firstShown < 0)
+                    firstShown = now - frame->time;
+                largestLead = std::max(largestLead, frame->time - (now - firstShown));
+            }
+            return hasEnded;
+        },
+        60000));
+    QObject::disconnect(ending);
+    return largestLead;
+}
+
 } // namespace
 
 TEST(MediaPlayerTest, OpensAClipAndTellsItsLengthFrameRateAndSound) {
@@ -83,6 +106,67 @@ TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
     }
 }
 
+TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
+    using Format = ClipMaker::PixelFormat;
+    // Blue on the left half, red on the right, 64 × 36 as stored.
+    const QString blueLeft =
+        QStringLiteral("color=red:size=%1:rate=%2,drawbox=x=0:y=0:w=iw/2:h=ih:color=blue:t=fill");
+    struct Case {
+        int matrixRotation; // the ffmpeg tool's rotate, kept as the display matrix
+        QString tag;
+        QString container;
+        Format format;
+        ClipMaker::Codec codec;
+        bool isPortrait;
+        bool isBlueOnTop; // of a portrait picture; on the left of a landscape one
+    };
+    const Case cases[] = {
+        {0, {}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, false, true},
+        // Display matrices: 90° counter-clockwise, then 90° clockwise.
+        {90, {}, QStringLiteral("mp4"), Format::Yuv420p, ClipMaker::Codec::H264, true, false},
+        {270, {}, QStringLiteral("mp4"), Format::Rgb, ClipMaker::Codec::H264, true, true},
+        // The tag alone: degrees clockwise.
+        {0, QStringLiteral("ROTATE=90"), QStringLiteral("mkv"), Format::Yuv420p10,
+         ClipMaker::Codec::Hevc, true, true},
+    };
+    ClipMaker clips;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.matrixRotation);
+        SCOPED_TRACE(c.tag.toStdString());
+        Spec spec = Spec().seconds(0.2).graph(blueLeft).format(c.format).codec(c.codec);
+        spec.container(c.container).rotated(c.matrixRotation);
+        if (!c.tag.isEmpty())
+            spec.videoTag(c.tag);
+        auto player = silentPlayer();
+        load(*player, clips.make(spec));
+        ASSERT_TRUE(MediaTesting::preroll(*player));
+        const auto frame = player->frameForItemTime(0);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->width, c.isPortrait ? 36 : 64);
+        EXPECT_EQ(frame->height, c.isPortrait ? 64 : 36);
+        // Blue is darker than red in luma, and has more blue than red in RGBA.
+        const auto isBlueAt = [&](int x, int y) {
+            const size_t index = size_t(y) * size_t(frame->width) + size_t(x);
+            switch (frame->layout) {
+            case VideoFrameLayout::Rgba:
+                return frame->planes[0][4 * index + 2] > frame->planes[0][4 * index];
+            case VideoFrameLayout::P010:
+                return frame->planes[0][2 * index + 1] < 60; // the high byte
+            case VideoFrameLayout::Nv12:
+                break;
+            }
+            return frame->planes[0][index] < 60;
+        };
+        const int last = c.isPortrait ? frame->height - 4 : frame->width - 4;
+        const auto at = [&](int along) {
+            return c.isPortrait ? isBlueAt(frame->width / 2, along)
+                                : isBlueAt(along, frame->height / 2);
+        };
+        EXPECT_EQ(at(3), c.isBlueOnTop);
+        EXPECT_EQ(at(last), !c.isBlueOnTop);
+    }
+}
+
 TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
     ClipMaker clips;
     auto player = silentPlayer();
@@ -99,6 +183,33 @@ TEST(MediaPlayerTest, PlayingMovesTheClockAndThePictures) {
     const double stopped = player->currentTime();
     QThread::msleep(50);
     EXPECT_DOUBLE_EQ(player->currentTime(), stopped);
+}
+
+// A 4K clip decodes slowly here: a picture in the middle of it comes late, after the pictures
+// from the key frame before it, and later ones may come slower than real time. Playback waits
+// for them rather than racing through late pictures to the end.
+TEST(MediaPlayerTest, AClipThatDecodesSlowlyNeverRunsAheadOfRealTimeToItsEnd) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    load(*player, clips.make(Spec().size(3840, 2160).seconds(2)));
+    player->seek(1.0, MediaPlayer::SeekTolerance::Zero); // 30 pictures after the only key frame
+    player->playImmediately(1.0);
+    EXPECT_LT(largestLeadUntilTheEnd(*player), 0.1);
+}
+
+TEST(MediaPlayerTest, AVariableRateClipKeepsItsGapInFull) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    // Pictures from 0 to 0.47 s, none for 2 s, then pictures from 2.5 s on. Matroska keeps the
+    // gap (an MP4 made by the ffmpeg tool fills it with repeated pictures).
+    load(*player,
+         clips.make(Spec()
+                        .graph(QStringLiteral(
+                            "testsrc2=size=%1:rate=%2,setpts='if(gte(N,15),PTS+2/TB,PTS)'"))
+                        .container(QStringLiteral("mkv"))
+                        .seconds(3.5)));
+    player->playImmediately(1.0);
+    EXPECT_LT(largestLeadUntilTheEnd(*player), 0.1);
 }
 
 TEST(MediaPlayerTest, AnExactSeekShowsThePictureOfThatTime) {
