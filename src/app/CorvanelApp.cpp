@@ -153,9 +153,16 @@ void CorvanelApp::showMainWindow() {
             gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
         mainWindow_ = new MainWindow(*commands_, content);
-        content->setSidebar(new SidebarView({*videoModel_, *midiManager_, *triggerRouter_,
-                                             *windowManager_, store_, new QUndoStack(mainWindow_),
-                                             std::make_unique<QtFileDialogs>(mainWindow_)}));
+        auto* sidebar = new SidebarView(
+            {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
+             new QUndoStack(mainWindow_), std::make_unique<QtFileDialogs>(mainWindow_)});
+        connect(sidebar, &SidebarView::songEditorRequested, this,
+                [this](const QUuid& songID, bool isMidiTab) {
+                    songEditorManager_->openEditor({songID}, isMidiTab
+                                                                 ? SongDetailTab::midiPlayback
+                                                                 : SongDetailTab::choreography);
+                });
+        content->setSidebar(sidebar);
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);

@@ -1,6 +1,8 @@
 #include "sidebar/SidebarView.h"
 
 #include "output/OutputWindowManager.h"
+#include "panels/CardBox.h"
+#include "panels/StatusPanel.h"
 #include "platform/FileDialogs.h"
 #include "playback/VideoPlayerModel.h"
 #include "sidebar/FxRackDisclosure.h"
@@ -19,7 +21,6 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -31,11 +32,9 @@ namespace {
 
 constexpr int iconSide = 36;
 
-QGroupBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setProperty(SymbolIcon::symbolNameProperty, symbol);
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(content);
+CardBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
+    auto* box = new CardBox(title, symbol, parent);
+    box->setContent(content);
     return box;
 }
 
@@ -76,7 +75,7 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(12);
     layout->addWidget(header());
-    layout->addWidget(statusCard());
+    layout->addWidget(statusCard(managers.syphonManager));
     layout->addWidget(quickAddCard());
     layout->addWidget(setlistCard());
     layout->addWidget(accessBanner());
@@ -121,8 +120,8 @@ QWidget* SidebarView::header() {
     return header;
 }
 
-QWidget* SidebarView::statusCard() {
-    outputLine_ = StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, this);
+QWidget* SidebarView::statusCard(SyphonOutputManager& syphonManager) {
+    statusPanel_ = new StatusPanel(videoModel_, windowManager_, syphonManager, this);
     connect(&windowManager_, &OutputWindowManager::isSyphonOnlyChanged, this,
             &SidebarView::refreshOutputLine);
     connect(&windowManager_, &OutputWindowManager::selectedScreenIndexChanged, this,
@@ -130,7 +129,7 @@ QWidget* SidebarView::statusCard() {
     connect(qApp, &QGuiApplication::screenAdded, this, &SidebarView::refreshOutputLine);
     connect(qApp, &QGuiApplication::screenRemoved, this, &SidebarView::refreshOutputLine);
     refreshOutputLine();
-    return card(tr("Status"), QStringLiteral("dot.radiowaves.left.and.right"), outputLine_, this);
+    return card(tr("Status"), QStringLiteral("dot.radiowaves.left.and.right"), statusPanel_, this);
 }
 
 QWidget* SidebarView::quickAddCard() {
@@ -144,6 +143,10 @@ QWidget* SidebarView::setlistCard() {
                                   this);
     connect(toolbar_, &SetlistToolbar::searchTextChanged, tableModel_.get(),
             &SetlistTableModel::setSearchText);
+    connect(toolbar_, &SetlistToolbar::songEditorRequested, this,
+            &SidebarView::songEditorRequested);
+    connect(table_, &SetlistTableView::songEditorRequested, this,
+            &SidebarView::songEditorRequested);
     return card(tr("Setlist"), QStringLiteral("list.bullet.rectangle"),
                 stacked(toolbar_, table_, this), this);
 }
@@ -178,8 +181,7 @@ void SidebarView::refreshOutputLine() {
     const auto line =
         OutputDescription::text(windowManager_.isSyphonOnly(), windowManager_.selectedScreenIndex(),
                                 OutputDescription::currentScreens());
-    outputLine_->setText(line.value_or(QString()));
-    outputLine_->setVisible(line.has_value());
+    statusPanel_->setSubtitle(line.value_or(QString()));
 }
 
 void SidebarView::refreshBanner() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <QUuid>
 
 #include <memory>
 
@@ -17,15 +18,17 @@ class SetlistSelection;
 class SetlistTableModel;
 class SetlistTableView;
 class SetlistToolbar;
+class StatusPanel;
+class SyphonOutputManager;
 class TriggerRouter;
 class UserDefaults;
 class VideoPlayerModel;
 
-// The main window's left column, one scrolling stack: the header, the Status card with the line
-// that names where the output goes, Quick Add, the setlist (its toolbar and table), a banner
-// while videos need their file access granted again, and the FX Rack section. It holds what
-// Quick Add and the setlist share (the selection, the commands) and takes video files dropped
-// anywhere on it.
+// The main window's left column, one scrolling stack: the header, the Status card (the output's
+// state, the conditions that change what the audience sees, and where the output goes), Quick Add,
+// the setlist (its toolbar and table), a banner while videos need their file access granted again,
+// and the FX Rack section. It holds what Quick Add and the setlist share (the selection, the
+// commands) and takes video files dropped anywhere on it.
 class SidebarView : public QScrollArea {
     Q_OBJECT
 
@@ -39,6 +42,7 @@ public:
         MidiManager& midiManager;
         TriggerRouter& router;
         OutputWindowManager& windowManager;
+        SyphonOutputManager& syphonManager;
         UserDefaults& defaults;
         QUndoStack* undoStack; // the main window's history; may be absent
         std::unique_ptr<FileDialogs> fileDialogs;
@@ -53,11 +57,16 @@ public:
     QuickAddView* quickAddView() const { return quickAddView_; }
     SetlistToolbar* setlistToolbar() const { return toolbar_; }
     SetlistTableView* setlistTable() const { return table_; }
-    QLabel* outputLine() const { return outputLine_; }
+    StatusPanel* statusPanel() const { return statusPanel_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The setlist asks for the song editor: the toolbar's edit button and its shortcut, a
+    // double-click on a row, and the row menu's two edit items (the MIDI one on the MIDI tab).
+    void songEditorRequested(const QUuid& songID, bool isMidiTab);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -65,7 +74,7 @@ protected:
 
 private:
     QWidget* header();
-    QWidget* statusCard();
+    QWidget* statusCard(SyphonOutputManager& syphonManager);
     QWidget* quickAddCard();
     QWidget* setlistCard();
     QWidget* accessBanner();
@@ -85,7 +94,7 @@ private:
     QuickAddView* quickAddView_ = nullptr;
     SetlistToolbar* toolbar_ = nullptr;
     SetlistTableView* table_ = nullptr;
-    QLabel* outputLine_ = nullptr;
+    StatusPanel* statusPanel_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;

@@ -1,8 +1,11 @@
 #include "sidebar/SidebarView.h"
 #include "SidebarModelFixture.h"
 #include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
+#include "panels/StatusPanel.h"
 #include "sidebar/FxRackDisclosure.h"
 #include "sidebar/NoteCellEditor.h"
+#include "sidebar/OutputDescription.h"
 #include "sidebar/QuickAddForm.h"
 #include "sidebar/QuickAddView.h"
 #include "sidebar/SetlistCellDelegate.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -36,7 +40,7 @@ protected:
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         sidebarDialogs = scripted.get();
         return std::make_unique<SidebarView>(SidebarView::Managers{
-            model, midi, router, windowManager, defaults, &undoStack, std::move(scripted)});
+            model, midi, router, windowManager, syphon, defaults, &undoStack, std::move(scripted)});
     }
     SetlistTableView& table() { return *sidebar->setlistTable(); }
     SetlistTableModel& rows() { return table().tableModel(); }
@@ -62,6 +66,7 @@ protected:
     MidiManager midi{defaults};
     TriggerRouter router;
     OutputWindowManager windowManager{defaults};
+    SyphonOutputManager syphon{defaults};
     QUndoStack undoStack;
     ScriptedFileDialogs* sidebarDialogs = nullptr;
     std::unique_ptr<SidebarView> sidebar = makeSidebar();
@@ -254,4 +259,15 @@ TEST_F(SidebarViewTest, TheFxRackStaysAsItWasLeftAcrossLaunches) {
     EXPECT_TRUE(reopened.boolForKey(FxRackDisclosure::expandedKey));
     FxRackDisclosure rack(reopened);
     EXPECT_TRUE(rack.isExpanded());
+}
+
+TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
+    StatusPanel* status = sidebar->statusPanel();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->stateLabel(), QStringLiteral("OFF"));
+    const auto where = OutputDescription::text(false, windowManager.selectedScreenIndex(),
+                                               OutputDescription::currentScreens());
+    ASSERT_TRUE(where.has_value());
+    EXPECT_EQ(status->subtitle()->text(), *where);
+    EXPECT_FALSE(status->subtitle()->isHidden());
 }
