@@ -11,8 +11,16 @@ const QString installedTheme = QStringLiteral("breeze");
 // Symbol name → freedesktop icon name. Add a row for each symbol a view shows; keep them sorted.
 const QHash<QString, QString>& table() {
     static const QHash<QString, QString> symbols{
+        {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},
+        {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
+        {QStringLiteral("chevron.down"), QStringLiteral("arrow-down")},
+        {QStringLiteral("chevron.right"), QStringLiteral("arrow-right")},
+        {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
+        {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
+        {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("stop.fill"), QStringLiteral("media-playback-stop")},
+        {QStringLiteral("trash"), QStringLiteral("edit-delete")},
     };
     return symbols;
 }
