@@ -1,5 +1,6 @@
 #include "editor/SongEditorToolbar.h"
 
+#include "editor/AddEventMenu.h"
 #include "editor/EditorTime.h"
 #include "editor/SongEditorToolbarRules.h"
 #include "editor/SongEditorViewModel.h"
@@ -42,7 +43,9 @@ QWidget* divider(QWidget* parent) {
 } // namespace
 
 SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent)
-    : QWidget(parent), model_(&model), deleteButton_(symbolButton(QStringLiteral("trash"), this)),
+    : QWidget(parent), model_(&model),
+      addEventButton_(symbolButton(QStringLiteral("plus.rectangle"), this)),
+      deleteButton_(symbolButton(QStringLiteral("trash"), this)),
       rewindButton_(symbolButton(QStringLiteral("backward.end.fill"), this)),
       playButton_(symbolButton(QStringLiteral("play.fill"), this)),
       followButton_(symbolButton(QStringLiteral("lock.fill"), this)),
@@ -53,6 +56,10 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
       revertButton_(new QPushButton(QStringLiteral("Revert"), this)),
       saveButton_(new QPushButton(QStringLiteral("Save"), this)) {
     setObjectName(QStringLiteral("SongEditorToolbar"));
+    addEventButton_->setText(QStringLiteral("Add Event"));
+    addEventButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addEventButton_->setPopupMode(QToolButton::InstantPopup);
+    addEventButton_->setMenu(new AddEventMenu(model, addEventButton_));
     deleteButton_->setToolTip(QStringLiteral("Delete selected event"));
     fitButton_->setToolTip(QStringLiteral("Fit entire song in view"));
     timeLabel_->setFixedWidth(timeLabelWidth);
@@ -74,6 +81,7 @@ void SongEditorToolbar::buildLayout() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
+    layout->addWidget(addEventButton_);
     layout->addWidget(deleteButton_);
     layout->addWidget(divider(this));
     layout->addWidget(rewindButton_);

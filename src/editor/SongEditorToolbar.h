@@ -9,9 +9,9 @@ class QSlider;
 class QToolButton;
 class SongEditorViewModel;
 
-// The bar across the top of the Choreography tab: delete the selected event; the transport
-// (rewind, play or pause, follow the playhead, the playhead's time); fit the song in view and
-// the zoom slider; revert and save. It keeps no state: every control shows a property of the
+// The bar across the top of the Choreography tab: add an event, delete the selected one; the
+// transport (rewind, play or pause, follow the playhead, the playhead's time); fit the song in view
+// and the zoom slider; revert and save. It keeps no state: every control shows a property of the
 // model and every action calls the model.
 class SongEditorToolbar : public QWidget {
     Q_OBJECT
@@ -19,6 +19,7 @@ class SongEditorToolbar : public QWidget {
 public:
     explicit SongEditorToolbar(SongEditorViewModel& model, QWidget* parent = nullptr);
 
+    QToolButton* addEventButton() const { return addEventButton_; }
     QToolButton* deleteButton() const { return deleteButton_; }
     QToolButton* rewindButton() const { return rewindButton_; }
     QToolButton* playButton() const { return playButton_; }
@@ -43,6 +44,7 @@ private:
     void showUnsavedChanges();
 
     QPointer<SongEditorViewModel> model_;
+    QToolButton* addEventButton_;
     QToolButton* deleteButton_;
     QToolButton* rewindButton_;
     QToolButton* playButton_;

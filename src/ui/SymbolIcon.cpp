@@ -13,12 +13,14 @@ const QHash<QString, QString>& table() {
     static const QHash<QString, QString> symbols{
         {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
+        {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
         {QStringLiteral("chevron.down"), QStringLiteral("arrow-down")},
         {QStringLiteral("chevron.right"), QStringLiteral("arrow-right")},
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
         {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
         {QStringLiteral("stop.fill"), QStringLiteral("media-playback-stop")},
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
     };

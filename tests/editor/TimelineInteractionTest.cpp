@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -148,6 +149,27 @@ TEST_F(TimelineInteraction, FitShowsTheWholeSongAndTheCanvasReportsItsWidth) {
     view->toolbar()->fitButton()->click();
     EXPECT_DOUBLE_EQ(model->zoomLevel(), std::max(visibleWidth / 60, 1.0));
     EXPECT_NEAR(area->width(), visibleWidth, 1);
+}
+
+TEST_F(TimelineInteraction, AddEventMenuAddsTheChosenEffectAtThePlayhead) {
+    QMenu* menu = view->toolbar()->addEventButton()->menu();
+    ASSERT_TRUE(menu);
+    QStringList sections;
+    QAction* strobe = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            sections.append(action->text());
+        else if (action->text() == QStringLiteral("Strobe"))
+            strobe = action;
+    }
+    EXPECT_EQ(sections,
+              (QStringList{"COLOR", "DISTORTION", "STYLE", "TEMPORAL", "IMPACT", "OVERLAY"}));
+    ASSERT_TRUE(strobe);
+    model->setPlayheadPosition(4);
+    strobe->trigger();
+    ASSERT_EQ(model->choreography().events.size(), 2);
+    EXPECT_EQ(model->choreography().events.last().effectID, QStringLiteral("strobe"));
+    EXPECT_DOUBLE_EQ(model->choreography().events.last().startTime, 4);
 }
 
 TEST_F(TimelineInteraction, ClickOnATrackRowExpandsItsTrackAndTheBlockGrows) {
