@@ -17,3 +17,7 @@ BeatSpacing BeatSpacing::of(double bpm, int beatsPerBar, double songDuration, do
         spacing.step = spacing.beatsPerBar;
     return spacing;
 }
+
+TickRange BeatSpacing::marksWithin(double fromX, double toX) const {
+    return TickRange::within(beatWidth, step, step, beatCount, fromX, toX);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/TickRange.h"
+
 #include <QtGlobal>
 
 // How the song's beats lie on the timeline at a zoom: a beat's width in points, how many beats
@@ -15,4 +17,9 @@ struct BeatSpacing {
 
     static BeatSpacing of(double bpm, int beatsPerBar, double songDuration, double zoom,
                           double beatGap, double barGap);
+
+    // The beats that get a mark between two x positions.
+    TickRange marksWithin(double fromX, double toX) const;
+    double x(qint64 beat) const { return double(beat) * beatWidth; }
+    bool isBarStart(qint64 beat) const { return beat % beatsPerBar == 0; }
 };

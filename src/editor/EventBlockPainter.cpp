@@ -1,5 +1,6 @@
 #include "editor/EventBlockPainter.h"
 
+#include "editor/ColorOpacity.h"
 #include "render/EffectCategory.h"
 #include "triggers/ChoreographyEvent.h"
 #include "ui/StageStyle.h"
@@ -14,11 +15,6 @@ constexpr double titleInsetY = 3;
 constexpr double titleHeight = 12;
 constexpr double previewInset = 4;
 
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The first curve through its keyframes, value 1 at the top of the rectangle.
 void paintCurvePreview(QPainter& painter, const ParameterCurve& curve, const QRectF& rect,
                        const QColor& color) {
@@ -26,7 +22,7 @@ void paintCurvePreview(QPainter& painter, const ParameterCurve& curve, const QRe
     for (const Keyframe& keyframe : curve.keyframes)
         line.append({rect.left() + keyframe.position * rect.width(),
                      rect.top() + (1 - double(keyframe.value)) * rect.height()});
-    painter.setPen(QPen(withAlpha(color, 0.6), 1));
+    painter.setPen(QPen(withOpacity(color, 0.6), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(line);
 }
@@ -45,12 +41,12 @@ void EventBlockPainter::paint(QPainter& painter, const ChoreographyEvent& event,
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.fillPath(shape, withAlpha(color, isSelected ? 0.45 : 0.25));
+    painter.fillPath(shape, withOpacity(color, isSelected ? 0.45 : 0.25));
     painter.strokePath(shape,
-                       isSelected ? QPen(StageStyle::accent, 2) : QPen(withAlpha(color, 0.5), 1));
+                       isSelected ? QPen(StageStyle::accent, 2) : QPen(withOpacity(color, 0.5), 1));
     painter.setClipRect(rect);
     painter.setFont(StageStyle::monospacedFont(9, QFont::Medium));
-    painter.setPen(withAlpha(Qt::white, 0.8));
+    painter.setPen(withOpacity(Qt::white, 0.8));
     const QRectF titleRect(rect.left() + titleInsetX, rect.top() + titleInsetY,
                            rect.width() - titleInsetX, titleHeight);
     painter.drawText(

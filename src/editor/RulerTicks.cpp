@@ -51,15 +51,14 @@ QList<RulerTick> RulerTicks::inBeats(double zoom, double songDuration, double bp
         return ticks;
     const BeatSpacing beats = BeatSpacing::of(bpm, beatsPerBar, songDuration, zoom,
                                               minimumBeatSpacing, minimumBarSpacing);
-    const TickRange range =
-        TickRange::within(beats.beatWidth, beats.step, beats.step, beats.beatCount, fromX, toX);
+    const TickRange range = beats.marksWithin(fromX, toX);
     for (qint64 beat = range.first; beat <= range.last; beat += range.step) {
-        const bool isBarStart = beat % beats.beatsPerBar == 0;
+        const bool isBarStart = beats.isBarStart(beat);
         QString text;
         if (isBarStart)
             text = QString::number(beat / beats.beatsPerBar + 1) +
                    (beats.step == 1 ? QStringLiteral("|1") : QString());
-        ticks.append({beats.secondsPerBeat * double(beat) * zoom, isBarStart, text});
+        ticks.append({beats.x(beat), isBarStart, text});
     }
     return ticks;
 }

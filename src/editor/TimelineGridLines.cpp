@@ -36,10 +36,9 @@ QList<GridLine> TimelineGridLines::inBeats(double zoom, double songDuration, dou
         return lines;
     const BeatSpacing beats = BeatSpacing::of(bpm, beatsPerBar, songDuration, zoom,
                                               minimumLineSpacing, minimumLineSpacing);
-    const TickRange range =
-        TickRange::within(beats.beatWidth, beats.step, beats.step, beats.beatCount, fromX, toX);
+    const TickRange range = beats.marksWithin(fromX, toX);
     for (qint64 beat = range.first; beat <= range.last; beat += range.step)
-        lines.append({zoom * (beats.secondsPerBeat * double(beat)), beat % beats.beatsPerBar == 0});
+        lines.append({beats.x(beat), beats.isBarStart(beat)});
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/TrackHeaderColumn.h"
 
+#include "editor/ColorOpacity.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/TrackHeaderRows.h"
 #include "render/EffectCategory.h"
@@ -16,11 +17,6 @@ constexpr double headerLineHeight = 28;
 constexpr double chevronSize = 12;
 constexpr double dotSize = 6;
 constexpr double detailInset = 24;
-
-QColor faded(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 void paintCategoryHeader(QPainter& painter, const TrackHeaderRows::Row& row, double width) {
     const QRectF rect(0, row.y, width, row.height);
@@ -51,7 +47,7 @@ void paintTrackRow(QPainter& painter, const TrackHeaderRows::Row& row, int event
     painter.setFont(StageStyle::monospacedFont(9, QFont::Medium));
     const double badgeWidth = painter.fontMetrics().horizontalAdvance(count) + 10;
     const QRectF badge(width - inset - badgeWidth, centreY - 7, badgeWidth, 14);
-    painter.setBrush(faded(color, 0.15));
+    painter.setBrush(withOpacity(color, 0.15));
     painter.drawRoundedRect(badge, 7, 7);
     painter.setPen(color);
     painter.drawText(badge, Qt::AlignCenter, count);
@@ -71,7 +67,7 @@ void paintTrackRow(QPainter& painter, const TrackHeaderRows::Row& row, int event
                          TrackHeaderRows::eventSummary(eventCount));
     }
     painter.fillRect(QRectF(0, row.y + row.height - 0.5, width, 0.5),
-                     faded(StageStyle::surfaceStroke, 0.06));
+                     withOpacity(StageStyle::surfaceStroke, 0.06));
 }
 
 } // namespace
@@ -117,13 +113,13 @@ void TrackHeaderColumn::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
 
     const QRectF videoRow(0, blankBandHeight, width(), videoRowHeight);
-    painter.fillRect(videoRow, faded(StageStyle::white04, 0.02));
+    painter.fillRect(videoRow, withOpacity(StageStyle::white04, 0.02));
     painter.setFont(StageStyle::monospacedFont(9, QFont::Bold));
     painter.setPen(StageStyle::tertiaryText);
     painter.drawText(videoRow.adjusted(inset, 0, -inset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("VIDEO"));
     painter.fillRect(QRectF(0, videoRow.bottom() - 0.5, width(), 0.5),
-                     faded(StageStyle::surfaceStroke, 0.06));
+                     withOpacity(StageStyle::surfaceStroke, 0.06));
 }
 
 void TrackHeaderColumn::paintEmptyState(QPainter& painter) const {
