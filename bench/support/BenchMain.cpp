@@ -1,8 +1,9 @@
 // The main of every benchmark program: one application object (on the display when there is
-// one, so that GPU benchmarks get OpenGL), then Google Benchmark.
+// one, so that GPU benchmarks get OpenGL; a widgets application, so that views can be drawn),
+// then Google Benchmark.
 #include "platform/ApplicationSetup.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     prepareApplication();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

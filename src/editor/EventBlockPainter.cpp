@@ -6,7 +6,6 @@
 #include "ui/StageStyle.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -14,6 +13,7 @@ constexpr double titleInsetX = 5;
 constexpr double titleInsetY = 3;
 constexpr double titleHeight = 12;
 constexpr double previewInset = 4;
+constexpr double minimumTextWidth = 16;
 
 // The first curve through its keyframes, value 1 at the top of the rectangle.
 void paintCurvePreview(QPainter& painter, const ParameterCurve& curve, const QRectF& rect,
@@ -39,11 +39,14 @@ void EventBlockPainter::paint(QPainter& painter, const ChoreographyEvent& event,
     const QColor color = EffectCategory::category(event.effectID).displayColor();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
-    painter.fillPath(shape, withOpacity(color, isSelected ? 0.45 : 0.25));
-    painter.strokePath(shape,
-                       isSelected ? QPen(StageStyle::accent, 2) : QPen(withOpacity(color, 0.5), 1));
+    painter.setBrush(withOpacity(color, isSelected ? 0.45 : 0.25));
+    painter.setPen(isSelected ? QPen(StageStyle::accent, 2) : QPen(withOpacity(color, 0.5), 1));
+    painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    // A block too narrow for a letter shows its colour only.
+    if (rect.width() < minimumTextWidth) {
+        painter.restore();
+        return;
+    }
     painter.setClipRect(rect);
     painter.setFont(StageStyle::monospacedFont(9, QFont::Medium));
     painter.setPen(withOpacity(Qt::white, 0.8));

@@ -23,6 +23,13 @@ QColor white(double alpha) {
     return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
 
+// A grid line: thinner than a pixel is drawn one pixel wide and fainter, the cheap way.
+QPen gridPen(double alpha, double width) {
+    QPen pen(white(width < 1 ? alpha * width : alpha), 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 } // namespace
 
 TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent)
@@ -67,7 +74,10 @@ const ChoreographyEvent* TimelineTrackArea::eventWithID(const QUuid& eventID) co
 
 void TimelineTrackArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRectF exposed = event->rect();
+    // The area is as wide as the song; only the part the scroll area shows is ever drawn.
+    const QRectF exposed = event->rect().intersected(visibleRegion().boundingRect());
+    if (exposed.isEmpty())
+        return;
     paintGrid(painter, exposed);
     paintBlocks(painter, exposed);
     paintedPlayheadX_ = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
@@ -85,7 +95,7 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) cons
               : TimelineGridLines::inSeconds(zoom, duration, exposed.left() - 1, right);
     for (const GridLine& line : lines) {
         const double alpha = beats ? (line.isMajor ? 0.12 : 0.04) : (line.isMajor ? 0.08 : 0.03);
-        painter.setPen(QPen(white(alpha), line.isMajor ? 1 : 0.5));
+        painter.setPen(gridPen(alpha, line.isMajor ? 1 : 0.5));
         painter.drawLine(QPointF(line.x, exposed.top()), QPointF(line.x, exposed.bottom() + 1));
     }
     const TrackRowGuides rows =
@@ -93,10 +103,10 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) cons
     for (const TrackRowGuides::Band& band : rows.bands)
         painter.fillRect(QRectF(exposed.left(), band.y, exposed.width(), band.height),
                          white(0.015));
-    painter.setPen(QPen(white(0.06), 0.5));
+    painter.setPen(gridPen(0.06, 0.5));
     for (double y : rows.categoryLines)
         painter.drawLine(QPointF(exposed.left(), y), QPointF(exposed.right() + 1, y));
-    painter.setPen(QPen(white(0.04), 0.5));
+    painter.setPen(gridPen(0.04, 0.5));
     for (double y : rows.trackLines)
         painter.drawLine(QPointF(exposed.left(), y), QPointF(exposed.right() + 1, y));
 }
