@@ -1,6 +1,7 @@
 #include "editor/SongEditorWindowManager.h"
 
 #include "editor/EditorKeyHandler.h"
+#include "editor/SongEditorView.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/SongEditorWindow.h"
 #include "playback/VideoPlayerModel.h"
@@ -67,6 +68,7 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
     auto* window = new SongEditorWindow(song.name);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setCloseGuard([this] { return resolveUnsavedChanges(); });
+    window->setContent(new SongEditorView(*editorViewModel_));
     connect(
         window, &SongEditorWindow::closed, window, [this, window] { editorWindowDidClose(window); },
         Qt::QueuedConnection);

@@ -14,11 +14,14 @@ const QHash<QString, QString>& table() {
     static const QHash<QString, QString> symbols{
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
+        {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
         {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down")},
+        {QStringLiteral("chevron.right"), QStringLiteral("arrow-right")},
         {QStringLiteral("chevron.up"), QStringLiteral("go-up")},
         {QStringLiteral("circle.dotted"), QStringLiteral("draw-circle")},
         {QStringLiteral("clock.badge"), QStringLiteral("player-time")},
@@ -34,12 +37,16 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("film"), QStringLiteral("video-x-generic")},
         {QStringLiteral("folder"), QStringLiteral("document-open")},
         {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-media-playlist")},
+        {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
+        {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
+        {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
         {QStringLiteral("perspective"), QStringLiteral("perspective")},
         {QStringLiteral("play.circle.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.display"), QStringLiteral("video-display")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
+        {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
         {QStringLiteral("sidebar.right"), QStringLiteral("sidebar-expand-left")},
@@ -67,6 +74,12 @@ void useInstalledTheme() {
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(installedTheme);
     QIcon::setFallbackThemeName(installedTheme);
+}
+
+QStringList symbolNames() {
+    QStringList names = table().keys();
+    names.sort();
+    return names;
 }
 
 QString themeIconName(const QString& symbolName) {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 class QAbstractButton;
 
@@ -16,6 +17,8 @@ inline constexpr const char* symbolNameProperty = "symbolName";
 // Makes the icon theme installed with the program the one icons come from; once, at start-up,
 // before the first view asks for an icon.
 void useInstalledTheme();
+// Every symbol of the table, sorted.
+QStringList symbolNames();
 // The theme icon's name for the symbol; empty for a symbol the table lacks.
 QString themeIconName(const QString& symbolName);
 // The symbol's icon; a null icon for a symbol the table lacks.

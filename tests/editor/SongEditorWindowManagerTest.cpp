@@ -227,6 +227,27 @@ TEST_F(SongEditorKeys, KeysActOnlyWhileTheEditorIsTheActiveWindowAndNoTextIsEdit
     EXPECT_FALSE(model->isPlaying());
 }
 
+TEST_F(SongEditorKeys, UndoAndRedoWorkOnEitherTabCopyOnlyOnTheChoreographyTab) {
+    model->addEvent(QStringLiteral("invert"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(model->choreography().events.isEmpty());
+
+    model->setSelectedTab(SongDetailTab::midiPlayback);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(model->choreography().events.size(), 1);
+    model->setSelectedEventID(model->choreography().events.first().id);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(model->clipboard()) << "the MIDI tab leaves copy to others";
+    EXPECT_EQ(model->choreography().events.size(), 1);
+
+    model->setSelectedTab(SongDetailTab::choreography);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(model->clipboard());
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(model->choreography().events.size(), 2);
+}
+
 TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(50);

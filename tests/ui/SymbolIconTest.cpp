@@ -8,52 +8,14 @@
 
 TEST(SymbolIconTest, EverySymbolOfTheTableHasAnIconInTheInstalledTheme) {
     StageStyle::applyTo(*qApp);
-    for (const char* symbol : {"arrow.counterclockwise",
-                               "arrow.left.and.right",
-                               "arrow.triangle.2.circlepath",
-                               "bolt.fill",
-                               "checkerboard.rectangle",
-                               "checkmark",
-                               "chevron.down",
-                               "chevron.up",
-                               "circle.dotted",
-                               "clock.badge",
-                               "cpu",
-                               "doc.badge.plus",
-                               "doc.text",
-                               "dot.circle",
-                               "dot.circle.fill",
-                               "dot.radiowaves.left.and.right",
-                               "exclamationmark.triangle.fill",
-                               "eye.slash",
-                               "eye.slash.fill",
-                               "film",
-                               "folder",
-                               "list.bullet.rectangle",
-                               "perspective",
-                               "play.circle.fill",
-                               "play.display",
-                               "play.fill",
-                               "play.rectangle",
-                               "plus",
-                               "rectangle.split.2x1",
-                               "sidebar.left",
-                               "sidebar.right",
-                               "sidebar.squares.left",
-                               "slider.horizontal.3",
-                               "sparkles",
-                               "speaker.slash.fill",
-                               "stop.circle.fill",
-                               "stop.fill",
-                               "text.alignleft",
-                               "trash",
-                               "wand.and.stars",
-                               "waveform.path"}) {
-        SCOPED_TRACE(symbol);
-        const QString name = SymbolIcon::themeIconName(QLatin1String(symbol));
+    const QStringList symbols = SymbolIcon::symbolNames();
+    ASSERT_FALSE(symbols.isEmpty());
+    for (const QString& symbol : symbols) {
+        SCOPED_TRACE(symbol.toStdString());
+        const QString name = SymbolIcon::themeIconName(symbol);
         ASSERT_FALSE(name.isEmpty());
         EXPECT_TRUE(QIcon::hasThemeIcon(name));
-        EXPECT_FALSE(SymbolIcon::icon(QLatin1String(symbol)).pixmap(16, 16).isNull());
+        EXPECT_FALSE(SymbolIcon::icon(symbol).pixmap(16, 16).isNull());
     }
     EXPECT_TRUE(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
 }

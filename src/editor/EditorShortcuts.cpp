@@ -1,0 +1,28 @@
+#include "editor/EditorShortcuts.h"
+
+#include "editor/SongEditorViewModel.h"
+
+const QList<EditorShortcuts::Shortcut>& EditorShortcuts::all() {
+    static const QList<Shortcut> shortcuts{
+        {QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false,
+         [](SongEditorViewModel& model) { model.undo(); }},
+        {QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false,
+         [](SongEditorViewModel& model) { model.redo(); }},
+        {QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), true,
+         [](SongEditorViewModel& model) { model.copySelectedEvent(); }},
+        {QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), true,
+         [](SongEditorViewModel& model) { model.pasteEvent(); }},
+        {QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), true,
+         [](SongEditorViewModel& model) { model.duplicateSelectedEvent(); }},
+        {QStringLiteral("Go to Start"), QKeySequence(Qt::Key_Home), true,
+         [](SongEditorViewModel& model) {
+             model.setPlayheadPosition(0);
+             model.seek(0);
+         }},
+    };
+    return shortcuts;
+}
+
+bool EditorShortcuts::isActive(const Shortcut& shortcut, SongDetailTab tab) {
+    return !shortcut.isChoreographyOnly || tab == SongDetailTab::choreography;
+}

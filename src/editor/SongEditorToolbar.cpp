@@ -1,0 +1,172 @@
+#include "editor/SongEditorToolbar.h"
+
+#include "editor/AddEventMenu.h"
+#include "editor/EditorTime.h"
+#include "editor/SongEditorToolbarRules.h"
+#include "editor/SongEditorViewModel.h"
+#include "editor/TimelineScale.h"
+#include "ui/StageStyle.h"
+#include "ui/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int timeLabelWidth = 72;
+constexpr int zoomSliderWidth = 120;
+
+QToolButton* symbolButton(const QString& symbol, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    SymbolIcon::apply(*button, symbol);
+    return button;
+}
+
+QWidget* divider(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setFixedSize(1, 20);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, StageStyle::surfaceStroke);
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent)
+    : QWidget(parent), model_(&model),
+      addEventButton_(symbolButton(QStringLiteral("plus.rectangle"), this)),
+      deleteButton_(symbolButton(QStringLiteral("trash"), this)),
+      rewindButton_(symbolButton(QStringLiteral("backward.end.fill"), this)),
+      playButton_(symbolButton(QStringLiteral("play.fill"), this)),
+      followButton_(symbolButton(QStringLiteral("lock.fill"), this)),
+      timeLabel_(StageStyle::label({}, StageStyle::monospacedFont(12, QFont::Medium),
+                                   StageStyle::secondaryText, this)),
+      fitButton_(symbolButton(QStringLiteral("arrow.left.and.right.square"), this)),
+      zoomSlider_(new QSlider(Qt::Horizontal, this)),
+      revertButton_(new QPushButton(QStringLiteral("Revert"), this)),
+      saveButton_(new QPushButton(QStringLiteral("Save"), this)) {
+    setObjectName(QStringLiteral("SongEditorToolbar"));
+    addEventButton_->setText(QStringLiteral("Add Event"));
+    addEventButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addEventButton_->setPopupMode(QToolButton::InstantPopup);
+    addEventButton_->setMenu(new AddEventMenu(model, addEventButton_));
+    deleteButton_->setToolTip(QStringLiteral("Delete selected event"));
+    fitButton_->setToolTip(QStringLiteral("Fit entire song in view"));
+    timeLabel_->setFixedWidth(timeLabelWidth);
+    timeLabel_->setAlignment(Qt::AlignCenter);
+    zoomSlider_->setRange(int(TimelineScale::minimumZoom), int(TimelineScale::maximumZoom));
+    zoomSlider_->setFixedWidth(zoomSliderWidth);
+    saveButton_->setDefault(true);
+    buildLayout();
+    connectActions();
+    observeModel();
+    showSelection();
+    showTransport();
+    showTime();
+    showZoom();
+    showUnsavedChanges();
+}
+
+void SongEditorToolbar::buildLayout() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(10);
+    layout->addWidget(addEventButton_);
+    layout->addWidget(deleteButton_);
+    layout->addWidget(divider(this));
+    layout->addWidget(rewindButton_);
+    layout->addWidget(playButton_);
+    layout->addWidget(followButton_);
+    layout->addWidget(timeLabel_);
+    layout->addWidget(divider(this));
+    layout->addWidget(fitButton_);
+    layout->addWidget(zoomSlider_);
+    layout->addStretch(1);
+    layout->addWidget(revertButton_);
+    layout->addWidget(saveButton_);
+}
+
+void SongEditorToolbar::connectActions() {
+    SongEditorViewModel* model = model_;
+    connect(deleteButton_, &QToolButton::clicked, model, &SongEditorViewModel::deleteSelectedEvent);
+    connect(rewindButton_, &QToolButton::clicked, model, [model] {
+        model->setPlayheadPosition(0);
+        model->seek(0);
+    });
+    connect(playButton_, &QToolButton::clicked, model, [model] {
+        if (model->isPlaying())
+            model->stopPreview();
+        else
+            model->startPreview();
+    });
+    connect(followButton_, &QToolButton::clicked, model,
+            [model] { model->setIsFollowPlayhead(!model->isFollowPlayhead()); });
+    connect(fitButton_, &QToolButton::clicked, model, [model] {
+        if (const auto zoom =
+                TimelineScale::fitZoom(model->songDuration(), model->timelineCanvasWidth()))
+            model->setZoomLevel(*zoom);
+    });
+    connect(zoomSlider_, &QSlider::valueChanged, model,
+            [model](int zoom) { model->setZoomLevel(zoom); });
+    connect(revertButton_, &QPushButton::clicked, model, &SongEditorViewModel::revert);
+    connect(saveButton_, &QPushButton::clicked, model, &SongEditorViewModel::save);
+}
+
+void SongEditorToolbar::observeModel() {
+    SongEditorViewModel* model = model_;
+    connect(model, &SongEditorViewModel::selectedEventIDChanged, this,
+            &SongEditorToolbar::showSelection);
+    connect(model, &SongEditorViewModel::isPlayingChanged, this, &SongEditorToolbar::showTransport);
+    connect(model, &SongEditorViewModel::isFollowPlayheadChanged, this,
+            &SongEditorToolbar::showTransport);
+    connect(model, &SongEditorViewModel::playheadPositionChanged, this,
+            &SongEditorToolbar::showTime);
+    connect(model, &SongEditorViewModel::zoomLevelChanged, this, &SongEditorToolbar::showZoom);
+    connect(model, &SongEditorViewModel::isChoreographyDirtyChanged, this,
+            &SongEditorToolbar::showUnsavedChanges);
+    connect(model, &SongEditorViewModel::hasMetadataChangesChanged, this,
+            &SongEditorToolbar::showUnsavedChanges);
+}
+
+void SongEditorToolbar::showSelection() {
+    deleteButton_->setEnabled(model_->selectedEventID().has_value());
+}
+
+void SongEditorToolbar::showTransport() {
+    SymbolIcon::apply(*playButton_, SongEditorToolbarRules::playSymbol(model_->isPlaying()));
+    const bool isFollowing = model_->isFollowPlayhead();
+    SymbolIcon::apply(*followButton_, SongEditorToolbarRules::followSymbol(isFollowing));
+    followButton_->setToolTip(SongEditorToolbarRules::followToolTip(isFollowing));
+}
+
+void SongEditorToolbar::showTime() {
+    timeLabel_->setText(formatEditorTime(model_->playheadPosition()));
+}
+
+void SongEditorToolbar::showZoom() {
+    // The slider shows a zoom beyond its range (zoom to fit has no upper limit) at its end,
+    // without writing the clamped value back.
+    const QSignalBlocker quiet(zoomSlider_);
+    zoomSlider_->setValue(int(std::lround(TimelineScale::clampZoom(model_->zoomLevel()))));
+}
+
+void SongEditorToolbar::showUnsavedChanges() {
+    const bool hasChanges = model_->hasUnsavedChanges();
+    revertButton_->setEnabled(hasChanges);
+    saveButton_->setEnabled(hasChanges);
+}
+
+void SongEditorToolbar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), StageStyle::surfaceFill);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class SongEditorViewModel;
+
+// The bar across the top of the Choreography tab: add an event, delete the selected one; the
+// transport (rewind, play or pause, follow the playhead, the playhead's time); fit the song in view
+// and the zoom slider; revert and save. It keeps no state: every control shows a property of the
+// model and every action calls the model.
+class SongEditorToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SongEditorToolbar(SongEditorViewModel& model, QWidget* parent = nullptr);
+
+    QToolButton* addEventButton() const { return addEventButton_; }
+    QToolButton* deleteButton() const { return deleteButton_; }
+    QToolButton* rewindButton() const { return rewindButton_; }
+    QToolButton* playButton() const { return playButton_; }
+    QToolButton* followButton() const { return followButton_; }
+    QLabel* timeLabel() const { return timeLabel_; }
+    QToolButton* fitButton() const { return fitButton_; }
+    QSlider* zoomSlider() const { return zoomSlider_; }
+    QPushButton* revertButton() const { return revertButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectActions();
+    void observeModel();
+    void showSelection();
+    void showTransport();
+    void showTime();
+    void showZoom();
+    void showUnsavedChanges();
+
+    QPointer<SongEditorViewModel> model_;
+    QToolButton* addEventButton_;
+    QToolButton* deleteButton_;
+    QToolButton* rewindButton_;
+    QToolButton* playButton_;
+    QToolButton* followButton_;
+    QLabel* timeLabel_;
+    QToolButton* fitButton_;
+    QSlider* zoomSlider_;
+    QPushButton* revertButton_;
+    QPushButton* saveButton_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class SongEditorViewModel;
+class TimeRulerView;
+class TimelineStrip;
+class TimelineTrackArea;
+
+// The song editor's timeline: the ruler and the strip above the track area, all scrolling
+// sideways together over the song at the model's zoom; the track area also scrolls up and
+// down. It tells the model its visible width and scroll position, follows the playhead while
+// the preview plays (when the playhead comes near an edge of the visible area it is brought to
+// the middle of its two-hundredth of the song), and brings a new event into view.
+class TimelineCanvasView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TimelineCanvasView(SongEditorViewModel& model, QWidget* parent = nullptr);
+
+    TimeRulerView* ruler() const { return ruler_; }
+    TimelineStrip* strip() const { return strip_; }
+    TimelineTrackArea* trackArea() const { return trackArea_; }
+    QScrollArea* scrollArea() const { return scrollArea_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateContentSize();
+    void followPlayhead();
+    void scrollToRequestedEvent();
+
+    QPointer<SongEditorViewModel> model_;
+    TimeRulerView* ruler_;
+    TimelineStrip* strip_;
+    QScrollArea* scrollArea_;
+    TimelineTrackArea* trackArea_;
+    int followMarker_ = 0;
+};
