@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+bool isParameterMapped(const QList<AudioMapping>& mappings, const QString& parameterID) {
+    return std::any_of(mappings.cbegin(), mappings.cend(), [&](const AudioMapping& mapping) {
+        return mapping.parameterID == parameterID;
+    });
+}
+
 QList<AudioMapping> mergeAudioMappings(QList<AudioMapping> current,
                                        const QList<AudioMapping>& imported) {
     for (const AudioMapping& mapping : imported) {
-        const bool mapped = std::any_of(current.cbegin(), current.cend(), [&](const auto& other) {
-            return other.parameterID == mapping.parameterID;
-        });
-        if (!mapped)
+        if (!isParameterMapped(current, mapping.parameterID))
             current.append(mapping);
     }
     return current;
