@@ -4,6 +4,8 @@
 #include "platform/JsonWriting.h"
 #include "platform/Uuid.h"
 
+#include <algorithm>
+
 QJsonObject AudioMapping::toJson() const {
     return {{QStringLiteral("id"), uuidString(id)},
             {QStringLiteral("parameterID"), parameterID},
@@ -17,7 +19,9 @@ AudioMapping AudioMapping::fromJson(const JsonReader& reader) {
     mapping.id = reader.uuid(QStringLiteral("id"));
     mapping.parameterID = reader.string(QStringLiteral("parameterID"));
     mapping.band = reader.enumeration<AudioBand>(QStringLiteral("band"));
-    mapping.sensitivity = reader.floatNumber(QStringLiteral("sensitivity"));
-    mapping.smoothing = reader.floatNumber(QStringLiteral("smoothing"));
+    mapping.sensitivity = std::clamp(reader.floatNumber(QStringLiteral("sensitivity")),
+                                     minimumSensitivity, maximumSensitivity);
+    mapping.smoothing =
+        std::clamp(reader.floatNumber(QStringLiteral("smoothing")), 0.0f, maximumSmoothing);
     return mapping;
 }
