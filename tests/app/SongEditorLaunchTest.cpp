@@ -10,6 +10,7 @@
 #include "sidebar/SidebarView.h"
 #include "support/TemporaryDefaults.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ TEST(SongEditorLaunchTest, ADoubleClickOnARowOpensTheEditorForThatSong) {
     CorvanelApp app(settings.store);
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    QTRY_VERIFY(app.hasRunWiring());
     app.videoModel().editor().addGeneratorSong(GeneratorType::plasma, 60, true);
     app.videoModel().editor().addGeneratorSong(GeneratorType::spiral, 61, true);
     const QUuid second = app.videoModel().setlist().songs().at(1).id;
@@ -30,8 +32,14 @@ TEST(SongEditorLaunchTest, ADoubleClickOnARowOpensTheEditorForThatSong) {
     auto* sidebar = qobject_cast<SidebarView*>(content->sidebarColumn());
     ASSERT_NE(sidebar, nullptr);
     SetlistTableView& table = *sidebar->setlistTable();
-    const QPoint row = table.visualRect(table.tableModel().index(1, 0)).center();
-    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, row);
+    const QModelIndex name = table.tableModel().index(1, SetlistTableModel::nameColumn);
+    table.scrollTo(name);
+    QTRY_VERIFY(table.viewport()->rect().contains(table.visualRect(name).center()));
+    QSignalSpy asked(sidebar, &SidebarView::songEditorRequested);
+    // A double-click is a press and release, then a second press that the system calls double.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(name).center());
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(name).center());
+    ASSERT_EQ(asked.count(), 1);
 
     SongEditorWindowManager& editors = app.songEditorManager();
     ASSERT_TRUE(editors.isEditorOpen());

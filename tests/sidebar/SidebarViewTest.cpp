@@ -265,8 +265,8 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
     StatusPanel* status = sidebar->statusPanel();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->stateLabel(), QStringLiteral("OFF"));
-    const auto where = OutputDescription::text(false, windowManager.selectedScreenIndex(),
-                                               OutputDescription::currentScreens());
+    windowManager.setSelectedScreenIndex(0);
+    const auto where = OutputDescription::text(false, 0, OutputDescription::currentScreens());
     ASSERT_TRUE(where.has_value());
     EXPECT_EQ(status->subtitle()->text(), *where);
     EXPECT_FALSE(status->subtitle()->isHidden());
