@@ -18,6 +18,8 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
+#include "services/HealthServer.h"
+#include "services/PlaybackRemoteControl.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -88,6 +90,8 @@ void CorvanelApp::createManagers() {
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
     create(songEditorManager_, store_);
+    remoteControl_ = std::make_unique<PlaybackRemoteControl>();
+    create(healthServer_, store_, *remoteControl_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -135,6 +139,9 @@ void CorvanelApp::startUpWiring() {
     songEditorManager_->setVideoModel(videoModel_.get());
     songEditorManager_->setEffectManager(effectManager_.get());
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
+    remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
+                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get()});
+    healthServer_->startIfEnabled();
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
