@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "services/JsonStringLiteral.h"
+#include "services/NoteText.h"
 #include "services/RemoteAccessToken.h"
 #include "services/RemoteControl.h"
 
@@ -83,7 +84,7 @@ HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
 }
 
 HttpResponse HealthRouter::trigger(QByteArrayView noteText) {
-    const std::optional<qint64> note = parseNote(noteText);
+    const std::optional<qint64> note = NoteText::parse(noteText);
     if (!note) {
         qCDebug(Log::network(), "[HealthServer] Invalid note string: '%s'",
                 noteText.toByteArray().constData());
@@ -95,7 +96,7 @@ HttpResponse HealthRouter::trigger(QByteArrayView noteText) {
 }
 
 HttpResponse HealthRouter::arm(QByteArrayView noteText) {
-    const std::optional<qint64> note = parseNote(noteText);
+    const std::optional<qint64> note = NoteText::parse(noteText);
     if (!note || !control_.canArm())
         return invalidNote();
     const std::optional<QString> name = control_.armNote(*note);
@@ -118,21 +119,6 @@ bool HealthRouter::comesFromAnotherSite(const HttpRequest& request) {
         return false;
     // The page's own requests name the address the browser opened, which is the Host it sends.
     return origin != "http://" + request.header("host");
-}
-
-std::optional<qint64> HealthRouter::parseNote(QByteArrayView text) {
-    QByteArrayView digits = text;
-    if (!digits.isEmpty() && (digits.front() == '+' || digits.front() == '-'))
-        digits = digits.sliced(1);
-    if (digits.isEmpty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    bool ok = false;
-    // toLongLong reads the sign itself and says when the value is beyond the 64-bit range.
-    const qint64 note = text.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return note;
 }
 
 QByteArray HealthRouter::lockedPage() {

@@ -3,8 +3,6 @@
 #include "services/HttpRequest.h"
 #include "services/HttpResponse.h"
 
-#include <optional>
-
 class RemoteAccessToken;
 class RemoteControl;
 
@@ -22,8 +20,6 @@ public:
 
     HttpResponse route(const HttpRequest& request);
 
-    // A signed decimal whole number in the 64-bit range, with an optional sign, nothing else.
-    static std::optional<qint64> parseNote(QByteArrayView text);
     // The page served at "/" to a browser that does not hold the token.
     static QByteArray lockedPage();
 
