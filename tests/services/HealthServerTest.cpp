@@ -2,6 +2,7 @@
 
 #include "FakeRemoteControl.h"
 #include "HttpTestClient.h"
+#include "services/HealthDashboardTexts.h"
 #include "services/LocalAddress.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
@@ -18,18 +19,6 @@ quint16 freeTcpPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::AnyIPv4, 0);
     return probe.serverPort();
-}
-
-QString stateText(const HealthServer::State& state) {
-    switch (state.kind) {
-    case HealthServer::State::Kind::listening:
-        return QStringLiteral("listening %1").arg(state.port);
-    case HealthServer::State::Kind::error:
-        return QStringLiteral("error ") + state.errorText;
-    case HealthServer::State::Kind::stopped:
-        return QStringLiteral("stopped");
-    }
-    return {};
 }
 
 } // namespace
@@ -94,16 +83,16 @@ TEST_F(HealthServerTest, APortInUseIsTriedThreeTimesASecondApartThenFails) {
     QStringList states;
     QElapsedTimer clock;
     QObject::connect(server.get(), &HealthServer::stateChanged,
-                     [&] { states.append(stateText(server->state())); });
+                     [&] { states.append(HealthDashboardTexts::stateText(server->state())); });
     clock.start();
     server->setIsEnabled(true);
     ASSERT_TRUE(waitUntil([&] { return states.size() >= 5; }));
     EXPECT_GE(clock.elapsed(), 3 * HealthServer::retryDelayMilliseconds);
     EXPECT_EQ(states.first(4),
-              (QStringList{QStringLiteral("stopped"), QStringLiteral("error Retrying… (1/3)"),
-                           QStringLiteral("error Retrying… (2/3)"),
-                           QStringLiteral("error Retrying… (3/3)")}));
-    EXPECT_TRUE(states.at(4).startsWith(QStringLiteral("error "))) << states.at(4).toStdString();
+              (QStringList{QStringLiteral("Starting…"), QStringLiteral("Error: Retrying… (1/3)"),
+                           QStringLiteral("Error: Retrying… (2/3)"),
+                           QStringLiteral("Error: Retrying… (3/3)")}));
+    EXPECT_TRUE(states.at(4).startsWith(QStringLiteral("Error: "))) << states.at(4).toStdString();
     EXPECT_FALSE(states.at(4).contains(QStringLiteral("Retrying")));
     EXPECT_TRUE(server->isEnabled());
 }
