@@ -20,6 +20,8 @@
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
 #include "sidebar/SidebarView.h"
+#include "services/HealthServer.h"
+#include "services/PlaybackRemoteControl.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -91,6 +93,8 @@ void CorvanelApp::createManagers() {
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
     create(songEditorManager_, store_);
+    remoteControl_ = std::make_unique<PlaybackRemoteControl>();
+    create(healthServer_, store_, *remoteControl_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -143,6 +147,9 @@ void CorvanelApp::startUpWiring() {
         [model = videoModel_.get()](const QString& message, bool isError) {
             model->appendLog(message, isError);
         });
+    remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
+                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get()});
+    healthServer_->startIfEnabled();
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 

@@ -13,12 +13,14 @@
 
 class ChoreographyEngine;
 class EffectManager;
+class HealthServer;
 class LatencyMeasurementView;
 class MidiEffectEngine;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
 class OutputWindowManager;
+class PlaybackRemoteControl;
 class SyphonOutputManager;
 class VideoPlayerModel;
 class SleepManager;
@@ -62,6 +64,7 @@ public:
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
     SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
+    HealthServer& healthServer() { return *healthServer_; }
 
 private:
     void createManagers();
@@ -88,6 +91,9 @@ private:
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     std::shared_ptr<SongEditorWindowManager> songEditorManager_;
+    // What the remote control drives, linked by the wiring; then the server that offers it.
+    std::unique_ptr<PlaybackRemoteControl> remoteControl_;
+    std::shared_ptr<HealthServer> healthServer_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

@@ -39,6 +39,7 @@ const QStringList creationOrder = {
     QStringLiteral("TriggerRouter"),
     QStringLiteral("OscTriggerSource"),
     QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("HealthServer"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

@@ -1,0 +1,134 @@
+#include "services/HealthRouter.h"
+
+#include "platform/Log.h"
+#include "services/JsonStringLiteral.h"
+#include "services/NoteText.h"
+#include "services/RemoteAccessToken.h"
+#include "services/RemoteControl.h"
+
+namespace {
+
+constexpr QByteArrayView apiPrefix = "/api/";
+constexpr QByteArrayView triggerPrefix = "/api/trigger/";
+constexpr QByteArrayView armPrefix = "/api/arm/";
+
+HttpResponse invalidNote() {
+    return HttpResponse::json(400, R"({"error":"invalid note"})", false);
+}
+HttpResponse notReady() {
+    return HttpResponse::json(503, R"({"error":"not ready"})", false);
+}
+HttpResponse forbidden() {
+    return HttpResponse::json(403, R"({"error":"forbidden"})", false);
+}
+QByteArray jsonBool(bool value) {
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+HealthRouter::HealthRouter(RemoteControl& control, RemoteAccessToken& token)
+    : control_(control), token_(token) {}
+
+HttpResponse HealthRouter::route(const HttpRequest& request) {
+    // The query is left out: it carries the token.
+    qCDebug(Log::network(), "[HealthServer] %s %s", request.method.constData(),
+            request.path.constData());
+    const bool holdsToken = token_.matches(request.queryValue("token"));
+    if (request.path == "/" || request.path == "/index.html")
+        return HttpResponse::html(holdsToken ? control_.dashboardPage() : lockedPage());
+    if (!request.path.startsWith(apiPrefix))
+        return HttpResponse::notFound();
+    if (!holdsToken)
+        return forbidden();
+    return routeApi(request);
+}
+
+HttpResponse HealthRouter::routeApi(const HttpRequest& request) {
+    if (request.path == "/api/health")
+        return HttpResponse::json(200, control_.statusJson());
+    // Everything else under /api/ may change the show: a page of another site that makes the
+    // browser ask is refused, whatever it asks for.
+    if (comesFromAnotherSite(request))
+        return forbidden();
+    return routeControl(request);
+}
+
+HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
+    const QByteArray& path = request.path;
+    if (path.startsWith(triggerPrefix))
+        return trigger(QByteArrayView(path).sliced(triggerPrefix.size()));
+    if (path.startsWith(armPrefix))
+        return arm(QByteArrayView(path).sliced(armPrefix.size()));
+    if (path == "/api/stop") {
+        qCDebug(Log::network(), "[HealthServer] Stop requested");
+        control_.stopPlayback();
+        return HttpResponse::json(200, R"({"ok":true})", false);
+    }
+    if (path == "/api/mute") {
+        const std::optional<bool> isMuted = control_.toggleMute();
+        if (!isMuted)
+            return notReady();
+        return HttpResponse::json(200, R"({"ok":true,"isMuted":)" + jsonBool(*isMuted) + '}',
+                                  false);
+    }
+    if (path == "/api/live") {
+        const std::optional<bool> isLive = control_.toggleLive();
+        if (!isLive)
+            return notReady();
+        return HttpResponse::json(200, R"({"ok":true,"isLive":)" + jsonBool(*isLive) + '}', false);
+    }
+    HttpResponse response = HttpResponse::notFound();
+    response.allowsAnyOrigin = false;
+    return response;
+}
+
+HttpResponse HealthRouter::trigger(QByteArrayView noteText) {
+    const std::optional<qint64> note = NoteText::parse(noteText);
+    if (!note) {
+        qCDebug(Log::network(), "[HealthServer] Invalid note string: '%s'",
+                noteText.toByteArray().constData());
+        return invalidNote();
+    }
+    control_.triggerNote(*note);
+    return HttpResponse::json(200, R"({"ok":true,"triggered":)" + QByteArray::number(*note) + '}',
+                              false);
+}
+
+HttpResponse HealthRouter::arm(QByteArrayView noteText) {
+    const std::optional<qint64> note = NoteText::parse(noteText);
+    if (!note || !control_.canArm())
+        return invalidNote();
+    const std::optional<QString> name = control_.armNote(*note);
+    if (!name) {
+        return HttpResponse::json(
+            404, R"({"error":"no song on note )" + QByteArray::number(*note) + R"("})", false);
+    }
+    return HttpResponse::json(200,
+                              R"({"ok":true,"armed":)" + QByteArray::number(*note) + R"(,"name":)" +
+                                  JsonStringLiteral::write(*name) + '}',
+                              false);
+}
+
+bool HealthRouter::comesFromAnotherSite(const HttpRequest& request) {
+    const QByteArray fetchSite = request.header("sec-fetch-site");
+    if (!fetchSite.isEmpty() && fetchSite != "same-origin" && fetchSite != "none")
+        return true;
+    const QByteArray origin = request.header("origin");
+    if (origin.isEmpty())
+        return false;
+    // The page's own requests name the address the browser opened, which is the Host it sends.
+    return origin != "http://" + request.header("host");
+}
+
+QByteArray HealthRouter::lockedPage() {
+    return QByteArrayLiteral(
+        "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Remote</title></head>"
+        "<body style=\"background:#0a0a0e;color:#e5e7eb;font-family:system-ui,sans-serif;"
+        "text-align:center;padding:48px 16px\">"
+        "<p>This address needs its access code.</p>"
+        "<p>Scan the QR code in Corvanel&#8217;s Health Dashboard to open the remote.</p>"
+        "</body></html>");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "services/HealthRouter.h"
+#include "services/RemoteAccessToken.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class HttpListener;
+class RemoteControl;
+class UserDefaults;
+
+// The remote-control server: the performer's switch and port, the listener on every IPv4
+// address and what it is doing, and the address (with its access token) that a phone opens.
+// Off until the performer switches it on. A listener that fails is tried again three times, one
+// second apart, before its failure is shown for good. Main thread.
+class HealthServer : public QObject {
+    Q_OBJECT
+
+public:
+    struct State {
+        enum class Kind { listening, error, stopped };
+        Kind kind = Kind::stopped;
+        quint16 port = 0;
+        QString errorText;
+
+        static State listening(quint16 port) { return {Kind::listening, port, {}}; }
+        static State error(QString text) { return {Kind::error, 0, std::move(text)}; }
+        static State stopped() { return {}; }
+        bool operator==(const State&) const = default;
+    };
+    static constexpr quint16 defaultPort = 8080;
+    static constexpr int retries = 3;
+    static constexpr int retryDelayMilliseconds = 1000;
+    static constexpr int restartDelayMilliseconds = 300;
+
+    HealthServer(UserDefaults& defaults, RemoteControl& control, QObject* parent = nullptr);
+    ~HealthServer() override;
+
+    State state() const { return state_; }
+    bool isEnabled() const { return isEnabled_; }
+    // Stored; switching on (also when already on) starts the listener anew at once.
+    void setIsEnabled(bool isEnabled);
+    quint16 port() const { return port_; }
+    // Stored when it differs; a running server moves to the new port shortly after.
+    void setPort(quint16 port);
+
+    // Starts the listener when the server is on (what the application does once its managers
+    // are linked, and again when the main window shows).
+    void startIfEnabled();
+    void start(quint16 port);
+    void stop();
+
+    // "http://<address>:<port>/?token=<token>": what the phone opens.
+    QString dashboardUrl();
+    // Makes a new access token: every address given out before stops working.
+    void renewToken();
+
+Q_SIGNALS:
+    void stateChanged();
+    void isEnabledChanged();
+    void portChanged();
+    void dashboardUrlChanged();
+
+private:
+    void setState(const State& state);
+    void listenerFailed(quint16 port, const QString& reason);
+
+    UserDefaults& defaults_;
+    RemoteAccessToken token_;
+    HealthRouter router_;
+    State state_;
+    bool isEnabled_ = false;
+    quint16 port_ = defaultPort;
+    int retryCount_ = 0;
+    // Counts listeners started, so that a failure reported late for a replaced one is ignored.
+    int generation_ = 0;
+    std::unique_ptr<HttpListener> listener_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/HttpConnection.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <deque>
+
+// Accepts the remote-control server's clients on one TCP port of every IPv4 address and gives
+// each its own connection. At most `mostConnections` are open at once: a new client beyond
+// that closes the one that has waited longest, so clients that connect and say nothing cannot
+// keep the others out until their timeout.
+class HttpListener : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int mostConnections = 64;
+
+    explicit HttpListener(HttpConnection::Handler handler, QObject* parent = nullptr);
+
+    // Listens on the port; false when the system refuses, with the reason in errorString().
+    bool listen(quint16 port);
+    QString errorString() const { return server_.errorString(); }
+    quint16 port() const { return server_.serverPort(); }
+    int openConnections() const { return int(connections_.size()); }
+
+private:
+    void acceptPending();
+    void connectionFinished(HttpConnection* connection);
+
+    HttpConnection::Handler handler_;
+    QTcpServer server_;
+    // Oldest first.
+    std::deque<HttpConnection*> connections_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/RemoteControl.h"
+#include "services/RemoteLinks.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+
+// The remote control over the application's managers: plays, arms and stops songs of the video
+// player model, mutes its sound, switches the stage output, and tells the status of them all.
+// Each manager is optional until the application links it; what is missing reads as empty or
+// "not ready". Uptime and the age of the last trigger are counted on a monotonic clock.
+class PlaybackRemoteControl : public RemoteControl {
+public:
+    PlaybackRemoteControl();
+
+    void setLinks(RemoteLinks links) { links_ = std::move(links); }
+
+    void triggerNote(qint64 note) override;
+    bool canArm() const override { return links_.videoModel != nullptr; }
+    std::optional<QString> armNote(qint64 note) override;
+    void stopPlayback() override;
+    std::optional<bool> toggleMute() override;
+    std::optional<bool> toggleLive() override;
+    QByteArray statusJson() override;
+    QByteArray dashboardPage() override;
+
+private:
+    RemoteLinks links_;
+    QElapsedTimer sinceStart_;
+    std::optional<QString> lastTriggerName_;
+    QElapsedTimer sinceLastTrigger_;
+};

@@ -1,0 +1,57 @@
+#include "services/RemoteAccessToken.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr qsizetype tokenBytes = 16;
+
+bool looksLikeToken(const QString& text) {
+    if (text.size() != tokenBytes * 2)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+} // namespace
+
+RemoteAccessToken::RemoteAccessToken(UserDefaults& defaults) : defaults_(defaults) {}
+
+QByteArray RemoteAccessToken::value() {
+    const std::optional<QString> stored = defaults_.stringValue(QLatin1String(settingsKey));
+    if (stored && looksLikeToken(*stored))
+        return stored->toLatin1();
+    renew();
+    return defaults_.stringValue(QLatin1String(settingsKey)).value_or(QString()).toLatin1();
+}
+
+void RemoteAccessToken::renew() {
+    QByteArray random(tokenBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(random.data()),
+                                          tokenBytes / sizeof(quint32));
+    store(random.toHex());
+}
+
+bool RemoteAccessToken::matches(QByteArrayView candidate) {
+    const QByteArray token = value();
+    // Every byte is looked at whatever the others hold; only the length is told early, and the
+    // length of every token is the same.
+    if (candidate.size() != token.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < token.size(); ++i)
+        difference |= static_cast<unsigned char>(token.at(i) ^ candidate.at(i));
+    return difference == 0;
+}
+
+void RemoteAccessToken::store(const QByteArray& token) {
+    defaults_.setString(QLatin1String(settingsKey), QString::fromLatin1(token));
+    // The store now holds a secret: its file becomes the user's alone. Later writes replace the
+    // file keeping its permissions.
+    defaults_.flush();
+    QFile::setPermissions(defaults_.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+
+class UserDefaults;
+
+// The secret that the dashboard's address carries: whoever holds it may read the status and
+// use the control routes. Made on first use from the system's secure random source (128 bits,
+// written as 32 hexadecimal digits) and kept in the settings store, whose file is then readable
+// by the user alone. A new one revokes every address given out before. It is never logged.
+class RemoteAccessToken {
+public:
+    static constexpr const char* settingsKey = "healthServerToken";
+
+    explicit RemoteAccessToken(UserDefaults& defaults);
+
+    // The stored token, made and stored first when there is none (or the stored one is not a
+    // token this class made).
+    QByteArray value();
+    // Replaces the token with a new one.
+    void renew();
+    // Whether the text is the token, compared in a time that does not depend on where they
+    // first differ.
+    bool matches(QByteArrayView candidate);
+
+private:
+    void store(const QByteArray& token);
+
+    UserDefaults& defaults_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the remote-control routes ask of the rest of the program. The server's router knows
+// only this; the application's managers stand behind it.
+class RemoteControl {
+public:
+    virtual ~RemoteControl() = default;
+
+    // Records the trigger for the status document and plays the song on that note, if any.
+    virtual void triggerNote(qint64 note) = 0;
+    // Whether songs can be armed at all (the setlist is there).
+    virtual bool canArm() const = 0;
+    // Arms the first song on that note and gives its stored name; nothing when no song has it.
+    virtual std::optional<QString> armNote(qint64 note) = 0;
+    virtual void stopPlayback() = 0;
+    // Turns muting over and gives the new value; nothing when the sound output is not there.
+    virtual std::optional<bool> toggleMute() = 0;
+    // Turns the stage output on or off and gives whether it is now live; nothing when the
+    // output is not there.
+    virtual std::optional<bool> toggleLive() = 0;
+    // The status document and the dashboard page, built anew for each request.
+    virtual QByteArray statusJson() = 0;
+    virtual QByteArray dashboardPage() = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+class EffectManager;
+class MidiManager;
+class OscTriggerSource;
+class OutputWindowManager;
+class SyphonOutputManager;
+class VideoPlayerModel;
+
+// The managers the remote control reads and drives, none owned; each absent until the
+// application links it.
+struct RemoteLinks {
+    VideoPlayerModel* videoModel = nullptr;
+    OutputWindowManager* windowManager = nullptr;
+    std::shared_ptr<EffectManager> effectManager;
+    SyphonOutputManager* syphonManager = nullptr;
+    MidiManager* midiManager = nullptr;
+    OscTriggerSource* oscSource = nullptr;
+};

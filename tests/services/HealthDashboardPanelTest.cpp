@@ -1,0 +1,92 @@
+#include "services/HealthDashboardPanel.h"
+
+#include "FakeRemoteControl.h"
+#include "services/HealthDashboardTexts.h"
+#include "services/HealthServer.h"
+#include "support/TemporaryDefaults.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+quint16 freePanelTestPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class HealthDashboardPanelTest : public ::testing::Test {
+protected:
+    TemporaryDefaults defaults;
+    FakeRemoteControl control;
+    HealthServer server{defaults.store, control};
+};
+
+TEST_F(HealthDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    server.setPort(freePanelTestPort());
+    server.setIsEnabled(true);
+    HealthDashboardPanel panel(server);
+    panel.show();
+    ASSERT_EQ(panel.shownUrl(), server.dashboardUrl());
+    ASSERT_TRUE(panel.shownUrl().contains(QStringLiteral("?token=")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qr.png"));
+    ASSERT_TRUE(panel.shownQrCode().save(path));
+    QProcess decoder;
+    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+    ASSERT_TRUE(decoder.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), panel.shownUrl());
+
+    // A new access code changes the address and its code at once.
+    const QString old = panel.shownUrl();
+    server.renewToken();
+    EXPECT_NE(panel.shownUrl(), old);
+    EXPECT_EQ(panel.shownUrl(), server.dashboardUrl());
+}
+
+TEST_F(HealthDashboardPanelTest, ShowsOnlyTheSwitchWhileOffAndTakesOnlyValidPorts) {
+    HealthDashboardPanel panel(server);
+    panel.show();
+    auto* port = panel.findChild<QLineEdit*>();
+    ASSERT_NE(port, nullptr);
+    EXPECT_FALSE(port->isVisible());
+    EXPECT_TRUE(panel.shownUrl().isEmpty());
+
+    server.setIsEnabled(true);
+    EXPECT_TRUE(port->isVisible());
+    for (const QString& typed : {QStringLiteral("70000"), QStringLiteral("80a"), QString()}) {
+        port->setText(typed);
+        Q_EMIT port->editingFinished();
+        EXPECT_EQ(server.port(), 8080) << typed.toStdString();
+        EXPECT_EQ(port->text(), QStringLiteral("8080"));
+    }
+    port->setText(QStringLiteral("8081"));
+    Q_EMIT port->editingFinished();
+    EXPECT_EQ(server.port(), 8081);
+}
+
+TEST(HealthDashboardTextsTest, TellsEachStateOfTheServer) {
+    EXPECT_EQ(HealthDashboardTexts::stateText(HealthServer::State::listening(8080)),
+              QStringLiteral("Listening on port 8080"));
+    EXPECT_EQ(HealthDashboardTexts::stateText(
+                  HealthServer::State::error(QStringLiteral("Retrying… (1/3)"))),
+              QStringLiteral("Error: Retrying… (1/3)"));
+    EXPECT_EQ(HealthDashboardTexts::stateText(HealthServer::State::stopped()),
+              QStringLiteral("Starting…"));
+    EXPECT_EQ(HealthDashboardTexts::portFromText(QStringLiteral(" 8081 ")), 8081);
+    EXPECT_EQ(HealthDashboardTexts::portFromText(QStringLiteral("65536")), std::nullopt);
+    EXPECT_EQ(HealthDashboardTexts::portFromText(QStringLiteral("-1")), std::nullopt);
+}

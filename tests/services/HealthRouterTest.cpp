@@ -1,0 +1,131 @@
+#include "services/HealthRouter.h"
+
+#include "FakeRemoteControl.h"
+#include "services/HttpRequestReader.h"
+#include "services/NoteText.h"
+#include "services/RemoteAccessToken.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryDefaults.h"
+
+#include <QLoggingCategory>
+
+#include <gtest/gtest.h>
+
+class HealthRouterTest : public ::testing::Test {
+protected:
+    TemporaryDefaults defaults;
+    RemoteAccessToken token{defaults.store};
+    FakeRemoteControl control;
+    HealthRouter router{control, token};
+
+    // The answer to a GET of the target, with "TOKEN" in it replaced by the access token.
+    HttpResponse get(QByteArray target, const QByteArray& headers = {}) {
+        target.replace("TOKEN", token.value());
+        return router.route(
+            HttpRequestReader::parse("GET " + target + " HTTP/1.1\r\n" + headers + "\r\n"));
+    }
+};
+
+namespace {
+
+struct RouteCase {
+    QByteArray target;
+    int status;
+    QByteArray body;
+};
+
+} // namespace
+
+TEST_F(HealthRouterTest, AnswersEveryRouteAsDocumented) {
+    control.songs = {{7, QStringLiteral("Intro")}, {60, QStringLiteral("Say \"hi\"\\now")}};
+    const std::vector<RouteCase> cases = {
+        {"/?token=TOKEN", 200, "<html>dashboard</html>"},
+        {"/index.html?token=TOKEN", 200, "<html>dashboard</html>"},
+        {"/api/health?x=1&token=TOKEN", 200, R"({"songCount":0})"},
+        {"/api/trigger/+7?token=TOKEN", 200, R"({"ok":true,"triggered":7})"},
+        {"/api/trigger/007?token=TOKEN", 200, R"({"ok":true,"triggered":7})"},
+        {"/api/trigger/-3?token=TOKEN", 200, R"({"ok":true,"triggered":-3})"},
+        {"/api/trigger/?token=TOKEN", 400, R"({"error":"invalid note"})"},
+        {"/api/trigger/7/?token=TOKEN", 400, R"({"error":"invalid note"})"},
+        {"/api/trigger/1e2?token=TOKEN", 400, R"({"error":"invalid note"})"},
+        {"/api/trigger/9223372036854775808?token=TOKEN", 400, R"({"error":"invalid note"})"},
+        {"/api/arm/60?token=TOKEN", 200, R"({"ok":true,"armed":60,"name":"Say \"hi\"\\now"})"},
+        {"/api/arm/61?token=TOKEN", 404, R"({"error":"no song on note 61"})"},
+        {"/api/arm/x?token=TOKEN", 400, R"({"error":"invalid note"})"},
+        {"/api/stop?token=TOKEN", 200, R"({"ok":true})"},
+        {"/api/mute?token=TOKEN", 200, R"({"ok":true,"isMuted":true})"},
+        {"/api/live?token=TOKEN", 200, R"({"ok":true,"isLive":true})"},
+        {"/api/stop/?token=TOKEN", 404, "Not Found"},
+        {"/API/STOP?token=TOKEN", 404, "Not Found"},
+        {"/elsewhere", 404, "Not Found"},
+    };
+    for (const RouteCase& c : cases) {
+        const HttpResponse response = get(c.target);
+        EXPECT_EQ(response.status, c.status) << c.target.constData();
+        EXPECT_EQ(response.body, c.body) << c.target.constData();
+    }
+    EXPECT_EQ(control.triggered, (QList<qint64>{7, 7, -3}));
+    EXPECT_EQ(control.armed, QList<qint64>{60});
+    EXPECT_EQ(control.stops, 1);
+}
+
+TEST_F(HealthRouterTest, WithoutTheTokenNothingButTheLockedPageIsServed) {
+    for (const QByteArray& target : {QByteArray("/api/health"), QByteArray("/api/trigger/7?token="),
+                                     QByteArray("/api/stop?token=0123"), QByteArray("/api/nowhere"),
+                                     QByteArray("/api/live?tok=TOKEN")}) {
+        const HttpResponse response = get(target);
+        EXPECT_EQ(response.status, 403) << target.constData();
+        EXPECT_EQ(response.body, R"({"error":"forbidden"})");
+        EXPECT_FALSE(response.allowsAnyOrigin);
+    }
+    EXPECT_EQ(get("/").body, HealthRouter::lockedPage());
+    EXPECT_EQ(get("/index.html?token=wrong").body, HealthRouter::lockedPage());
+    EXPECT_TRUE(control.triggered.isEmpty());
+    EXPECT_EQ(control.stops, 0);
+    EXPECT_FALSE(control.isLive);
+}
+
+TEST_F(HealthRouterTest, ControlRoutesRefuseOtherSitesAndAreNotReadableByThem) {
+    const std::vector<std::pair<QByteArray, int>> cases = {
+        {"Sec-Fetch-Site: cross-site\r\n", 403},
+        {"Sec-Fetch-Site: same-site\r\n", 403},
+        {"Host: 10.0.0.5:8080\r\nOrigin: http://evil.example\r\n", 403},
+        {"Host: 10.0.0.5:8080\r\nOrigin: http://10.0.0.5:8080\r\nSec-Fetch-Site: same-origin\r\n",
+         200},
+        {"Sec-Fetch-Site: none\r\n", 200},
+        {"", 200},
+    };
+    for (const auto& [headers, status] : cases) {
+        const HttpResponse response = get("/api/stop?token=TOKEN", headers);
+        EXPECT_EQ(response.status, status) << headers.constData();
+        EXPECT_FALSE(response.allowsAnyOrigin);
+    }
+    EXPECT_EQ(control.stops, 3);
+    // The status may be read from anywhere that holds the token.
+    EXPECT_TRUE(get("/api/health?token=TOKEN", "Sec-Fetch-Site: cross-site\r\n").allowsAnyOrigin);
+}
+
+TEST_F(HealthRouterTest, MissingManagersAnswerNotReady) {
+    control.hasOutput = false;
+    EXPECT_EQ(get("/api/mute?token=TOKEN").body, R"({"error":"not ready"})");
+    EXPECT_EQ(get("/api/live?token=TOKEN").status, 503);
+    EXPECT_EQ(get("/api/arm/7?token=TOKEN").body, R"({"error":"invalid note"})");
+    EXPECT_EQ(get("/api/trigger/7?token=TOKEN").status, 200);
+}
+
+TEST_F(HealthRouterTest, TheTokenIsNeverLogged) {
+    QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.network.debug=true"));
+    LogCapture log;
+    get("/api/trigger/x?token=TOKEN");
+    get("/api/stop?token=TOKEN");
+    EXPECT_EQ(log.count(QStringLiteral("[HealthServer] GET /api/stop")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Invalid note string: 'x'")), 1);
+    EXPECT_EQ(log.count(QString::fromLatin1(token.value())), 0);
+}
+
+TEST(NoteTextTest, ReadsSignedDecimalNotesOnly) {
+    EXPECT_EQ(NoteText::parse("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(NoteText::parse("+0"), 0);
+    for (const QByteArrayView text : {"", "+", "-", " 7", "7 ", "0x7", "7.0", "--7"})
+        EXPECT_FALSE(NoteText::parse(text)) << text.toByteArray().constData();
+}

@@ -1,0 +1,95 @@
+#include "services/HttpListener.h"
+
+#include "HttpTestClient.h"
+#include "support/WaitUntil.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+// A listener on a port of the system's choosing that answers each request with its path.
+class HttpListenerHostileInput : public ::testing::Test {
+protected:
+    HttpListener listener{[this](const HttpRequest& request) {
+        ++requests;
+        return HttpResponse{200, "text/plain", "é" + request.path, true};
+    }};
+    int requests = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(listener.listen(0)) << listener.errorString().toStdString();
+    }
+};
+
+namespace {
+
+QByteArray expectedAnswer(const QByteArray& path) {
+    const QByteArray body = "é" + path;
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+           QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\nCache-Control: no-store, no-cache, must-revalidate\r\n"
+           "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n\r\n" +
+           body;
+}
+
+} // namespace
+
+TEST_F(HttpListenerHostileInput, AnswersOnceWithTheExactHeadAndCloses) {
+    EXPECT_EQ(HttpTestClient::exchange(listener.port(), "GET /api/stop HTTP/1.1\r\n\r\n"),
+              expectedAnswer("/api/stop"));
+    // A second request on the same connection is never read.
+    EXPECT_EQ(
+        HttpTestClient::exchange(listener.port(), "GET /a HTTP/1.1\r\n\r\nGET /b HTTP/1.1\r\n\r\n"),
+        expectedAnswer("/a"));
+    EXPECT_EQ(requests, 2);
+}
+
+TEST_F(HttpListenerHostileInput, ARequestLineSplitAcrossSegmentsIsReadWhole) {
+    HttpTestClient client(listener.port());
+    client.send("GE");
+    client.send("T /api/st");
+    client.send("op HTTP/1.1\r\n");
+    client.send("\r\n");
+    EXPECT_EQ(client.readUntilClosed(), expectedAnswer("/api/stop"));
+}
+
+TEST_F(HttpListenerHostileInput, AnOverlongHeadIsAnsweredWithoutACrash) {
+    const QByteArray head = "GET /long HTTP/1.1\r\nX-Filler: " + QByteArray(9000, 'a') + "\r\n\r\n";
+    EXPECT_EQ(HttpTestClient::exchange(listener.port(), head), expectedAnswer("/long"));
+}
+
+TEST_F(HttpListenerHostileInput, ClientsThatLeaveEarlyAreForgotten) {
+    {
+        HttpTestClient client(listener.port());
+        client.send("GET /half");
+    }
+    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+    EXPECT_EQ(requests, 0);
+}
+
+TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout) {
+    std::vector<std::unique_ptr<HttpTestClient>> idle;
+    for (int i = 0; i < 100; ++i)
+        idle.push_back(std::make_unique<HttpTestClient>(listener.port()));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(idle.begin(), idle.end(),
+                           [](const auto& c) { return c->isConnected(); });
+    }));
+    EXPECT_TRUE(
+        waitUntil([&] { return listener.openConnections() == HttpListener::mostConnections; }));
+
+    // A client that asks is served at once: the longest waiting idle one makes room, the
+    // others are still open.
+    EXPECT_EQ(HttpTestClient::exchange(listener.port(), "GET /served HTTP/1.1\r\n\r\n"),
+              expectedAnswer("/served"));
+    EXPECT_GE(
+        std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); }),
+        HttpListener::mostConnections - 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& client : idle)
+        EXPECT_TRUE(client->readUntilClosed(3 * HttpConnection::idleTimeout.count()).isEmpty());
+    EXPECT_GE(clock.elapsed(), HttpConnection::idleTimeout.count() / 2);
+    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+}

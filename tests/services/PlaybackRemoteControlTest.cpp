@@ -1,0 +1,109 @@
+#include "services/PlaybackRemoteControl.h"
+
+#include "platform/AppIdentity.h"
+#include "playback/VideoPlayerModel.h"
+#include "services/DashboardPage.h"
+#include "services/HealthPayload.h"
+#include "support/TemporaryDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Song generatorSong(const QString& name, int note) {
+    Song song;
+    song.name = name;
+    song.note = note;
+    song.generatorType = GeneratorType::plasma;
+    return song;
+}
+
+// The document with its clock-dependent values made fixed.
+QByteArray withoutClock(QByteArray json) {
+    return QString::fromUtf8(json)
+        .replace(QRegularExpression(QStringLiteral(R"("timestamp":"[0-9T:-]+Z")")),
+                 QStringLiteral(R"("timestamp":"T")"))
+        .toUtf8();
+}
+
+} // namespace
+
+class PlaybackRemoteControlTest : public ::testing::Test {
+protected:
+    TemporaryDefaults defaults;
+    VideoPlayerModel model{defaults.store};
+    PlaybackRemoteControl control;
+
+    RemoteLinks modelOnly() {
+        RemoteLinks links;
+        links.videoModel = &model;
+        return links;
+    }
+};
+
+TEST_F(PlaybackRemoteControlTest, WithNothingLinkedTheStatusHoldsOnlyTheFallbacks) {
+    const QByteArray expected =
+        R"({"appName":)" +
+        JsonStringLiteral::write(appDisplayName(), JsonStringLiteral::Escape::slash) +
+        R"(,"audioReactiveActive":false,"isLive":false,"isMuted":false,"isPlaying":false,)"
+        R"("isSyphonOnly":false,"midiSourceCount":0,"midiSourceNames":[],"oscEnabled":false,)"
+        R"("oscListening":false,"songCount":0,"songs":[],"syphonEnabled":false,)"
+        R"("syphonHasClients":false,"timestamp":"T","uptimeSeconds":0,"version":)" +
+        JsonStringLiteral::write(appVersionString(), JsonStringLiteral::Escape::slash) + '}';
+    EXPECT_EQ(withoutClock(control.statusJson()), expected);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"("timestamp":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")"))
+            .match(QString::fromUtf8(control.statusJson()))
+            .hasMatch());
+    EXPECT_FALSE(control.canArm());
+    EXPECT_FALSE(control.toggleMute());
+    EXPECT_FALSE(control.toggleLive());
+}
+
+TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
+    Song first = generatorSong(QStringLiteral("AC/DC \"live\""), 60);
+    model.setlist().setSongs({first, generatorSong(QStringLiteral("Second"), 60)});
+    control.setLinks(modelOnly());
+
+    control.triggerNote(61);
+    const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
+    EXPECT_EQ(status.value(QStringLiteral("lastTrigger")).toString(), QStringLiteral("Note 61"));
+    EXPECT_EQ(status.value(QStringLiteral("lastTriggerSecondsAgo")).toInt(-1), 0);
+    EXPECT_EQ(control.armNote(60), QStringLiteral("AC/DC \"live\""));
+    EXPECT_EQ(control.armNote(7), std::nullopt);
+
+    const QByteArray json = control.statusJson();
+    const QByteArray firstEntry = R"({"id":")" +
+                                  first.id.toString(QUuid::WithoutBraces).toUpper().toLatin1() +
+                                  R"(","isArmed":true,"isCurrent":false,"isGenerator":true,)"
+                                  R"("name":"AC\/DC \"live\"","note":60})";
+    EXPECT_TRUE(json.contains(firstEntry)) << json.constData();
+    EXPECT_TRUE(json.contains(R"("armedSongName":"AC\/DC \"live\"")")) << json.constData();
+    EXPECT_TRUE(json.contains(R"("songCount":2)"));
+    EXPECT_EQ(control.toggleMute(), true);
+    EXPECT_TRUE(model.audio().isMuted());
+}
+
+TEST_F(PlaybackRemoteControlTest, NoSongNameCanBreakTheDashboardPage) {
+    const QString hostile = QStringLiteral("<!--<script></script>&\"");
+    model.setlist().setSongs({generatorSong(hostile, 1)});
+    control.setLinks(modelOnly());
+    const QByteArray page = control.dashboardPage();
+    EXPECT_FALSE(page.contains(hostile.toUtf8()));
+    EXPECT_EQ(page.count("</script>"), 1);
+    EXPECT_TRUE(page.contains(R"(\u003c!--\u003cscript\u003e\u003c\/script\u003e\u0026\")"));
+    EXPECT_FALSE(page.contains("http"));
+}
+
+TEST(HealthPayloadTest, UptimeTextShowsHoursFromTheFirstHour) {
+    const std::vector<std::pair<qint64, QString>> cases = {
+        {59, "0m"}, {61, "1m"}, {3599, "59m"}, {3600, "1h 0m"}, {3720, "1h 2m"}, {90000, "25h 0m"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(HealthPayload::uptimeText(seconds), text) << seconds;
+    EXPECT_EQ(DashboardPage::escapeHtml(QStringLiteral("a&<b>\"'")),
+              QStringLiteral("a&amp;&lt;b&gt;&quot;'"));
+}
