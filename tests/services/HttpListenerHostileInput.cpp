@@ -68,6 +68,8 @@ TEST_F(HttpListenerHostileInput, ClientsThatLeaveEarlyAreForgotten) {
 }
 
 TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout) {
+    QElapsedTimer sinceConnecting;
+    sinceConnecting.start();
     std::vector<std::unique_ptr<HttpTestClient>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<HttpTestClient>(listener.port()));
@@ -82,14 +84,15 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
     // others are still open.
     EXPECT_EQ(HttpTestClient::exchange(listener.port(), "GET /served HTTP/1.1\r\n\r\n"),
               expectedAnswer("/served"));
-    EXPECT_GE(
-        std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); }),
-        HttpListener::mostConnections - 1);
+    const auto stillOpen =
+        std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); });
+    // On a machine so busy that the idle time has already run out, the count says nothing.
+    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count())
+        EXPECT_GE(stillOpen, HttpListener::mostConnections - 1);
 
-    QElapsedTimer clock;
-    clock.start();
     for (const auto& client : idle)
         EXPECT_TRUE(client->readUntilClosed(3 * HttpConnection::idleTimeout.count()).isEmpty());
-    EXPECT_GE(clock.elapsed(), HttpConnection::idleTimeout.count() / 2);
+    // The last ones were closed by the idle timeout, which counts from their arrival.
+    EXPECT_GE(sinceConnecting.elapsed(), HttpConnection::idleTimeout.count());
     EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
 }
