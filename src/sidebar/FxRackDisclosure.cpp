@@ -11,6 +11,7 @@
 namespace {
 constexpr int inset = 10;
 constexpr qreal cornerRadius = 12;
+constexpr int minimumContentHeight = 400;
 } // namespace
 
 FxRackDisclosure::FxRackDisclosure(UserDefaults& defaults, QWidget* parent)
@@ -41,6 +42,14 @@ void FxRackDisclosure::setExpanded(bool isExpanded) {
     header_->setChecked(isExpanded);
     body_->setVisible(isExpanded);
     defaults_.setBool(expandedKey, isExpanded);
+}
+
+void FxRackDisclosure::setContent(QWidget* content) {
+    auto* layout = new QVBoxLayout(body_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(body_);
+    content->setMinimumHeight(minimumContentHeight);
+    layout->addWidget(content);
 }
 
 void FxRackDisclosure::paintEvent(QPaintEvent*) {

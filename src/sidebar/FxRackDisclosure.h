@@ -22,6 +22,8 @@ public:
     QToolButton* header() const { return header_; }
     // The section's body, shown while it is expanded.
     QWidget* body() const { return body_; }
+    // Places the section's content (the effect rack) in the body, at least 400 pt high.
+    void setContent(QWidget* content);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

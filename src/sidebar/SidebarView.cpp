@@ -1,10 +1,13 @@
 #include "sidebar/SidebarView.h"
 
+#include "effects-ui/EffectRackView.h"
 #include "output/OutputWindowManager.h"
 #include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
 #include "platform/FileDialogs.h"
+#include "platform/HostClock.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
 #include "sidebar/FxRackDisclosure.h"
 #include "sidebar/OutputDescription.h"
 #include "sidebar/QuickAddForm.h"
@@ -80,6 +83,8 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->addWidget(setlistCard());
     layout->addWidget(accessBanner());
     fxRack_ = new FxRackDisclosure(managers.defaults, column);
+    if (EffectManager* effects = videoModel_.effectManager())
+        fxRack_->setContent(new EffectRackView(*effects, HostClock::shared()));
     layout->addWidget(fxRack_);
     layout->addStretch(1);
     layout->addSpacing(20);

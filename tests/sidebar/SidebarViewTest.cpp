@@ -1,8 +1,13 @@
 #include "sidebar/SidebarView.h"
 #include "SidebarModelFixture.h"
+#include "effects-ui/EffectCategorySection.h"
+#include "effects-ui/EffectRackView.h"
+#include "effects-ui/EffectRow.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "panels/StatusPanel.h"
+#include "platform/MainThreadDeleter.h"
+#include "render/EffectManager.h"
 #include "sidebar/FxRackDisclosure.h"
 #include "sidebar/NoteCellEditor.h"
 #include "sidebar/OutputDescription.h"
@@ -259,6 +264,19 @@ TEST_F(SidebarViewTest, TheFxRackStaysAsItWasLeftAcrossLaunches) {
     EXPECT_TRUE(reopened.boolForKey(FxRackDisclosure::expandedKey));
     FxRackDisclosure rack(reopened);
     EXPECT_TRUE(rack.isExpanded());
+}
+
+TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheModelsEffects) {
+    EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), nullptr);
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    model.setEffectManager(effects.get());
+    const auto withEffects = makeSidebar();
+    auto* rack = withEffects->fxRack()->body()->findChild<EffectRackView*>();
+    ASSERT_NE(rack, nullptr);
+    EXPECT_GE(rack->minimumHeight(), 400);
+    QCheckBox* invert = rack->sections().front()->rows().front().second->toggle();
+    invert->click();
+    EXPECT_TRUE(effects->invert().isOn());
 }
 
 TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {

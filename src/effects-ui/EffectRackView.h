@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+#include <QSet>
+#include <QString>
+
+class Clock;
+class EffectCategorySection;
+class EffectManager;
+
+// The effect rack: the 26 built-in effects in their six categories, one collapsible section per
+// category, every section expanded at first. It owns no effect state: it switches and tunes the
+// effect manager's effects and shows their changes from wherever they come.
+class EffectRackView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    EffectRackView(EffectManager& manager, const Clock& clock, QWidget* parent = nullptr);
+
+    // The effects a running choreography drives now; their rows show "AUTO".
+    void setAutomatedEffectIDs(const QSet<QString>& effectIDs);
+
+    const QList<EffectCategorySection*>& sections() const { return sections_; }
+
+private:
+    void showDrivers();
+
+    EffectManager& manager_;
+    QSet<QString> automatedEffectIDs_;
+    QList<EffectCategorySection*> sections_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class Clock;
+class EffectParameterRow;
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class VideoEffect;
+
+// One effect in the rack: a card with the effect's switch and name, a badge while MIDI or a
+// choreography drives it, a reset button, and while the effect is on one slider line per
+// parameter. It knows nothing of effect kinds: it works on any effect's switch and parameters.
+class EffectRow : public QWidget {
+    Q_OBJECT
+
+public:
+    EffectRow(std::shared_ptr<VideoEffect> effect, const Clock& clock, QWidget* parent = nullptr);
+
+    // Who drives the effect now; the badge follows.
+    void setDrivers(bool isMidiActive, bool isAutomated);
+
+    QCheckBox* toggle() const { return toggle_; }
+    QLabel* badge() const { return badge_; }
+    QToolButton* resetButton() const { return reset_; }
+    QList<EffectParameterRow*> parameterRows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void showSwitch();
+    void refreshParameters();
+
+    std::shared_ptr<VideoEffect> effect_;
+    const Clock& clock_;
+    QCheckBox* toggle_;
+    QLabel* badge_;
+    QToolButton* reset_;
+    QWidget* parameters_;
+    QVBoxLayout* parametersLayout_;
+    bool isHovered_ = false;
+};
