@@ -5,6 +5,7 @@
 #include "panels/PanelLayout.h"
 #include "panels/PanelStateIndicator.h"
 #include "panels/PreviewView.h"
+#include "panels/SystemMonitorView.h"
 #include "playback/VideoPlayerModel.h"
 #include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/ResizableSplitView.h"
@@ -36,10 +37,8 @@ DetailPanelView::DetailPanelView(VideoPlayerModel& videoModel, OutputWindowManag
     logCard_ = new CardBox(tr("Event Log"), QStringLiteral("text.alignleft"), this);
     eventLog_ = new EventLogView(videoModel.eventLog());
     logCard_->setContent(eventLog_);
-    // The system monitor's view takes this card's content once it exists; until then the card
-    // keeps its title at the top over an empty area.
     systemCard_ = new CardBox(tr("System"), QStringLiteral("cpu"), this);
-    systemCard_->setContent(new QWidget);
+    systemCard_->setContent(new SystemMonitorView);
 
     panelsArea_ = new QWidget;
     auto* panelsInset = new QVBoxLayout(panelsArea_);
