@@ -87,8 +87,9 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
     const auto stillOpen =
         std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); });
     // On a machine so busy that the idle time has already run out, the count says nothing.
-    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count())
+    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count()) {
         EXPECT_GE(stillOpen, HttpListener::mostConnections - 1);
+    }
 
     for (const auto& client : idle)
         EXPECT_TRUE(client->readUntilClosed(3 * HttpConnection::idleTimeout.count()).isEmpty());
