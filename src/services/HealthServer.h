@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ListenerState.h"
 #include "services/HealthRouter.h"
 #include "services/RemoteAccessToken.h"
 
@@ -20,17 +21,7 @@ class HealthServer : public QObject {
     Q_OBJECT
 
 public:
-    struct State {
-        enum class Kind { listening, error, stopped };
-        Kind kind = Kind::stopped;
-        quint16 port = 0;
-        QString errorText;
-
-        static State listening(quint16 port) { return {Kind::listening, port, {}}; }
-        static State error(QString text) { return {Kind::error, 0, std::move(text)}; }
-        static State stopped() { return {}; }
-        bool operator==(const State&) const = default;
-    };
+    using State = ListenerState;
     static constexpr quint16 defaultPort = 8080;
     static constexpr int retries = 3;
     static constexpr int retryDelayMilliseconds = 1000;

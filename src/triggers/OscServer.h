@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ListenerState.h"
 #include "triggers/OscMessage.h"
 
 #include <QObject>
@@ -16,19 +17,7 @@ class OscServer : public QObject {
     Q_OBJECT
 
 public:
-    // What the listener is doing: listening on the port that was asked for, failed with a
-    // reason shown as it is, or stopped.
-    struct State {
-        enum class Kind { listening, error, stopped };
-        Kind kind = Kind::stopped;
-        quint16 port = 0;
-        QString errorText;
-
-        static State listening(quint16 port) { return {Kind::listening, port, {}}; }
-        static State error(QString text) { return {Kind::error, 0, std::move(text)}; }
-        static State stopped() { return {}; }
-        bool operator==(const State&) const = default;
-    };
+    using State = ListenerState;
     // Given the message and the host-clock time at which its datagram was read.
     using MessageHandler = std::function<void(
         const QString& address, const std::vector<OscArgument>& arguments, double arrivalTime)>;
