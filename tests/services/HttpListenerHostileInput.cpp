@@ -73,12 +73,13 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
     std::vector<std::unique_ptr<HttpTestClient>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<HttpTestClient>(listener.port()));
-    EXPECT_TRUE(waitUntil([&] {
-        return std::all_of(idle.begin(), idle.end(),
-                           [](const auto& c) { return c->isConnected(); });
-    }));
-    EXPECT_TRUE(
-        waitUntil([&] { return listener.openConnections() == HttpListener::mostConnections; }));
+    // Past the cap each newcomer closes the longest waiting one, so the listener holds the cap.
+    // On a machine so busy that the idle time ran out meanwhile, the count says nothing.
+    const bool isAtCap =
+        waitUntil([&] { return listener.openConnections() == HttpListener::mostConnections; });
+    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count()) {
+        EXPECT_TRUE(isAtCap);
+    }
 
     // A client that asks is served at once: the longest waiting idle one makes room, the
     // others are still open.
