@@ -5,9 +5,21 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// scripts/test runs an X server per parallel case and CTest hands one to each case as its
+// "displays" resource ("id:<display number>,slots:1"): a case then owns the keyboard focus and
+// the active window of its server. Run any other way, the case keeps the DISPLAY it was given.
+static void useTheDisplayHandedOut() {
+    static const QRegularExpression idField(QStringLiteral("(?:^|,)id:(\\d+)(?:,|$)"));
+    const QString resource = qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+    const QRegularExpressionMatch match = idField.match(resource);
+    if (match.hasMatch())
+        qputenv("DISPLAY", (QLatin1Char(':') + match.captured(1)).toLatin1());
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -24,6 +36,7 @@ int main(int argc, char** argv) {
     // program share its cache of compiled shaders.
     qputenv("MESA_SHADER_CACHE_DIR", QFile::encodeName(FixtureCache::folder() + "/mesa"));
 
+    useTheDisplayHandedOut();
     prepareApplication();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
