@@ -1,5 +1,6 @@
 #include "editor/TimelineCanvasView.h"
 
+#include "editor/AudioWaveformView.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/TimeRulerView.h"
 #include "editor/TimelineScale.h"
@@ -17,8 +18,8 @@
 
 TimelineCanvasView::TimelineCanvasView(SongEditorViewModel& model, QWidget* parent)
     : QWidget(parent), model_(&model), ruler_(new TimeRulerView(model, this)),
-      strip_(new TimelineStrip(model, this)), scrollArea_(new QScrollArea(this)),
-      trackArea_(new TimelineTrackArea(model)) {
+      strip_(new TimelineStrip(model, this)), waveform_(new AudioWaveformView(model, this)),
+      scrollArea_(new QScrollArea(this)), trackArea_(new TimelineTrackArea(model)) {
     setObjectName(QStringLiteral("TimelineCanvasView"));
     setAutoFillBackground(true);
     QPalette shade = palette();
@@ -29,6 +30,7 @@ TimelineCanvasView::TimelineCanvasView(SongEditorViewModel& model, QWidget* pare
     layout->setSpacing(0);
     layout->addWidget(ruler_);
     layout->addWidget(strip_);
+    layout->addWidget(waveform_);
     layout->addWidget(scrollArea_, 1);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidget(trackArea_);

@@ -3,15 +3,16 @@
 #include <QPointer>
 #include <QWidget>
 
+class AudioWaveformView;
 class QScrollArea;
 class SongEditorViewModel;
 class TimeRulerView;
 class TimelineStrip;
 class TimelineTrackArea;
 
-// The song editor's timeline: the ruler and the strip above the track area, all scrolling
-// sideways together over the song at the model's zoom; the track area also scrolls up and
-// down. It tells the model its visible width and scroll position, follows the playhead while
+// The song editor's timeline: the ruler, the picture strip and the waveform above the track area,
+// all scrolling sideways together over the song at the model's zoom; the track area also scrolls up
+// and down. It tells the model its visible width and scroll position, follows the playhead while
 // the preview plays (when the playhead comes near an edge of the visible area it is brought to
 // the middle of its two-hundredth of the song), and brings a new event into view.
 class TimelineCanvasView : public QWidget {
@@ -22,6 +23,7 @@ public:
 
     TimeRulerView* ruler() const { return ruler_; }
     TimelineStrip* strip() const { return strip_; }
+    AudioWaveformView* waveform() const { return waveform_; }
     TimelineTrackArea* trackArea() const { return trackArea_; }
     QScrollArea* scrollArea() const { return scrollArea_; }
 
@@ -36,6 +38,7 @@ private:
     QPointer<SongEditorViewModel> model_;
     TimeRulerView* ruler_;
     TimelineStrip* strip_;
+    AudioWaveformView* waveform_;
     QScrollArea* scrollArea_;
     TimelineTrackArea* trackArea_;
     int followMarker_ = 0;

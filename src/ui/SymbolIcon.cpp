@@ -21,6 +21,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
         {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous")},
         {QStringLiteral("chevron.right"), QStringLiteral("go-next")},
         {QStringLiteral("chevron.up"), QStringLiteral("go-up")},
         {QStringLiteral("circle.dotted"), QStringLiteral("draw-circle")},

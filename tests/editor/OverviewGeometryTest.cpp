@@ -1,0 +1,114 @@
+#include "editor/MinimapGeometry.h"
+#include "editor/WaveformBars.h"
+#include "render/EffectCategory.h"
+#include "support/ChoreographyBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(WaveformBarsTest, BarsSpanEachBucketAroundTheCentreLine) {
+    struct Case {
+        const char* name;
+        std::vector<WaveformSample> samples;
+        double width;
+        QRectF first;
+    };
+    const std::vector<Case> cases{
+        {"silence still shows half a point", {{0, 0}}, 400, QRectF(0, 16, 399.5, 0.5)},
+        {"full scale fills the band", {{-1, 1}}, 400, QRectF(0, 0, 399.5, 32)},
+        {"a loud top half", {{0, 0.5f}}, 400, QRectF(0, 8, 399.5, 8)},
+        {"100 buckets over 400 points", std::vector<WaveformSample>(100, {-0.5f, 0.5f}), 400,
+         QRectF(0, 8, 3.5, 16)},
+        {"1000 buckets over 400 points overlap", std::vector<WaveformSample>(1000, {-1, 1}), 400,
+         QRectF(0, 0, 0.5, 32)},
+    };
+    for (const Case& c : cases) {
+        const QList<QRectF> bars = WaveformBars::bars(c.samples, c.width, 32);
+        ASSERT_EQ(bars.size(), qsizetype(c.samples.size())) << c.name;
+        EXPECT_EQ(bars.first(), c.first) << c.name;
+    }
+    const QList<QRectF> hundred =
+        WaveformBars::bars(std::vector<WaveformSample>(100, WaveformSample{}), 400, 32);
+    EXPECT_DOUBLE_EQ(hundred[1].left(), 4);
+    EXPECT_DOUBLE_EQ(hundred[99].right(), 399.5);
+    EXPECT_TRUE(WaveformBars::bars({}, 400, 32).isEmpty()) << "only the centre line";
+    EXPECT_DOUBLE_EQ(WaveformBars::centreY(32), 16);
+}
+
+// A 60 s song on a 300 × 48 strip (5 points a second) with three effects in two categories;
+// the canvas shows 800 points at 80 points a second: 10 s of the song.
+class MinimapGeometryTest : public ::testing::Test {
+protected:
+    MinimapGeometry::Picture draw() const { return MinimapGeometry::picture(timeline, 300, 48); }
+
+    QList<TrackGroup> layout{{EffectCategory::color, {"invert", "hueShift"}},
+                             {EffectCategory::distortion, {"zoom"}}};
+    QList<ChoreographyEvent> events{ChoreographyBuilders::event("zoom", 10, 4, {}),
+                                    ChoreographyBuilders::event("hueShift", 0, 0.01, {}),
+                                    ChoreographyBuilders::event("notAnEffect", 30, 2, {})};
+    MinimapGeometry::Timeline timeline{60, 80, 12, 800, 0, &events, &layout};
+};
+
+TEST_F(MinimapGeometryTest, EventsLieInTheirEffectsRowsAtTheSongsScale) {
+    const MinimapGeometry::Picture picture = draw();
+    ASSERT_EQ(picture.bars.size(), 3);
+    EXPECT_EQ(picture.bars[0].rect, QRectF(50, 32, 20, 15.5));
+    EXPECT_EQ(picture.bars[1].rect, QRectF(0, 16, 1.5, 15.5)) << "a short event stays visible";
+    EXPECT_EQ(picture.bars[2].rect, QRectF(150, 0, 10, 15.5)) << "outside the layout: row 0";
+    // An effect outside every category is drawn as a style effect.
+    EXPECT_EQ(picture.bars[0].color.rgb(),
+              EffectCategory(EffectCategory::distortion).displayColor().rgb());
+    EXPECT_NEAR(picture.bars[0].color.alphaF(), 0.7, 0.001);
+    EXPECT_EQ(picture.bars[2].color.rgb(),
+              EffectCategory(EffectCategory::style).displayColor().rgb());
+    EXPECT_EQ(picture.playheadX, 60);
+}
+
+TEST_F(MinimapGeometryTest, RowsCountEveryEffectOfTheLayoutAndAtLeastOne) {
+    layout = {{EffectCategory::color, {"invert", "zoom"}}, {EffectCategory::distortion, {"zoom"}}};
+    EXPECT_EQ(MinimapGeometry::rowNumbers(layout).value("zoom"), 2) << "the later row wins";
+    EXPECT_DOUBLE_EQ(draw().bars[0].rect.top(), 32);
+
+    layout.clear();
+    for (const MinimapGeometry::Bar& bar : draw().bars)
+        EXPECT_EQ(bar.rect.height(), 47.5) << "one row fills the strip";
+}
+
+TEST_F(MinimapGeometryTest, TheBoxShowsWhatTheCanvasShowsUnlessThatIsTheWholeSong) {
+    EXPECT_EQ(draw().visibleBox, QRectF(0, 0, 50, 48));
+    timeline.scrollOffset = 2400; // 30 s in
+    EXPECT_EQ(draw().visibleBox, QRectF(150, 0, 50, 48));
+    timeline.scrollOffset = 4600; // near the end the box is cut at the strip's edge
+    EXPECT_EQ(draw().visibleBox, QRectF(287.5, 0, 12.5, 48));
+
+    timeline.scrollOffset = 0;
+    timeline.zoomLevel = 800.0 / 60; // the canvas shows the whole song
+    EXPECT_FALSE(draw().visibleBox);
+}
+
+TEST_F(MinimapGeometryTest, AnUnknownLengthDrawsNothing) {
+    timeline.songDuration = 0;
+    const MinimapGeometry::Picture picture = draw();
+    EXPECT_TRUE(picture.bars.isEmpty());
+    EXPECT_FALSE(picture.visibleBox);
+    EXPECT_FALSE(picture.playheadX);
+}
+
+TEST(MinimapScrubTest, APressGivesTheTimeUnderItWithinTheSong) {
+    struct Case {
+        double x, width, duration;
+        std::optional<double> time;
+    };
+    const std::vector<Case> cases{
+        {150, 300, 60, 30},          {-20, 300, 60, 0},          {400, 300, 60, 60},
+        {150, 300, 0, std::nullopt}, {150, 0, 60, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MinimapGeometry::timeAt(c.x, c.width, c.duration), c.time)
+            << c.x << " of " << c.width << " over " << c.duration << " s";
+}
+
+} // namespace
