@@ -1,6 +1,7 @@
 #include "editor/TimelineCanvasView.h"
 
 #include "editor/AudioWaveformView.h"
+#include "editor/HoverThumbnailOverlay.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/TimeRulerView.h"
 #include "editor/TimelineScale.h"
@@ -37,6 +38,7 @@ TimelineCanvasView::TimelineCanvasView(SongEditorViewModel& model, QWidget* pare
     scrollArea_->setWidgetResizable(false);
     scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scrollArea_->viewport()->installEventFilter(this);
+    hoverThumbnail_ = new HoverThumbnailOverlay(model, trackArea_);
 
     connect(scrollArea_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { model_->setScrollOffset(value); });

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AudioWaveformView;
+class HoverThumbnailOverlay;
 class QScrollArea;
 class SongEditorViewModel;
 class TimeRulerView;
@@ -24,6 +25,7 @@ public:
     TimeRulerView* ruler() const { return ruler_; }
     TimelineStrip* strip() const { return strip_; }
     AudioWaveformView* waveform() const { return waveform_; }
+    HoverThumbnailOverlay* hoverThumbnail() const { return hoverThumbnail_; }
     TimelineTrackArea* trackArea() const { return trackArea_; }
     QScrollArea* scrollArea() const { return scrollArea_; }
 
@@ -41,5 +43,6 @@ private:
     AudioWaveformView* waveform_;
     QScrollArea* scrollArea_;
     TimelineTrackArea* trackArea_;
+    HoverThumbnailOverlay* hoverThumbnail_;
     int followMarker_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "editor/MinimapGeometry.h"
+#include "editor/ThumbnailStripLayout.h"
 #include "editor/WaveformBars.h"
 #include "render/EffectCategory.h"
 #include "support/ChoreographyBuilders.h"
@@ -109,6 +110,26 @@ TEST(MinimapScrubTest, APressGivesTheTimeUnderItWithinTheSong) {
     for (const Case& c : cases)
         EXPECT_EQ(MinimapGeometry::timeAt(c.x, c.width, c.duration), c.time)
             << c.x << " of " << c.width << " over " << c.duration << " s";
+}
+
+TEST(ThumbnailStripLayoutTest, PicturesCoverTheirTwoSecondsAndFillTheirFrames) {
+    EXPECT_EQ(ThumbnailStripLayout::frame(4, 80, 40), QRectF(320, 0, 160, 40));
+    EXPECT_EQ(ThumbnailStripLayout::frame(0, 1, 40), QRectF(0, 0, 2, 40));
+    struct Case {
+        QSizeF image, frame;
+        QRectF source;
+    };
+    const std::vector<Case> cases{
+        {{200, 80}, {160, 40}, {0, 15, 200, 50}}, // wider frame: top and bottom cropped
+        {{160, 90}, {40, 40}, {35, 0, 90, 90}},   // square frame: the sides cropped
+        {{160, 90}, {320, 180}, {0, 0, 160, 90}}, // same aspect: all of it
+        {{0, 0}, {160, 40}, {0, 0, 0, 0}},        // no picture
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThumbnailStripLayout::fillSource(c.image, c.frame), c.source)
+            << c.image.width() << "x" << c.image.height();
+    EXPECT_EQ(ThumbnailStripLayout::hoverTopLeft(50, 240), QPointF(-70, 4))
+        << "it may reach past the timeline's left edge";
 }
 
 } // namespace
