@@ -65,7 +65,7 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
 
-    toolbar_ = new MainToolbar(managers.windowManager, layout_,
+    toolbar_ = new MainToolbar(managers.windowManager, layout_, managers.healthServer,
                                {*managers.commands.playback().toggleOutput(),
                                 *managers.commands.setlist().loadProject(),
                                 *managers.commands.setlist().saveProject()},

@@ -15,6 +15,7 @@
 class DetailPanelView;
 class EffectManager;
 class GpuUnavailableBanner;
+class HealthServer;
 class MainToolbar;
 class MenuCommands;
 class OutputWindowManager;
@@ -45,6 +46,7 @@ public:
         OutputWindowManager& windowManager;
         std::shared_ptr<EffectManager> effectManager;
         TriggerRouter& triggerRouter;
+        HealthServer& healthServer;
         UserDefaults& defaults;
         MenuCommands& commands;
     };

@@ -19,9 +19,9 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
-#include "sidebar/SidebarView.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -155,9 +155,9 @@ void CorvanelApp::startUpWiring() {
 
 void CorvanelApp::showMainWindow() {
     if (!mainWindow_) {
-        auto* content = new ContentView(
-            {*videoModel_, *windowManager_, effectManager_, *triggerRouter_, store_, *commands_},
-            gpuProblem);
+        auto* content = new ContentView({*videoModel_, *windowManager_, effectManager_,
+                                         *triggerRouter_, *healthServer_, store_, *commands_},
+                                        gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
         mainWindow_ = new MainWindow(*commands_, content);
         auto* sidebar = new SidebarView(

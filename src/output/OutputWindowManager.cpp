@@ -66,12 +66,19 @@ void OutputWindowManager::loadCorners() {
         setCorners(*corners);
 }
 
+std::optional<qsizetype> OutputWindowManager::outputDisplayIndex(int selectedIndex,
+                                                                 qsizetype displayCount) {
+    if (displayCount <= 0)
+        return std::nullopt;
+    return selectedIndex >= 0 && selectedIndex < displayCount ? selectedIndex : 0;
+}
+
 std::optional<OutputDisplay> OutputWindowManager::outputDisplay() const {
     const QList<OutputDisplay> displays = displays_->displays();
-    if (displays.isEmpty())
+    const auto index = outputDisplayIndex(selectedScreenIndex_, displays.size());
+    if (!index)
         return std::nullopt;
-    const bool isValid = selectedScreenIndex_ >= 0 && selectedScreenIndex_ < displays.size();
-    return displays[isValid ? selectedScreenIndex_ : 0];
+    return displays[*index];
 }
 
 bool OutputWindowManager::isOutputOnMainScreen() const {

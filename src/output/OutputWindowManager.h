@@ -76,6 +76,8 @@ public:
     // The display Go Live covers: the chosen one when the index names one, else the main
     // display; none without displays.
     std::optional<OutputDisplay> outputDisplay() const;
+    // That rule on positions: the position in a list of `displayCount` displays.
+    static std::optional<qsizetype> outputDisplayIndex(int selectedIndex, qsizetype displayCount);
     // The output (would) cover the main display.
     bool isOutputOnMainScreen() const;
 

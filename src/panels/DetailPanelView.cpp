@@ -9,6 +9,8 @@
 #include "playback/VideoPlayerModel.h"
 #include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/ResizableSplitView.h"
+#include "ui/StageStyle.h"
+#include "ui/WidgetOpacity.h"
 
 #include <QVBoxLayout>
 
@@ -41,6 +43,7 @@ DetailPanelView::DetailPanelView(VideoPlayerModel& videoModel, OutputWindowManag
     systemCard_->setContent(new SystemMonitorView);
 
     panelsArea_ = new QWidget;
+    panelsOpacity_ = new WidgetOpacity(*panelsArea_, 1.0);
     auto* panelsInset = new QVBoxLayout(panelsArea_);
     panelsInset->setContentsMargins(cardInset, 0, cardInset, cardInset);
     panelsInset->setSpacing(0);
@@ -64,7 +67,12 @@ DetailPanelView::DetailPanelView(VideoPlayerModel& videoModel, OutputWindowManag
     showPanels();
 }
 
-// Made afresh for each choice: the cards move into the new arrangement, the old one goes.
+double DetailPanelView::panelsOpacity() const {
+    return panelsOpacity_->opacity();
+}
+
+// Made afresh for each choice: the cards move into the new arrangement, the old one goes, and the
+// new one fades in.
 void DetailPanelView::showPanels() {
     const bool showLog = layout_.showLog();
     const bool showMonitor = layout_.showSystemMonitor();
@@ -97,4 +105,6 @@ void DetailPanelView::showPanels() {
         area->addWidget(placeholder_);
         placeholder_->show();
     }
+    panelsOpacity_->setOpacity(0);
+    panelsOpacity_->animateTo(1, StageStyle::spring());
 }

@@ -14,6 +14,7 @@ class OutputWindowManager;
 class PanelLayout;
 class PreviewView;
 class VideoPlayerModel;
+class WidgetOpacity;
 
 // The right-hand column of the main window: the preview card above; below it the Event Log and
 // System cards side by side, one of them over the full width, or, when both are hidden, the
@@ -37,6 +38,8 @@ public:
     ResizableSplitView* panelSplit() const { return panelSplit_; }
     // The placeholder while both cards are hidden, else null.
     QWidget* placeholder() const { return placeholder_; }
+    // The lower area's opacity as drawn: a new arrangement fades in.
+    double panelsOpacity() const;
 
 private:
     // Lays out the lower area for the cards the layout shows.
@@ -48,6 +51,7 @@ private:
     CardBox* logCard_;
     CardBox* systemCard_;
     QWidget* panelsArea_;
+    WidgetOpacity* panelsOpacity_;
     ResizableSplitView* columnSplit_;
     QPointer<ResizableSplitView> panelSplit_;
     QPointer<QWidget> placeholder_;

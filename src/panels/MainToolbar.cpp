@@ -1,14 +1,17 @@
 #include "panels/MainToolbar.h"
 
 #include "output/OutputWindowManager.h"
+#include "panels/DashboardButtonLook.h"
 #include "panels/PanelLayout.h"
 #include "panels/TintedSymbol.h"
 #include "panels/ToolbarState.h"
+#include "services/HealthDashboardPanel.h"
+#include "services/HealthServer.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/WidgetOpacity.h"
 
 #include <QAction>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QToolButton>
 
@@ -46,9 +49,10 @@ QAction* addMenuItem(QMenu& menu, const QString& text, const QString& symbol) {
 
 } // namespace
 
-MainToolbar::MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout, Commands commands,
-                         QWidget* parent)
-    : QToolBar(parent), windowManager_(windowManager), layout_(layout) {
+MainToolbar::MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout,
+                         HealthServer& healthServer, Commands commands, QWidget* parent)
+    : QToolBar(parent), windowManager_(windowManager), layout_(layout),
+      healthServer_(healthServer) {
     setObjectName(QStringLiteral("mainToolbar"));
     setMovable(false);
     setFloatable(false);
@@ -56,6 +60,8 @@ MainToolbar::MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout
     buildViewMenu();
     addSeparator();
     buildSetlistMenu(commands);
+    addSeparator();
+    buildDashboardButton();
     addSeparator();
     buildOutputControls(commands.toggleOutput);
 
@@ -110,6 +116,16 @@ void MainToolbar::buildSetlistMenu(const Commands& commands) {
     connect(save, &QAction::triggered, &commands.saveProject, &QAction::trigger);
 }
 
+// The server's panel opens under the button; the button's colour tells what the server does.
+void MainToolbar::buildDashboardButton() {
+    dashboardButton_ = new QToolButton(this);
+    connect(dashboardButton_, &QToolButton::clicked, this,
+            [this] { HealthDashboardPanel::showBelow(healthServer_, dashboardButton_); });
+    connect(&healthServer_, &HealthServer::stateChanged, this, &MainToolbar::showDashboardState);
+    addWidget(dashboardButton_);
+    showDashboardState();
+}
+
 // Go Live, Esc and T are the Playback menu's shortcuts; the buttons name them in their help.
 void MainToolbar::buildOutputControls(QAction& toggleOutput) {
     outputButton_ = new QToolButton(this);
@@ -122,7 +138,7 @@ void MainToolbar::buildOutputControls(QAction& toggleOutput) {
     addWidget(outputButton_);
 
     testPatternButton_ = new QToolButton(this);
-    testPatternButton_->setGraphicsEffect(new QGraphicsOpacityEffect(testPatternButton_));
+    testPatternOpacity_ = new WidgetOpacity(*testPatternButton_, 1.0);
     connect(testPatternButton_, &QToolButton::clicked, this,
             [this] { windowManager_.setShowTestPattern(!windowManager_.showTestPattern()); });
     addWidget(testPatternButton_);
@@ -138,14 +154,14 @@ void MainToolbar::buildOutputControls(QAction& toggleOutput) {
             &OutputWindowManager::setIsGeometryEditing);
 
     blackoutButton_ = new QToolButton(this);
-    blackoutButton_->setGraphicsEffect(new QGraphicsOpacityEffect(blackoutButton_));
+    blackoutOpacity_ = new WidgetOpacity(*blackoutButton_, 1.0);
     blackoutButton_->setText(tr("Blackout"));
     connect(blackoutButton_, &QToolButton::clicked, this, &MainToolbar::blackoutRequested);
     addWidget(blackoutButton_);
 }
 
 double MainToolbar::outputControlOpacity() const {
-    return static_cast<QGraphicsOpacityEffect*>(blackoutButton_->graphicsEffect())->opacity();
+    return blackoutOpacity_->opacity();
 }
 
 void MainToolbar::showSidebarState() {
@@ -154,6 +170,13 @@ void MainToolbar::showSidebarState() {
         isShown ? QStringLiteral("sidebar.left") : QStringLiteral("sidebar.right");
     sidebar_->setIcon(SymbolIcon::icon(symbol));
     sidebar_->setProperty(SymbolIcon::symbolNameProperty, symbol);
+}
+
+void MainToolbar::showDashboardState() {
+    const auto look = DashboardButtonLook::from(healthServer_.state());
+    TintedSymbol::apply(*dashboardButton_, QStringLiteral("qrcode"), look.tint, symbolSize);
+    dashboardButton_->setToolTip(look.toolTip);
+    dashboardButton_->setStyleSheet(tintedButtonStyle(look.tint, Qt::transparent));
 }
 
 void MainToolbar::showOutputState() {
@@ -182,7 +205,6 @@ void MainToolbar::showOutputState() {
     TintedSymbol::apply(*blackoutButton_, state.blackoutSymbol, state.blackoutTint, symbolSize);
     blackoutButton_->setStyleSheet(tintedButtonStyle(state.blackoutTint, Qt::transparent));
 
-    for (QToolButton* button : {testPatternButton_, blackoutButton_})
-        static_cast<QGraphicsOpacityEffect*>(button->graphicsEffect())
-            ->setOpacity(state.outputControlOpacity);
+    for (WidgetOpacity* opacity : {testPatternOpacity_, blackoutOpacity_})
+        opacity->animateTo(state.outputControlOpacity, StageStyle::quick());
 }

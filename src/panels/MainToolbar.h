@@ -2,11 +2,13 @@
 
 #include <QToolBar>
 
+class HealthServer;
 class OutputWindowManager;
 class PanelLayout;
 class QAction;
 class QMenu;
 class QToolButton;
+class WidgetOpacity;
 
 // The main window's toolbar: the View menu (the sidebar, the event log and the system monitor
 // shown or hidden, the layout reset), the Setlist menu (load and save, the same commands as the
@@ -24,8 +26,8 @@ public:
         QAction& saveProject;
     };
 
-    MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout, Commands commands,
-                QWidget* parent = nullptr);
+    MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout, HealthServer& healthServer,
+                Commands commands, QWidget* parent = nullptr);
 
     QMenu* viewMenu() const { return viewMenu_; }
     QAction* sidebarAction() const { return sidebar_; }
@@ -33,11 +35,12 @@ public:
     QAction* systemMonitorAction() const { return systemMonitor_; }
     QAction* resetLayoutAction() const { return resetLayout_; }
     QMenu* setlistMenu() const { return setlistMenu_; }
+    QToolButton* dashboardButton() const { return dashboardButton_; }
     QToolButton* outputButton() const { return outputButton_; }
     QToolButton* testPatternButton() const { return testPatternButton_; }
     QAction* projectionMappingAction() const { return projectionMapping_; }
     QToolButton* blackoutButton() const { return blackoutButton_; }
-    // The opacity of the test-pattern and blackout buttons (dimmed while not live).
+    // The opacity of the test-pattern and blackout buttons (dimmed while not live), as drawn.
     double outputControlOpacity() const;
 
 Q_SIGNALS:
@@ -47,20 +50,26 @@ Q_SIGNALS:
 private:
     void buildViewMenu();
     void buildSetlistMenu(const Commands& commands);
+    void buildDashboardButton();
     void buildOutputControls(QAction& toggleOutput);
     void showSidebarState();
+    void showDashboardState();
     void showOutputState();
 
     OutputWindowManager& windowManager_;
     PanelLayout& layout_;
+    HealthServer& healthServer_;
     QMenu* viewMenu_ = nullptr;
     QAction* sidebar_ = nullptr;
     QAction* eventLog_ = nullptr;
     QAction* systemMonitor_ = nullptr;
     QAction* resetLayout_ = nullptr;
     QMenu* setlistMenu_ = nullptr;
+    QToolButton* dashboardButton_ = nullptr;
     QToolButton* outputButton_ = nullptr;
     QToolButton* testPatternButton_ = nullptr;
     QAction* projectionMapping_ = nullptr;
     QToolButton* blackoutButton_ = nullptr;
+    WidgetOpacity* testPatternOpacity_ = nullptr;
+    WidgetOpacity* blackoutOpacity_ = nullptr;
 };

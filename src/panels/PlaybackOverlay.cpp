@@ -74,9 +74,11 @@ Tag tag(bool isLive, bool isSyphonOnly) {
     return {};
 }
 
-QString timeText(double currentTime, double duration) {
-    return VideoPlayerModel::formatTime(currentTime) + QStringLiteral(" / ") +
-           VideoPlayerModel::formatTime(duration);
+QString timeText(double currentTime, std::optional<double> duration) {
+    const QString elapsed = VideoPlayerModel::formatTime(currentTime);
+    if (!duration)
+        return elapsed;
+    return elapsed + QStringLiteral(" / ") + VideoPlayerModel::formatTime(*duration);
 }
 
 double height(const Inputs& inputs) {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class QRectF;
 
@@ -15,7 +17,7 @@ namespace PlaybackOverlay {
 struct Inputs {
     // The playing song's name; may be empty.
     QString title;
-    // "mm:ss / mm:ss".
+    // "mm:ss / mm:ss", or "mm:ss" for a song without a length.
     QString timeText;
     bool isLive = false;
     bool isSyphonOnly = false;
@@ -27,8 +29,9 @@ struct Tag {
 };
 
 Tag tag(bool isLive, bool isSyphonOnly);
-// The elapsed time, " / " and the total time, each "mm:ss".
-QString timeText(double currentTime, double duration);
+// The elapsed time, " / " and the total time, each "mm:ss"; the elapsed time alone for a song
+// without a length (a generator).
+QString timeText(double currentTime, std::optional<double> duration);
 // The card's height for the inputs (it takes the width it is given).
 double height(const Inputs& inputs);
 // The title as drawn in a line of `width`: shortened in the middle when it does not fit.

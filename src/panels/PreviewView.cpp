@@ -90,7 +90,10 @@ QString PreviewView::inputHintText() const {
 
 QString PreviewView::timeText() const {
     const PlaybackState& state = videoModel_.state();
-    return PlaybackOverlay::timeText(state.currentTime(), state.duration());
+    const auto& song = state.currentSong();
+    const bool hasLength = !song || !song->isGeneratorSong();
+    return PlaybackOverlay::timeText(state.currentTime(),
+                                     hasLength ? std::optional(state.duration()) : std::nullopt);
 }
 
 bool PreviewView::showsPlaybackOverlay() const {

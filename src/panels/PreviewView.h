@@ -43,6 +43,8 @@ public:
     // The hint's text while it is shown, else empty.
     QString inputHintText() const;
     bool showsPlaybackOverlay() const;
+    // The caption's "mm:ss / mm:ss" ("mm:ss" for a song without a length).
+    QString timeText() const;
     // The caption, the hint and the editor as laid over a picture of `size`.
     void paintOverlays(QPainter& painter, const QSizeF& size) const;
 
@@ -55,8 +57,6 @@ protected:
 
 private:
     QRect pictureRect() const;
-    // The caption's "mm:ss / mm:ss".
-    QString timeText() const;
     void updateOverlays();
     void followOutput();
 

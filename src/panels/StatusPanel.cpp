@@ -10,8 +10,8 @@
 #include "playback/VideoPlayerModel.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/WidgetOpacity.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -67,8 +67,7 @@ StatusPanel::StatusPanel(VideoPlayerModel& videoModel, OutputWindowManager& wind
         QStringLiteral("QToolButton { padding: 6px; border: none; border-radius: 11px; "
                        "background: %1; }")
             .arg(StageStyle::white10b.name(QColor::HexArgb)));
-    resetOpacity_ = new QGraphicsOpacityEffect(resetButton_);
-    resetButton_->setGraphicsEffect(resetOpacity_);
+    resetOpacity_ = new WidgetOpacity(*resetButton_, 1.0);
     connect(resetButton_, &QToolButton::clicked, this, &StatusPanel::resetPlayedState);
 
     auto* statusLine = new QHBoxLayout;
@@ -169,5 +168,5 @@ void StatusPanel::showResetButton() {
     const bool hasPlayed = videoModel_.stage().hasPlayedAtLeastOnce();
     resetButton_->setVisible(videoModel_.settings().showFallbackAfterFirstPlay());
     resetButton_->setEnabled(hasPlayed);
-    resetOpacity_->setOpacity(hasPlayed ? 1.0 : 0.3);
+    resetOpacity_->animateTo(hasPlayed ? 1.0 : 0.3, StageStyle::smooth());
 }

@@ -5,7 +5,7 @@
 
 class CapsuleView;
 class OutputWindowManager;
-class QGraphicsOpacityEffect;
+class WidgetOpacity;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -54,7 +54,7 @@ private:
     StatusDot* dot_;
     QLabel* stateLabel_;
     QToolButton* resetButton_;
-    QGraphicsOpacityEffect* resetOpacity_;
+    WidgetOpacity* resetOpacity_;
     QWidget* chipLine_;
     QHBoxLayout* chipRow_;
     QLabel* subtitle_;

@@ -212,6 +212,11 @@ void DeckController::playGeneratorSong(const Song& requested) {
     const ActiveDeck target = Decks::otherDeck(outgoing);
     parts_.decks.setTextureSource(target, std::move(source));
     parts_.playbackClock.markGeneratorStart();
+    // The outgoing video's time and length are not the generator's: its time now counts from
+    // here (the playback clock publishes it) and it has no length.
+    removeTimeObserver();
+    parts_.state.setCurrentTime(0);
+    parts_.state.setDuration(0);
     const bool hadPlayed = switchOver(song, target);
     parts_.eventLog.appendLog(QStringLiteral("Play: %1 (Generator)").arg(song.displayName()));
     crossfadeTo(target, hadPlayed, outgoingPlayer);
@@ -311,10 +316,14 @@ void DeckController::itemFailedToLoad(const MediaItem& item, const QUuid& songID
     parts_.setlist.setClipState(songID, ClipState::idle);
 }
 
-void DeckController::moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player) {
+void DeckController::removeTimeObserver() {
     if (const auto previous = timeObserverPlayer_.lock())
         previous->removeTimeObserver(timeObserverToken_);
     timeObserverPlayer_.reset();
+}
+
+void DeckController::moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player) {
+    removeTimeObserver();
     timeObserverToken_ = player->addPeriodicTimeObserver(
         timeObserverInterval,
         [this, deck, weakItem = std::weak_ptr<MediaItem>(player->currentItem())](double time) {

@@ -101,6 +101,7 @@ private:
     void itemBecameReady(const std::shared_ptr<MediaPlayer>& player);
     void itemFailedToLoad(const MediaItem& item, const QUuid& songID);
     void moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player);
+    void removeTimeObserver();
     void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
                         const std::shared_ptr<MediaPlayer>& player);
     void stopFadeTick();

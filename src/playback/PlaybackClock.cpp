@@ -11,7 +11,7 @@
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 
-PlaybackClock::PlaybackClock(Decks& decks, const PlaybackState& state, const PlaybackLinks& links,
+PlaybackClock::PlaybackClock(Decks& decks, PlaybackState& state, const PlaybackLinks& links,
                              const Clock& clock, QObject* parent)
     : QObject(parent), decks_(decks), state_(state), links_(links), clock_(clock) {
     timer_.setTimerType(Qt::PreciseTimer);
@@ -25,9 +25,11 @@ void PlaybackClock::markGeneratorStart() {
 
 void PlaybackClock::tick() {
     const auto& song = state_.currentSong();
-    const double time = song && song->isGeneratorSong()
-                            ? clock_.now() - generatorStartTime_
-                            : decks_.player(state_.activeDeck())->currentTime();
+    const bool isGenerator = song && song->isGeneratorSong();
+    const double time = isGenerator ? clock_.now() - generatorStartTime_
+                                    : decks_.player(state_.activeDeck())->currentTime();
+    if (isGenerator)
+        state_.setCurrentTime(time);
     if (links_.choreographyEngine)
         links_.choreographyEngine->updateChoreography(time);
     if (links_.midiEffectEngine)

@@ -10,7 +10,8 @@ struct PlaybackLinks;
 
 // The 1/30 s clock that runs while a song plays: each tick moves the choreography to the song's
 // time, runs the MIDI effects and hands the audio levels to a generator on screen. A video
-// song's time is its deck's; a generator song's is the time since it started. Main thread.
+// song's time is its deck's (its player publishes it); a generator song's is the time since it
+// started, which the clock publishes as the playing time. Main thread.
 class PlaybackClock : public QObject {
     Q_OBJECT
 
@@ -18,7 +19,7 @@ public:
     // The clock's period, to the millisecond the timer keeps.
     static constexpr int periodMs = 33;
 
-    PlaybackClock(Decks& decks, const PlaybackState& state, const PlaybackLinks& links,
+    PlaybackClock(Decks& decks, PlaybackState& state, const PlaybackLinks& links,
                   const Clock& clock, QObject* parent = nullptr);
 
     void start() { timer_.start(); }
@@ -26,15 +27,15 @@ public:
     bool isRunning() const { return timer_.isActive(); }
     // A generator song's time counts from now.
     void markGeneratorStart();
-    // One tick: the choreography at the song's time, the MIDI effects, then the generator's
-    // audio levels.
+    // One tick: a generator song's time published, the choreography at the song's time, the
+    // MIDI effects, then the generator's audio levels.
     void tick();
     // Hands the audio-reactive engine's levels to the generator on screen.
     void pushAudioLevelsToGenerator();
 
 private:
     Decks& decks_;
-    const PlaybackState& state_;
+    PlaybackState& state_;
     const PlaybackLinks& links_;
     const Clock& clock_;
     QTimer timer_;

@@ -52,7 +52,8 @@ public:
 
     bool isPlaying() const { return isPlaying_; }
     void setIsPlaying(bool isPlaying);
-    // The playing deck's time and its item's length, in seconds.
+    // The playing song's time and its item's length, in seconds; a generator song's time counts
+    // from its start and it has no length (0).
     double currentTime() const { return currentTime_; }
     void setCurrentTime(double seconds);
     double duration() const { return duration_; }

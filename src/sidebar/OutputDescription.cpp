@@ -1,5 +1,7 @@
 #include "sidebar/OutputDescription.h"
 
+#include "output/OutputWindowManager.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -37,17 +39,17 @@ QList<ScreenInfo> currentScreens() {
     return screens;
 }
 
-std::optional<QString> text(bool isFrameShareOnly, int selectedScreenIndex,
-                            const QList<ScreenInfo>& screens) {
+QString text(bool isFrameShareOnly, int selectedScreenIndex, const QList<ScreenInfo>& screens) {
     if (isFrameShareOnly)
         return QStringLiteral("Syphon Only • 1920×1080");
-    if (selectedScreenIndex < 0 || selectedScreenIndex >= screens.size())
-        return std::nullopt;
-    const ScreenInfo& screen = screens.at(selectedScreenIndex);
+    const auto index = OutputWindowManager::outputDisplayIndex(selectedScreenIndex, screens.size());
+    if (!index)
+        return QStringLiteral("No output display");
+    const ScreenInfo& screen = screens.at(*index);
     if (!screen.productName.isEmpty())
         return screen.productName;
     return QStringLiteral("Screen %1 • %2×%3@%4x%5")
-        .arg(selectedScreenIndex + 1)
+        .arg(*index + 1)
         .arg(screen.size.width())
         .arg(screen.size.height())
         .arg(scaleText(screen.scale), refreshRateText(screen.refreshRate));

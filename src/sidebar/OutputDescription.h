@@ -4,13 +4,12 @@
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
 class QScreen;
 
 // The line under the status panel that names where the output goes: the frame share alone, or
-// the chosen screen by its product name, else by its number, size, scale and refresh rate
-// ("Screen 2 • 1920×1080@1.0x @60Hz").
+// the screen Go Live covers (the chosen one, else the main screen) by its product name, else by
+// its number, size, scale and refresh rate ("Screen 2 • 1920×1080@1.0x @60Hz"); without any
+// screen, that there is none.
 namespace OutputDescription {
 
 // What the line needs to know of a screen.
@@ -25,8 +24,6 @@ ScreenInfo infoOf(const QScreen& screen);
 // The screens the system has now, in its order.
 QList<ScreenInfo> currentScreens();
 
-// The line, or none when the chosen screen is not among the screens.
-std::optional<QString> text(bool isFrameShareOnly, int selectedScreenIndex,
-                            const QList<ScreenInfo>& screens);
+QString text(bool isFrameShareOnly, int selectedScreenIndex, const QList<ScreenInfo>& screens);
 
 } // namespace OutputDescription

@@ -183,10 +183,9 @@ QWidget* SidebarView::accessBanner() {
 }
 
 void SidebarView::refreshOutputLine() {
-    const auto line =
-        OutputDescription::text(windowManager_.isSyphonOnly(), windowManager_.selectedScreenIndex(),
-                                OutputDescription::currentScreens());
-    statusPanel_->setSubtitle(line.value_or(QString()));
+    statusPanel_->setSubtitle(OutputDescription::text(windowManager_.isSyphonOnly(),
+                                                      windowManager_.selectedScreenIndex(),
+                                                      OutputDescription::currentScreens()));
 }
 
 void SidebarView::refreshBanner() {

@@ -48,6 +48,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
         {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
+        {QStringLiteral("qrcode"), QStringLiteral("view-barcode-qr")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
         {QStringLiteral("sidebar.right"), QStringLiteral("sidebar-expand-left")},

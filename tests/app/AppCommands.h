@@ -8,6 +8,8 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "services/HealthServer.h"
+#include "services/PlaybackRemoteControl.h"
 #include "triggers/TriggerRouter.h"
 
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ struct AppCommands {
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
     TriggerRouter triggerRouter;
+    PlaybackRemoteControl remoteControl;
+    HealthServer healthServer{defaults, remoteControl};
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
@@ -31,6 +35,7 @@ struct AppCommands {
 
     // What the main window's content shows and acts on.
     ContentView::Managers contentManagers() {
-        return {videoModel, windowManager, effectManager, triggerRouter, defaults, commands};
+        return {videoModel,   windowManager, effectManager, triggerRouter,
+                healthServer, defaults,      commands};
     }
 };

@@ -115,3 +115,27 @@ TEST(BlackoutTest, TheToolbarsBlackoutAsksFirstOnlyWhenThePerformerWantsIt) {
     EXPECT_TRUE(show.model().state().isStopping());
     EXPECT_TRUE(show.hasStopped());
 }
+
+// Escape pressed in the main window itself, where the performer's keyboard is, with the focus on
+// the toolbar (no text field): it asks first while the performer wants to be asked, and stops
+// at once otherwise.
+TEST(BlackoutTest, EscapeInTheMainWindowAsksFirstOrStopsAsThePerformerChose) {
+    for (const bool confirms : {true, false}) {
+        SCOPED_TRACE(confirms ? "asks first" : "stops at once");
+        LiveShow show;
+        show.model().settings().setConfirmBlackout(confirms);
+        MainWindow* window = show.app.mainWindow();
+        QApplication::setActiveWindow(window);
+        QToolButton* focused = window->content()->toolbar()->outputButton();
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+
+        BlackoutConfirmSheet* sheet = window->content()->blackoutSheet();
+        EXPECT_EQ(bool(sheet), confirms);
+        EXPECT_EQ(show.isStillPlaying(), confirms);
+        if (sheet)
+            sheet->blackoutButton()->click();
+        EXPECT_TRUE(show.model().state().isStopping());
+        EXPECT_TRUE(show.hasStopped());
+    }
+}

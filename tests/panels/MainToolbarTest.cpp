@@ -4,11 +4,17 @@
 #include "panels/DetailPanelView.h"
 #include "panels/PanelLayout.h"
 #include "panels/PanelStateIndicator.h"
+#include "services/HealthDashboardPanel.h"
+#include "services/HealthServer.h"
+#include "services/PlaybackRemoteControl.h"
+#include "support/WaitUntil.h"
+#include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -16,12 +22,16 @@
 
 namespace {
 
-// The toolbar over the output's managers, with stand-ins for the menus' commands.
+// The toolbar over the output's managers and a remote-control server that is off, with
+// stand-ins for the menus' commands.
 struct ToolbarFixture {
     OutputFixture output;
     PanelLayout layout{output.defaults};
+    PlaybackRemoteControl remoteControl;
+    HealthServer healthServer{output.defaults, remoteControl};
     QAction toggleOutput, loadProject, saveProject;
-    MainToolbar toolbar{*output.windowManager, layout, {toggleOutput, loadProject, saveProject}};
+    MainToolbar toolbar{
+        *output.windowManager, layout, healthServer, {toggleOutput, loadProject, saveProject}};
 
     ToolbarFixture() {
         QObject::connect(&toggleOutput, &QAction::triggered, [this] { output.toggle(); });
@@ -53,7 +63,7 @@ TEST(MainToolbarTest, TheOutputControlsWorkOnlyWhileLive) {
     EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Output"));
     EXPECT_EQ(symbolOf(toolbar.blackoutButton()), QStringLiteral("eye.slash.fill"));
     EXPECT_TRUE(toolbar.blackoutButton()->isEnabled());
-    EXPECT_EQ(toolbar.outputControlOpacity(), 1.0);
+    QTRY_COMPARE(toolbar.outputControlOpacity(), 1.0); // eased there
 
     QTest::mouseClick(toolbar.testPatternButton(), Qt::LeftButton);
     EXPECT_TRUE(f.output.windowManager->showTestPattern());
@@ -108,6 +118,42 @@ TEST(MainToolbarTest, TheViewMenuShowsAndHidesPanelsAndResetsTheLayout) {
     EXPECT_EQ(saved.count(), 1);
 }
 
+TEST(MainToolbarTest, TheDashboardButtonShowsWhatTheServerDoesAndOpensItsPanel) {
+    ToolbarFixture f;
+    QToolButton* button = f.toolbar.dashboardButton();
+    EXPECT_EQ(symbolOf(button), QStringLiteral("qrcode"));
+    EXPECT_TRUE(button->styleSheet().contains(StageStyle::white55.name(QColor::HexArgb)));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Health Dashboard & QR Code"));
+
+    // Listening: green.
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
+    const quint16 taken = holder.serverPort();
+    holder.close();
+    f.healthServer.setPort(taken);
+    f.healthServer.setIsEnabled(true);
+    ASSERT_EQ(f.healthServer.state().kind, ListenerState::Kind::listening);
+    EXPECT_TRUE(button->styleSheet().contains(StageStyle::green.name(QColor::HexArgb)));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Health Dashboard & QR Code"));
+
+    // Failed, once its retries are spent: the warning colour, the reason in the help text.
+    f.healthServer.stop();
+    EXPECT_TRUE(button->styleSheet().contains(StageStyle::white55.name(QColor::HexArgb)));
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, taken));
+    f.healthServer.setIsEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return f.healthServer.state().kind == ListenerState::Kind::error; },
+                          10000));
+    EXPECT_TRUE(button->styleSheet().contains(StageStyle::orange.name(QColor::HexArgb)));
+    EXPECT_TRUE(button->toolTip().startsWith(QStringLiteral("Health Dashboard & QR Code\nError: ")))
+        << button->toolTip().toStdString();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* panel = button->findChild<HealthDashboardPanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->mapToGlobal(QPoint(0, 0)), button->mapToGlobal(QPoint(0, button->height())));
+}
+
 TEST(MainToolbarTest, TheDetailPanelShowsTheCardsTheLayoutAsksFor) {
     OutputFixture output;
     PanelLayout layout(output.defaults);
@@ -123,6 +169,8 @@ TEST(MainToolbarTest, TheDetailPanelShowsTheCardsTheLayoutAsksFor) {
     layout.setShowLog(false);
     EXPECT_FALSE(panel.panelSplit());
     EXPECT_TRUE(panel.logCard()->isHidden());
+    EXPECT_EQ(panel.panelsOpacity(), 0.0); // the new arrangement fades in
+    QTRY_COMPARE(panel.panelsOpacity(), 1.0);
     EXPECT_TRUE(panel.systemCard()->isVisible());
     auto* indicator = qobject_cast<PanelStateIndicator*>(panel.systemCard()->trailing());
     ASSERT_TRUE(indicator);

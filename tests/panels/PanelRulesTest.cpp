@@ -1,3 +1,4 @@
+#include "panels/DashboardButtonLook.h"
 #include "panels/PanelLayout.h"
 #include "panels/PlaybackOverlay.h"
 #include "panels/StatusChips.h"
@@ -58,6 +59,26 @@ TEST(PanelRulesTest, TheToolbarFollowsTheOutputState) {
     }
 }
 
+TEST(PanelRulesTest, TheDashboardButtonTellsAFailureFromListening) {
+    const QString title = QStringLiteral("Health Dashboard & QR Code");
+    struct Case {
+        ListenerState state;
+        QColor tint;
+        QString toolTip;
+    };
+    const Case cases[] = {
+        {ListenerState::stopped(), StageStyle::white55, title},
+        {ListenerState::listening(8080), StageStyle::green, title},
+        {ListenerState::error(QStringLiteral("Port 8080 in use")), StageStyle::orange,
+         title + QStringLiteral("\nError: Port 8080 in use")},
+    };
+    for (const Case& c : cases) {
+        const auto look = DashboardButtonLook::from(c.state);
+        EXPECT_EQ(look.tint, c.tint) << c.toolTip.toStdString();
+        EXPECT_EQ(look.toolTip, c.toolTip);
+    }
+}
+
 TEST(PanelRulesTest, TheStatusChipsKeepTheirOrderAndTexts) {
     using StatusChips::Chip;
     const Chip muted{QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"),
@@ -109,6 +130,7 @@ TEST(PanelRulesTest, TheOverlayTagsWhereThePictureGoes) {
         EXPECT_EQ(tag.color, c.color);
     }
     EXPECT_EQ(PlaybackOverlay::timeText(65.9, 3600 + 61), QStringLiteral("01:05 / 61:01"));
+    EXPECT_EQ(PlaybackOverlay::timeText(65.9, std::nullopt), QStringLiteral("01:05"));
 }
 
 TEST(PanelRulesTest, TheOverlayShortensALongTitleInTheMiddle) {

@@ -4,6 +4,7 @@
 #include "output/SyphonOutputManager.h"
 #include "panels/PreviewView.h"
 #include "render/PlayerStackView.h"
+#include "sources/GeneratorType.h"
 
 #include <QTest>
 #include <QWindow>
@@ -88,6 +89,32 @@ TEST(PreviewTest, TheOverlaysSayWhatPlaysOrThatThePreviewWaits) {
     idle.fill(Qt::green);
     output.videoModel.stage().setFallbackImage(idle);
     EXPECT_TRUE(preview.inputHintText().isEmpty());
+}
+
+TEST(PreviewTest, AGeneratorsCaptionCountsFromItsStartAndHasNoLength) {
+    ColourClipShow show;
+    PreviewView preview(show.model, show.windowManager,
+                        makeMainThreadShared<EffectManager>(show.defaults));
+    PlaybackState& state = show.model.state();
+    show.model.triggerNote(60);
+    ASSERT_TRUE(waitUntil([&] { return state.duration() > 5 && state.currentTime() > 0.2; }));
+    EXPECT_TRUE(preview.timeText().endsWith(QStringLiteral(" / 00:10")));
+
+    show.model.editor().addGeneratorSong(GeneratorType::plasma, 62, false);
+    show.model.triggerNote(62);
+    EXPECT_EQ(state.duration(), 0.0);
+    EXPECT_EQ(preview.timeText(), QStringLiteral("00:00"));
+    show.clock.time = show.clock.time + 4.2;
+    show.model.playbackClock().tick();
+    EXPECT_EQ(preview.timeText(), QStringLiteral("00:04"));
+
+    // Another generator back on the clip's deck while the clip still runs there (its crossfade
+    // is not over): the clip's player no longer writes its time and length.
+    show.model.editor().addGeneratorSong(GeneratorType::spiral, 63, false);
+    show.model.triggerNote(63);
+    QTest::qWait(600);
+    EXPECT_EQ(state.duration(), 0.0);
+    EXPECT_EQ(preview.timeText(), QStringLiteral("00:00"));
 }
 
 TEST(PreviewTest, DraggingACornerOfTheMiniEditorMovesTheOutputsCornerPin) {

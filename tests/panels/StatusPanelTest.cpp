@@ -79,7 +79,7 @@ TEST(StatusPanelTest, TheResetButtonWaitsForTheFirstPlayAndResetsIt) {
 
     stage.setHasPlayedAtLeastOnce(true);
     EXPECT_TRUE(panel.resetButton()->isEnabled());
-    EXPECT_EQ(panel.resetButtonOpacity(), 1.0);
+    QTRY_COMPARE(panel.resetButtonOpacity(), 1.0); // eased there
     QTest::mouseClick(panel.resetButton(), Qt::LeftButton);
     EXPECT_FALSE(stage.hasPlayedAtLeastOnce());
     EXPECT_FALSE(panel.resetButton()->isEnabled());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(OutputDescriptionTest, NamesTheFrameShareOrTheChosenScreen) {
+TEST(OutputDescriptionTest, NamesTheFrameShareOrTheScreenTheOutputCovers) {
     using OutputDescription::ScreenInfo;
     const QList<ScreenInfo> screens{
         {{}, {1440, 900}, 2.0, 0},
@@ -14,19 +14,22 @@ TEST(OutputDescriptionTest, NamesTheFrameShareOrTheChosenScreen) {
         const char* name;
         bool isFrameShareOnly;
         int index;
-        std::optional<QString> expected;
+        const char* expected;
     };
     const QList<Case> cases{
-        {"frame share only", true, 7, QStringLiteral("Syphon Only • 1920×1080")},
-        {"no refresh rate", false, 0, QStringLiteral("Screen 1 • 1440×900@2.0x")},
-        {"a rate rounded", false, 1, QStringLiteral("Screen 2 • 1920×1080@1.0x @60Hz")},
-        {"a product name", false, 2, QStringLiteral("DELL U2720Q")},
-        {"a rate that rounds to 0", false, 3, QStringLiteral("Screen 4 • 1280×720@1.25x")},
-        {"past the last screen", false, 4, std::nullopt},
-        {"no screen chosen", false, -1, std::nullopt},
+        {"frame share only", true, 7, "Syphon Only • 1920×1080"},
+        {"no refresh rate", false, 0, "Screen 1 • 1440×900@2.0x"},
+        {"a rate rounded", false, 1, "Screen 2 • 1920×1080@1.0x @60Hz"},
+        {"a product name", false, 2, "DELL U2720Q"},
+        {"a rate that rounds to 0", false, 3, "Screen 4 • 1280×720@1.25x"},
+        // Go Live covers the main screen when the chosen one is not there.
+        {"past the last screen", false, 4, "Screen 1 • 1440×900@2.0x"},
+        {"no screen chosen", false, -1, "Screen 1 • 1440×900@2.0x"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(OutputDescription::text(row.isFrameShareOnly, row.index, screens), row.expected);
+        EXPECT_EQ(OutputDescription::text(row.isFrameShareOnly, row.index, screens),
+                  QString::fromUtf8(row.expected));
     }
+    EXPECT_EQ(OutputDescription::text(false, 0, {}), QStringLiteral("No output display"));
 }

@@ -283,9 +283,13 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
     StatusPanel* status = sidebar->statusPanel();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->stateLabel(), QStringLiteral("OFF"));
-    windowManager.setSelectedScreenIndex(0);
-    const auto where = OutputDescription::text(false, 0, OutputDescription::currentScreens());
-    ASSERT_TRUE(where.has_value());
-    EXPECT_EQ(status->subtitle()->text(), *where);
+    // From the start, before any screen is chosen (the stored choice is the second screen, and
+    // there is one): the line names the main screen, which Go Live covers then.
+    ASSERT_EQ(windowManager.selectedScreenIndex(), 1);
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QString mainScreen =
+        OutputDescription::text(false, 0, OutputDescription::currentScreens());
+    EXPECT_TRUE(mainScreen.startsWith(QStringLiteral("Screen 1 • "))) << mainScreen.toStdString();
+    EXPECT_EQ(status->subtitle()->text(), mainScreen);
     EXPECT_FALSE(status->subtitle()->isHidden());
 }
