@@ -21,11 +21,10 @@ constexpr int windowPadding = 16;
 
 SettingsWindow::SettingsWindow(Managers managers, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(std::move(managers.dialogs)), tabs_(new QTabWidget),
-      general_(
-          new GeneralSettingsTab({managers.videoModel, managers.midiManager, managers.windowManager,
-                                  managers.syphonManager, managers.oscTriggerSource})),
-      stage_(new StageAppearanceTab(managers.videoModel.stage(), managers.videoModel.settings(),
-                                    managers.defaults, *dialogs_)) {
+      general_(new GeneralSettingsTab(managers.general)),
+      stage_(new StageAppearanceTab(managers.general.videoModel.stage(),
+                                    managers.general.videoModel.settings(), managers.defaults,
+                                    *dialogs_)) {
     setObjectName(QStringLiteral("CorvanelSettingsWindow_v2"));
     setWindowTitle(tr("Settings"));
     setFixedSize(fixedSize);

@@ -13,8 +13,10 @@
 #include "settings/PlaybackBehaviorSection.h"
 #include "settings/SymbolLabel.h"
 #include "settings/VideoOptimizationSection.h"
+#include "support/WaitUntil.h"
 #include "triggers/OscTestPorts.h"
 #include "ui/StageCallout.h"
+#include "ui/StageStyle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -282,11 +284,13 @@ TEST(GeneralSettingsTabTest, TheOscAddressTableAndStateFollowTheListener) {
     source.setPort(holder->localPort());
     osc->enableSwitch()->click();
     EXPECT_TRUE(osc->details()->isVisible());
-    EXPECT_TRUE(osc->stateLabel()->text().startsWith("Error: "));
+    EXPECT_TRUE(waitUntil([osc] { return osc->stateLabel()->text().startsWith("Error: "); }));
     EXPECT_EQ(osc->stateLabel()->color(), StageStyle::red);
     const quint16 port = freeUdpPort();
     typeAndReturn(osc->portField(), QString::number(port));
-    EXPECT_EQ(osc->stateLabel()->text(), QStringLiteral("Listening on port %1").arg(port));
+    EXPECT_TRUE(waitUntil([osc, port] {
+        return osc->stateLabel()->text() == QStringLiteral("Listening on port %1").arg(port);
+    }));
     // Text that is no port leaves the port as it was.
     typeAndReturn(osc->portField(), "70000");
     EXPECT_EQ(source.port(), port);

@@ -5,6 +5,7 @@
 #include "settings/GeneralSettingsTab.h"
 #include "settings/ShortcutsTab.h"
 #include "support/ScriptedFileDialogs.h"
+#include "ui/SymbolIcon.h"
 
 #include <QLabel>
 #include <QTabBar>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 TEST(SettingsWindowTest, AFixedWindowWithItsTabsInOrder) {
+    SymbolIcon::useInstalledTheme();
     QTemporaryDir dir;
     SettingsManagers m(dir.filePath(QStringLiteral("defaults.json")));
     SettingsWindow window({m.videoModel, m.midiManager, m.windowManager, m.syphonManager,
