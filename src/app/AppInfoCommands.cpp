@@ -10,6 +10,9 @@ AppInfoCommands::AppInfoCommands(QObject* parent) : QObject(parent) {
     about_ = new QAction(tr("About ") + appDisplayName(), this);
     about_->setMenuRole(QAction::AboutRole);
     connect(about_, &QAction::triggered, this, &AppInfoCommands::showAboutPanel);
+    settings_ = new QAction(tr("Settings…"), this);
+    settings_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings_->setMenuRole(QAction::PreferencesRole);
 }
 
 void AppInfoCommands::showAboutPanel() {

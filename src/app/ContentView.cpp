@@ -71,6 +71,8 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
                                 *managers.commands.setlist().saveProject()},
                                this);
     connect(toolbar_, &MainToolbar::blackoutRequested, this, &ContentView::handleBlackoutRequest);
+    connect(toolbar_, &MainToolbar::settingsRequested, managers.commands.appInfo().settings(),
+            &QAction::trigger);
     connect(&layout_, &PanelLayout::columnVisibilityChanged, this, &ContentView::showColumns);
     showColumns();
     TriggerRouter& router = managers.triggerRouter;

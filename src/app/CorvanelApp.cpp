@@ -21,6 +21,7 @@
 #include "render/VideoRenderer.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "settings/SettingsWindow.h"
 #include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
@@ -30,6 +31,7 @@
 #include "triggers/TriggerRouter.h"
 #include "ui/StageStyle.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QUndoStack>
 
@@ -56,6 +58,8 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
     commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
                                                *windowManager_, effectManager_, *syphonManager_);
     windowManager_->setWindowActions(commands_->actions());
+    connect(commands_->appInfo().settings(), &QAction::triggered, this,
+            &CorvanelApp::showSettingsWindow);
     connect(windowManager_.get(), &OutputWindowManager::isOutputVisibleChanged, this,
             &CorvanelApp::outputDidChange);
     connect(windowManager_.get(), &OutputWindowManager::outputLost, this,
@@ -66,8 +70,9 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
 }
 
 CorvanelApp::~CorvanelApp() {
-    // The window observes the managers: it goes first.
+    // The windows observe the managers: they go first.
     delete mainWindow_;
+    settingsWindow_.reset();
     // A live output window publishes through the Syphon manager, which was created after the
     // window manager and so would be destroyed before it: close the output while both exist.
     windowManager_.reset();
@@ -176,6 +181,15 @@ void CorvanelApp::showMainWindow() {
     mainWindow_->raise();
     mainWindow_->activateWindow();
     presentLatencySheet();
+}
+
+void CorvanelApp::showSettingsWindow() {
+    if (!settingsWindow_)
+        settingsWindow_ = std::make_unique<SettingsWindow>(SettingsWindow::Managers{
+            {*videoModel_, *midiManager_, *windowManager_, *syphonManager_, *oscTriggerSource_},
+            store_,
+            std::make_unique<QtFileDialogs>()});
+    settingsWindow_->present();
 }
 
 LatencyMeasurementView* CorvanelApp::latencySheet() const {

@@ -23,6 +23,7 @@ class OutputWindowManager;
 class PlaybackRemoteControl;
 class SyphonOutputManager;
 class VideoPlayerModel;
+class SettingsWindow;
 class SleepManager;
 class SongEditorWindowManager;
 class TriggerRouter;
@@ -44,6 +45,11 @@ public:
     void showMainWindow();
     // The program was launched again.
     void handleReopen();
+
+    // Opens the settings window, or brings it forward when it is open.
+    void showSettingsWindow();
+    // The settings window once it was opened, else null.
+    SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
 
     // The main window while it is open, else null.
     MainWindow* mainWindow() const { return mainWindow_; }
@@ -106,5 +112,6 @@ private:
     BareKeyShortcutGuard bareKeyGuard_;
     std::unique_ptr<MenuCommands> commands_;
     QPointer<MainWindow> mainWindow_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     NotificationCenter::Observer showMainWindowObserver_;
 };

@@ -30,6 +30,8 @@ void MenuCommands::populate(QMenuBar* menuBar) {
     edit->addAction(edit_.undo());
     edit->addAction(edit_.redo());
     connect(edit, &QMenu::aboutToShow, &edit_, &EditMenuCommands::refresh);
+    edit->addSeparator();
+    edit->addAction(appInfo_.settings());
 
     QMenu* playback = menuBar->addMenu(tr("Playback"));
     playback->addAction(playback_.toggleOutput());
@@ -53,6 +55,7 @@ QList<QAction*> MenuCommands::actions() const {
             quit_,
             edit_.undo(),
             edit_.redo(),
+            appInfo_.settings(),
             playback_.toggleOutput(),
             playback_.blackout(),
             playback_.testPattern(),

@@ -10,7 +10,7 @@ const QString serverNameKey = QStringLiteral("syphonServerName");
 
 } // namespace
 
-const QString SyphonOutputManager::defaultServerName = QStringLiteral("Corvanex");
+const QString SyphonOutputManager::defaultServerName = QStringLiteral("Corvanel");
 
 SyphonOutputManager::SyphonOutputManager(UserDefaults& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults),

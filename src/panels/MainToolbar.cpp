@@ -59,6 +59,12 @@ MainToolbar::MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout
     setIconSize(QSize(symbolSize, symbolSize));
     buildViewMenu();
     addSeparator();
+    settingsButton_ = new QToolButton(this);
+    SymbolIcon::apply(*settingsButton_, QStringLiteral("gearshape"));
+    settingsButton_->setToolTip(tr("Settings"));
+    connect(settingsButton_, &QToolButton::clicked, this, &MainToolbar::settingsRequested);
+    addWidget(settingsButton_);
+    addSeparator();
     buildSetlistMenu(commands);
     addSeparator();
     buildDashboardButton();

@@ -15,6 +15,7 @@ class WidgetOpacity;
 // File menu's), and the output controls: Go Live / Stop, the test pattern, projection mapping and
 // blackout, the last three only while live. Its looks follow the output's state (ToolbarState);
 // every action changes a manager or the panel layout. Main thread.
+// Beside the View menu, a button asks the owner to open the settings window.
 class MainToolbar : public QToolBar {
     Q_OBJECT
 
@@ -34,6 +35,7 @@ public:
     QAction* eventLogAction() const { return eventLog_; }
     QAction* systemMonitorAction() const { return systemMonitor_; }
     QAction* resetLayoutAction() const { return resetLayout_; }
+    QToolButton* settingsButton() const { return settingsButton_; }
     QMenu* setlistMenu() const { return setlistMenu_; }
     QToolButton* dashboardButton() const { return dashboardButton_; }
     QToolButton* outputButton() const { return outputButton_; }
@@ -46,6 +48,8 @@ public:
 Q_SIGNALS:
     // Blackout was pressed: the owner asks first or stops at once, as the performer chose.
     void blackoutRequested();
+    // The settings button was pressed: the owner opens the settings window.
+    void settingsRequested();
 
 private:
     void buildViewMenu();
@@ -64,6 +68,7 @@ private:
     QAction* eventLog_ = nullptr;
     QAction* systemMonitor_ = nullptr;
     QAction* resetLayout_ = nullptr;
+    QToolButton* settingsButton_ = nullptr;
     QMenu* setlistMenu_ = nullptr;
     QToolButton* dashboardButton_ = nullptr;
     QToolButton* outputButton_ = nullptr;

@@ -7,13 +7,6 @@
 
 #include <QImage>
 
-namespace {
-
-// Larger than any still picture a stage would show; its pixels are bounded by Qt's own limit.
-constexpr qint64 largestIdleImageFile = 256LL * 1024 * 1024;
-
-} // namespace
-
 const QString StageState::fallbackBookmarkKey = QStringLiteral("fallbackImageBookmark");
 
 StageState::StageState(UserDefaults& defaults, const PlaybackSettings& settings, QObject* parent)

@@ -22,6 +22,8 @@ class StageState : public QObject {
 public:
     // The settings key of the idle image's bookmark; the stage settings write it.
     static const QString fallbackBookmarkKey;
+    // Larger than any still picture a stage would show; its pixels are bounded by Qt's own limit.
+    static constexpr qint64 largestIdleImageFile = 256LL * 1024 * 1024;
 
     // Loads the idle image from its stored bookmark.
     StageState(UserDefaults& defaults, const PlaybackSettings& settings, QObject* parent = nullptr);

@@ -4,10 +4,12 @@
 
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
+#include "panels/MainToolbar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "settings/SettingsWindow.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
@@ -182,6 +184,23 @@ TEST(CorvanelAppTest, ShowMainWindowBringsTheClosedOrMinimisedWindowBack) {
     NotificationCenter::defaultCenter().post(NotificationName::showMainWindowRequested);
     EXPECT_FALSE(app.mainWindow()->isMinimized());
     EXPECT_TRUE(app.mainWindow()->isVisible());
+}
+
+TEST(CorvanelAppTest, CtrlCommaAndTheToolbarButtonOpenOneSettingsWindow) {
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
+    app.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    EXPECT_EQ(app.settingsWindow(), nullptr);
+    QApplication::setActiveWindow(app.mainWindow());
+    QTest::keyClick(app.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+    SettingsWindow* window = app.settingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    app.mainWindow()->findChild<MainToolbar*>()->settingsButton()->click();
+    EXPECT_EQ(app.settingsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {

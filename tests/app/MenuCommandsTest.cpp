@@ -49,6 +49,7 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
         {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
         {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
         {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false},
+        {"Edit", "Settings…", QKeySequence(Qt::CTRL | Qt::Key_Comma), true},
         {"Playback", "Go Live", QKeySequence(Qt::CTRL | Qt::Key_L), true},
         {"Playback", "Blackout", QKeySequence(Qt::Key_Escape), false},
         {"Playback", "Test Pattern", QKeySequence(Qt::Key_T), false},

@@ -126,7 +126,7 @@ TEST(FrameShareTest, SharingSettingsAreStoredAndDefaultToTheServerName) {
     {
         SyphonOutputManager manager(defaults);
         EXPECT_FALSE(manager.isEnabled());
-        EXPECT_EQ(manager.serverName(), QStringLiteral("Corvanex"));
+        EXPECT_EQ(manager.serverName(), QStringLiteral("Corvanel"));
         EXPECT_FALSE(defaults.contains(QStringLiteral("syphonServerName")));
         manager.setIsEnabled(true);
         manager.setServerName(QStringLiteral("Stage"));

@@ -1,6 +1,9 @@
 #include "panels/SystemMonitorView.h"
 #include "panels/MonitorTile.h"
+#include "panels/MonitorTileRules.h"
+#include "panels/SymbolView.h"
 #include "ui/StageStyle.h"
+#include "ui/SymbolIcon.h"
 
 #include <QTemporaryDir>
 
@@ -25,4 +28,20 @@ TEST(SystemMonitorViewTest, SamplesOnlyWhileShownAndShowsTheFigures) {
     EXPECT_EQ(view.tile(4)->valueText(), "0.0G");
     EXPECT_EQ(view.tile(5)->valueText(), "OK");
     EXPECT_EQ(view.tile(5)->symbolName(), "thermometer.low");
+}
+
+TEST(SystemMonitorViewTest, EveryTileShowsTheIconOfItsSymbolInEveryThermalState) {
+    SymbolIcon::useInstalledTheme();
+    QTemporaryDir emptyRoot;
+    SystemMonitorView view(emptyRoot.path());
+    QStringList symbols;
+    for (int i = 0; i < 6; ++i) {
+        symbols << view.tile(i)->symbolName();
+        EXPECT_FALSE(view.tile(i)->findChild<SymbolView*>()->pixmap().isNull()) << i;
+    }
+    for (ThermalState state :
+         {ThermalState::nominal, ThermalState::fair, ThermalState::serious, ThermalState::critical})
+        symbols << MonitorTileRules::thermalLook(state).symbol;
+    for (const QString& symbol : symbols)
+        EXPECT_FALSE(SymbolIcon::icon(symbol).isNull()) << symbol.toStdString();
 }

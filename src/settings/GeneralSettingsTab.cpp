@@ -1,0 +1,34 @@
+#include "settings/GeneralSettingsTab.h"
+
+#include "playback/VideoPlayerModel.h"
+#include "settings/AudioRoutingSection.h"
+#include "settings/FrameShareSection.h"
+#include "settings/MidiConfigurationSection.h"
+#include "settings/OscInputSection.h"
+#include "settings/OutputDisplaySection.h"
+#include "settings/PlaybackBehaviorSection.h"
+#include "settings/SettingsLayout.h"
+#include "settings/VideoOptimizationSection.h"
+
+#include <QVBoxLayout>
+
+GeneralSettingsTab::GeneralSettingsTab(Managers managers, QWidget* parent)
+    : QScrollArea(parent), videoModel_(managers.videoModel),
+      outputDisplay_(new OutputDisplaySection(managers.windowManager)),
+      frameShare_(new FrameShareSection(managers.syphonManager)),
+      audioRouting_(new AudioRoutingSection(managers.videoModel.audio())),
+      midi_(new MidiConfigurationSection(managers.midiManager, managers.videoModel.settings(),
+                                         managers.videoModel.setlist())),
+      osc_(new OscInputSection(managers.oscTriggerSource)),
+      playback_(new PlaybackBehaviorSection(managers.videoModel.settings())),
+      optimization_(new VideoOptimizationSection(managers.videoModel.settings())) {
+    QVBoxLayout* column = SettingsLayout::scrollingColumn(this, 14);
+    for (QWidget* card : std::initializer_list<QWidget*>{outputDisplay_, frameShare_, audioRouting_,
+                                                         midi_, osc_, playback_, optimization_})
+        column->addWidget(card);
+}
+
+void GeneralSettingsTab::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    videoModel_.audio().refreshAudioOutputDevices();
+}

@@ -1,0 +1,309 @@
+#include "SettingsManagers.h"
+#include "playback/AudioOutput.h"
+#include "playback/PlaybackSettings.h"
+#include "playback/Setlist.h"
+#include "playback/SetlistEditor.h"
+#include "settings/AudioRoutingSection.h"
+#include "settings/FrameShareSection.h"
+#include "settings/GlobalStopTextField.h"
+#include "settings/MidiConfigurationSection.h"
+#include "settings/OscAddressRow.h"
+#include "settings/OscInputSection.h"
+#include "settings/OutputDisplaySection.h"
+#include "settings/PlaybackBehaviorSection.h"
+#include "settings/SymbolLabel.h"
+#include "settings/VideoOptimizationSection.h"
+#include "support/WaitUntil.h"
+#include "triggers/OscTestPorts.h"
+#include "ui/StageCallout.h"
+#include "ui/StageStyle.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Replaces the field's text as the performer would and presses Return.
+void typeAndReturn(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Picks the item that stands for the value, as a click in the open list would.
+void choose(QComboBox* picker, const QVariant& value) {
+    const int index = picker->findData(value);
+    ASSERT_GE(index, 0);
+    picker->setCurrentIndex(index);
+    Q_EMIT picker->activated(index);
+}
+
+// The general tab over a settings file of its own.
+struct GeneralTabFixture {
+    explicit GeneralTabFixture(int displayCount = 2)
+        : managers(dir.filePath(QStringLiteral("defaults.json")), displayCount),
+          tab(managers.general()) {
+        tab.show();
+    }
+    QTemporaryDir dir;
+    SettingsManagers managers;
+    GeneralSettingsTab tab;
+};
+
+// One control: what is set before, what the performer does, the stored key, and what the
+// managers hold afterwards, also once they are made again from the settings file.
+struct ControlCase {
+    const char* name;
+    const char* key;
+    std::function<void(SettingsManagers&)> before;
+    std::function<void(GeneralSettingsTab&)> act;
+    std::function<void(SettingsManagers&)> expect;
+};
+
+} // namespace
+
+TEST(GeneralSettingsTabTest, EveryControlWritesItsManagersPropertyAndItsStoredKey) {
+    const quint16 oscPort = freeUdpPort();
+    const auto noSetup = [](SettingsManagers&) {};
+    const std::vector<ControlCase> cases = {
+        {"target screen", "selectedScreenIndex", noSetup,
+         [](GeneralSettingsTab& t) { choose(t.outputDisplay()->screenPicker(), 0); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.windowManager.selectedScreenIndex(), 0); }},
+        {"share switch", "syphonEnabled", noSetup,
+         [](GeneralSettingsTab& t) { t.frameShare()->enableSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_TRUE(m.syphonManager.isEnabled()); }},
+        {"share name", "syphonServerName", noSetup,
+         [](GeneralSettingsTab& t) { typeAndReturn(t.frameShare()->nameField(), "Stage Left"); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.syphonManager.serverName(), "Stage Left"); }},
+        {"output device", "selectedAudioDeviceID", noSetup,
+         [](GeneralSettingsTab& t) { choose(t.audioRouting()->devicePicker(), "hdmi"); },
+         [](SettingsManagers& m) {
+             EXPECT_EQ(m.videoModel.audio().selectedAudioDeviceID(), "hdmi");
+         }},
+        {"mute", "isAudioMuted", noSetup,
+         [](GeneralSettingsTab& t) { t.audioRouting()->muteSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_TRUE(m.videoModel.audio().isMuted()); }},
+        {"volume", "audioVolume", noSetup,
+         [](GeneralSettingsTab& t) { t.audioRouting()->volumeSlider()->setValue(250); },
+         [](SettingsManagers& m) { EXPECT_DOUBLE_EQ(m.videoModel.audio().volume(), 0.25); }},
+        {"MIDI channel", "midiFilterChannel", noSetup,
+         [](GeneralSettingsTab& t) { choose(t.midiConfiguration()->channelPicker(), 5); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.midiManager.filterChannel(), 5); }},
+        {"global stop switch", "globalStopNote", noSetup,
+         [](GeneralSettingsTab& t) { t.midiConfiguration()->globalStopSwitch()->click(); },
+         [](SettingsManagers& m) {
+             EXPECT_EQ(m.videoModel.settings().globalStopNote(), std::optional<int>(0));
+         }},
+        {"global stop note", "globalStopNote",
+         [](SettingsManagers& m) { m.videoModel.settings().setGlobalStopNote(0); },
+         [](GeneralSettingsTab& t) {
+             typeAndReturn(t.midiConfiguration()->globalStopField(), "  64\t");
+         },
+         [](SettingsManagers& m) {
+             EXPECT_EQ(m.videoModel.settings().globalStopNote(), std::optional<int>(64));
+         }},
+        {"OSC switch", "oscEnabled",
+         [oscPort](SettingsManagers& m) { m.oscTriggerSource.setPort(oscPort); },
+         [](GeneralSettingsTab& t) { t.oscInput()->enableSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_TRUE(m.oscTriggerSource.isEnabled()); }},
+        {"OSC port", "oscPort", noSetup,
+         [](GeneralSettingsTab& t) { typeAndReturn(t.oscInput()->portField(), "9123"); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.oscTriggerSource.port(), 9123); }},
+        {"OSC channel", "oscChannel", noSetup,
+         [](GeneralSettingsTab& t) { choose(t.oscInput()->channelPicker(), 16); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.oscTriggerSource.channel(), 16); }},
+        {"OSC prefix", "oscAddressPrefix", noSetup,
+         [](GeneralSettingsTab& t) { typeAndReturn(t.oscInput()->prefixField(), "show/"); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.oscTriggerSource.addressPrefix(), "/show"); }},
+        {"auto-arm", "autoArmNext", noSetup,
+         [](GeneralSettingsTab& t) { t.playbackBehavior()->autoArmSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_TRUE(m.videoModel.settings().autoArmNext()); }},
+        {"confirm blackout", "confirmBlackout", noSetup,
+         [](GeneralSettingsTab& t) { t.playbackBehavior()->confirmBlackoutSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_FALSE(m.videoModel.settings().confirmBlackout()); }},
+        {"crossfade switch", "isCrossfadeEnabled", noSetup,
+         [](GeneralSettingsTab& t) { t.playbackBehavior()->crossfadeSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_TRUE(m.videoModel.settings().isCrossfadeEnabled()); }},
+        {"crossfade duration", "crossfadeDuration",
+         [](SettingsManagers& m) { m.videoModel.settings().setIsCrossfadeEnabled(true); },
+         [](GeneralSettingsTab& t) {
+             typeAndReturn(t.playbackBehavior()->crossfadeField(), "750");
+         },
+         [](SettingsManagers& m) {
+             EXPECT_DOUBLE_EQ(m.videoModel.settings().crossfadeDuration(), 750);
+         }},
+        {"stop fade below zero", "stopFadeOutDuration", noSetup,
+         [](GeneralSettingsTab& t) { typeAndReturn(t.playbackBehavior()->stopFadeField(), "-20"); },
+         [](SettingsManagers& m) {
+             EXPECT_DOUBLE_EQ(m.videoModel.settings().stopFadeOutDuration(), 0);
+         }},
+        {"video delay", "videoLatencyOffset", noSetup,
+         [](GeneralSettingsTab& t) { t.playbackBehavior()->delaySlider()->setValue(12); },
+         [](SettingsManagers& m) {
+             EXPECT_DOUBLE_EQ(m.videoModel.settings().videoLatencyOffset(), 0.12);
+         }},
+        {"video delay reset", "videoLatencyOffset",
+         [](SettingsManagers& m) { m.videoModel.settings().setVideoLatencyOffset(0.3); },
+         [](GeneralSettingsTab& t) { t.playbackBehavior()->delayResetButton()->click(); },
+         [](SettingsManagers& m) {
+             EXPECT_DOUBLE_EQ(m.videoModel.settings().videoLatencyOffset(), 0);
+         }},
+        {"optimise on import", "optimizeOnImport", noSetup,
+         [](GeneralSettingsTab& t) { t.videoOptimization()->optimizeSwitch()->click(); },
+         [](SettingsManagers& m) { EXPECT_FALSE(m.videoModel.settings().optimizeOnImport()); }},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("defaults.json"));
+        {
+            SettingsManagers managers(file);
+            c.before(managers);
+            GeneralSettingsTab tab(managers.general());
+            tab.show();
+            c.act(tab);
+            c.expect(managers);
+            EXPECT_TRUE(managers.defaults.contains(QString::fromLatin1(c.key)));
+            ASSERT_TRUE(managers.defaults.flush());
+        }
+        SettingsManagers restarted(file);
+        c.expect(restarted);
+    }
+}
+
+TEST(GeneralSettingsTabTest, ControlsShowWhatOtherPartsOfTheProgramChanged) {
+    GeneralTabFixture f;
+    SettingsManagers& m = f.managers;
+    m.windowManager.setSelectedScreenIndex(0);
+    EXPECT_EQ(f.tab.outputDisplay()->screenPicker()->currentIndex(), 0);
+    m.syphonManager.setIsEnabled(true);
+    m.syphonManager.setServerName(QStringLiteral("Booth"));
+    EXPECT_TRUE(f.tab.frameShare()->enableSwitch()->isChecked());
+    EXPECT_TRUE(f.tab.frameShare()->details()->isVisible());
+    EXPECT_EQ(f.tab.frameShare()->nameField()->text(), "Booth");
+    m.videoModel.audio().setIsMuted(true);
+    m.videoModel.audio().setVolume(0.575);
+    EXPECT_TRUE(f.tab.audioRouting()->muteSwitch()->isChecked());
+    EXPECT_DOUBLE_EQ(f.tab.audioRouting()->volumeRowOpacity(), 0.6);
+    EXPECT_EQ(f.tab.audioRouting()->volumeText()->text(), "57%");
+    m.midiManager.setFilterChannel(3);
+    EXPECT_EQ(f.tab.midiConfiguration()->channelPicker()->currentData(), 3);
+    m.videoModel.settings().setGlobalStopNote(99);
+    EXPECT_EQ(f.tab.midiConfiguration()->globalStopField()->text(), "99");
+    EXPECT_TRUE(f.tab.midiConfiguration()->globalStopDetails()->isVisible());
+    m.oscTriggerSource.setChannel(2);
+    EXPECT_EQ(f.tab.oscInput()->channelPicker()->currentData(), 2);
+    m.videoModel.settings().setVideoLatencyOffset(0.25);
+    EXPECT_EQ(f.tab.playbackBehavior()->delaySlider()->value(), 25);
+    EXPECT_EQ(f.tab.playbackBehavior()->delayText()->text(), "250 ms");
+    EXPECT_TRUE(f.tab.playbackBehavior()->delayResetButton()->isVisible());
+    m.videoModel.settings().setIsCrossfadeEnabled(false);
+    EXPECT_FALSE(f.tab.playbackBehavior()->crossfadeRow()->isVisible());
+}
+
+TEST(GeneralSettingsTabTest, TheScreenPickerListsTheDisplaysConnectedNow) {
+    GeneralTabFixture f(1);
+    OutputDisplaySection* section = f.tab.outputDisplay();
+    ASSERT_EQ(section->screenPicker()->count(), 1);
+    EXPECT_EQ(section->screenPicker()->itemText(0), "Screen 1 (Main)");
+    EXPECT_TRUE(section->singleDisplayNote()->isVisible());
+    // The stored index 1 matches no item while one display is connected: nothing is selected.
+    EXPECT_EQ(section->screenPicker()->currentIndex(), -1);
+    f.managers.displays().setDisplays({FakeDisplayList::make(0), FakeDisplayList::make(1)});
+    ASSERT_EQ(section->screenPicker()->count(), 2);
+    EXPECT_EQ(section->screenPicker()->itemText(1), "Screen 2");
+    EXPECT_EQ(section->screenPicker()->currentIndex(), 1);
+    EXPECT_FALSE(section->singleDisplayNote()->isVisible());
+}
+
+TEST(GeneralSettingsTabTest, TheGlobalStopFieldTakesOnlyWholeNumbersClampedToANote) {
+    GeneralTabFixture f;
+    PlaybackSettings& settings = f.managers.videoModel.settings();
+    settings.setGlobalStopNote(10);
+    GlobalStopTextField* field = f.tab.midiConfiguration()->globalStopField();
+    struct Case {
+        QString typed;
+        std::optional<int> note; // stored afterwards
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"200", 127, "127"}, {"-5", 0, "0"}, {" 64 ", 64, "64"}, {"+7", 7, "7"},
+        {"abc", 7, "7"},     {"", 7, "7"},   {"1.5", 7, "7"},    {"99999999999999999999", 7, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        typeAndReturn(field, c.typed);
+        EXPECT_EQ(settings.globalStopNote(), c.note);
+        EXPECT_EQ(field->text(), c.shown);
+    }
+    // Typing the note the field already holds writes nothing; leaving the field commits too.
+    QSignalSpy writes(&settings, &PlaybackSettings::globalStopNoteChanged);
+    typeAndReturn(field, "7");
+    EXPECT_EQ(writes.count(), 0);
+    field->setText(QStringLiteral("33"));
+    Q_EMIT field->editingFinished();
+    EXPECT_EQ(settings.globalStopNote(), std::optional<int>(33));
+    // Switching the note off hides the row and removes the stored key.
+    f.tab.midiConfiguration()->globalStopSwitch()->click();
+    EXPECT_FALSE(f.tab.midiConfiguration()->globalStopDetails()->isVisible());
+    EXPECT_FALSE(f.managers.defaults.contains(QStringLiteral("globalStopNote")));
+}
+
+TEST(GeneralSettingsTabTest, TheCollisionWarningFollowsTheSongsTriggerNotesOnly) {
+    GeneralTabFixture f;
+    VideoPlayerModel& model = f.managers.videoModel;
+    model.settings().setGlobalStopNote(36);
+    StageCallout* warning = f.tab.midiConfiguration()->collisionWarning();
+    EXPECT_FALSE(warning->isVisible());
+    model.editor().addGeneratorSong(GeneratorType::plasma, 36, false);
+    EXPECT_TRUE(warning->isVisible());
+    model.settings().setGlobalStopNote(37);
+    EXPECT_FALSE(warning->isVisible());
+}
+
+TEST(GeneralSettingsTabTest, TheOscAddressTableAndStateFollowTheListener) {
+    GeneralTabFixture f;
+    OscTriggerSource& source = f.managers.oscTriggerSource;
+    OscInputSection* osc = f.tab.oscInput();
+    EXPECT_FALSE(osc->details()->isVisible());
+    EXPECT_EQ(osc->stateLabel()->text(), "Stopped");
+    // A port another program holds: the listener's error shows in red.
+    const auto holder = loopbackSocket();
+    ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, 0));
+    source.setPort(holder->localPort());
+    osc->enableSwitch()->click();
+    EXPECT_TRUE(osc->details()->isVisible());
+    EXPECT_TRUE(waitUntil([osc] { return osc->stateLabel()->text().startsWith("Error: "); }));
+    EXPECT_EQ(osc->stateLabel()->color(), StageStyle::red);
+    const quint16 port = freeUdpPort();
+    typeAndReturn(osc->portField(), QString::number(port));
+    EXPECT_TRUE(waitUntil([osc, port] {
+        return osc->stateLabel()->text() == QStringLiteral("Listening on port %1").arg(port);
+    }));
+    // Text that is no port leaves the port as it was.
+    typeAndReturn(osc->portField(), "70000");
+    EXPECT_EQ(source.port(), port);
+    EXPECT_EQ(osc->portField()->text(), QString::number(port));
+
+    QStringList addresses;
+    for (const OscAddressRow* row : osc->addressRows())
+        addresses << row->address() + "|" + row->args();
+    EXPECT_EQ(addresses, QStringList({"/corvanel/trigger|<note> [velocity]",
+                                      "/corvanel/trigger/<note>|[velocity]", "/corvanel/stop|"}));
+    osc->prefixField()->clear();
+    QTest::keyClicks(osc->prefixField(), "show/");
+    EXPECT_EQ(osc->addressRows().first()->address(), "/show/trigger");
+    QTest::keyClick(osc->prefixField(), Qt::Key_Return);
+    EXPECT_EQ(osc->prefixField()->text(), "/show");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "output/FakeDisplayList.h"
+#include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
+#include "settings/GeneralSettingsTab.h"
+#include "support/FakeAudioOutputDeviceList.h"
+#include "triggers/MidiManager.h"
+#include "triggers/OscTriggerSource.h"
+
+#include <memory>
+
+// The managers the settings window shows, over a settings file that outlives them, so that a
+// test can make them again as a restart of the program would. Two displays and two sound
+// outputs besides the default are connected.
+struct SettingsManagers {
+    explicit SettingsManagers(const QString& settingsFile, int displayCount = 2)
+        : defaults(settingsFile), audioDevices(makeAudioDevices()),
+          videoModel(defaults, VideoPlayerModel::Platform{&HostClock::shared(), {}, audioDevices}),
+          windowManager(defaults, makeDisplays(displayCount)) {}
+
+    GeneralSettingsTab::Managers general() {
+        return {videoModel, midiManager, windowManager, syphonManager, oscTriggerSource};
+    }
+    FakeDisplayList& displays() {
+        return static_cast<FakeDisplayList&>(windowManager.displayList());
+    }
+
+    UserDefaults defaults;
+    std::shared_ptr<FakeAudioOutputDeviceList> audioDevices;
+    VideoPlayerModel videoModel;
+    MidiManager midiManager{defaults};
+    OutputWindowManager windowManager;
+    SyphonOutputManager syphonManager{defaults};
+    OscTriggerSource oscTriggerSource{defaults};
+
+private:
+    static std::shared_ptr<FakeAudioOutputDeviceList> makeAudioDevices() {
+        auto list = std::make_shared<FakeAudioOutputDeviceList>();
+        list->list = {{QStringLiteral("speakers"), QStringLiteral("Speakers"), 2},
+                      {QStringLiteral("hdmi"), QStringLiteral("HDMI Audio"), 2}};
+        return list;
+    }
+    static std::unique_ptr<DisplayList> makeDisplays(int count) {
+        return std::make_unique<FakeDisplayList>(count);
+    }
+};
