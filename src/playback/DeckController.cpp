@@ -22,6 +22,7 @@
 #include "playback/StandbyDeck.h"
 #include "playback/VideoAccess.h"
 #include "render/EffectManager.h"
+#include "sources/CustomShaderManager.h"
 #include "sources/GenerativeTextureSource.h"
 #include "triggers/ChoreographyEngine.h"
 
@@ -186,14 +187,20 @@ void DeckController::playVideoSong(const Song& requested) {
 }
 
 // The picture source of a generator song; none when it has nothing to make its pictures with.
-// ISF songs and custom kernels are looked up in their shader managers once those are linked;
-// until then an ISF song plays its generator's kernel, if it has one, and a custom kernel is
-// drawn by its name alone.
+// ISF songs are looked up in their shader manager once it is linked; until then an ISF song
+// plays its generator's kernel, if it has one. A kernel the custom shader manager lists is drawn
+// by its program alone (nothing when it did not compile), even when it shares a built-in
+// generator's name; any other custom kernel is drawn by its name.
 std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) const {
     const std::optional<QString> kernelName = song.generatorKernelName();
     if (!kernelName)
         return nullptr;
     const Clock& clock = parts_.state.clock();
+    if (const CustomShaderManager* custom = parts_.links.customShaderManager) {
+        if (const auto info = custom->infoForKernel(*kernelName))
+            return GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
+                                                       custom->compiledLibrary(*kernelName), clock);
+    }
     if (!song.generatorType)
         return std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock);
     return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);

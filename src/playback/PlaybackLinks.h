@@ -6,6 +6,7 @@
 
 class AudioLevelSource;
 class ChoreographyEngine;
+class CustomShaderManager;
 class EffectManager;
 class MidiEffectEngine;
 class TriggerRouter;
@@ -20,4 +21,6 @@ struct PlaybackLinks {
     AudioLevelSource* audioReactiveEngine = nullptr;
     // The router whose MIDI learn the fast path gives way to.
     QPointer<TriggerRouter> triggerRouter;
+    // The performer's own generator kernels, by kernel name.
+    QPointer<CustomShaderManager> customShaderManager;
 };

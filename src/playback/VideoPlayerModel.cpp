@@ -1,5 +1,7 @@
 #include "playback/VideoPlayerModel.h"
 
+#include "sources/CustomShaderManager.h"
+
 #include "platform/QtAudioOutputDeviceList.h"
 #include "platform/QtFileDialogs.h"
 #include "render/EffectManager.h"
@@ -61,6 +63,10 @@ EffectManager* VideoPlayerModel::effectManager() const {
 
 void VideoPlayerModel::setEffectManager(EffectManager* manager) {
     links_.effectManager = manager;
+}
+
+void VideoPlayerModel::setCustomShaderManager(CustomShaderManager* manager) {
+    links_.customShaderManager = manager;
 }
 
 void VideoPlayerModel::setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine) {

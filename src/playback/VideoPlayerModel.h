@@ -28,6 +28,7 @@ class AudioLevelSource;
 class AudioMappingList;
 class AudioOutputDeviceList;
 class ChoreographyEngine;
+class CustomShaderManager;
 class EffectManager;
 class FileDialogs;
 class MidiEffectEngine;
@@ -112,6 +113,7 @@ public:
     void setMidiEffectEngine(MidiEffectEngine* engine);
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
     void setTriggerRouter(TriggerRouter* router);
+    void setCustomShaderManager(CustomShaderManager* manager);
     // The panels that the project commands and re-authorisation ask with.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 

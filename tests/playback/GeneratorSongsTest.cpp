@@ -2,8 +2,14 @@
 
 #include "audio/AudioLevelSource.h"
 #include "render/VideoTextureSource.h"
+#include "sources/CustomShaderManager.h"
 #include "sources/GenerativeTextureSource.h"
+#include "support/LogCapture.h"
+#include "support/OffscreenGl.h"
+#include "support/TestFiles.h"
 #include "triggers/MidiEffectEngine.h"
+
+#include <QDir>
 
 namespace {
 
@@ -150,4 +156,39 @@ TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenThe
     EXPECT_EQ(wereMidiEffectsAppliedWhenTheChoreographyWrote, false);
     EXPECT_EQ(levels.wereMidiEffectsApplied, (std::vector<bool>{false, true}));
     EXPECT_EQ(activeGenerator()->audioLevels(), levels.current);
+}
+
+// A custom kernel of a built-in generator's name takes that generator's place with its own
+// program and flag; one that did not compile draws nothing rather than the built-in picture.
+TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhenBroken) {
+    const QDir folder(CustomShaderManager::defaultGeneratorsDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    TestFiles::write(folder.filePath("plasma.comp"), R"(void generator_plasma(uvec2 gid) {
+    imageStore(outputTexture, ivec2(gid), imageLoad(previousFrame, ivec2(gid)));
+})");
+    TestFiles::write(folder.filePath("plasma.json"), R"({"needsPreviousFrame": true})");
+    TestFiles::write(folder.filePath("spiral.comp"), "void generator_spiral(uvec2 gid) { oops }");
+    CustomShaderManager custom;
+    ASSERT_TRUE(waitUntil([&] { return !custom.isCompiling(); }));
+    model().setCustomShaderManager(&custom);
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.isValid());
+
+    addGenerator(5, GeneratorType::plasma);
+    model().triggerNote(5);
+    const auto plasma = activeGenerator();
+    ASSERT_TRUE(plasma);
+    EXPECT_TRUE(plasma->needsPreviousFrame());
+    plasma->setup(gl.gl());
+    EXPECT_TRUE(plasma->isReady());
+
+    addGenerator(6, GeneratorType::spiral);
+    LogCapture log;
+    model().triggerNote(6);
+    const auto spiral = activeGenerator();
+    ASSERT_TRUE(spiral);
+    spiral->setup(gl.gl());
+    EXPECT_FALSE(spiral->isReady());
+    EXPECT_FALSE(spiral->frame(0, QSizeF(16, 16)));
+    EXPECT_EQ(log.count("Custom kernel 'generator_spiral' did not compile"), 1);
 }
