@@ -7,6 +7,7 @@
 class AudioLevelSource;
 class ChoreographyEngine;
 class CustomShaderManager;
+class ISFShaderManager;
 class EffectManager;
 class MidiEffectEngine;
 class TriggerRouter;
@@ -23,4 +24,6 @@ struct PlaybackLinks {
     QPointer<TriggerRouter> triggerRouter;
     // The performer's own generator kernels, by kernel name.
     QPointer<CustomShaderManager> customShaderManager;
+    // The ISF shader library, by shader name.
+    QPointer<ISFShaderManager> isfShaderManager;
 };

@@ -1,6 +1,7 @@
 #include "playback/VideoPlayerModel.h"
 
 #include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
 
 #include "platform/QtAudioOutputDeviceList.h"
 #include "platform/QtFileDialogs.h"
@@ -67,6 +68,10 @@ void VideoPlayerModel::setEffectManager(EffectManager* manager) {
 
 void VideoPlayerModel::setCustomShaderManager(CustomShaderManager* manager) {
     links_.customShaderManager = manager;
+}
+
+void VideoPlayerModel::setISFShaderManager(ISFShaderManager* manager) {
+    links_.isfShaderManager = manager;
 }
 
 void VideoPlayerModel::setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine) {

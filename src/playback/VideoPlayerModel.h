@@ -29,6 +29,7 @@ class AudioMappingList;
 class AudioOutputDeviceList;
 class ChoreographyEngine;
 class CustomShaderManager;
+class ISFShaderManager;
 class EffectManager;
 class FileDialogs;
 class MidiEffectEngine;
@@ -114,6 +115,7 @@ public:
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
     void setTriggerRouter(TriggerRouter* router);
     void setCustomShaderManager(CustomShaderManager* manager);
+    void setISFShaderManager(ISFShaderManager* manager);
     // The panels that the project commands and re-authorisation ask with.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 

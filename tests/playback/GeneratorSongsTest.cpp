@@ -4,6 +4,8 @@
 #include "render/VideoTextureSource.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/GenerativeTextureSource.h"
+#include "sources/ISFShaderManager.h"
+#include "sources/ISFTextureSource.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenGl.h"
 #include "support/TestFiles.h"
@@ -191,4 +193,32 @@ TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhe
     EXPECT_FALSE(spiral->isReady());
     EXPECT_FALSE(spiral->frame(0, QSizeF(16, 16)));
     EXPECT_EQ(log.count("Custom kernel 'generator_spiral' did not compile"), 1);
+}
+
+// An ISF song plays its shader whenever the library gives a scene for it, also one that did not
+// compile; a shader the library does not list leaves the song's generator to play.
+TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    TestFiles::write(folder.filePath("Glow.fs"), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
+    TestFiles::write(folder.filePath("Broken.fs"), "/*{}*/\nvoid main() { oops }");
+    ISFShaderManager isf;
+    isf.initialize();
+    ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
+    model().setISFShaderManager(&isf);
+
+    const std::pair<QString, bool> cases[] = {{"Glow", true}, {"Broken.fs", true}, {"Gone", false}};
+    int note = 5;
+    for (const auto& [shader, playsShader] : cases) {
+        SCOPED_TRACE(shader.toStdString());
+        addGenerator(++note, GeneratorType::voronoi, {}, shader);
+        model().triggerNote(note);
+        const auto active = model().decks().textureSource(model().state().activeDeck());
+        const auto isfSource = std::dynamic_pointer_cast<ISFTextureSource>(active);
+        EXPECT_EQ(bool(isfSource), playsShader);
+        if (isfSource)
+            EXPECT_EQ(isfSource->shaderName(), shader);
+        else
+            EXPECT_EQ(activeGenerator()->kernelName(), "voronoi");
+    }
 }
