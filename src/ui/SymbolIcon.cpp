@@ -12,6 +12,7 @@ const QString installedTheme = QStringLiteral("breeze-dark");
 // Symbol name → freedesktop icon name. Add a row for each symbol a view shows; keep them sorted.
 const QHash<QString, QString>& table() {
     static const QHash<QString, QString> symbols{
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},
