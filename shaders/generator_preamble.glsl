@@ -62,6 +62,16 @@ vec3 hsv2rgb(vec3 c) {
     return c.z * mix(k.xxx, clamp(p - k.xxx, 0.0, 1.0), c.y);
 }
 
+// RGB to hue, saturation, value (each 0…1).
+vec3 rgb2hsv(vec3 c) {
+    const vec4 k = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+    vec4 p = mix(vec4(c.bg, k.wz), vec4(c.gb, k.xy), step(c.b, c.g));
+    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+    float d = q.x - min(q.w, q.y);
+    const float e = 1.0e-10;
+    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);
+}
+
 // 3-D simplex noise in about -1…1: a smooth, non-repeating field, used with time as the third
 // coordinate for motion.
 vec3 mod289(vec3 x) {

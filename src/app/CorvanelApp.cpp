@@ -23,6 +23,8 @@
 #include "services/PlaybackRemoteControl.h"
 #include "settings/SettingsWindow.h"
 #include "sidebar/SidebarView.h"
+#include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -98,6 +100,8 @@ void CorvanelApp::createManagers() {
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
     create(songEditorManager_, store_);
+    create(customShaderManager_);
+    create(isfShaderManager_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
@@ -114,6 +118,11 @@ void CorvanelApp::startUpWiring() {
     videoModel_->setEffectManager(effectManager_.get());
     midiEffectEngine_->setEffectManager(effectManager_.get());
     videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
+    videoModel_->setCustomShaderManager(customShaderManager_.get());
+    videoModel_->setISFShaderManager(isfShaderManager_.get());
+    // Without a GPU the ISF library stays listed by name.
+    if (!gpuProblem())
+        isfShaderManager_->initialize();
     // Lines the engine wrote before this point (at its construction) follow now.
     midiEffectEngine_->setEventLog(
         [model = videoModel_.get()](const QString& message, bool isError) {

@@ -12,8 +12,10 @@
 #include <memory>
 
 class ChoreographyEngine;
+class CustomShaderManager;
 class EffectManager;
 class HealthServer;
+class ISFShaderManager;
 class LatencyMeasurementView;
 class MidiEffectEngine;
 class MidiManager;
@@ -71,6 +73,8 @@ public:
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
     SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
     HealthServer& healthServer() { return *healthServer_; }
+    CustomShaderManager& customShaderManager() { return *customShaderManager_; }
+    ISFShaderManager& isfShaderManager() { return *isfShaderManager_; }
 
 private:
     void createManagers();
@@ -97,6 +101,8 @@ private:
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     std::shared_ptr<SongEditorWindowManager> songEditorManager_;
+    std::shared_ptr<CustomShaderManager> customShaderManager_;
+    std::shared_ptr<ISFShaderManager> isfShaderManager_;
     // What the remote control drives, linked by the wiring; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;

@@ -6,6 +6,8 @@
 
 class AudioLevelSource;
 class ChoreographyEngine;
+class CustomShaderManager;
+class ISFShaderManager;
 class EffectManager;
 class MidiEffectEngine;
 class TriggerRouter;
@@ -20,4 +22,8 @@ struct PlaybackLinks {
     AudioLevelSource* audioReactiveEngine = nullptr;
     // The router whose MIDI learn the fast path gives way to.
     QPointer<TriggerRouter> triggerRouter;
+    // The performer's own generator kernels, by kernel name.
+    QPointer<CustomShaderManager> customShaderManager;
+    // The ISF shader library, by shader name.
+    QPointer<ISFShaderManager> isfShaderManager;
 };

@@ -1,5 +1,8 @@
 #include "playback/VideoPlayerModel.h"
 
+#include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
+
 #include "platform/QtAudioOutputDeviceList.h"
 #include "platform/QtFileDialogs.h"
 #include "render/EffectManager.h"
@@ -61,6 +64,14 @@ EffectManager* VideoPlayerModel::effectManager() const {
 
 void VideoPlayerModel::setEffectManager(EffectManager* manager) {
     links_.effectManager = manager;
+}
+
+void VideoPlayerModel::setCustomShaderManager(CustomShaderManager* manager) {
+    links_.customShaderManager = manager;
+}
+
+void VideoPlayerModel::setISFShaderManager(ISFShaderManager* manager) {
+    links_.isfShaderManager = manager;
 }
 
 void VideoPlayerModel::setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine) {

@@ -28,6 +28,8 @@ class AudioLevelSource;
 class AudioMappingList;
 class AudioOutputDeviceList;
 class ChoreographyEngine;
+class CustomShaderManager;
+class ISFShaderManager;
 class EffectManager;
 class FileDialogs;
 class MidiEffectEngine;
@@ -112,6 +114,8 @@ public:
     void setMidiEffectEngine(MidiEffectEngine* engine);
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
     void setTriggerRouter(TriggerRouter* router);
+    void setCustomShaderManager(CustomShaderManager* manager);
+    void setISFShaderManager(ISFShaderManager* manager);
     // The panels that the project commands and re-authorisation ask with.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 

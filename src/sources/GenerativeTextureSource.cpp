@@ -55,6 +55,16 @@ std::shared_ptr<GenerativeTextureSource> GenerativeTextureSource::makeBuiltIn(Ge
         rawValue(type), type == GeneratorType::feedbackLoop, nullptr, clock);
 }
 
+std::shared_ptr<GenerativeTextureSource>
+GenerativeTextureSource::makeCustom(QString kernelName, bool needsPreviousFrame,
+                                    std::shared_ptr<const ShaderProgram> program,
+                                    const Clock& clock) {
+    auto source = std::make_shared<GenerativeTextureSource>(
+        std::move(kernelName), needsPreviousFrame, std::move(program), clock);
+    source->isCustomOnly_ = true;
+    return source;
+}
+
 GenerativeTextureSource::~GenerativeTextureSource() {
     std::vector<GLsync> fences;
     for (const Dispatch& dispatch : inFlight_)
@@ -81,6 +91,12 @@ void GenerativeTextureSource::setup(QOpenGLFunctions_4_3_Core* gl) {
     const QString functionName = QStringLiteral("generator_") + kernelName_;
     std::shared_ptr<const ShaderProgram> program = customLibrary_;
     QString error = QStringLiteral("%1 is not a compute kernel").arg(functionName);
+    if (!program && isCustomOnly_) {
+        qCCritical(Log::render).noquote()
+            << QStringLiteral("[GenerativeTextureSource] Custom kernel '%1' did not compile")
+                   .arg(functionName);
+        return;
+    }
     if (!program) {
         GeneratorKernels::BuiltIn builtIn = GeneratorKernels::builtIn(kernelName_);
         if (!builtIn.isFound) {

@@ -47,6 +47,12 @@ public:
     // A built-in generator: its raw value as the kernel name, feedback only for Feedback Loop.
     static std::shared_ptr<GenerativeTextureSource>
     makeBuiltIn(GeneratorType type, const Clock& clock = HostClock::shared());
+    // A custom kernel, drawn by its own program only: without one (the kernel did not compile)
+    // the source draws nothing, never a shipped kernel of the same name.
+    static std::shared_ptr<GenerativeTextureSource>
+    makeCustom(QString kernelName, bool needsPreviousFrame,
+               std::shared_ptr<const ShaderProgram> program,
+               const Clock& clock = HostClock::shared());
     ~GenerativeTextureSource() override;
     GenerativeTextureSource(const GenerativeTextureSource&) = delete;
     GenerativeTextureSource& operator=(const GenerativeTextureSource&) = delete;
@@ -108,6 +114,8 @@ private:
     const QString kernelName_;
     const bool needsPreviousFrame_;
     const std::shared_ptr<const ShaderProgram> customLibrary_;
+    // Never falls back to the shipped kernels.
+    bool isCustomOnly_ = false;
     const Clock& clock_;
     const double startTime_;
     // No operation changes them.

@@ -16,6 +16,7 @@ const QHash<QString, QString>& table() {
          QStringLiteral("network-wireless-disconnected")},
         {QStringLiteral("antenna.radiowaves.left.and.right.circle.fill"),
          QStringLiteral("network-wireless")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},

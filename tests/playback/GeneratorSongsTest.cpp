@@ -2,8 +2,16 @@
 
 #include "audio/AudioLevelSource.h"
 #include "render/VideoTextureSource.h"
+#include "sources/CustomShaderManager.h"
 #include "sources/GenerativeTextureSource.h"
+#include "sources/ISFShaderManager.h"
+#include "sources/ISFTextureSource.h"
+#include "support/LogCapture.h"
+#include "support/OffscreenGl.h"
+#include "support/TestFiles.h"
 #include "triggers/MidiEffectEngine.h"
+
+#include <QDir>
 
 namespace {
 
@@ -150,4 +158,67 @@ TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenThe
     EXPECT_EQ(wereMidiEffectsAppliedWhenTheChoreographyWrote, false);
     EXPECT_EQ(levels.wereMidiEffectsApplied, (std::vector<bool>{false, true}));
     EXPECT_EQ(activeGenerator()->audioLevels(), levels.current);
+}
+
+// A custom kernel of a built-in generator's name takes that generator's place with its own
+// program and flag; one that did not compile draws nothing rather than the built-in picture.
+TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhenBroken) {
+    const QDir folder(CustomShaderManager::defaultGeneratorsDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    TestFiles::write(folder.filePath("plasma.comp"), R"(void generator_plasma(uvec2 gid) {
+    imageStore(outputTexture, ivec2(gid), imageLoad(previousFrame, ivec2(gid)));
+})");
+    TestFiles::write(folder.filePath("plasma.json"), R"({"needsPreviousFrame": true})");
+    TestFiles::write(folder.filePath("spiral.comp"), "void generator_spiral(uvec2 gid) { oops }");
+    CustomShaderManager custom;
+    ASSERT_TRUE(waitUntil([&] { return !custom.isCompiling(); }));
+    model().setCustomShaderManager(&custom);
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.isValid());
+
+    addGenerator(5, GeneratorType::plasma);
+    model().triggerNote(5);
+    const auto plasma = activeGenerator();
+    ASSERT_TRUE(plasma);
+    EXPECT_TRUE(plasma->needsPreviousFrame());
+    plasma->setup(gl.gl());
+    EXPECT_TRUE(plasma->isReady());
+
+    addGenerator(6, GeneratorType::spiral);
+    LogCapture log;
+    model().triggerNote(6);
+    const auto spiral = activeGenerator();
+    ASSERT_TRUE(spiral);
+    spiral->setup(gl.gl());
+    EXPECT_FALSE(spiral->isReady());
+    EXPECT_FALSE(spiral->frame(0, QSizeF(16, 16)));
+    EXPECT_EQ(log.count("Custom kernel 'generator_spiral' did not compile"), 1);
+}
+
+// An ISF song plays its shader whenever the library gives a scene for it, also one that did not
+// compile; a shader the library does not list leaves the song's generator to play.
+TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    TestFiles::write(folder.filePath("Glow.fs"), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
+    TestFiles::write(folder.filePath("Broken.fs"), "/*{}*/\nvoid main() { oops }");
+    ISFShaderManager isf;
+    isf.initialize();
+    ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
+    model().setISFShaderManager(&isf);
+
+    const std::pair<QString, bool> cases[] = {{"Glow", true}, {"Broken.fs", true}, {"Gone", false}};
+    int note = 5;
+    for (const auto& [shader, playsShader] : cases) {
+        SCOPED_TRACE(shader.toStdString());
+        addGenerator(++note, GeneratorType::voronoi, {}, shader);
+        model().triggerNote(note);
+        const auto active = model().decks().textureSource(model().state().activeDeck());
+        const auto isfSource = std::dynamic_pointer_cast<ISFTextureSource>(active);
+        EXPECT_EQ(bool(isfSource), playsShader);
+        if (isfSource)
+            EXPECT_EQ(isfSource->shaderName(), shader);
+        else
+            EXPECT_EQ(activeGenerator()->kernelName(), "voronoi");
+    }
 }

@@ -1,0 +1,213 @@
+#include "sources/ISFScene.h"
+
+#include "platform/GpuContext.h"
+#include "platform/GpuGarbage.h"
+#include "platform/ShaderProgram.h"
+#include "sources/ISFSizeExpression.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QOpenGLFunctions_4_3_Core>
+
+#include <cmath>
+
+namespace {
+
+GLuint makeSceneTexture(QOpenGLFunctions_4_3_Core* gl, QSize size, GLenum format) {
+    GLuint texture = 0;
+    gl->glGenTextures(1, &texture);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    gl->glTexStorage2D(GL_TEXTURE_2D, 1, format, size.width(), size.height());
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+// Deletes with the current context, or leaves them to the next render thread.
+void deleteSceneTextures(std::vector<GLuint> textures) {
+    if (auto* gl = GpuContext::functions())
+        gl->glDeleteTextures(GLsizei(textures.size()), textures.data());
+    else
+        GpuGarbage::deleteLater(std::move(textures), {});
+}
+
+// The components of a list value, padded with zeros.
+std::array<float, 4> defaultComponents(const QJsonValue& value) {
+    std::array<float, 4> result{0, 0, 0, 0};
+    const QJsonArray array = value.toArray();
+    for (qsizetype index = 0; index < std::min<qsizetype>(array.size(), 4); ++index)
+        result[size_t(index)] = float(array.at(index).toDouble());
+    return result;
+}
+
+} // namespace
+
+ISFScene::ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program)
+    : document_(std::move(document)), program_(std::move(program)) {}
+
+ISFScene::~ISFScene() {
+    std::vector<GLuint> textures;
+    for (const Target& target : std::as_const(targets_))
+        textures.insert(textures.end(), {target.read, target.write});
+    if (transparentPixel_)
+        textures.push_back(transparentPixel_);
+    deleteSceneTextures(std::move(textures));
+}
+
+QSize ISFScene::passSize(const ISFDocument::Pass& pass, QSize outputSize) const {
+    QHash<QString, double> variables{{QStringLiteral("WIDTH"), outputSize.width()},
+                                     {QStringLiteral("HEIGHT"), outputSize.height()}};
+    for (const ISFDocument::Input& input : document_.inputs())
+        variables.insert(input.info.name, input.info.defaultValue);
+    auto side = [&variables](const QString& expression, int whole) {
+        if (expression.isEmpty())
+            return whole;
+        const auto value = ISFSizeExpression::evaluate(expression, variables);
+        return value ? int(std::clamp(std::floor(*value), 1.0, double(maxPassSide))) : whole;
+    };
+    return {side(pass.width, outputSize.width()), side(pass.height, outputSize.height())};
+}
+
+void ISFScene::ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize size,
+                            bool isFloat) {
+    if (target.read && target.size == size && target.isFloat == isFloat)
+        return;
+    if (target.read)
+        gl->glDeleteTextures(2, &target.read);
+    const GLenum format = isFloat ? GL_RGBA32F : GL_RGBA8;
+    target = {makeSceneTexture(gl, size, format), makeSceneTexture(gl, size, format), size,
+              isFloat};
+    // A persistent picture starts transparent black (cleared through the bound framebuffer).
+    gl->glClearColor(0, 0, 0, 0);
+    for (GLuint texture : {target.read, target.write}) {
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+GLint ISFScene::location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name) {
+    auto found = locations_.constFind(name);
+    if (found == locations_.constEnd())
+        found = locations_.insert(name, gl->glGetUniformLocation(program_->id(), name.constData()));
+    return *found;
+}
+
+GLuint ISFScene::transparentPixel(QOpenGLFunctions_4_3_Core* gl) {
+    if (!transparentPixel_) {
+        transparentPixel_ = makeSceneTexture(gl, QSize(1, 1), GL_RGBA8);
+        const std::array<GLubyte, 4> transparent{0, 0, 0, 0};
+        gl->glBindTexture(GL_TEXTURE_2D, transparentPixel_);
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            transparent.data());
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    return transparentPixel_;
+}
+
+void ISFScene::setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit) {
+    for (const ISFDocument::Input& input : document_.inputs()) {
+        const GLint at = location(gl, input.info.name.toLatin1());
+        const auto values = defaultComponents(input.defaultValue);
+        switch (input.info.type) {
+        case ISFInputType::bool_:
+        case ISFInputType::event:
+        case ISFInputType::long_:
+            gl->glUniform1i(at, int(input.info.defaultValue));
+            break;
+        case ISFInputType::point2D:
+            gl->glUniform2f(at, values[0], values[1]);
+            break;
+        case ISFInputType::color:
+            gl->glUniform4f(at, values[0], values[1], values[2], values[3]);
+            break;
+        case ISFInputType::image:
+        case ISFInputType::audio:
+        case ISFInputType::audioFFT:
+            gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            gl->glBindTexture(GL_TEXTURE_2D, transparentPixel(gl));
+            gl->glUniform1i(at, unit++);
+            break;
+        case ISFInputType::float_:
+            gl->glUniform1f(at, input.info.defaultValue);
+            break;
+        }
+    }
+}
+
+std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, QSize size,
+                                                 double time) {
+    if (!program_ || size.width() < 1 || size.height() < 1)
+        return std::nullopt;
+    const double timeDelta = lastTime_ ? time - *lastTime_ : 0.0;
+    lastTime_ = time;
+
+    GLuint framebuffer = 0;
+    GLuint vertexArray = 0;
+    gl->glGenFramebuffers(1, &framebuffer);
+    gl->glGenVertexArrays(1, &vertexArray);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glBindVertexArray(vertexArray);
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glUseProgram(program_->id());
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime clock = now.time();
+    gl->glUniform4f(location(gl, "DATE"), float(now.date().year()), float(now.date().month()),
+                    float(now.date().day()), float(clock.msecsSinceStartOfDay()) / 1000.0f);
+    gl->glUniform1f(location(gl, "TIME"), float(time));
+    gl->glUniform1f(location(gl, "TIMEDELTA"), float(timeDelta));
+    gl->glUniform1i(location(gl, "FRAMEINDEX"), frameIndex_++);
+    int unit = 0;
+    setInputDefaults(gl, unit);
+    const int firstTargetUnit = unit;
+
+    Output output;
+    output.texture = makeSceneTexture(gl, size, GL_RGBA8);
+    const QList<ISFDocument::Pass>& passes = document_.passes();
+    for (qsizetype index = 0; index < passes.size(); ++index) {
+        const ISFDocument::Pass& pass = passes[index];
+        const bool isLast = index == passes.size() - 1;
+        Target* target = pass.target.isEmpty() ? nullptr : &targets_[pass.target];
+        const QSize passSide = isLast && !target ? size : passSize(pass, size);
+        if (target)
+            ensureTarget(gl, *target, passSide, pass.isFloat);
+        // Every target as the passes before left it.
+        unit = firstTargetUnit;
+        for (auto it = targets_.cbegin(); it != targets_.cend(); ++it) {
+            gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            gl->glBindTexture(GL_TEXTURE_2D, it->read);
+            gl->glUniform1i(location(gl, it.key().toLatin1()), unit++);
+        }
+        const GLuint destination = target ? target->write : output.texture;
+        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination,
+                                   0);
+        gl->glViewport(0, 0, passSide.width(), passSide.height());
+        gl->glUniform1i(location(gl, "PASSINDEX"), int(index));
+        gl->glUniform2f(location(gl, "RENDERSIZE"), float(passSide.width()),
+                        float(passSide.height()));
+        gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (target)
+            std::swap(target->read, target->write);
+    }
+    // A last pass with an 8-bit target also shows its picture.
+    if (!passes.last().target.isEmpty() && !passes.last().isFloat) {
+        const Target& last = targets_[passes.last().target];
+        gl->glCopyImageSubData(last.read, GL_TEXTURE_2D, 0, 0, 0, 0, output.texture, GL_TEXTURE_2D,
+                               0, 0, 0, 0, std::min(last.size.width(), size.width()),
+                               std::min(last.size.height(), size.height()), 1);
+    }
+
+    gl->glUseProgram(0);
+    gl->glBindVertexArray(0);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl->glDeleteVertexArrays(1, &vertexArray);
+    gl->glDeleteFramebuffers(1, &framebuffer);
+    gl->glActiveTexture(GL_TEXTURE0);
+    output.hold = std::shared_ptr<const void>(
+        nullptr, [texture = output.texture](const void*) { deleteSceneTextures({texture}); });
+    return output;
+}

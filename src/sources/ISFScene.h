@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sources/ISFDocument.h"
+
+#include <QHash>
+#include <QSize>
+#include <qopengl.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QOpenGLFunctions_4_3_Core;
+class ShaderProgram;
+
+// An ISF shader ready to draw: its document and its program (compiled off the render thread),
+// and the pictures of its named passes. Each render runs every pass in order with the inputs at
+// their defaults; a pass with a target writes that target's picture for the passes after it
+// (and, when persistent, for the next frame), the last pass writes a new output texture.
+// Picture inputs read one transparent pixel.
+//
+// Rendered on one render thread at a time, with a context of the share group current.
+class ISFScene {
+public:
+    // The largest side of a pass picture.
+    static constexpr int maxPassSide = 8192;
+
+    // The program is null when the shader did not compile: the scene then draws nothing.
+    ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program);
+    ~ISFScene();
+    ISFScene(const ISFScene&) = delete;
+    ISFScene& operator=(const ISFScene&) = delete;
+
+    const ISFDocument& document() const { return document_; }
+    bool canRender() const { return program_ != nullptr; }
+
+    struct Output {
+        GLuint texture = 0;
+        // Deletes the texture when the last copy goes.
+        std::shared_ptr<const void> hold;
+    };
+    // Issues the passes for an output of the size at the scene time (seconds); the caller waits
+    // for the GPU. None when the scene cannot render or the size is below 1 by 1.
+    std::optional<Output> render(QOpenGLFunctions_4_3_Core* gl, QSize size, double time);
+
+private:
+    struct Target {
+        // Read by later passes, and written by the pass of the target.
+        GLuint read = 0;
+        GLuint write = 0;
+        QSize size;
+        bool isFloat = false;
+    };
+
+    QSize passSize(const ISFDocument::Pass& pass, QSize outputSize) const;
+    void ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize size, bool isFloat);
+    void setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit);
+    GLint location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name);
+    GLuint transparentPixel(QOpenGLFunctions_4_3_Core* gl);
+
+    const ISFDocument document_;
+    const std::shared_ptr<const ShaderProgram> program_;
+    QHash<QString, Target> targets_;
+    QHash<QByteArray, GLint> locations_;
+    GLuint transparentPixel_ = 0;
+    std::optional<double> lastTime_;
+    int frameIndex_ = 0;
+};

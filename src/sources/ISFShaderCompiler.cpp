@@ -1,0 +1,85 @@
+#include "sources/ISFShaderCompiler.h"
+
+#include "platform/ShaderProgram.h"
+#include "platform/WholeFile.h"
+#include "sources/ISFScene.h"
+#include "sources/ISFShaderCode.h"
+#include "sources/ISFTextureSource.h"
+#include "sources/ShaderFolder.h"
+
+#include <QFileInfo>
+#include <QOpenGLFunctions_4_3_Core>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Shader compilation failed: ");
+
+// Draws one 16 by 16 frame and waits for it at most the frame bound.
+bool finishesSceneTrialFrame(QOpenGLFunctions_4_3_Core* gl, ISFScene& scene) {
+    const auto output = scene.render(gl, QSize(16, 16), 0.0);
+    if (!output)
+        return false;
+    const GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const auto bound = std::chrono::nanoseconds(ISFTextureSource::frameBound);
+    const GLenum status =
+        gl->glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(bound.count()));
+    gl->glDeleteSync(fence);
+    return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+}
+
+std::optional<QByteArray> siblingVertexCode(const QFileInfo& file) {
+    const QString path = file.dir().filePath(file.completeBaseName() + QStringLiteral(".vs"));
+    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        return std::nullopt;
+    const WholeFile vertex = WholeFile::read(path, ShaderFolder::fileSizeLimit);
+    return vertex.isRead() ? std::optional(vertex.bytes()) : std::nullopt;
+}
+
+} // namespace
+
+namespace ISFShaderCompiler {
+
+Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id) {
+    Result result;
+    const QFileInfo file(filePath);
+    result.info.id = id;
+    // Named by its file until its header is read.
+    result.info.displayName = id;
+    auto fail = [&result](const QString& error) {
+        result.info.compilationError = failurePrefix + error;
+        return std::move(result);
+    };
+
+    const WholeFile bytes = WholeFile::read(filePath, ShaderFolder::fileSizeLimit);
+    if (!bytes.isRead())
+        return fail(bytes.error());
+    QString error;
+    auto document = ISFDocument::parse(bytes.bytes(), file.completeBaseName(), &error);
+    if (!document)
+        return fail(error);
+    result.info.displayName = document->name();
+    result.info.description = document->description();
+    result.info.credit = document->credit();
+    result.info.categories = document->categories();
+    result.info.isfType = document->type();
+    result.info.inputs = document->inputInfos();
+    result.document = *document;
+    if (!gl)
+        return fail(QStringLiteral("No OpenGL 4.3 context to compile with"));
+
+    std::shared_ptr<const ShaderProgram> program = ShaderProgram::build(
+        {{id + QStringLiteral(".vert"),
+          ISFShaderCode::vertexShader(*document, siblingVertexCode(file))},
+         {id + QStringLiteral(".frag"), ISFShaderCode::fragmentShader(*document)}},
+        &error);
+    if (!program)
+        return fail(error);
+    ISFScene trial(*document, program);
+    if (!finishesSceneTrialFrame(gl, trial))
+        return fail(QStringLiteral("The shader did not finish a trial frame within %1 s.")
+                        .arg(double(ISFTextureSource::frameBound.count()) / 1000.0));
+    result.program = std::move(program);
+    return result;
+}
+
+} // namespace ISFShaderCompiler

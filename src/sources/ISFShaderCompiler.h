@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sources/ISFDocument.h"
+#include "sources/ISFShaderInfo.h"
+
+#include <QString>
+
+#include <memory>
+
+class QOpenGLFunctions_4_3_Core;
+class ShaderProgram;
+
+// Reads one ISF file, compiles it and draws a small trial frame, with a context current.
+namespace ISFShaderCompiler {
+
+struct Result {
+    ISFShaderInfo info;
+    // An empty document when the file could not be read.
+    ISFDocument document;
+    // Null unless the shader compiled and finished its trial frame in time.
+    std::shared_ptr<const ShaderProgram> program;
+};
+
+// The file is listed under `id` (its file name); a vertex shader "<base name>.vs" beside it is
+// used when there is one. gl may be null when the system offers no context.
+Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id);
+
+} // namespace ISFShaderCompiler

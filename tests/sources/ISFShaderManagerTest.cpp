@@ -1,0 +1,247 @@
+#include "sources/ISFShaderManager.h"
+
+#include "sources/GeneratorTesting.h"
+#include "sources/ISFScene.h"
+#include "sources/ISFTextureSource.h"
+#include "support/ManualClock.h"
+#include "support/OffscreenGl.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray solidShader(const QByteArray& rgba) {
+    return R"(/*{"INPUTS": [{"NAME": "paint", "TYPE": "color", "DEFAULT": [)" + rgba + R"(]}]}*/
+void main() {
+    gl_FragColor = paint;
+})";
+}
+
+} // namespace
+
+class ISFShaderManagerTest : public testing::Test {
+protected:
+    const QDir folder{ISFShaderManager::defaultStorageDirectory()};
+    ManualClock clock;
+    OffscreenGl gl;
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.mkpath("."));
+        ASSERT_TRUE(gl.isValid());
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        TestFiles::write(folder.filePath(name), bytes);
+    }
+    static void initialize(ISFShaderManager& manager) {
+        manager.initialize();
+        ASSERT_TRUE(waitUntil([&] { return !manager.isScanning(); }));
+    }
+    static const ISFShaderInfo* find(const ISFShaderManager& manager, const QString& id) {
+        for (const ISFShaderInfo& info : manager.shaders())
+            if (info.id == id)
+                return &info;
+        return nullptr;
+    }
+    // The first pixel of each of `frames` frames, the clock moving 0.25 s before each.
+    std::vector<QColor> draw(ISFShaderManager& manager, const QString& id, int frames = 1,
+                             QPoint pixel = {0, 0}) {
+        const auto scene = manager.loadScene(id);
+        EXPECT_TRUE(scene);
+        ISFTextureSource source(id, scene, clock);
+        source.setup(gl.gl());
+        std::vector<QColor> colors;
+        for (int index = 0; index < frames; ++index) {
+            clock.time = clock.time + 0.25;
+            const auto frame = source.frame(0, QSizeF(16, 9));
+            if (!frame)
+                return colors;
+            colors.push_back(GeneratorTesting::readPicture(gl.gl(), *frame).pixelColor(pixel));
+        }
+        return colors;
+    }
+};
+
+TEST_F(ISFShaderManagerTest, EachFixtureGivesItsInfoCompileResultAndPixels) {
+    struct Case {
+        const char* file;
+        QByteArray text;
+        ISFShaderType type;
+        const char* errorPart;      // none: it compiles
+        std::vector<QColor> colors; // of the top-left pixel in the first frames
+    };
+    const Case cases[] = {
+        {"solid.fs",
+         solidShader("1.0, 0.5, 0.0, 1.0"),
+         ISFShaderType::source,
+         nullptr,
+         {QColor(255, 128, 0)}},
+        {"timed.fs",
+         "/*{}*/\nvoid main() { gl_FragColor = vec4(TIME, 0.0, 0.0, 1.0); }",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(64, 0, 0), QColor(128, 0, 0)}},
+        {"feedback.fs",
+         R"(/*{"PASSES": [{"TARGET": "trail", "PERSISTENT": true}, {}]}*/
+void main() {
+    if (PASSINDEX == 0)
+        gl_FragColor = IMG_THIS_PIXEL(trail) + vec4(0.25, 0.0, 0.0, 0.25);
+    else
+        gl_FragColor = IMG_THIS_NORM_PIXEL(trail);
+})",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(64, 0, 0, 64), QColor(128, 0, 0, 128), QColor(191, 0, 0, 191)}},
+        {"filter.fs",
+         R"(/*{"INPUTS": [{"NAME": "inputImage", "TYPE": "image"}]}*/
+void main() { gl_FragColor = IMG_THIS_PIXEL(inputImage) + vec4(0.0, 0.0, 1.0, 1.0); })",
+         ISFShaderType::filter,
+         nullptr,
+         {QColor(0, 0, 255)}},
+        {"fade.fs",
+         R"(/*{"INPUTS": [{"NAME": "startImage", "TYPE": "image"},
+    {"NAME": "endImage", "TYPE": "image"},
+    {"NAME": "progress", "TYPE": "float", "DEFAULT": 0.5}]}*/
+void main() {
+    gl_FragColor = mix(IMG_THIS_PIXEL(startImage), IMG_THIS_PIXEL(endImage), progress) +
+                   vec4(progress, 0.0, 0.0, 1.0);
+})",
+         ISFShaderType::transition,
+         nullptr,
+         {QColor(128, 0, 0)}},
+        // Row 0 of every picture is the top: where ISF's y is 1.
+        {"upright.fs",
+         R"(/*{}*/
+void main() {
+    gl_FragColor = vec4(isf_FragNormCoord.y, gl_FragCoord.y / RENDERSIZE.y, 0.0, 1.0);
+})",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(241, 241, 0)}},
+        {"broken.fs",
+         "/*{}*/\nvoid main() { gl_FragColor = nonsense; }",
+         ISFShaderType::source,
+         "0:2(",
+         {}},
+        {"notjson.fs", "/*{INPUTS: }*/\nvoid main() {}", ISFShaderType::unknown, "not JSON", {}},
+        {"huge.fs",
+         "/*{\"DESCRIPTION\": \"" + QByteArray(5 * 1024 * 1024, 'x') + "\"}*/",
+         ISFShaderType::unknown,
+         "larger",
+         {}},
+        {"deep.fs",
+         "/*{\"a\": " + QByteArray(100000, '[') + "*/",
+         ISFShaderType::unknown,
+         "not JSON",
+         {}},
+    };
+    for (const Case& c : cases)
+        write(c.file, c.text);
+    ISFShaderManager manager;
+    initialize(manager);
+
+    ASSERT_EQ(manager.shaders().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ISFShaderInfo* info = find(manager, c.file);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->isfType, c.type);
+        if (c.errorPart) {
+            ASSERT_TRUE(info->compilationError);
+            EXPECT_TRUE(info->compilationError->startsWith("Shader compilation failed"));
+            EXPECT_TRUE(info->compilationError->contains(c.errorPart))
+                << info->compilationError->toStdString();
+        } else {
+            EXPECT_EQ(info->compilationError, std::nullopt)
+                << info->compilationError->toStdString();
+        }
+        const auto colors = draw(manager, c.file, int(c.colors.size()));
+        ASSERT_EQ(colors.size(), c.colors.size());
+        for (size_t index = 0; index < colors.size(); ++index) {
+            EXPECT_NEAR(colors[index].red(), c.colors[index].red(), 1) << index;
+            EXPECT_NEAR(colors[index].green(), c.colors[index].green(), 1) << index;
+            EXPECT_NEAR(colors[index].blue(), c.colors[index].blue(), 1) << index;
+            EXPECT_NEAR(colors[index].alpha(), c.colors[index].alpha(), 1) << index;
+        }
+    }
+}
+
+TEST_F(ISFShaderManagerTest, AFrameHasTheRequestedSizeAndAShaderThatFailedDrawsNothing) {
+    write("solid.fs", solidShader("0.0, 1.0, 0.0, 1.0"));
+    write("broken.fs", "/*{}*/\nvoid main() { oops }");
+    ISFShaderManager manager;
+    initialize(manager);
+
+    ISFTextureSource source("solid.fs", manager.loadScene("solid.fs"), clock);
+    EXPECT_EQ(source.preferredFPS(), 60);
+    EXPECT_FALSE(source.needsFPSUpdate());
+    EXPECT_FALSE(source.cachedFrame());
+    source.setup(gl.gl());
+    const auto frame = source.frame(0, QSizeF(1280, 720));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size, QSizeF(1280, 720));
+    EXPECT_FALSE(frame->isVideoRange);
+    EXPECT_EQ(GeneratorTesting::readPicture(gl.gl(), *frame).size(), QSize(1280, 720));
+    EXPECT_EQ(source.cachedFrame()->texture, frame->texture);
+
+    const auto broken = manager.loadScene("broken.fs");
+    ASSERT_TRUE(broken); // listed, with its error
+    EXPECT_FALSE(broken->canRender());
+    EXPECT_TRUE(draw(manager, "broken.fs").empty());
+}
+
+TEST_F(ISFShaderManagerTest, ShadersAreNamedByFileNameAndOnlyListedOnesAreReached) {
+    write("Glow.isf", solidShader("0.0, 0.0, 1.0, 1.0"));
+    write("Glow.fs", solidShader("1.0, 0.0, 0.0, 1.0"));
+    write("Glow.FRAG", solidShader("0.0, 1.0, 0.0, 1.0"));
+    write("notes.txt", "not a shader");
+    write(".hidden.fs", solidShader("1.0, 1.0, 1.0, 1.0"));
+    ISFShaderManager manager;
+
+    // By name only until the manager has its GPU thread.
+    ASSERT_EQ(manager.shaders().size(), 3);
+    for (const ISFShaderInfo& info : manager.shaders()) {
+        EXPECT_EQ(info.displayName, "Glow");
+        EXPECT_EQ(info.isfType, ISFShaderType::source);
+    }
+    EXPECT_FALSE(manager.loadScene("Glow.fs"));
+
+    initialize(manager);
+    ASSERT_EQ(manager.shaders().size(), 3);
+    EXPECT_EQ(draw(manager, "Glow"), std::vector<QColor>{QColor(255, 0, 0)}); // .fs first
+    EXPECT_EQ(draw(manager, "Glow.FRAG"), std::vector<QColor>{QColor(0, 255, 0)});
+    EXPECT_FALSE(manager.loadScene("../ISF/Glow.fs"));
+    EXPECT_FALSE(manager.loadScene(".hidden.fs"));
+
+    manager.removeShader("Glow.fs");
+    EXPECT_FALSE(QFile::exists(folder.filePath("Glow.fs")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("Glow.isf")));
+    EXPECT_EQ(manager.shaders().size(), 2);
+    EXPECT_EQ(draw(manager, "Glow"), std::vector<QColor>{QColor(0, 0, 255)});
+    manager.removeShader("notes.txt");
+    EXPECT_TRUE(QFile::exists(folder.filePath("notes.txt")));
+}
+
+TEST_F(ISFShaderManagerTest, ImportNeverReplacesADifferentFileUnasked) {
+    ISFShaderManager manager;
+    initialize(manager);
+    QTemporaryDir source;
+    const QString red = TestFiles::write(source.filePath("Glow.fs"), solidShader("1, 0, 0, 1"));
+    const QString text = TestFiles::write(source.filePath("Glow.txt"), solidShader("1, 0, 0, 1"));
+
+    EXPECT_EQ(manager.importShader(text).outcome, ShaderFolder::ImportOutcome::failed);
+    EXPECT_EQ(manager.importShader(red).outcome, ShaderFolder::ImportOutcome::imported);
+    ASSERT_TRUE(waitUntil([&] { return !manager.isScanning(); }));
+    EXPECT_EQ(manager.shaders().size(), 1);
+
+    TestFiles::write(red, solidShader("0, 1, 0, 1"));
+    EXPECT_EQ(manager.importShader(red).outcome, ShaderFolder::ImportOutcome::nameTaken);
+    EXPECT_EQ(TestFiles::read(folder.filePath("Glow.fs")), solidShader("1, 0, 0, 1"));
+    EXPECT_EQ(manager.importShader(red, ShaderFolder::Replace::yes).outcome,
+              ShaderFolder::ImportOutcome::imported);
+    ASSERT_TRUE(waitUntil([&] { return !manager.isScanning(); }));
+    EXPECT_EQ(draw(manager, "Glow.fs"), std::vector<QColor>{QColor(0, 255, 0)});
+}
