@@ -8,6 +8,7 @@ class AudioLevelSource;
 class ChoreographyEngine;
 class EffectManager;
 class MidiEffectEngine;
+class OverlayManager;
 class TriggerRouter;
 
 // The managers playback works with, set when the application wires its managers. Each may be
@@ -20,4 +21,7 @@ struct PlaybackLinks {
     AudioLevelSource* audioReactiveEngine = nullptr;
     // The router whose MIDI learn the fast path gives way to.
     QPointer<TriggerRouter> triggerRouter;
+    // The overlays of every view of the decks: the camera that choreographies keep running and
+    // the audio levels of the particles go here.
+    std::shared_ptr<OverlayManager> overlayManager;
 };

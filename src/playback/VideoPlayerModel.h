@@ -111,6 +111,10 @@ public:
     // The fast path follows what the MIDI effect engine and MIDI learn would take first.
     void setMidiEffectEngine(MidiEffectEngine* engine);
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
+    const std::shared_ptr<OverlayManager>& overlayManager() const { return links_.overlayManager; }
+    void setOverlayManager(std::shared_ptr<OverlayManager> manager) {
+        links_.overlayManager = std::move(manager);
+    }
     void setTriggerRouter(TriggerRouter* router);
     // The panels that the project commands and re-authorisation ask with.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
