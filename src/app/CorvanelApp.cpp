@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
@@ -25,6 +26,7 @@
 #include "sidebar/SidebarView.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
+#include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -89,6 +91,7 @@ void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... argument
 // Each manager's constructor sets its defaults, reads its own settings and starts what needs no
 // other manager; the links between them come later, in startUpWiring().
 void CorvanelApp::createManagers() {
+    create(overlayManager_, store_, std::make_unique<QtCameraBackend>());
     create(sleepManager_);
     create(midiManager_, store_);
     create(videoModel_, store_);
@@ -164,6 +167,8 @@ void CorvanelApp::startUpWiring() {
     remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
                               syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get()});
     healthServer_->startIfEnabled();
+    overlayManager_->setEffectManager(effectManager_);
+    videoModel_->setOverlayManager(overlayManager_);
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
