@@ -60,6 +60,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
         {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
         {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("dialog-cancel")},
     };
     return symbols;
 }
