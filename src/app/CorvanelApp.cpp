@@ -19,9 +19,10 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
-#include "sidebar/SidebarView.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "services/ProjectBundleManager.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -31,6 +32,7 @@
 #include "ui/StageStyle.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QUndoStack>
 
 namespace {
@@ -53,8 +55,9 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
 
     createManagers();
 
-    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
-                                               *windowManager_, effectManager_, *syphonManager_);
+    commands_ =
+        std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_, *windowManager_,
+                                       effectManager_, *syphonManager_, *bundleManager_);
     windowManager_->setWindowActions(commands_->actions());
     connect(windowManager_.get(), &OutputWindowManager::isOutputVisibleChanged, this,
             &CorvanelApp::outputDidChange);
@@ -95,6 +98,10 @@ void CorvanelApp::createManagers() {
     create(songEditorManager_, store_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
+    create(bundleManager_, ProjectBundleManager::Links{
+                               *videoModel_, effectManager_.get(), nullptr, midiEffectEngine_.get(),
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                   QStringLiteral("/Generators")});
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 

@@ -21,6 +21,7 @@ class MidiTriggerSource;
 class OscTriggerSource;
 class OutputWindowManager;
 class PlaybackRemoteControl;
+class ProjectBundleManager;
 class SyphonOutputManager;
 class VideoPlayerModel;
 class SleepManager;
@@ -94,6 +95,8 @@ private:
     // What the remote control drives, linked by the wiring; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;
+    // Exports and imports whole shows as bundles.
+    std::shared_ptr<ProjectBundleManager> bundleManager_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

@@ -14,6 +14,8 @@ BundleCommands::BundleCommands(ProjectBundleManager& manager, VideoPlayerModel& 
     : QObject(parent), manager_(manager), videoModel_(videoModel), dialogs_(std::move(dialogs)),
       exportBundle_(new QAction(tr("Export Bundle…"), this)),
       importBundle_(new QAction(tr("Import Bundle…"), this)) {
+    exportBundle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    importBundle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     connect(exportBundle_, &QAction::triggered, this, &BundleCommands::askToExport);
     connect(importBundle_, &QAction::triggered, this, &BundleCommands::askToImport);
     connect(&manager_, &ProjectBundleManager::busyChanged, this, &BundleCommands::updateEnabled);

@@ -9,10 +9,10 @@ class ProjectBundleManager;
 class QAction;
 class VideoPlayerModel;
 
-// The File menu's bundle commands. "Export Bundle…" opens the export sheet (the project's name,
-// or "Project", and the optimised copies off each time), then asks where to save the bundle and
-// starts the export. "Import Bundle…" asks for a bundle, then for the folder to unpack it in,
-// and starts the import. Both are disabled while a bundle operation runs.
+// The File menu's bundle commands. "Export Bundle…" (Ctrl+Shift+S) opens the export sheet (the
+// project's name, or "Project", and the optimised copies off each time), then asks where to save
+// the bundle and starts the export. "Import Bundle…" (Ctrl+Shift+O) asks for a bundle, then for the
+// folder to unpack it in, and starts the import. Both are disabled while a bundle operation runs.
 class BundleCommands : public QObject {
     Q_OBJECT
 

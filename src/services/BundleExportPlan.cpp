@@ -4,6 +4,7 @@
 #include "platform/Uuid.h"
 #include "services/BundleExportRequest.h"
 #include "services/BundleLayout.h"
+#include "services/BundlePath.h"
 #include "services/BundleVideoNames.h"
 
 #include <QDir>
@@ -12,9 +13,13 @@
 
 namespace {
 
-// The kernel's source and its sidecar, as far as they exist in the generators folder.
+// The kernel's source and its sidecar, as far as they exist in the generators folder. A kernel
+// name is a file name there: one that would reach outside the folder names nothing.
 QList<BundleEntry> shaderEntries(const QString& generatorsFolder, const QString& kernel) {
     QList<BundleEntry> entries;
+    const auto components = BundlePath::components(kernel);
+    if (!components || components->size() != 1)
+        return entries;
     for (const QString& extension :
          {BundleLayout::kernelSourceExtension, BundleLayout::kernelSidecarExtension}) {
         const QString name = kernel + QLatin1Char('.') + extension;

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "services/ProjectBundleManager.h"
 #include "triggers/TriggerRouter.h"
 
 #include <QTemporaryDir>
@@ -23,11 +24,13 @@ struct AppCommands {
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
     TriggerRouter triggerRouter;
+    ProjectBundleManager bundleManager{
+        {videoModel, nullptr, nullptr, nullptr, dir.filePath(QStringLiteral("generators"))}};
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
         : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
-                   syphonManager) {}
+                   syphonManager, bundleManager) {}
 
     // What the main window's content shows and acts on.
     ContentView::Managers contentManagers() {

@@ -40,6 +40,7 @@ const QStringList creationOrder = {
     QStringLiteral("OscTriggerSource"),
     QStringLiteral("SongEditorWindowManager"),
     QStringLiteral("HealthServer"),
+    QStringLiteral("ProjectBundleManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

@@ -89,7 +89,10 @@ protected:
 };
 
 TEST_F(ProjectBundleManagerTest, ExportsTheShowIntoOneZipWithItsManifest) {
-    const QList<Song> songs = show();
+    QList<Song> songs = show();
+    // A kernel name that reaches outside the generators folder names no file to pack.
+    TestFiles::write(work.filePath(QStringLiteral("outside.glsl")), "not a shader of the show");
+    songs << kernelSong(QStringLiteral("../%1/outside").arg(QFileInfo(work.path()).fileName()), 66);
     studio.model.setlist().setSongs(songs);
     studio.audio.list = {AudioMapping{}};
 
@@ -113,7 +116,8 @@ TEST_F(ProjectBundleManagerTest, ExportsTheShowIntoOneZipWithItsManifest) {
         {suffixed, 0},       {"shaders/waves.glsl", 8}, {"shaders/waves.json", 8},
         {"project.json", 8}, {"manifest.json", 8}};
     EXPECT_EQ(methods, expected);
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"Tour.corvanel"});
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
+              (QStringList{"outside.glsl", "Tour.corvanel"}));
 }
 
 TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
@@ -165,6 +169,10 @@ TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& entry) {
         return entry.message == "Imported bundle: Tour (6 songs)";
     }));
+    // The imported setlist plays: its first video arms from the unpacked file.
+    venue.model.arming().armSong(imported[0].id);
+    EXPECT_TRUE(
+        waitUntil([&] { return venue.model.setlist().songs()[0].state == ClipState::armed; }));
     // The project written beside the videos names them by their new places.
     const ProjectFile written =
         ProjectFile::decode(TestFiles::read(folder.filePath(QStringLiteral("project.json"))));
