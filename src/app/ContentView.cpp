@@ -10,6 +10,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/NotificationNames.h"
 #include "playback/VideoPlayerModel.h"
+#include "services/BundleProgressCard.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/StageBackground.h"
@@ -64,6 +65,7 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     splash_ = new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this);
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
+    bundleCard_ = new BundleProgressCard(managers.commands.bundle().manager(), this);
 
     toolbar_ = new MainToolbar(managers.windowManager, layout_, managers.healthServer,
                                {*managers.commands.playback().toggleOutput(),

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class BundleProgressCard;
 class DetailPanelView;
 class EffectManager;
 class GpuUnavailableBanner;
@@ -58,6 +59,8 @@ public:
     BootSequence& bootSequence() { return boot_; }
     // The splash while it is shown (also while it fades out), else null.
     SplashOverlayView* splash() const { return splash_; }
+    // The progress card of a bundle export or import, shown while one runs.
+    BundleProgressCard* bundleCard() const { return bundleCard_; }
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
@@ -105,6 +108,7 @@ private:
     MainToolbar* toolbar_;
     GpuUnavailableBanner* gpuBanner_ = nullptr;
     QPointer<SplashOverlayView> splash_;
+    BundleProgressCard* bundleCard_ = nullptr;
     QPointer<BlackoutConfirmSheet> blackoutSheet_;
     NotificationCenter::Observer blackoutObserver_;
     bool hasAppeared_ = false;

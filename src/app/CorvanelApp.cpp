@@ -22,6 +22,7 @@
 #include "render/VideoRenderer.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "services/ProjectBundleManager.h"
 #include "settings/SettingsWindow.h"
 #include "sidebar/SidebarView.h"
 #include "sources/CustomShaderManager.h"
@@ -37,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStandardPaths>
 #include <QUndoStack>
 
 namespace {
@@ -59,8 +61,9 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
 
     createManagers();
 
-    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_,
-                                               *windowManager_, effectManager_, *syphonManager_);
+    commands_ =
+        std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_, *windowManager_,
+                                       effectManager_, *syphonManager_, *bundleManager_);
     windowManager_->setWindowActions(commands_->actions());
     connect(commands_->appInfo().settings(), &QAction::triggered, this,
             &CorvanelApp::showSettingsWindow);
@@ -107,6 +110,10 @@ void CorvanelApp::createManagers() {
     create(isfShaderManager_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
+    create(bundleManager_, ProjectBundleManager::Links{
+                               *videoModel_, effectManager_.get(), nullptr, midiEffectEngine_.get(),
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                   QStringLiteral("/Generators")});
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 

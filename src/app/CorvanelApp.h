@@ -24,6 +24,7 @@ class OscTriggerSource;
 class OverlayManager;
 class OutputWindowManager;
 class PlaybackRemoteControl;
+class ProjectBundleManager;
 class SyphonOutputManager;
 class VideoPlayerModel;
 class SettingsWindow;
@@ -108,6 +109,8 @@ private:
     // What the remote control drives, linked by the wiring; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;
+    // Exports and imports whole shows as bundles.
+    std::shared_ptr<ProjectBundleManager> bundleManager_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

@@ -1,5 +1,7 @@
 #include "app/MenuCommands.h"
 
+#include "platform/QtFileDialogs.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -7,8 +9,10 @@
 MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
                            OutputWindowManager& windowManager,
                            std::shared_ptr<EffectManager> effectManager,
-                           SyphonOutputManager& syphonManager, QObject* parent)
+                           SyphonOutputManager& syphonManager, ProjectBundleManager& bundleManager,
+                           QObject* parent)
     : QObject(parent), setlist_(videoModel),
+      bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>()),
       playback_(windowManager, videoModel, effectManager, syphonManager),
       window_(std::move(openMainWindow)) {
     // Closing the main window leaves the show running, so quitting is a command of its own.
@@ -21,6 +25,9 @@ MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerMode
 void MenuCommands::populate(QMenuBar* menuBar) {
     QMenu* file = menuBar->addMenu(tr("&File"));
     file->addAction(setlist_.loadProject());
+    file->addSeparator();
+    file->addAction(bundle_.exportBundle());
+    file->addAction(bundle_.importBundle());
     file->addSeparator();
     file->addAction(setlist_.saveProject());
     file->addSeparator();
@@ -52,6 +59,8 @@ void MenuCommands::populate(QMenuBar* menuBar) {
 QList<QAction*> MenuCommands::actions() const {
     return {setlist_.loadProject(),
             setlist_.saveProject(),
+            bundle_.exportBundle(),
+            bundle_.importBundle(),
             quit_,
             edit_.undo(),
             edit_.redo(),

@@ -6,6 +6,7 @@
 #include "app/SetlistCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/WindowCommands.h"
+#include "services/BundleCommands.h"
 
 #include <QList>
 #include <QObject>
@@ -14,6 +15,7 @@
 
 class EffectManager;
 class OutputWindowManager;
+class ProjectBundleManager;
 class QAction;
 class QMenuBar;
 class SyphonOutputManager;
@@ -31,7 +33,8 @@ class MenuCommands : public QObject {
 public:
     MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
                  OutputWindowManager& windowManager, std::shared_ptr<EffectManager> effectManager,
-                 SyphonOutputManager& syphonManager, QObject* parent = nullptr);
+                 SyphonOutputManager& syphonManager, ProjectBundleManager& bundleManager,
+                 QObject* parent = nullptr);
 
     // Fills a new main window's menu bar: File, Edit, Playback, Tools, Window, Help.
     void populate(QMenuBar* menuBar);
@@ -42,6 +45,7 @@ public:
     AppInfoCommands& appInfo() { return appInfo_; }
     EditMenuCommands& edit() { return edit_; }
     SetlistCommands& setlist() { return setlist_; }
+    BundleCommands& bundle() { return bundle_; }
     PlaybackCommands& playback() { return playback_; }
     ToolsCommands& tools() { return tools_; }
     WindowCommands& window() { return window_; }
@@ -51,6 +55,7 @@ private:
     AppInfoCommands appInfo_;
     EditMenuCommands edit_;
     SetlistCommands setlist_;
+    BundleCommands bundle_;
     PlaybackCommands playback_;
     ToolsCommands tools_;
     WindowCommands window_;

@@ -1,7 +1,7 @@
 #include "app/SplashOverlayView.h"
 
 #include "app/AppIcon.h"
-#include "app/ProgressSpinner.h"
+#include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
 #include "ui/StageSurface.h"
 

@@ -2,6 +2,8 @@
 
 #include "platform/Uuid.h"
 
+#include <QJsonDocument>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -12,6 +14,18 @@ JsonReader::JsonReader(const QJsonValue& value, QString path) : path_(std::move(
             path_.isEmpty() ? QStringLiteral("The document is not a JSON object.")
                             : QStringLiteral("The value at \"%1\" is not an object.").arg(path_));
     object_ = value.toObject();
+}
+
+QJsonObject JsonReader::parseObject(const QByteArray& bytes) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw DecodingError(QStringLiteral("The file is not valid JSON (%1 at byte %2).")
+                                .arg(parseError.errorString())
+                                .arg(parseError.offset));
+    if (!document.isObject())
+        throw DecodingError(QStringLiteral("The document is not a JSON object."));
+    return document.object();
 }
 
 QString JsonReader::pathTo(const QString& key) const {
@@ -130,13 +144,23 @@ std::optional<QUrl> JsonReader::optionalUrl(const QString& key) const {
     return url;
 }
 
-QMap<QString, float> JsonReader::floatMap(const QString& key) const {
+template <class T>
+QMap<QString, T> JsonReader::memberMap(const QString& key,
+                                       T (JsonReader::*read)(const QString&) const) const {
     const QJsonValue value = required(key);
     if (!value.isObject())
         fail(key, QStringLiteral("an object"));
     const JsonReader members(value, pathTo(key));
-    QMap<QString, float> map;
+    QMap<QString, T> map;
     for (auto it = members.object_.constBegin(); it != members.object_.constEnd(); ++it)
-        map.insert(it.key(), members.floatNumber(it.key()));
+        map.insert(it.key(), (members.*read)(it.key()));
     return map;
+}
+
+QMap<QString, float> JsonReader::floatMap(const QString& key) const {
+    return memberMap(key, &JsonReader::floatNumber);
+}
+
+QMap<QString, QString> JsonReader::stringMap(const QString& key) const {
+    return memberMap(key, &JsonReader::string);
 }

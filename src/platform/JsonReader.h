@@ -28,6 +28,10 @@ public:
     // document, empty for the document itself.
     explicit JsonReader(const QJsonValue& value, QString path = {});
 
+    // The object a whole file holds. Throws DecodingError for bytes that are not JSON, or JSON
+    // that is not an object.
+    static QJsonObject parseObject(const QByteArray& bytes);
+
     QString string(const QString& key) const;
     std::optional<QString> optionalString(const QString& key) const;
     bool boolean(const QString& key) const;
@@ -46,6 +50,8 @@ public:
     std::optional<QUrl> optionalUrl(const QString& key) const;
     // An object whose members are all numbers that fit a 32-bit float.
     QMap<QString, float> floatMap(const QString& key) const;
+    // An object whose members are all texts.
+    QMap<QString, QString> stringMap(const QString& key) const;
 
     // A text that must be a raw value of the enumeration.
     template <HasRawValues E> E enumeration(const QString& key) const {
@@ -99,6 +105,10 @@ private:
     bool booleanOf(const QString& key, const QJsonValue& value) const;
     double numberOf(const QString& key, const QJsonValue& value) const;
     int integerOf(const QString& key, const QJsonValue& value) const;
+    // An object's members, each read by `read`.
+    template <class T>
+    QMap<QString, T> memberMap(const QString& key,
+                               T (JsonReader::*read)(const QString&) const) const;
 
     // The value under the key read by `read`, or none when the key is absent or null.
     template <class T>

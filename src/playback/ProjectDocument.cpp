@@ -133,7 +133,17 @@ void ProjectDocument::loadProject(AudioMappingList* audioEngine,
         return;
     }
     const ProjectFile& project = std::get<ProjectFile>(read);
+    adoptProject(project, lastPathComponentWithoutExtension(*url),
+                 QStringLiteral("Loaded project v%1: %2 (%3 songs)")
+                     .arg(project.version)
+                     .arg(lastPathComponent(*url))
+                     .arg(project.songs.size()),
+                 audioEngine, midiEffectEngine);
+}
 
+void ProjectDocument::adoptProject(const ProjectFile& project, const QString& name,
+                                   const QString& logLine, AudioMappingList* audioEngine,
+                                   MidiEffectLists* midiEffectEngine) {
     // Nothing prepared for the old setlist survives: its armed song is disarmed and whatever
     // waited on the standby deck is taken off, before both decks stop.
     parts_.arming.forgetAll();
@@ -154,11 +164,8 @@ void ProjectDocument::loadProject(AudioMappingList* audioEngine,
     if (midiEffectEngine && project.midiEffectMappings)
         midiEffectEngine->setMappings(*project.midiEffectMappings);
 
-    setLoadedProjectName(lastPathComponentWithoutExtension(*url));
-    parts_.eventLog.appendLog(QStringLiteral("Loaded project v%1: %2 (%3 songs)")
-                                  .arg(project.version)
-                                  .arg(lastPathComponent(*url))
-                                  .arg(songs.size()));
+    setLoadedProjectName(name);
+    parts_.eventLog.appendLog(logLine);
     for (const QString& line : unreachableSongLines(songs))
         parts_.eventLog.appendLog(line, true);
     parts_.access.refreshStaleBookmarks();

@@ -15,6 +15,7 @@ class MidiEffectLists;
 class PlaybackState;
 class Setlist;
 class VideoAccess;
+struct ProjectFile;
 struct PlaybackLinks;
 
 // The project file: saving the setlist with its collections, and loading one in its place, each
@@ -45,6 +46,10 @@ public:
     // Each engine is optional: without one, its lists are neither saved nor replaced.
     void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
     void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    // Puts a project read elsewhere (an unpacked bundle) in place of the setlist, by the rules of
+    // loading one, under the given name; `logLine` goes to the event log once it is in place.
+    void adoptProject(const ProjectFile& project, const QString& name, const QString& logLine,
+                      AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
 
 Q_SIGNALS:
     void loadedProjectNameChanged();

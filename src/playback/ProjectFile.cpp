@@ -4,7 +4,6 @@
 #include "platform/JsonText.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -47,13 +46,5 @@ QByteArray ProjectFile::encode() const {
 }
 
 ProjectFile ProjectFile::decode(const QByteArray& bytes) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw DecodingError(QStringLiteral("The file is not valid JSON (%1 at byte %2).")
-                                .arg(parseError.errorString())
-                                .arg(parseError.offset));
-    if (!document.isObject())
-        throw DecodingError(QStringLiteral("The document is not a JSON object."));
-    return fromJson(JsonReader(document.object()));
+    return fromJson(JsonReader(JsonReader::parseObject(bytes)));
 }

@@ -10,6 +10,7 @@
 #include "render/EffectManager.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "services/ProjectBundleManager.h"
 #include "triggers/TriggerRouter.h"
 
 #include <QTemporaryDir>
@@ -27,11 +28,13 @@ struct AppCommands {
     TriggerRouter triggerRouter;
     PlaybackRemoteControl remoteControl;
     HealthServer healthServer{defaults, remoteControl};
+    ProjectBundleManager bundleManager{
+        {videoModel, nullptr, nullptr, nullptr, dir.filePath(QStringLiteral("generators"))}};
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
         : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
-                   syphonManager) {}
+                   syphonManager, bundleManager) {}
 
     // What the main window's content shows and acts on.
     ContentView::Managers contentManagers() {

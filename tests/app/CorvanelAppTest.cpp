@@ -42,6 +42,7 @@ const QStringList creationOrder = {
     QStringLiteral("OscTriggerSource"),
     QStringLiteral("SongEditorWindowManager"),
     QStringLiteral("HealthServer"),
+    QStringLiteral("ProjectBundleManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

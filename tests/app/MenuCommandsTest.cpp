@@ -45,6 +45,8 @@ TEST(MenuCommandsTest, TheMenuBarHoldsTheCommandsWithTheirShortcuts) {
     };
     const std::vector<Item> expected = {
         {"File", "Load Project…", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+        {"File", "Export Bundle…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), true},
+        {"File", "Import Bundle…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), true},
         {"File", "Save Project…", QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
         {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false},

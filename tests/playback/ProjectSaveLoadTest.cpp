@@ -6,6 +6,7 @@
 #include "render/EffectManager.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
+#include "support/ProjectEngineLists.h"
 #include "support/TestFiles.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "triggers/MidiEffectLists.h"
@@ -26,24 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The lists the audio-reactive and MIDI effect engines hand to a project and take from it.
-class AudioEngineLists final : public AudioMappingList {
-public:
-    QList<AudioMapping> list;
-    QList<AudioMapping> mappings() const override { return list; }
-    void setMappings(const QList<AudioMapping>& mappings) override { list = mappings; }
-};
-
-class MidiEngineLists final : public MidiEffectLists {
-public:
-    QList<MidiEffectPreset> presetList;
-    QList<MidiEffectMapping> mappingList;
-    QList<MidiEffectPreset> presets() const override { return presetList; }
-    void setPresets(const QList<MidiEffectPreset>& presets) override { presetList = presets; }
-    QList<MidiEffectMapping> mappings() const override { return mappingList; }
-    void setMappings(const QList<MidiEffectMapping>& mappings) override { mappingList = mappings; }
-};
 
 QJsonObject readJson(const QString& path) {
     return QJsonDocument::fromJson(TestFiles::read(path)).object();

@@ -1,4 +1,4 @@
-#include "app/ProgressSpinner.h"
+#include "ui/ProgressSpinner.h"
 
 #include <QPainter>
 

@@ -1,0 +1,120 @@
+// A bundle of three 200 MB videos, exported and imported through the bundle manager on its worker
+// thread, against `bsdtar` storing and unpacking the same files in the same run. While the
+// manager works, a 1 ms timer on the main thread measures the longest stall of the main loop.
+// Reports MB/s of each and the longest stall in milliseconds.
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
+#include "services/ProjectBundleManager.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qint64 videoBytes = 200LL * 1024 * 1024;
+constexpr int videoCount = 3;
+
+// Runs the event loop until the manager's worker ends; the longest gap between two turns of a
+// 1 ms timer, in milliseconds.
+double runMeasuringStalls(ProjectBundleManager& manager) {
+    QElapsedTimer sinceLast;
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
+        sinceLast.restart();
+    });
+    QEventLoop loop;
+    QObject::connect(&manager, &ProjectBundleManager::busyChanged, &loop, &QEventLoop::quit);
+    sinceLast.start();
+    tick.start();
+    loop.exec();
+    return longest;
+}
+
+double seconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void runTool(const QStringList& arguments, const QString& folder) {
+    QProcess tool;
+    tool.setWorkingDirectory(folder);
+    tool.start(QStringLiteral("bsdtar"), arguments);
+    if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
+        qFatal("bsdtar failed: %s", tool.readAllStandardError().constData());
+}
+
+void BM_BundleExportAndImport(benchmark::State& state) {
+    QTemporaryDir work;
+    QDir(work.path()).mkpath(QStringLiteral("videos"));
+    UserDefaults defaults(work.filePath(QStringLiteral("defaults.json")));
+    VideoPlayerModel model(defaults);
+    QList<Song> songs;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < videoCount; ++i) {
+        const QString path = work.filePath(QStringLiteral("videos/clip%1.mp4").arg(i));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        for (qint64 done = 0; done < videoBytes; done += block.size()) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()),
+                                                  block.size() / 4);
+            file.write(block);
+        }
+        Song song;
+        song.url = QUrl::fromLocalFile(path);
+        songs << song;
+    }
+    model.setlist().setSongs(songs);
+    ProjectBundleManager manager({model, nullptr, nullptr, nullptr, work.filePath("generators")});
+    const double megabytes = double(videoBytes * videoCount) / 1e6;
+
+    for (auto _ : state) {
+        const QString bundle = work.filePath(QStringLiteral("Show.corvanel"));
+        QFile::remove(bundle);
+        QElapsedTimer timer;
+        timer.start();
+        manager.exportBundle(bundle, false);
+        const double exportStall = runMeasuringStalls(manager);
+        const double exportSeconds = seconds(timer);
+
+        timer.restart();
+        runTool(
+            {"--format", "zip", "--options", "zip:compression=store", "-cf", "tool.zip", "videos"},
+            work.path());
+        const double toolExportSeconds = seconds(timer);
+
+        const QString target = work.filePath(QStringLiteral("imported"));
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        timer.restart();
+        manager.importBundle(bundle, target);
+        const double importStall = runMeasuringStalls(manager);
+        const double importSeconds = seconds(timer);
+
+        const QString toolTarget = work.filePath(QStringLiteral("tool-imported"));
+        QDir(toolTarget).removeRecursively();
+        QDir().mkpath(toolTarget);
+        timer.restart();
+        runTool({"-xf", work.filePath(QStringLiteral("Show.corvanel")), "-C", toolTarget},
+                work.path());
+        const double toolImportSeconds = seconds(timer);
+
+        state.counters["export_MBps"] = megabytes / exportSeconds;
+        state.counters["bsdtar_zip_store_MBps"] = megabytes / toolExportSeconds;
+        state.counters["import_MBps"] = megabytes / importSeconds;
+        state.counters["bsdtar_x_MBps"] = megabytes / toolImportSeconds;
+        state.counters["export_longest_stall_ms"] = exportStall;
+        state.counters["import_longest_stall_ms"] = importStall;
+    }
+}
+BENCHMARK(BM_BundleExportAndImport)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

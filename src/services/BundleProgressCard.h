@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class ProgressSpinner;
+class ProjectBundleManager;
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class StageSymbol;
+
+// The card that floats over the bottom edge of its parent (the main window's content) while a
+// bundle is exported or imported, as wide as the parent less 16 on each side: the operation, the
+// file at hand, the phase and its progress, the error of a failed run, and a button that cancels.
+// It shows what BundleCardContent works out from the manager, taken again once per turn of the
+// event loop after any of the manager's changes.
+class BundleProgressCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BundleProgressCard(ProjectBundleManager& manager, QWidget* parent = nullptr);
+
+    QLabel* title() const { return title_; }
+    QLabel* filename() const { return filename_; }
+    QLabel* phaseText() const { return phase_; }
+    QLabel* percentage() const { return percentage_; }
+    QLabel* error() const { return error_; }
+    QProgressBar* bar() const { return bar_; }
+    ProgressSpinner* spinner() const { return spinner_; }
+    StageSymbol* warning() const { return warning_; }
+    QToolButton* cancelButton() const { return cancel_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void refresh();
+    void placeAtBottom();
+
+    ProjectBundleManager& manager_;
+    bool isRefreshPending_ = false;
+    ProgressSpinner* spinner_;
+    QLabel* title_;
+    QLabel* filename_;
+    QLabel* phase_;
+    QLabel* percentage_;
+    StageSymbol* warning_;
+    QToolButton* cancel_;
+    QProgressBar* bar_;
+    QLabel* error_;
+};

@@ -1,0 +1,228 @@
+#include "services/ProjectBundleManager.h"
+
+#include "platform/JsonReader.h"
+#include "platform/Uuid.h"
+#include "playback/VideoPlayerModel.h"
+#include "services/BundleManifest.h"
+
+#include "ZipTestArchive.h"
+#include "support/ClipMaker.h"
+#include "support/ProjectEngineLists.h"
+#include "support/TemporaryDefaults.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Song videoSong(const QString& path, int note) {
+    Song song;
+    song.note = note;
+    song.url = QUrl::fromLocalFile(path);
+    return song;
+}
+
+Song kernelSong(const QString& kernel, int note) {
+    Song song;
+    song.note = note;
+    song.customGeneratorKernelName = kernel;
+    song.url = QUrl(QStringLiteral("corvanel://generator/custom/") + kernel);
+    return song;
+}
+
+} // namespace
+
+// One machine: its settings, its setlist, its engines, its generators folder and the manager.
+struct BundleTestMachine {
+    TemporaryDefaults defaults;
+    QTemporaryDir generators;
+    VideoPlayerModel model{defaults.store};
+    AudioEngineLists audio;
+    MidiEngineLists midi;
+    ProjectBundleManager manager{{model, nullptr, &audio, &midi, generators.path()}};
+
+    // Waits for the operation to end; its final phase.
+    BundlePhase finish() {
+        EXPECT_TRUE(waitUntil([&] { return !manager.isBusy(); }));
+        return manager.phase();
+    }
+};
+
+class ProjectBundleManagerTest : public ::testing::Test {
+protected:
+    ClipMaker clips;
+    QTemporaryDir work;
+    BundleTestMachine studio;
+    BundleTestMachine venue;
+    QString bundle = work.filePath(QStringLiteral("Tour.corvanel"));
+
+    // Two clips of one name in two folders, the first played by two songs, a built-in
+    // generator, and two songs on one custom kernel with its sidecar.
+    QList<Song> show() {
+        const QString red = clips.make(ClipMaker::Spec().colour(Qt::red).seconds(0.2));
+        const QString blue = clips.make(ClipMaker::Spec().colour(Qt::blue).seconds(0.2));
+        const QString first = work.filePath(QStringLiteral("a/clip.mp4"));
+        const QString second = work.filePath(QStringLiteral("b/clip.mp4"));
+        EXPECT_TRUE(QDir(work.path()).mkpath("a") && QDir(work.path()).mkpath("b"));
+        TestFiles::write(first, TestFiles::read(red));
+        TestFiles::write(second, TestFiles::read(blue));
+        TestFiles::write(QDir(studio.generators.path()).filePath(QStringLiteral("waves.glsl")),
+                         "void main() {}");
+        TestFiles::write(QDir(studio.generators.path()).filePath(QStringLiteral("waves.json")),
+                         "{}");
+        Song generator;
+        generator.note = 63;
+        generator.generatorType = GeneratorType::plasma;
+        generator.url = QUrl(QStringLiteral("corvanel://generator/plasma"));
+        return {videoSong(first, 60),
+                videoSong(second, 61),
+                videoSong(first, 62),
+                generator,
+                kernelSong(QStringLiteral("waves"), 64),
+                kernelSong(QStringLiteral("waves"), 65)};
+    }
+};
+
+TEST_F(ProjectBundleManagerTest, ExportsTheShowIntoOneZipWithItsManifest) {
+    QList<Song> songs = show();
+    // A kernel name that reaches outside the generators folder names no file to pack.
+    TestFiles::write(work.filePath(QStringLiteral("outside.glsl")), "not a shader of the show");
+    songs << kernelSong(QStringLiteral("../%1/outside").arg(QFileInfo(work.path()).fileName()), 66);
+    studio.model.setlist().setSongs(songs);
+    studio.audio.list = {AudioMapping{}};
+
+    ASSERT_TRUE(studio.manager.exportBundle(bundle, false));
+    EXPECT_TRUE(studio.manager.isExporting());
+    EXPECT_FALSE(studio.manager.exportBundle(bundle, false)); // one operation at a time
+    ASSERT_EQ(studio.finish(), BundlePhase::done) << studio.manager.errorMessage()->toStdString();
+
+    const QByteArray zip = TestFiles::read(bundle);
+    QMap<QString, int> methods;
+    for (const auto& entry : zipDirectory(zip))
+        methods.insert(entry.name, entry.method);
+    const QString suffixed =
+        QStringLiteral("videos/clip_%1.mp4")
+            .arg(QString::fromLatin1(QCryptographicHash::hash(songs[1].url.toLocalFile().toUtf8(),
+                                                              QCryptographicHash::Sha256)
+                                         .left(4)
+                                         .toHex()));
+    const QMap<QString, int> expected{
+        {"videos/", 0},      {"shaders/", 0},           {"videos/clip.mp4", 0},
+        {suffixed, 0},       {"shaders/waves.glsl", 8}, {"shaders/waves.json", 8},
+        {"project.json", 8}, {"manifest.json", 8}};
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
+              (QStringList{"outside.glsl", "Tour.corvanel"}));
+}
+
+TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
+    const QList<Song> songs = show();
+    studio.model.setlist().setSongs(songs);
+    studio.audio.list = {AudioMapping{}};
+    studio.midi.presetList = {MidiEffectPreset{}};
+    ASSERT_TRUE(studio.manager.exportBundle(bundle, true));
+    ASSERT_EQ(studio.finish(), BundlePhase::done);
+
+    const QString target = work.filePath(QStringLiteral("venue"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(venue.manager.importBundle(bundle, target));
+    ASSERT_EQ(venue.finish(), BundlePhase::done) << venue.manager.errorMessage()->toStdString();
+
+    const QDir folder(QDir(target).filePath(QStringLiteral("Tour")));
+    const BundleManifest manifest =
+        BundleManifest::decode(TestFiles::read(folder.filePath(QStringLiteral("manifest.json"))));
+    EXPECT_EQ(JsonReader::parseObject(TestFiles::read(folder.filePath("manifest.json"))).size(), 8);
+    EXPECT_EQ(manifest.songCount, 6);
+    EXPECT_EQ(manifest.videoCount, 3);
+    EXPECT_EQ(manifest.shaderCount, 1);
+    EXPECT_TRUE(manifest.includesOptimized);
+    EXPECT_EQ(manifest.videoFileMap.value(uuidString(songs[0].id)), "videos/clip.mp4");
+    EXPECT_EQ(manifest.videoFileMap.value(uuidString(songs[2].id)), "videos/clip.mp4");
+    EXPECT_NE(manifest.videoFileMap.value(uuidString(songs[1].id)), "videos/clip.mp4");
+
+    const QList<Song>& imported = venue.model.setlist().songs();
+    ASSERT_EQ(imported.size(), songs.size());
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(imported[i].id, songs[i].id);
+        if (songs[i].isGeneratorSong()) {
+            EXPECT_EQ(imported[i].url, songs[i].url);
+            continue;
+        }
+        // Each video song plays its own file, unpacked byte for byte, from the new folder.
+        EXPECT_EQ(TestFiles::read(imported[i].url.toLocalFile()),
+                  TestFiles::read(songs[i].url.toLocalFile()));
+        EXPECT_TRUE(imported[i].url.toLocalFile().startsWith(folder.path()));
+        EXPECT_TRUE(imported[i].bookmarkData.has_value());
+    }
+    EXPECT_EQ(TestFiles::read(QDir(venue.generators.path()).filePath("waves.glsl")),
+              "void main() {}");
+    EXPECT_EQ(venue.audio.list.size(), 1);
+    EXPECT_EQ(venue.midi.presetList, studio.midi.presetList);
+    EXPECT_EQ(venue.model.project().loadedProjectName(), "Tour");
+    const auto& log = venue.model.eventLog().logHistory();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& entry) {
+        return entry.message == "Imported bundle: Tour (6 songs)";
+    }));
+    // The imported setlist plays: its first video arms from the unpacked file.
+    venue.model.arming().armSong(imported[0].id);
+    EXPECT_TRUE(
+        waitUntil([&] { return venue.model.setlist().songs()[0].state == ClipState::armed; }));
+    // The project written beside the videos names them by their new places.
+    const ProjectFile written =
+        ProjectFile::decode(TestFiles::read(folder.filePath(QStringLiteral("project.json"))));
+    EXPECT_EQ(written.songs[1].url, imported[1].url);
+}
+
+TEST_F(ProjectBundleManagerTest, AFailedImportLeavesTheSetlistAndShowsItsErrorThenIdles) {
+    const QList<Song> songs = show();
+    venue.model.setlist().setSongs(songs);
+    {
+        ZipTestArchive zip(bundle);
+        zip.file("project.json", "{}");
+    }
+    ASSERT_TRUE(venue.manager.importBundle(bundle, work.path()));
+    ASSERT_EQ(venue.finish(), BundlePhase::failed);
+    EXPECT_EQ(venue.manager.errorMessage(),
+              "Bundle is missing manifest.json \u2014 not a valid .corvanel bundle.");
+    EXPECT_EQ(venue.model.setlist().songs().size(), songs.size());
+    EXPECT_EQ(venue.model.setlist().songs()[0].url, songs[0].url);
+    EXPECT_TRUE(waitUntil([&] { return venue.manager.phase() == BundlePhase::idle; }));
+    EXPECT_FALSE(venue.manager.isImporting());
+    EXPECT_FALSE(venue.manager.errorMessage());
+}
+
+TEST_F(ProjectBundleManagerTest, AFailedExportLeavesTheBundleThatWasThere) {
+    Song missing = videoSong(work.filePath(QStringLiteral("gone.mp4")), 60);
+    studio.model.setlist().setSongs({missing});
+    TestFiles::write(bundle, "the bundle of last week");
+
+    ASSERT_TRUE(studio.manager.exportBundle(bundle, false));
+    ASSERT_EQ(studio.finish(), BundlePhase::failed);
+    EXPECT_TRUE(studio.manager.errorMessage()->contains("gone.mp4"));
+    EXPECT_EQ(TestFiles::read(bundle), "the bundle of last week");
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"Tour.corvanel"});
+}
+
+TEST_F(ProjectBundleManagerTest, CancelReturnsToIdleAtOnceAndWritesNoBundle) {
+    const QString big = work.filePath(QStringLiteral("big.mp4"));
+    TestFiles::write(big, QByteArray(64 * 1024 * 1024, 'x'));
+    QList<Song> songs;
+    for (int note = 0; note < 8; ++note)
+        songs << videoSong(big, note); // stored once: eight songs, one file
+    songs << videoSong(clips.make(ClipMaker::Spec()), 9);
+    studio.model.setlist().setSongs(songs);
+
+    ASSERT_TRUE(studio.manager.exportBundle(bundle, false));
+    studio.manager.cancel();
+    EXPECT_EQ(studio.manager.phase(), BundlePhase::idle);
+    EXPECT_FALSE(studio.manager.isExporting());
+    studio.finish();
+    EXPECT_EQ(studio.manager.phase(), BundlePhase::idle);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"big.mp4"});
+}
