@@ -1,5 +1,7 @@
 // OSC on loopback: the time from sending a datagram to the router's song trigger, one at a time
-// and in a paced stream of 10,000 datagrams at 1,000 per second.
+// and in a paced stream of 10,000 datagrams at 1,000 per second; and bursts of 100, 1,000 and
+// 10,000 datagrams sent at once while the main thread is blocked 50 ms, received by the program
+// and, in the same run, by liblo's oscdump.
 #include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
@@ -9,6 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -42,6 +47,13 @@ QByteArray triggerDatagram() {
     return datagram;
 }
 
+quint16 freeLoopbackPort() {
+    QUdpSocket probe;
+    probe.setProxy(QNetworkProxy::NoProxy);
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
 // A router fed by an OSC source that listens on a free loopback port, with the settings kept
 // in a temporary folder and the router's log lines formatted but not printed.
 class OscRig {
@@ -52,11 +64,7 @@ public:
         router_.setVideoModel(&videoModel);
         router_.setMidiEffectEngine(&effects_);
         router_.attach(source_);
-        QUdpSocket probe;
-        probe.setProxy(QNetworkProxy::NoProxy);
-        probe.bind(QHostAddress::LocalHost, 0);
-        port = probe.localPort();
-        probe.close();
+        port = freeLoopbackPort();
         source_.setPort(port);
         source_.setEnabled(true);
         while (source_.serverState() != OscServer::State::listening(port))
@@ -77,6 +85,55 @@ private:
     OscTriggerSource source_{settings_.store};
     TriggerRouter router_;
 };
+
+// Sends `count` trigger datagrams to the port as fast as the socket takes them.
+void sendBurst(quint16 port, int count) {
+    QUdpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    const QByteArray datagram = triggerDatagram();
+    for (int i = 0; i < count; ++i)
+        socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+}
+
+// Runs the main thread's events until `expected` arrived or nothing new came for half a second.
+void receiveUntilQuiet(const std::function<std::size_t()>& received, std::size_t expected) {
+    QElapsedTimer quiet;
+    quiet.start();
+    QTimer wake;
+    wake.start(20);
+    std::size_t seen = received();
+    while (seen < expected && quiet.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (received() != seen) {
+            seen = received();
+            quiet.restart();
+        }
+    }
+}
+
+// liblo's own receiver on the same burst: the lines it printed.
+std::size_t oscdumpReceived(quint16 port, int count) {
+    const QString oscdump = QStandardPaths::findExecutable("oscdump");
+    if (oscdump.isEmpty())
+        return 0;
+    QProcess process;
+    process.start(oscdump, {"-L", QString::number(port)});
+    process.waitForStarted();
+    QThread::msleep(300); // until it listens
+    sendBurst(port, count);
+    std::size_t lines = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (lines < std::size_t(count) && quiet.elapsed() < 500) {
+        if (process.waitForReadyRead(100)) {
+            lines += std::size_t(process.readAll().count('\n'));
+            quiet.restart();
+        }
+    }
+    process.kill();
+    process.waitForFinished();
+    return lines;
+}
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty())
@@ -151,3 +208,27 @@ static void BM_OscPacedStreamOf10000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OscPacedStreamOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_OscBurstWhileMainThreadBlocked(benchmark::State& state) {
+    const int count = int(state.range(0));
+    double received = 0, dumped = 0;
+    for (auto _ : state) {
+        OscRig rig;
+        std::thread sender([&] { sendBurst(rig.port, count); });
+        QThread::msleep(50); // the main thread is busy while the burst arrives
+        sender.join();
+        receiveUntilQuiet([&] { return rig.videoModel.arrivals.size(); }, std::size_t(count));
+        received += double(rig.videoModel.arrivals.size());
+        dumped += double(oscdumpReceived(freeLoopbackPort(), count));
+    }
+    const double rounds = double(state.iterations());
+    state.counters["received"] = received / rounds;
+    state.counters["lost_pct"] = 100.0 * (1.0 - received / rounds / count);
+    state.counters["oscdump_lost_pct"] = 100.0 * (1.0 - dumped / rounds / count);
+}
+BENCHMARK(BM_OscBurstWhileMainThreadBlocked)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

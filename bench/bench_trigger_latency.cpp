@@ -7,15 +7,24 @@
 // Arguments: prerolled (the song armed and waiting on the standby deck) or not; the main thread
 // idle or blocked by a 50 ms task when the note comes. Run with --benchmark_repetitions=5 for
 // medians.
+//
+// BM_TriggerToComposite goes on to the screen: an output surface fed by the decks (as the output
+// window is) shows a red clip; the note of an armed blue clip comes while the main thread is
+// idle or blocked 50 ms, and the time runs until the surface's composite first shows blue
+// (read on the render thread). Needs a display (run under Xvfb).
+#include "output/PlaybackDeckFeed.h"
 #include "platform/AudioOutputDeviceList.h"
 #include "platform/HostClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFrame.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/CompositePublisher.h"
+#include "render/PlayerSurface.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QOpenGLFunctions_4_3_Core>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -37,14 +46,15 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-QString clip(const QString& name) {
+// A 1080p H.264 clip of three seconds from ffmpeg's lavfi source.
+QString clip(const QString& name, const QString& source = "testsrc2") {
     const QString path = folder().filePath(name + ".mp4");
     if (QFile::exists(path))
         return path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                            "testsrc2=rate=30:size=1920x1080", "-frames:v", "90", "-c:v", "libx264",
-                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+                            source + "=rate=30:size=1920x1080", "-frames:v", "90", "-c:v",
+                            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
     ffmpeg.waitForFinished(-1);
     return path;
 }
@@ -121,4 +131,82 @@ BENCHMARK(BM_TriggerLatency)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// Reads the centre of every composite on the render thread and keeps the time at which it first
+// turned blue.
+class BlueWatcher final : public CompositePublisher {
+public:
+    bool isPublishing() const override { return true; }
+    void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
+        pixels_.resize(size_t(size.width() * size.height()));
+        gl->glBindTexture(GL_TEXTURE_2D, texture);
+        gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        const quint32 centre = pixels_[size_t(size.height() / 2 * size.width() + size.width() / 2)];
+        const int red = int(centre & 0xff), blue = int((centre >> 16) & 0xff);
+        isRed = red > 200 && blue < 50;
+        if (blue > 200 && red < 50 && blueTime == 0)
+            blueTime = HostClock::seconds();
+    }
+    std::atomic<bool> isRed{false};
+    std::atomic<double> blueTime{0};
+
+private:
+    std::vector<quint32> pixels_;
+};
+
+void BM_TriggerToComposite(benchmark::State& state) {
+    const bool isMainThreadBlocked = state.range(0) != 0;
+    QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
+    const QString red = clip("red", "color=c=red");
+    const QString blue = clip("blue", "color=c=blue");
+    double refreshTotal = 0;
+
+    for (auto _ : state) {
+        QTemporaryDir settings;
+        UserDefaults defaults(settings.filePath("defaults.json"));
+        VideoPlayerModel model(defaults,
+                               {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
+                                std::make_shared<NoAudioDevices>()});
+        model.editor().addVideoSongs(QUrl::fromLocalFile(red), 60, false);
+        model.editor().addVideoSongs(QUrl::fromLocalFile(blue), 61, false);
+        PlaybackDeckFeed feed(model, {nullptr, 0.0, false});
+        PlayerSurface surface(feed.descriptions(), false);
+        auto watcher = std::make_shared<BlueWatcher>();
+        surface.setCompositePublisher(watcher);
+        surface.resize(192, 108);
+        surface.show();
+        feed.attach(surface);
+        model.triggerNote(60);
+        runEventsUntil([&] { return watcher->isRed.load(); });
+        model.arming().armSong(model.setlist().songs().at(1).id);
+        runEventsUntil([&] { return model.fastPath().snapshot().has_value(); });
+        // A few refreshes with the standby deck prerolled.
+        QThread::msleep(100);
+
+        if (isMainThreadBlocked)
+            QMetaObject::invokeMethod(
+                &model, [] { QThread::msleep(50); }, Qt::QueuedConnection);
+        const double start = HostClock::seconds();
+        std::thread midiThread([&] {
+            model.firePrerolledFastPath(61);
+            QMetaObject::invokeMethod(
+                &model, [&model] { model.triggerNote(61); }, Qt::QueuedConnection);
+        });
+        midiThread.join();
+        runEventsUntil([&] { return watcher->blueTime.load() > 0; });
+        state.SetIterationTime(watcher->blueTime - start);
+        refreshTotal += 1000.0 / surface.refreshRate();
+        surface.shutdown();
+    }
+    state.counters["refresh_ms"] =
+        benchmark::Counter(refreshTotal, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
+
+BENCHMARK(BM_TriggerToComposite)
+    ->ArgNames({"blocked"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);

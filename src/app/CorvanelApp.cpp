@@ -143,12 +143,14 @@ void CorvanelApp::startUpWiring() {
     videoModel_->setTriggerRouter(triggerRouter_.get());
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
-    // The MIDI input thread may start the prerolled song before the note reaches the router.
-    midiManager_->setFastPathTrigger(
-        [model = std::weak_ptr<VideoPlayerModel>(videoModel_)](int note) {
-            const auto alive = model.lock();
-            return alive && alive->firePrerolledFastPath(note);
-        });
+    // The MIDI input thread and the OSC receive thread may start the prerolled song before the
+    // note reaches the router.
+    const auto fastPath = [model = std::weak_ptr<VideoPlayerModel>(videoModel_)](int note) {
+        const auto alive = model.lock();
+        return alive && alive->firePrerolledFastPath(note);
+    };
+    midiManager_->setFastPathTrigger(fastPath);
+    oscTriggerSource_->setFastPathTrigger(fastPath);
     triggerRouter_->attach(*oscTriggerSource_);
     latencyObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showLatencyMeasurement, [this](const Notification&) {

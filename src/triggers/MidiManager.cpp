@@ -65,18 +65,6 @@ void MidiManager::setFilterChannel(int channel) {
     store_.setInteger(filterChannelKey, channel);
 }
 
-void MidiManager::setFastPathTrigger(FastPathTrigger trigger) {
-    auto installed =
-        trigger ? std::make_shared<const FastPathTrigger>(std::move(trigger)) : nullptr;
-    std::lock_guard lock(fastPathMutex_);
-    fastPathTrigger_.swap(installed);
-}
-
-std::shared_ptr<const MidiManager::FastPathTrigger> MidiManager::currentFastPathTrigger() {
-    std::lock_guard lock(fastPathMutex_);
-    return fastPathTrigger_;
-}
-
 void MidiManager::handlePacketList(MidiPacketList packets) {
     const double arrivalTime = HostClock::seconds();
     for (const MidiPacket& packet : packets) {
@@ -84,8 +72,7 @@ void MidiManager::handlePacketList(MidiPacketList packets) {
         while (const std::optional<MidiNoteOn> noteOn = parser.nextNoteOn()) {
             if (passesFilter(inputThreadFilterChannel_.load(std::memory_order_relaxed),
                              noteOn->channel)) {
-                const auto trigger = currentFastPathTrigger();
-                if (trigger && (*trigger)(noteOn->note))
+                if (fastPathTrigger_.fire(noteOn->note))
                     qCDebug(Log::latency()).noquote()
                         << QStringLiteral("[MidiManager] note %1 started its prerolled song on "
                                           "the MIDI input thread %2 ms after arrival")

@@ -2,6 +2,7 @@
 
 #include "platform/MidiInput.h"
 #include "platform/NotificationCenter.h"
+#include "triggers/FastPathTrigger.h"
 #include "triggers/MidiSourceInfo.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class UserDefaults;
 
@@ -30,9 +30,6 @@ class MidiManager : public QObject {
         int filterChannel READ filterChannel WRITE setFilterChannel NOTIFY filterChannelChanged)
 
 public:
-    // Called on the MIDI input thread with the note number; true when it started a song.
-    using FastPathTrigger = std::function<bool(int note)>;
-
     // Listens through the given input, or through the ALSA sequencer when none is given. The
     // channel filter is kept in the settings store.
     explicit MidiManager(UserDefaults& store, std::unique_ptr<MidiInput> input = nullptr,
@@ -48,7 +45,9 @@ public:
 
     // Installs the fast path; may be called while the input thread is reading. The trigger is
     // only called for note-ons on a channel that passes the filter.
-    void setFastPathTrigger(FastPathTrigger trigger);
+    void setFastPathTrigger(FastPathTrigger::Function trigger) {
+        fastPathTrigger_.install(std::move(trigger));
+    }
 
     // Whether the MIDI client and its input port exist.
     bool hasMidiClient() const { return hasMidiClient_; }
@@ -68,7 +67,6 @@ private:
     void setupMIDI();
     void scanSources();
     void showNoteInLog(const Notification& notification);
-    std::shared_ptr<const FastPathTrigger> currentFastPathTrigger();
 
     UserDefaults& store_;
     QString lastLog_;
@@ -77,9 +75,7 @@ private:
     bool hasMidiClient_ = false;
     // Copies read on the MIDI input thread.
     std::atomic<int> inputThreadFilterChannel_{0};
-    // Held only to copy or replace the pointer, never while the trigger runs.
-    std::mutex fastPathMutex_;
-    std::shared_ptr<const FastPathTrigger> fastPathTrigger_;
+    FastPathTrigger fastPathTrigger_;
     NotificationCenter::Observer noteObserver_;
     std::unique_ptr<MidiInput> input_;
 };

@@ -1,7 +1,10 @@
 #include "triggers/OscTriggerSource.h"
 
+#include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "triggers/ArrivalLatency.h"
+#include "triggers/OscTriggerCommand.h"
 
 #include <algorithm>
 
@@ -13,9 +16,6 @@ const QString oscChannelKey = QStringLiteral("oscChannel");
 const QString oscAddressPrefixKey = QStringLiteral("oscAddressPrefix");
 
 constexpr quint16 defaultPort = 9000;
-constexpr int highestOscNote = 127;
-constexpr int fullVelocity = 127;
-
 // Read once, at start: a stored port outside the range of ports is clamped, and logged.
 quint16 storedPort(const UserDefaults& store) {
     const qint64 stored = store.integerValue(oscPortKey).value_or(0);
@@ -30,29 +30,13 @@ quint16 storedPort(const UserDefaults& store) {
     return port;
 }
 
-// The note of "<prefix>/trigger/<digits>": an optional sign and decimal digits, nothing else.
-std::optional<std::int64_t> parseNoteDigits(QStringView digits) {
-    const bool isNegative = digits.startsWith(u'-');
-    if (isNegative || digits.startsWith(u'+'))
-        digits = digits.mid(1);
-    if (digits.isEmpty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const QChar digit : digits) {
-        if (digit < u'0' || digit > u'9')
-            return std::nullopt;
-        // Past the note range the exact value no longer matters: stop growing before overflow.
-        value = std::min<std::int64_t>(value * 10 + (digit.unicode() - u'0'), highestOscNote + 1);
-    }
-    return isNegative ? -value : value;
-}
-
 } // namespace
 
 OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
     : QObject(parent), store_(store), isEnabled_(store.boolForKey(oscEnabledKey)),
       port_(storedPort(store)), channel_(int(store.integerValue(oscChannelKey).value_or(0))),
-      addressPrefix_(store.stringValue(oscAddressPrefixKey).value_or(QStringLiteral("/corvanel"))) {
+      addressPrefix_(store.stringValue(oscAddressPrefixKey).value_or(QStringLiteral("/corvanel"))),
+      receivePrefix_(addressPrefix_) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
     connect(&server_, &OscServer::stateChanged, this, &OscTriggerSource::setServerState,
@@ -62,6 +46,9 @@ OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
     server_.setOnMessage(
         [this](const QString& address, const std::vector<OscArgument>& arguments,
                double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
+    server_.setOnMessageReceived(
+        [this](const QString& address, const std::vector<OscArgument>& arguments,
+               double arrivalTime) { offerToFastPath(address, arguments, arrivalTime); });
     if (isEnabled_)
         restartServer();
 }
@@ -102,10 +89,13 @@ void OscTriggerSource::normalizePrefix() {
         prefix.prepend(u'/');
     while (prefix.endsWith(u'/') && prefix.size() >= 2)
         prefix.chop(1);
-    if (prefix != addressPrefix_)
+    if (prefix != addressPrefix_) {
         setAddressPrefix(prefix);
-    else
-        store_.setString(oscAddressPrefixKey, prefix);
+        return;
+    }
+    store_.setString(oscAddressPrefixKey, prefix);
+    std::lock_guard lock(receivePrefixMutex_);
+    receivePrefix_ = prefix;
 }
 
 void OscTriggerSource::restartServer() {
@@ -130,34 +120,34 @@ void OscTriggerSource::setServerState(const OscServer::State& state) {
 void OscTriggerSource::handleMessage(const QString& address,
                                      const std::vector<OscArgument>& arguments,
                                      double arrivalTime) {
-    // A plain text prefix, not a path component.
-    if (!address.startsWith(addressPrefix_))
+    const auto command = OscTriggerCommand::read(addressPrefix_, address, arguments);
+    if (!command)
         return;
-    const QStringView rest = QStringView(address).mid(addressPrefix_.size());
-    if (rest == u"/trigger") {
-        if (arguments.empty())
-            return;
-        sendTrigger(arguments[0].intValue(), arguments.size() > 1 ? &arguments[1] : nullptr,
-                    arrivalTime);
-    } else if (rest == u"/stop") {
+    if (command->kind == OscTriggerCommand::Kind::trigger) {
+        subject_.send(TriggerEvent{command->note, command->velocity, channel_,
+                                   TriggerSourceKind::osc, arrivalTime});
+    } else if (stopHandler_) {
         // The stop does not pass the router: learn never captures it and nothing logs it.
-        if (stopHandler_)
-            stopHandler_();
-    } else if (rest.startsWith(u"/trigger/")) {
-        sendTrigger(parseNoteDigits(rest.mid(9)), arguments.empty() ? nullptr : &arguments[0],
-                    arrivalTime);
+        stopHandler_();
     }
 }
 
-void OscTriggerSource::sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
-                                   double arrivalTime) {
-    if (!note || *note < 0 || *note > highestOscNote)
+// Receive thread: a trigger may start its prerolled song before it reaches the main thread.
+void OscTriggerSource::offerToFastPath(const QString& address,
+                                       const std::vector<OscArgument>& arguments,
+                                       double arrivalTime) {
+    QString prefix;
+    {
+        std::lock_guard lock(receivePrefixMutex_);
+        prefix = receivePrefix_;
+    }
+    const auto command = OscTriggerCommand::read(prefix, address, arguments);
+    if (!command || command->kind != OscTriggerCommand::Kind::trigger)
         return;
-    const std::optional<std::int64_t> velocityValue =
-        velocity ? velocity->intValue() : std::nullopt;
-    const int clampedVelocity = velocityValue
-                                    ? int(std::clamp<std::int64_t>(*velocityValue, 0, fullVelocity))
-                                    : fullVelocity;
-    subject_.send(
-        TriggerEvent{int(*note), clampedVelocity, channel_, TriggerSourceKind::osc, arrivalTime});
+    if (fastPathTrigger_.fire(command->note))
+        qCDebug(Log::latency()).noquote()
+            << QStringLiteral("[OscTriggerSource] note %1 started its prerolled song on the OSC "
+                              "receive thread %2 ms after arrival")
+                   .arg(command->note)
+                   .arg(arrivalLatencyText(arrivalTime, HostClock::seconds()));
 }

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "platform/EventLogRelay.h"
+#include "triggers/FastPathTrigger.h"
 #include "triggers/OscServer.h"
 #include "triggers/TriggerSource.h"
 
 #include <QObject>
 
 #include <functional>
+#include <mutex>
 
 class UserDefaults;
 
 // The OSC input: keeps the OSC settings, runs the OSC server from them, mirrors its state and
 // turns "<prefix>/trigger" (note in argument 1, velocity in argument 2),
 // "<prefix>/trigger/<note>" (velocity in argument 1) into trigger events and "<prefix>/stop"
-// into a stop request. Its settings live in the settings store it is given. Main thread only.
+// into a stop request. Its settings live in the settings store it is given. Main thread, but for
+// the fast path: a trigger is offered to it on the server's receive thread as soon as it is read.
 class OscTriggerSource : public QObject, public TriggerSource {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
@@ -51,6 +54,11 @@ public:
     // start-up wiring. Reports from before (the server started at construction) follow then.
     void setEventLog(EventLogRelay::Sink sink) { eventLog_.connect(std::move(sink)); }
 
+    // Installs the fast path, called on the receive thread with the note of each trigger.
+    void setFastPathTrigger(FastPathTrigger::Function trigger) {
+        fastPathTrigger_.install(std::move(trigger));
+    }
+
     // The server's callback for each message; its events carry the arrival time.
     void handleMessage(const QString& address, const std::vector<OscArgument>& arguments,
                        double arrivalTime);
@@ -66,14 +74,18 @@ private:
     void normalizePrefix();
     void restartServer();
     void setServerState(const OscServer::State& state);
-    void sendTrigger(std::optional<std::int64_t> note, const OscArgument* velocity,
-                     double arrivalTime);
+    void offerToFastPath(const QString& address, const std::vector<OscArgument>& arguments,
+                         double arrivalTime);
 
     UserDefaults& store_;
     bool isEnabled_;
     quint16 port_;
     int channel_;
     QString addressPrefix_;
+    // The prefix as the receive thread reads it; held only to copy or replace it.
+    mutable std::mutex receivePrefixMutex_;
+    QString receivePrefix_;
+    FastPathTrigger fastPathTrigger_;
     OscServer::State serverState_;
     std::function<void()> stopHandler_;
     EventLogRelay eventLog_;

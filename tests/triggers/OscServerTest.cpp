@@ -139,3 +139,56 @@ TEST(OscServerTest, StartsAndStopsWhileDatagramsArrive) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.received.size(), count); // nothing arrives once stopped
 }
+
+TEST(OscServerTest, ABurstOf1000DatagramsWhileTheMainThreadIsBusyLosesNoneAndKeepsItsOrder) {
+    ServerFixture fixture;
+    const quint16 port = fixture.startListening();
+    // The main thread sends the whole burst and reads nothing meanwhile.
+    const auto socket = loopbackSocket();
+    constexpr int count = 1000;
+    for (int i = 0; i < count; ++i)
+        socket->writeDatagram(OscDatagram().string("/n").string(",i").int32(i).toByteArray(),
+                              QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(count), 10000);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(fixture.received[size_t(i)].arguments, std::vector{OscArgument::int32(i)});
+}
+
+TEST(OscServerTest, OffersEachMessageOnTheReceiveThreadWithoutWaitingForTheMainThread) {
+    ServerFixture fixture;
+    std::atomic<int> offered = 0;
+    std::atomic<bool> isOfferedOnMainThread = false;
+    fixture.server.setOnMessageReceived(
+        [&](const QString& address, const std::vector<OscArgument>&, double arrivalTime) {
+            EXPECT_EQ(address, "/corvanel/trigger");
+            EXPECT_GT(arrivalTime, 0);
+            isOfferedOnMainThread = QThread::currentThread() == qApp->thread();
+            ++offered;
+        });
+    const quint16 port = fixture.startListening();
+    sendDatagram(port,
+                 OscDatagram().string("/corvanel/trigger").string(",i").int32(60).toByteArray());
+    // The main thread does not run its events while it waits.
+    for (int waited = 0; offered == 0 && waited < 5000; waited += 5)
+        QThread::msleep(5);
+    EXPECT_EQ(offered, 1);
+    EXPECT_FALSE(isOfferedOnMainThread);
+    EXPECT_TRUE(fixture.received.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(1), 5000);
+}
+
+TEST(OscServerTest, WhatWasReadBeforeAStopNeverReachesTheMainThread) {
+    ServerFixture fixture;
+    std::atomic<int> offered = 0;
+    fixture.server.setOnMessageReceived(
+        [&](const QString&, const std::vector<OscArgument>&, double) { ++offered; });
+    const quint16 port = fixture.startListening();
+    sendDatagram(port, OscDatagram().string("/x").toByteArray());
+    for (int waited = 0; offered == 0 && waited < 5000; waited += 5)
+        QThread::msleep(5);
+    ASSERT_EQ(offered, 1);
+    fixture.server.stop();
+    fixture.startListening(); // a new listener does not take the old one's messages either
+    QTest::qWait(100);
+    EXPECT_TRUE(fixture.received.empty());
+}
