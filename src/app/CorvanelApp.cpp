@@ -19,9 +19,9 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
-#include "sidebar/SidebarView.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -163,6 +163,7 @@ void CorvanelApp::showMainWindow() {
         auto* sidebar = new SidebarView(
             {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
              new QUndoStack(mainWindow_), std::make_unique<QtFileDialogs>(mainWindow_)});
+        sidebar->showMidiEffects(*midiEffectEngine_, *effectManager_);
         connect(sidebar, &SidebarView::songEditorRequested, this,
                 [this](const QUuid& songID, bool isMidiTab) {
                     songEditorManager_->openEditor({songID}, isMidiTab

@@ -3,9 +3,12 @@
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
+#include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
+#include "platform/HostClock.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "sidebar/FxRackDisclosure.h"
@@ -20,6 +23,7 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
 #include "sidebar/StatusPill.h"
+#include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/SymbolIcon.h"
@@ -28,6 +32,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -288,4 +293,21 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
     ASSERT_TRUE(where.has_value());
     EXPECT_EQ(status->subtitle()->text(), *where);
     EXPECT_FALSE(status->subtitle()->isHidden());
+}
+
+TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot) {
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    MidiEffectEngine engine{defaults, HostClock::shared()};
+    engine.setEffectManager(effects.get());
+    sidebar->showMidiEffects(engine, *effects);
+    CardBox* card = sidebar->midiEffectsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleText(), QStringLiteral("MIDI Effects"));
+    EXPECT_EQ(card->symbolName(), QStringLiteral("bolt.fill"));
+    EXPECT_NE(qobject_cast<MidiEffectManagerView*>(card->content()), nullptr);
+    const QLayout* column = sidebar->widget()->layout();
+    EXPECT_EQ(column->indexOf(card) + 1, column->indexOf(sidebar->fxRack()));
+    EXPECT_FALSE(card->trailing()->isVisibleTo(card));
+    engine.firePreset(engine.presets().front(), 127);
+    EXPECT_TRUE(card->trailing()->isVisibleTo(card));
 }
