@@ -4,6 +4,7 @@
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MappingRowView.h"
 #include "effects-ui/MidiEffectManagerController.h"
+#include "effects-ui/PresetEditorSheet.h"
 #include "triggers/MidiEffectEngine.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
@@ -94,6 +95,8 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
     connect(&engine, &MidiEffectEngine::presetsChanged, this, [this] {
         showMappings();
         showPresets();
+        if (editor_)
+            editor_->refresh();
     });
     connect(&engine, &MidiEffectEngine::activePresetIDsChanged, this,
             &MidiEffectManagerView::showMappings);
@@ -103,6 +106,8 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
             &MidiEffectManagerView::showAddRow);
     connect(&rules, &MidiEffectManagerController::newMappingPresetIDChanged, this,
             &MidiEffectManagerView::showAddRow);
+    connect(&rules, &MidiEffectManagerController::editingPresetChanged, this,
+            &MidiEffectManagerView::showEditor);
     showMappings();
     showPresets();
     showLearn();
@@ -122,6 +127,10 @@ QList<MappingChipView*> MidiEffectManagerView::presetChips() const {
     for (QWidget* item : chipGrid_->items())
         chips.append(static_cast<MappingChipView*>(item));
     return chips;
+}
+
+PresetEditorSheet* MidiEffectManagerView::presetEditor() const {
+    return editor_;
 }
 
 QWidget* MidiEffectManagerView::header() {
@@ -281,4 +290,19 @@ void MidiEffectManagerView::showAddRow() {
 
 void MidiEffectManagerView::showLearn() {
     learnBadge_->setVisible(controller_->isMidiLearnArmed());
+}
+
+// The sheet is open while the controller edits a preset; closing it in any way ends the editing.
+void MidiEffectManagerView::showEditor() {
+    if (!controller_->editingPresetID()) {
+        if (editor_ && editor_->isVisible())
+            editor_->close();
+        return;
+    }
+    delete editor_;
+    editor_ = new PresetEditorSheet(controller_->editingBinding(), effectManager_, this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor_, &QDialog::finished, controller_.get(),
+            &MidiEffectManagerController::finishEditing);
+    editor_->open();
 }

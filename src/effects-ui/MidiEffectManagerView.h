@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -10,6 +11,7 @@ class MappingChipView;
 class MappingRowView;
 class MidiEffectEngine;
 class MidiEffectManagerController;
+class PresetEditorSheet;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,8 +21,8 @@ class QVBoxLayout;
 
 // The panel that ties MIDI notes to MIDI effect presets: the list of mappings (one row each),
 // the presets as chips with "New Preset", and the add row (a note, a preset, "Add" and the
-// count). Its rules are the controller's; the panel only shows them and hands on what the
-// performer does.
+// count), and the preset editor sheet while a preset is open. Its rules are the controller's; the
+// panel only shows them and hands on what the performer does.
 class MidiEffectManagerView : public QWidget {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
     QLabel* noPresetsLabel() const { return noPresets_; }
     QPushButton* addButton() const { return add_; }
     QLabel* countLabel() const { return count_; }
+    // The preset editor while it is open.
+    PresetEditorSheet* presetEditor() const;
 
 private:
     QWidget* header();
@@ -52,6 +56,7 @@ private:
     void showPresets();
     void showAddRow();
     void showLearn();
+    void showEditor();
 
     EffectManager& effectManager_;
     std::unique_ptr<MidiEffectManagerController> controller_;
@@ -67,4 +72,5 @@ private:
     QLabel* noPresets_ = nullptr;
     QPushButton* add_ = nullptr;
     QLabel* count_ = nullptr;
+    QPointer<PresetEditorSheet> editor_;
 };
