@@ -2,6 +2,7 @@
 
 #include "effects-ui/ContinuousSlider.h"
 #include "effects-ui/EditorValueTexts.h"
+#include "effects-ui/EnvelopeEditor.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
@@ -64,6 +65,13 @@ PresetEditorSheet::PresetEditorSheet(PresetBinding preset, EffectManager& effect
     contentLayout_->setSpacing(16);
     contentLayout_->addWidget(
         group(tr("Playback"), QStringLiteral("play.circle"), playbackRow(content), content));
+    envelope_ = new EnvelopeEditor(content);
+    contentLayout_->addWidget(
+        group(tr("Envelope"), QStringLiteral("waveform.path"), envelope_, content));
+    connect(envelope_, &EnvelopeEditor::envelopeEdited, this,
+            [this](const EffectEnvelope& envelope) {
+                edit([&envelope](MidiEffectPreset& p) { p.envelope = envelope; });
+            });
     contentLayout_->addStretch(1);
     scroll->setWidget(content);
 
@@ -90,6 +98,7 @@ void PresetEditorSheet::refresh() {
     durationColumn_->setVisible(isOneShot);
     duration_->showValue(preset.duration);
     durationText_->setText(EditorValueTexts::durationText(preset.duration));
+    envelope_->showEnvelope(preset.envelope);
 }
 
 QWidget* PresetEditorSheet::header() {

@@ -6,6 +6,7 @@
 
 class ContinuousSlider;
 class EffectManager;
+class EnvelopeEditor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,7 @@ public:
     ContinuousSlider* durationSlider() const { return duration_; }
     QLabel* durationLabel() const { return durationText_; }
     QPushButton* doneButton() const { return done_; }
+    EnvelopeEditor* envelopeEditor() const { return envelope_; }
 
 private:
     QWidget* header();
@@ -48,5 +50,6 @@ private:
     ContinuousSlider* duration_ = nullptr;
     QLabel* durationText_ = nullptr;
     QPushButton* done_ = nullptr;
+    EnvelopeEditor* envelope_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "effects-ui/ContinuousSlider.h"
 #include "effects-ui/EditorValueTexts.h"
+#include "effects-ui/EnvelopeEditor.h"
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerController.h"
 #include "effects-ui/MidiEffectManagerView.h"
@@ -88,4 +89,11 @@ TEST_F(PresetEditorFixture, DoneClosesTheSheetAndReopeningShowsTheEdits) {
     ASSERT_NE(view.presetEditor(), nullptr);
     EXPECT_TRUE(sheet().toggleButton()->isChecked());
     EXPECT_FALSE(sheet().durationColumn()->isVisible());
+}
+
+TEST_F(PresetEditorFixture, EnvelopeChangesAreStoredAsTheSliderMoves) {
+    EnvelopeEditor& envelope = *sheet().envelopeEditor();
+    EXPECT_EQ(envelope.releaseLabel()->text(), QStringLiteral("0.50s"));
+    envelope.attackSlider()->triggerAction(QSlider::SliderToMaximum);
+    EXPECT_EQ(stored().envelope, (EffectEnvelope{2.0, 1.0, 0.5}));
 }
