@@ -2,7 +2,11 @@
 
 #include "effects-ui/ContinuousSlider.h"
 #include "effects-ui/EditorValueTexts.h"
+#include "effects-ui/EffectLayerPickerSheet.h"
+#include "effects-ui/EffectLayerRow.h"
 #include "effects-ui/EnvelopeEditor.h"
+#include "effects-ui/LayerValues.h"
+#include "effects-ui/SheetFrame.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
@@ -13,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,13 +59,8 @@ PresetEditorSheet::PresetEditorSheet(PresetBinding preset, EffectManager& effect
     setMaximumWidth(sheetMaximumWidth);
     resize(sheetIdealWidth, sheetMinimumHeight + 200);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    contentLayout_ = new QVBoxLayout(content);
-    contentLayout_->setContentsMargins(16, 16, 16, 16);
-    contentLayout_->setSpacing(16);
+    contentLayout_ = SheetFrame::arrange(*this, header(), 16);
+    QWidget* content = contentLayout_->parentWidget();
     contentLayout_->addWidget(
         group(tr("Playback"), QStringLiteral("play.circle"), playbackRow(content), content));
     envelope_ = new EnvelopeEditor(content);
@@ -72,17 +70,9 @@ PresetEditorSheet::PresetEditorSheet(PresetBinding preset, EffectManager& effect
             [this](const EffectEnvelope& envelope) {
                 edit([&envelope](MidiEffectPreset& p) { p.envelope = envelope; });
             });
+    contentLayout_->addWidget(group(tr("Effect Layers"), QStringLiteral("square.stack.3d.up"),
+                                    layerList(content), content));
     contentLayout_->addStretch(1);
-    scroll->setWidget(content);
-
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header());
-    layout->addWidget(divider);
-    layout->addWidget(scroll, 1);
     refresh();
 }
 
@@ -99,29 +89,32 @@ void PresetEditorSheet::refresh() {
     duration_->showValue(preset.duration);
     durationText_->setText(EditorValueTexts::durationText(preset.duration));
     envelope_->showEnvelope(preset.envelope);
+    showLayers(preset.effectLayers);
 }
 
-QWidget* PresetEditorSheet::header() {
-    auto* header = new QWidget(this);
-    name_ = new QLineEdit(header);
+EffectLayerPickerSheet* PresetEditorSheet::layerPicker() const {
+    return picker_;
+}
+
+QLayout* PresetEditorSheet::header() {
+    name_ = new QLineEdit(this);
     name_->setPlaceholderText(tr("Preset Name"));
     name_->setFrame(false);
     name_->setFont(StageStyle::systemFont(15, QFont::Bold));
-    done_ = new QPushButton(tr("Done"), header);
+    done_ = new QPushButton(tr("Done"), this);
     done_->setDefault(true);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(name_);
     titles->addWidget(StageStyle::label(tr("MIDI Effect Preset"), StageStyle::captionFont(),
-                                        StageStyle::secondaryText, header));
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(16, 16, 16, 16);
+                                        StageStyle::secondaryText, this));
+    auto* layout = new QHBoxLayout;
     layout->addLayout(titles, 1);
     layout->addWidget(done_);
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { edit([&](MidiEffectPreset& p) { p.name = text; }); });
     connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-    return header;
+    return layout;
 }
 
 QWidget* PresetEditorSheet::playbackRow(QWidget* parent) {
@@ -174,6 +167,86 @@ QWidget* PresetEditorSheet::playbackRow(QWidget* parent) {
         edit([seconds](MidiEffectPreset& p) { p.duration = seconds; });
     });
     return row;
+}
+
+QWidget* PresetEditorSheet::layerList(QWidget* parent) {
+    layersBox_ = new QWidget(parent);
+    noLayers_ = StageStyle::label(tr("No layers. Add an effect below."), StageStyle::captionFont(),
+                                  StageStyle::secondaryText, layersBox_);
+    noLayers_->setContentsMargins(0, 8, 0, 8);
+    addLayer_ = new QToolButton(layersBox_);
+    addLayer_->setAutoRaise(true);
+    addLayer_->setText(tr("Add Effect Layer"));
+    addLayer_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SymbolIcon::apply(*addLayer_, QStringLiteral("plus.circle"));
+    auto* layout = new QVBoxLayout(layersBox_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(noLayers_);
+    layout->addWidget(addLayer_, 0, Qt::AlignLeft);
+    connect(addLayer_, &QToolButton::clicked, this, &PresetEditorSheet::openLayerPicker);
+    return layersBox_;
+}
+
+// The rows are made anew only when the list of layers changes, so that a row keeps its slider
+// while it is dragged.
+void PresetEditorSheet::showLayers(const QList<MidiEffectLayer>& layers) {
+    noLayers_->setVisible(layers.isEmpty());
+    QList<QUuid> shown;
+    for (const EffectLayerRow* row : std::as_const(layerRows_))
+        shown.append(row->property("layerID").toUuid());
+    QList<QUuid> wanted;
+    for (const MidiEffectLayer& layer : layers)
+        wanted.append(layer.id);
+    if (shown == wanted) {
+        for (int index = 0; index < layers.size(); ++index)
+            layerRows_.at(index)->showLayer(layers.at(index));
+        return;
+    }
+    // A row may be the one asking for its removal: it goes once its signal has returned.
+    for (EffectLayerRow* row : std::as_const(layerRows_)) {
+        row->hide();
+        row->deleteLater();
+    }
+    layerRows_.clear();
+    auto* layout = static_cast<QVBoxLayout*>(layersBox_->layout());
+    for (const MidiEffectLayer& layer : layers) {
+        auto* row = new EffectLayerRow(layer, effectManager_, layersBox_);
+        row->setProperty("layerID", layer.id);
+        layout->insertWidget(layout->indexOf(addLayer_), row);
+        layerRows_.append(row);
+        connect(row, &EffectLayerRow::layerEdited, this, [this](const MidiEffectLayer& edited) {
+            edit([&edited](MidiEffectPreset& p) {
+                for (MidiEffectLayer& layer : p.effectLayers)
+                    if (layer.id == edited.id)
+                        layer = edited;
+            });
+        });
+        connect(row, &EffectLayerRow::deleteRequested, this,
+                [this, id = layer.id] { removeLayer(id); });
+    }
+}
+
+void PresetEditorSheet::openLayerPicker() {
+    delete picker_;
+    picker_ = new EffectLayerPickerSheet(this);
+    picker_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker_, &EffectLayerPickerSheet::effectChosen, this, &PresetEditorSheet::addLayer);
+    picker_->open();
+}
+
+// The same effect may be added again: each layer keeps values of its own.
+void PresetEditorSheet::addLayer(const QString& effectID) {
+    const MidiEffectLayer layer = LayerValues::newLayer(effectID, effectManager_);
+    edit([&layer](MidiEffectPreset& p) { p.effectLayers.append(layer); });
+    if (picker_)
+        picker_->accept();
+}
+
+void PresetEditorSheet::removeLayer(const QUuid& layerID) {
+    edit([&layerID](MidiEffectPreset& p) {
+        p.effectLayers.removeIf([&layerID](const MidiEffectLayer& l) { return l.id == layerID; });
+    });
 }
 
 void PresetEditorSheet::edit(const std::function<void(MidiEffectPreset&)>& change) {

@@ -3,11 +3,16 @@
 #include "effects-ui/PresetBinding.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class ContinuousSlider;
+class EffectLayerPickerSheet;
+class EffectLayerRow;
 class EffectManager;
 class EnvelopeEditor;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -34,10 +39,20 @@ public:
     QLabel* durationLabel() const { return durationText_; }
     QPushButton* doneButton() const { return done_; }
     EnvelopeEditor* envelopeEditor() const { return envelope_; }
+    const QList<EffectLayerRow*>& layerRows() const { return layerRows_; }
+    QLabel* noLayersLabel() const { return noLayers_; }
+    QToolButton* addLayerButton() const { return addLayer_; }
+    // The effect picker while it is open.
+    EffectLayerPickerSheet* layerPicker() const;
 
 private:
-    QWidget* header();
+    QLayout* header();
     QWidget* playbackRow(QWidget* parent);
+    QWidget* layerList(QWidget* parent);
+    void showLayers(const QList<MidiEffectLayer>& layers);
+    void openLayerPicker();
+    void addLayer(const QString& effectID);
+    void removeLayer(const QUuid& layerID);
     // Reads the preset, lets the change act on it and writes it back: one write.
     void edit(const std::function<void(MidiEffectPreset&)>& change);
 
@@ -51,5 +66,10 @@ private:
     QLabel* durationText_ = nullptr;
     QPushButton* done_ = nullptr;
     EnvelopeEditor* envelope_ = nullptr;
+    QLabel* noLayers_ = nullptr;
+    QWidget* layersBox_ = nullptr;
+    QList<EffectLayerRow*> layerRows_;
+    QToolButton* addLayer_ = nullptr;
+    QPointer<EffectLayerPickerSheet> picker_;
     QVBoxLayout* contentLayout_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "effects-ui/ContinuousSlider.h"
 #include "effects-ui/EditorValueTexts.h"
+#include "effects-ui/EffectLayerPickerSheet.h"
+#include "effects-ui/EffectLayerRow.h"
 #include "effects-ui/EnvelopeEditor.h"
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerController.h"
@@ -96,4 +98,33 @@ TEST_F(PresetEditorFixture, EnvelopeChangesAreStoredAsTheSliderMoves) {
     EXPECT_EQ(envelope.releaseLabel()->text(), QStringLiteral("0.50s"));
     envelope.attackSlider()->triggerAction(QSlider::SliderToMaximum);
     EXPECT_EQ(stored().envelope, (EffectEnvelope{2.0, 1.0, 0.5}));
+}
+
+TEST_F(PresetEditorFixture, LayersAreAddedFromThePickerAndRemovedOneByOne) {
+    EXPECT_TRUE(sheet().noLayersLabel()->isVisible());
+    for (int time = 0; time < 2; ++time) {
+        sheet().addLayerButton()->click();
+        ASSERT_NE(sheet().layerPicker(), nullptr);
+        for (QPushButton* button : sheet().layerPicker()->effectButtons())
+            if (button->property("effectID") == QStringLiteral("strobe"))
+                button->click();
+        EXPECT_FALSE(sheet().layerPicker() && sheet().layerPicker()->isVisible());
+    }
+    ASSERT_EQ(stored().effectLayers.size(), 2);
+    EXPECT_EQ(stored().effectLayers.front().parameterValues,
+              (QMap<QString, float>{{QStringLiteral("strobe.speed"), 1.0f},
+                                    {QStringLiteral("strobe.dutyCycle"), 1.0f}}));
+    ASSERT_EQ(sheet().layerRows().size(), 2);
+    EXPECT_FALSE(sheet().noLayersLabel()->isVisible());
+
+    sheet().layerRows().at(1)->lines().at(0).slider->triggerAction(QSlider::SliderToMinimum);
+    const QUuid kept = stored().effectLayers.at(1).id;
+    sheet().layerRows().at(0)->deleteButton()->click();
+    ASSERT_EQ(stored().effectLayers.size(), 1);
+    EXPECT_EQ(stored().effectLayers.front().id, kept);
+    EXPECT_FLOAT_EQ(stored().effectLayers.front().parameterValues.value("strobe.speed"), 0.0f);
+
+    sheet().addLayerButton()->click();
+    sheet().layerPicker()->cancelButton()->click();
+    EXPECT_EQ(stored().effectLayers.size(), 1);
 }
