@@ -19,6 +19,7 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
 #include "sidebar/VideoFiles.h"
+#include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/StageStyle.h"
@@ -177,6 +178,19 @@ void SidebarView::showMidiEffects(MidiEffectEngine& engine, EffectManager& effec
     showActivity();
     auto* column = static_cast<QVBoxLayout*>(widget()->layout());
     column->insertWidget(column->indexOf(fxRack_), midiEffectsCard_);
+}
+
+void SidebarView::showEffectRack(EffectManager& effects, ChoreographyEngine& choreography) {
+    auto* rack = fxRack_->body()->findChild<EffectRackView*>();
+    if (!rack) {
+        rack = new EffectRackView(effects, HostClock::shared());
+        fxRack_->setContent(rack);
+    }
+    const auto showAutomated = [rack, &choreography] {
+        rack->setAutomatedEffectIDs(choreography.automatedEffectIDs());
+    };
+    connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, rack, showAutomated);
+    showAutomated();
 }
 
 QWidget* SidebarView::accessBanner() {

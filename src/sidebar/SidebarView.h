@@ -6,6 +6,7 @@
 #include <memory>
 
 class CardBox;
+class ChoreographyEngine;
 class EffectManager;
 class FileDialogs;
 class FxRackDisclosure;
@@ -67,6 +68,9 @@ public:
     // title row while fired presets play.
     void showMidiEffects(MidiEffectEngine& engine, EffectManager& effects);
     CardBox* midiEffectsCard() const { return midiEffectsCard_; }
+    // The FX Rack's effect rack over the effects (made here when the model had no effect manager
+    // yet), its "AUTO" badges following the effects a running choreography drives.
+    void showEffectRack(EffectManager& effects, ChoreographyEngine& choreography);
 
     QSize sizeHint() const override;
 

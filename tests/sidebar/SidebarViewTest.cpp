@@ -23,6 +23,8 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
 #include "sidebar/StatusPill.h"
+#include "support/ChoreographyBuilders.h"
+#include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
 #include "triggers/TriggerRouter.h"
@@ -310,4 +312,28 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     EXPECT_FALSE(card->trailing()->isVisibleTo(card));
     engine.firePreset(engine.presets().front(), 127);
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
+}
+
+TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    ChoreographyEngine choreography;
+    sidebar->showEffectRack(*effects, choreography);
+    auto* rack = sidebar->fxRack()->body()->findChild<EffectRackView*>();
+    ASSERT_NE(rack, nullptr);
+    const auto strobeRow = [rack] {
+        for (const auto& [id, row] : rack->sections().at(3)->rows())
+            if (id == QStringLiteral("strobe"))
+                return row;
+        return static_cast<EffectRow*>(nullptr);
+    };
+    ASSERT_NE(strobeRow(), nullptr);
+    EXPECT_TRUE(strobeRow()->badge()->isHidden());
+    choreography.startChoreography(
+        ChoreographyBuilders::choreography({ChoreographyBuilders::event("strobe", 1, 2)}),
+        *effects);
+    choreography.updateChoreography(1.5);
+    EXPECT_FALSE(strobeRow()->badge()->isHidden());
+    EXPECT_EQ(strobeRow()->badge()->text(), QStringLiteral("AUTO"));
+    choreography.updateChoreography(4);
+    EXPECT_TRUE(strobeRow()->badge()->isHidden());
 }
