@@ -191,6 +191,8 @@ void CorvanelApp::showMainWindow() {
         auto* sidebar = new SidebarView(
             {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
              new QUndoStack(mainWindow_), std::make_unique<QtFileDialogs>(mainWindow_)});
+        sidebar->showMidiEffects(*midiEffectEngine_, *effectManager_);
+        sidebar->showEffectRack(*effectManager_, *choreographyEngine_);
         connect(sidebar, &SidebarView::songEditorRequested, this,
                 [this](const QUuid& songID, bool isMidiTab) {
                     songEditorManager_->openEditor({songID}, isMidiTab

@@ -1,7 +1,7 @@
 #include "sidebar/NoteCellCommit.h"
 
 #include "sidebar/NoteRules.h"
-#include "sidebar/NoteText.h"
+#include "triggers/NoteText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "sidebar/NoteRules.h"
 
-#include "sidebar/NoteText.h"
+#include "triggers/NoteText.h"
 
 #include <algorithm>
 

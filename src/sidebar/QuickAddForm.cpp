@@ -6,8 +6,8 @@
 #include "playback/Setlist.h"
 #include "playback/SetlistEditor.h"
 #include "sidebar/NoteRules.h"
-#include "sidebar/NoteText.h"
 #include "sidebar/VideoFiles.h"
+#include "triggers/NoteText.h"
 
 #include <QSet>
 

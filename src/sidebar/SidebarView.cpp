@@ -1,6 +1,7 @@
 #include "sidebar/SidebarView.h"
 
 #include "effects-ui/EffectRackView.h"
+#include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
@@ -18,6 +19,8 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
 #include "sidebar/VideoFiles.h"
+#include "triggers/ChoreographyEngine.h"
+#include "triggers/MidiEffectEngine.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
@@ -34,6 +37,8 @@
 namespace {
 
 constexpr int iconSide = 36;
+constexpr int midiEffectsMinimumHeight = 200;
+constexpr int midiActivityDotSide = 7;
 
 CardBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
     auto* box = new CardBox(title, symbol, parent);
@@ -154,6 +159,38 @@ QWidget* SidebarView::setlistCard() {
             &SidebarView::songEditorRequested);
     return card(tr("Setlist"), QStringLiteral("list.bullet.rectangle"),
                 stacked(toolbar_, table_, this), this);
+}
+
+void SidebarView::showMidiEffects(MidiEffectEngine& engine, EffectManager& effects) {
+    delete midiEffectsCard_;
+    auto* manager = new MidiEffectManagerView(engine, effects);
+    manager->setMinimumHeight(midiEffectsMinimumHeight);
+    midiEffectsCard_ = card(tr("MIDI Effects"), QStringLiteral("bolt.fill"), manager, this);
+    auto* dot = new QWidget;
+    dot->setFixedSize(midiActivityDotSide, midiActivityDotSide);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 3px;").arg(StageStyle::softRed.name()));
+    midiEffectsCard_->setTrailing(dot);
+    const auto showActivity = [dot, &engine] {
+        dot->setVisible(!engine.activeEffectIDs().isEmpty());
+    };
+    connect(&engine, &MidiEffectEngine::activeEffectIDsChanged, dot, showActivity);
+    showActivity();
+    auto* column = static_cast<QVBoxLayout*>(widget()->layout());
+    column->insertWidget(column->indexOf(fxRack_), midiEffectsCard_);
+}
+
+void SidebarView::showEffectRack(EffectManager& effects, ChoreographyEngine& choreography) {
+    auto* rack = fxRack_->body()->findChild<EffectRackView*>();
+    if (!rack) {
+        rack = new EffectRackView(effects, HostClock::shared());
+        fxRack_->setContent(rack);
+    }
+    const auto showAutomated = [rack, &choreography] {
+        rack->setAutomatedEffectIDs(choreography.automatedEffectIDs());
+    };
+    connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, rack, showAutomated);
+    showAutomated();
 }
 
 QWidget* SidebarView::accessBanner() {

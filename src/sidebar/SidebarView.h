@@ -5,8 +5,12 @@
 
 #include <memory>
 
+class CardBox;
+class ChoreographyEngine;
+class EffectManager;
 class FileDialogs;
 class FxRackDisclosure;
+class MidiEffectEngine;
 class MidiManager;
 class OutputWindowManager;
 class QLabel;
@@ -27,8 +31,8 @@ class VideoPlayerModel;
 // The main window's left column, one scrolling stack: the header, the Status card (the output's
 // state, the conditions that change what the audience sees, and where the output goes), Quick Add,
 // the setlist (its toolbar and table), a banner while videos need their file access granted again,
-// and the FX Rack section. It holds what Quick Add and the setlist share (the selection, the
-// commands) and takes video files dropped anywhere on it.
+// the MIDI Effects card and the FX Rack section. It holds what Quick Add and the setlist share (the
+// selection, the commands) and takes video files dropped anywhere on it.
 class SidebarView : public QScrollArea {
     Q_OBJECT
 
@@ -60,6 +64,13 @@ public:
     StatusPanel* statusPanel() const { return statusPanel_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
+    // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
+    // title row while fired presets play.
+    void showMidiEffects(MidiEffectEngine& engine, EffectManager& effects);
+    CardBox* midiEffectsCard() const { return midiEffectsCard_; }
+    // The FX Rack's effect rack over the effects (made here when the model had no effect manager
+    // yet), its "AUTO" badges following the effects a running choreography drives.
+    void showEffectRack(EffectManager& effects, ChoreographyEngine& choreography);
 
     QSize sizeHint() const override;
 
@@ -98,4 +109,5 @@ private:
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;
+    CardBox* midiEffectsCard_ = nullptr;
 };

@@ -3,9 +3,12 @@
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
+#include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
+#include "platform/HostClock.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "sidebar/FxRackDisclosure.h"
@@ -20,6 +23,9 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
 #include "sidebar/StatusPill.h"
+#include "support/ChoreographyBuilders.h"
+#include "triggers/ChoreographyEngine.h"
+#include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/SymbolIcon.h"
@@ -28,6 +34,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -292,4 +299,45 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
     EXPECT_TRUE(mainScreen.startsWith(QStringLiteral("Screen 1 • "))) << mainScreen.toStdString();
     EXPECT_EQ(status->subtitle()->text(), mainScreen);
     EXPECT_FALSE(status->subtitle()->isHidden());
+}
+
+TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot) {
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    MidiEffectEngine engine{defaults, HostClock::shared()};
+    engine.setEffectManager(effects.get());
+    sidebar->showMidiEffects(engine, *effects);
+    CardBox* card = sidebar->midiEffectsCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleText(), QStringLiteral("MIDI Effects"));
+    EXPECT_EQ(card->symbolName(), QStringLiteral("bolt.fill"));
+    EXPECT_NE(qobject_cast<MidiEffectManagerView*>(card->content()), nullptr);
+    const QLayout* column = sidebar->widget()->layout();
+    EXPECT_EQ(column->indexOf(card) + 1, column->indexOf(sidebar->fxRack()));
+    EXPECT_FALSE(card->trailing()->isVisibleTo(card));
+    engine.firePreset(engine.presets().front(), 127);
+    EXPECT_TRUE(card->trailing()->isVisibleTo(card));
+}
+
+TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    ChoreographyEngine choreography;
+    sidebar->showEffectRack(*effects, choreography);
+    auto* rack = sidebar->fxRack()->body()->findChild<EffectRackView*>();
+    ASSERT_NE(rack, nullptr);
+    const auto strobeRow = [rack] {
+        for (const auto& [id, row] : rack->sections().at(3)->rows())
+            if (id == QStringLiteral("strobe"))
+                return row;
+        return static_cast<EffectRow*>(nullptr);
+    };
+    ASSERT_NE(strobeRow(), nullptr);
+    EXPECT_TRUE(strobeRow()->badge()->isHidden());
+    choreography.startChoreography(
+        ChoreographyBuilders::choreography({ChoreographyBuilders::event("strobe", 1, 2)}),
+        *effects);
+    choreography.updateChoreography(1.5);
+    EXPECT_FALSE(strobeRow()->badge()->isHidden());
+    EXPECT_EQ(strobeRow()->badge()->text(), QStringLiteral("AUTO"));
+    choreography.updateChoreography(4);
+    EXPECT_TRUE(strobeRow()->badge()->isHidden());
 }

@@ -1,4 +1,4 @@
-#include "sidebar/NoteText.h"
+#include "triggers/NoteText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@ TEST(NoteTextTest, ReadsSignedDigitsAfterTheFieldsOwnTrim) {
         {"\t61 ", Trim::spacesAndTabs, 61},
         {"61\n", Trim::spacesAndTabs, std::nullopt}, // the note cells keep line breaks
         {"61\n", Trim::whitespace, 61},
+        {"\u00a061\u2009\t", Trim::blanks, 61}, // the mapping fields trim every Unicode space
+        {"\u00a061", Trim::spacesAndTabs, std::nullopt},
+        {"61\n", Trim::blanks, std::nullopt},
         {" 64", Trim::none, std::nullopt}, // Quick Add's Note field is read as typed
         {"+7", Trim::none, 7},
         {"007", Trim::none, 7},

@@ -15,6 +15,7 @@ inline constexpr int highestNote = 127;
 enum class Trim {
     none,          // the text exactly as typed
     spacesAndTabs, // spaces and tabs at both ends, not line breaks
+    blanks,        // tabs and every Unicode space (the no-break space too), not line breaks
     whitespace,    // white space and line breaks at both ends
 };
 

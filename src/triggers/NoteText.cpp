@@ -1,19 +1,24 @@
-#include "sidebar/NoteText.h"
+#include "triggers/NoteText.h"
 
 #include <limits>
 
 namespace {
 
-QStringView trimmed(QStringView text, NoteText::Trim trim) {
+QStringView trimmedNoteText(QStringView text, NoteText::Trim trim) {
     switch (trim) {
     case NoteText::Trim::none:
         return text;
     case NoteText::Trim::whitespace:
         return text.trimmed();
     case NoteText::Trim::spacesAndTabs:
+    case NoteText::Trim::blanks:
         break;
     }
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    const auto isBlank = [trim](QChar c) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            return true;
+        return trim == NoteText::Trim::blanks && c.category() == QChar::Separator_Space;
+    };
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
     while (!text.isEmpty() && isBlank(text.back()))
@@ -26,7 +31,7 @@ QStringView trimmed(QStringView text, NoteText::Trim trim) {
 namespace NoteText {
 
 std::optional<qint64> parse(const QString& text, Trim trim) {
-    QStringView digits = trimmed(text, trim);
+    QStringView digits = trimmedNoteText(text, trim);
     bool isNegative = false;
     if (!digits.isEmpty() &&
         (digits.front() == QLatin1Char('+') || digits.front() == QLatin1Char('-'))) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+
+class QPainter;
+class QRectF;
+
+// The fill and outline of the small cards of the MIDI effect manager (mapping rows and preset
+// chips), by their state.
+struct CardLook {
+    QColor fill;
+    QColor stroke;
+
+    // A mapping row: tinted while its preset plays, brighter under the pointer.
+    static CardLook mappingRow(bool isActive, bool isHovered, const QColor& tint);
+    // A preset chip: tinted while a note is mapped to it or it plays, brighter under the pointer.
+    static CardLook presetChip(bool isMapped, bool isActive, bool isHovered, const QColor& tint);
+
+    // The rounded rectangle of corner radius 6 with a 1 pt outline.
+    void paint(QPainter& painter, const QRectF& rect) const;
+};
