@@ -9,9 +9,16 @@
 #include "playback/VideoPlayerModel.h"
 #include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
+#include "ui/StageStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+constexpr int testPatternFadeMs = 200;
+
+} // namespace
 
 OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
                        std::shared_ptr<EffectManager> effectManager,
@@ -41,6 +48,17 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
         update();
         Q_EMIT decksUpdated();
     });
+    testPatternOpacity_ = windowManager_.showTestPattern() ? 1 : 0;
+    const auto fade = StageStyle::easeInOut(testPatternFadeMs);
+    testPatternFade_.setDuration(fade.durationMs);
+    testPatternFade_.setEasingCurve(fade.curve);
+    connect(&testPatternFade_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& opacity) {
+                testPatternOpacity_ = opacity.toDouble();
+                updateOverlays();
+            });
+    connect(&windowManager_, &OutputWindowManager::showTestPatternChanged, this,
+            &OutputView::fadeTestPattern);
     const StageState* stage = &videoModel_.stage();
     // The overlays follow the window manager's flags and corners and the latency stopwatch.
     connect(stage, &StageState::isLatencyMeasuringChanged, this, &OutputView::reevaluate);
@@ -88,8 +106,21 @@ void OutputView::reevaluate() {
     updateOverlays();
 }
 
+// A view not on screen takes the new state at once.
+void OutputView::fadeTestPattern() {
+    const double target = windowManager_.showTestPattern() ? 1 : 0;
+    testPatternFade_.stop();
+    if (!isVisible()) {
+        testPatternOpacity_ = target;
+        return;
+    }
+    testPatternFade_.setStartValue(testPatternOpacity_);
+    testPatternFade_.setEndValue(target);
+    testPatternFade_.start();
+}
+
 void OutputView::updateOverlays() {
-    const bool hasPinned = windowManager_.showTestPattern() || stopwatch_.isTimerRunning();
+    const bool hasPinned = testPatternOpacity_ > 0 || stopwatch_.isTimerRunning();
     const bool hasUnpinned = showsEditor() || hint_.opacity() > 0;
     const qreal ratio = devicePixelRatioF();
     const auto render = [&](auto paint) {
@@ -136,8 +167,12 @@ void OutputView::paintPicture(QPainter& painter, const QSizeF& size) const {
 }
 
 void OutputView::paintPinnedOverlays(QPainter& painter, const QSizeF& size) const {
-    if (windowManager_.showTestPattern())
+    if (testPatternOpacity_ > 0) {
+        painter.save();
+        painter.setOpacity(testPatternOpacity_);
         CorvanelTestPattern::paint(painter, size);
+        painter.restore();
+    }
     if (stopwatch_.isTimerRunning())
         stopwatch_.paint(painter, size);
 }

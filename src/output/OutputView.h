@@ -7,6 +7,7 @@
 #include "platform/HostClock.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <memory>
@@ -45,6 +46,8 @@ public:
     ExitLiveModeHint& hint() { return hint_; }
     OutputStopwatchOverlay& stopwatch() { return stopwatch_; }
     PlayerStackView* decks() const { return decks_; }
+    // The test pattern's opacity as drawn: it fades in and out over 0.2 s while on screen.
+    double testPatternOpacity() const { return testPatternOpacity_; }
 
     // The idle image and the black that fades with the decks (the surface composites these).
     void paintPicture(QPainter& painter, const QSizeF& size) const;
@@ -67,6 +70,7 @@ private:
     // and the overlays.
     void reevaluate();
     void updateOverlays();
+    void fadeTestPattern();
     void setPointerShape(Qt::CursorShape shape);
 
     VideoPlayerModel& videoModel_;
@@ -80,4 +84,6 @@ private:
     std::shared_ptr<OutputStage> stage_;
     PlaybackDeckFeed deckFeed_;
     PlayerStackView* decks_ = nullptr;
+    QVariantAnimation testPatternFade_;
+    double testPatternOpacity_ = 0;
 };

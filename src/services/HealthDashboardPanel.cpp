@@ -81,6 +81,8 @@ void HealthDashboardPanel::showBelow(HealthServer& server, QWidget* anchor) {
     panel->setWindowFlag(Qt::Popup);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Tall enough for the wrapped texts at the panel's fixed width.
+    panel->resize(panel->width(), panel->heightForWidth(panel->width()));
     panel->show();
 }
 

@@ -54,6 +54,19 @@ TEST(OutputViewTest, TheTestPatternLiesWhereItsLayoutSays) {
     EXPECT_TRUE(hasCircle);
 }
 
+TEST(OutputViewTest, TheTestPatternFadesInAndOutOnScreen) {
+    ViewFixture output;
+    output.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output.view.get()));
+    output.windowManager->setShowTestPattern(true);
+    EXPECT_EQ(output.view->testPatternOpacity(), 0.0);
+    QTRY_COMPARE(output.view->testPatternOpacity(), 1.0);
+    EXPECT_TRUE(isNear(output.picture().pixel(1, 30), StageStyle::red));
+    output.windowManager->setShowTestPattern(false);
+    QTRY_COMPARE(output.view->testPatternOpacity(), 0.0);
+    EXPECT_TRUE(isNear(output.picture().pixel(1, 30), Qt::black));
+}
+
 TEST(OutputViewTest, TheTestPatternFollowsTheCornerPin) {
     ViewFixture output;
     output.windowManager->setShowTestPattern(true);

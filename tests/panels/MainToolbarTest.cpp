@@ -152,6 +152,8 @@ TEST(MainToolbarTest, TheDashboardButtonShowsWhatTheServerDoesAndOpensItsPanel) 
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->mapToGlobal(QPoint(0, 0)), button->mapToGlobal(QPoint(0, button->height())));
+    // Tall enough for its wrapped texts.
+    EXPECT_GE(panel->height(), panel->heightForWidth(panel->width()));
 }
 
 TEST(MainToolbarTest, TheDetailPanelShowsTheCardsTheLayoutAsksFor) {
