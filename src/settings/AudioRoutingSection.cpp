@@ -4,8 +4,8 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
+#include "settings/SwitchButton.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@
 
 AudioRoutingSection::AudioRoutingSection(AudioOutput& audio, QWidget* parent)
     : QGroupBox(tr("Audio Routing"), parent), audio_(audio), devices_(new QComboBox),
-      mute_(new QCheckBox(tr("Mute"))), volumeRow_(new QWidget),
+      mute_(new SwitchButton(tr("Mute"))), volumeRow_(new QWidget),
       volume_(new QSlider(Qt::Horizontal)), volumeText_(new QLabel) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
     devices_->setToolTip(tr("Choose where the video audio track should be played."));

@@ -3,12 +3,12 @@
 #include "output/SyphonOutputManager.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
+#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 
 FrameShareSection::FrameShareSection(SyphonOutputManager& syphonManager, QWidget* parent)
     : QGroupBox(tr("Frame Sharing"), parent), syphonManager_(syphonManager),
-      enabled_(new QCheckBox(tr("Share Output via PipeWire"))), details_(new QWidget),
+      enabled_(new SwitchButton(tr("Share Output via PipeWire"))), details_(new QWidget),
       name_(new QLineEdit), clients_(new SymbolLabel) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
     enabled_->setToolTip(tr("Share the video output with other programs (streaming, recording, "

@@ -6,11 +6,11 @@
 #include "settings/GlobalStopTextField.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
+#include "settings/SwitchButton.h"
 #include "triggers/MidiManager.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ MidiConfigurationSection::MidiConfigurationSection(MidiManager& midiManager,
                                                    const Setlist& setlist, QWidget* parent)
     : QGroupBox(tr("MIDI Configuration"), parent), settings_(settings), setlist_(setlist),
       channel_(SettingsLayout::picker(PickerItems::channels(tr("Omni (All Channels)")))),
-      globalStop_(new QCheckBox(tr("Global Stop MIDI Note"))), details_(new QWidget),
+      globalStop_(new SwitchButton(tr("Global Stop MIDI Note"))), details_(new QWidget),
       stopField_(new GlobalStopTextField(settings)),
       collision_(new StageCallout(
           StageCallout::Kind::warn,

@@ -5,13 +5,13 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
+#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "triggers/OscTriggerSource.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,7 @@
 
 OscInputSection::OscInputSection(OscTriggerSource& oscTriggerSource, QWidget* parent)
     : QGroupBox(tr("OSC Input"), parent), source_(oscTriggerSource),
-      enabled_(new QCheckBox(tr("Enable OSC Listener"))), details_(new QWidget),
+      enabled_(new SwitchButton(tr("Enable OSC Listener"))), details_(new QWidget),
       port_(new QLineEdit),
       channel_(SettingsLayout::picker(PickerItems::channels(tr("Omni (All)")))),
       prefix_(new QLineEdit), state_(new SymbolLabel) {

@@ -4,12 +4,12 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
+#include "settings/SwitchButton.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
 #include "ui/SymbolIcon.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +37,9 @@ void commitDuration(QLineEdit* field, PlaybackSettings& settings,
 
 PlaybackBehaviorSection::PlaybackBehaviorSection(PlaybackSettings& settings, QWidget* parent)
     : QGroupBox(tr("Playback Behavior"), parent), settings_(settings),
-      autoArm_(new QCheckBox(tr("Auto-Arm next clip"))),
-      confirmBlackout_(new QCheckBox(tr("Confirm Blackout"))),
-      crossfade_(new QCheckBox(tr("Enable Crossfade Transitions"))), crossfadeRow_(new QWidget),
+      autoArm_(new SwitchButton(tr("Auto-Arm next clip"))),
+      confirmBlackout_(new SwitchButton(tr("Confirm Blackout"))),
+      crossfade_(new SwitchButton(tr("Enable Crossfade Transitions"))), crossfadeRow_(new QWidget),
       delay_(new QSlider(Qt::Horizontal)), delayText_(new QLabel) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
     content->addWidget(autoArm_);

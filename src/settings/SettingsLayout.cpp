@@ -34,6 +34,8 @@ QVBoxLayout* scrollingColumn(QScrollArea* area, int spacing) {
 }
 
 QVBoxLayout* cardContent(QGroupBox* card, int spacing) {
+    // Cards keep their own height; what the tab has to spare stays below the last one.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* content = new QVBoxLayout(card);
     content->setSpacing(spacing);
     content->setAlignment(Qt::AlignTop);

@@ -6,11 +6,11 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/StageAppearanceRules.h"
+#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -63,8 +63,9 @@ StageAppearanceTab::StageAppearanceTab(StageState& stage, PlaybackSettings& sett
     : QScrollArea(parent), stage_(stage), settings_(settings), dialogs_(dialogs),
       choice_(stage, defaults), preview_(new QLabel), imageStatus_(new SymbolLabel),
       clear_(new QPushButton(tr("Clear Image"))), select_(new QPushButton(tr("Select Image…"))),
-      waitSwitch_(new QCheckBox(tr("Show logo only after first playback"))), stateRow_(new QWidget),
-      playState_(new SymbolLabel), reset_(new QPushButton(tr("Reset State"))) {
+      waitSwitch_(new SwitchButton(tr("Show logo only after first playback"))),
+      stateRow_(new QWidget), playState_(new SymbolLabel),
+      reset_(new QPushButton(tr("Reset State"))) {
     QVBoxLayout* content = SettingsLayout::card(SettingsLayout::scrollingColumn(this, 14),
                                                 tr("Fallback / Idle Image"), 12);
     QHBoxLayout* imageRow = SettingsLayout::row(content, 12);

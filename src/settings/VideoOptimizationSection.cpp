@@ -3,14 +3,14 @@
 #include "playback/PlaybackSettings.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
+#include "settings/SwitchButton.h"
 #include "ui/StageCallout.h"
 
-#include <QCheckBox>
 #include <QVBoxLayout>
 
 VideoOptimizationSection::VideoOptimizationSection(PlaybackSettings& settings, QWidget* parent)
     : QGroupBox(tr("Video Optimization"), parent),
-      optimize_(new QCheckBox(tr("Optimize videos on import"))) {
+      optimize_(new SwitchButton(tr("Optimize videos on import"))) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
     optimize_->setToolTip(tr("Automatically transcode to HEVC when adding videos to the setlist."));
     content->addWidget(optimize_);

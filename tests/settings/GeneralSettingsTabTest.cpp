@@ -307,3 +307,17 @@ TEST(GeneralSettingsTabTest, TheOscAddressTableAndStateFollowTheListener) {
     QTest::keyClick(osc->prefixField(), Qt::Key_Return);
     EXPECT_EQ(osc->prefixField()->text(), "/show");
 }
+
+TEST(GeneralSettingsTabTest, ShowingTheTabListsTheSoundOutputsAgain) {
+    GeneralTabFixture f;
+    QComboBox* devices = f.tab.audioRouting()->devicePicker();
+    ASSERT_EQ(devices->count(), 3);
+    EXPECT_EQ(devices->itemText(0), "System Default");
+    // A device plugged in while the tab was hidden, unannounced.
+    f.managers.audioDevices->list.append({QStringLiteral("usb"), QStringLiteral("USB Audio"), 2});
+    f.tab.hide();
+    f.tab.show();
+    ASSERT_EQ(devices->count(), 4);
+    EXPECT_EQ(devices->itemText(3), "USB Audio");
+    EXPECT_EQ(devices->currentIndex(), 0);
+}
