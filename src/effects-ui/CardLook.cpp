@@ -7,6 +7,12 @@
 namespace {
 constexpr qreal cardCornerRadius = 6;
 
+QColor mixed(const QColor& from, const QColor& to, double fraction) {
+    const auto between = [fraction](float a, float b) { return a + float(fraction) * (b - a); };
+    return QColor::fromRgbF(between(from.redF(), to.redF()), between(from.greenF(), to.greenF()),
+                            between(from.blueF(), to.blueF()), between(from.alphaF(), to.alphaF()));
+}
+
 QColor tinted(QColor tint, float alpha) {
     tint.setAlphaF(alpha);
     return tint;
@@ -25,6 +31,10 @@ CardLook CardLook::presetChip(bool isMapped, bool isActive, bool isHovered, cons
     if (isHovered)
         return {StageStyle::white07, StageStyle::surfaceStroke};
     return {StageStyle::white04, StageStyle::white08};
+}
+
+CardLook CardLook::blend(const CardLook& from, const CardLook& to, double fraction) {
+    return {mixed(from.fill, to.fill, fraction), mixed(from.stroke, to.stroke, fraction)};
 }
 
 void CardLook::paint(QPainter& painter, const QRectF& rect) const {

@@ -16,6 +16,9 @@ struct CardLook {
     // A preset chip: tinted while a note is mapped to it or it plays, brighter under the pointer.
     static CardLook presetChip(bool isMapped, bool isActive, bool isHovered, const QColor& tint);
 
+    // The look a fraction of the way from one look to another (0 = from, 1 = to).
+    static CardLook blend(const CardLook& from, const CardLook& to, double fraction);
+
     // The rounded rectangle of corner radius 6 with a 1 pt outline.
     void paint(QPainter& painter, const QRectF& rect) const;
 };

@@ -64,11 +64,13 @@ MappingChipView::MappingChipView(const QColor& tint, QWidget* parent)
 void MappingChipView::showPreset(const QString& title, bool isMapped, bool isActive) {
     title_->setText(title);
     title_->setToolTip(title);
-    isMapped_ = isMapped;
-    isActive_ = isActive;
+    // Playing animates; being mapped or not alone changes the look at once.
+    changeLook(isActive != isActive_, [this, isMapped, isActive] {
+        isMapped_ = isMapped;
+        isActive_ = isActive;
+    });
     mapped_->setVisible(isMapped);
     active_->setVisible(isActive);
-    update();
 }
 
 QToolButton* MappingChipView::button(const QString& symbol, const QString& toolTip) {

@@ -53,14 +53,13 @@ MappingRowView::MappingRowView(int note, const QColor& tint, QWidget* parent)
 
 void MappingRowView::showMapping(int note, const QString& label, bool isActive) {
     note_ = note;
-    isActive_ = isActive;
+    changeLook(isActive != isActive_, [this, isActive] { isActive_ = isActive; });
     label_->setText(label);
     label_->setToolTip(label);
     dot_->setVisible(isActive);
     const QString groupColor = (isActive ? tint_ : QColor(Qt::white)).name();
     noteLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(groupColor));
     noteField_->setStyleSheet(QStringLiteral("color: %1;").arg(groupColor));
-    update();
 }
 
 // A refused text goes back to the current note; an unchanged note is not handed on.

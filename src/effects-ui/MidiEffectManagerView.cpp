@@ -65,7 +65,7 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
                                              StageStyle::captionFont(), StageStyle::secondaryText,
                                              emptyState_),
                            0, Qt::AlignHCenter);
-    emptyLayout->addWidget(emptyHint, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(emptyHint);
     emptyHint->setAlignment(Qt::AlignHCenter);
     rowsLayout_ = new QVBoxLayout;
     rowsLayout_->setSpacing(6);

@@ -47,6 +47,8 @@ QToolButton* segment(const QString& text, QWidget* parent) {
     button->setText(text);
     button->setCheckable(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton:checked { background: %1; }").arg(StageStyle::accent.name()));
     return button;
 }
 } // namespace

@@ -269,3 +269,16 @@ TEST(MidiEffectManagerRulesTest, CardsAreTintedWhileMappedOrActiveAndBrightenUnd
         EXPECT_EQ(c.look.stroke, c.stroke);
     }
 }
+
+TEST(MidiEffectManagerRulesTest, ALookChangesSmoothlyFromOneToTheOther) {
+    const CardLook from{StageStyle::white04, StageStyle::white08};
+    const CardLook to{QColor::fromRgbF(1, 0, 0, 0.5f), QColor::fromRgbF(0, 0, 1, 1)};
+    const CardLook start = CardLook::blend(from, to, 0);
+    const CardLook middle = CardLook::blend(from, to, 0.5);
+    const CardLook end = CardLook::blend(from, to, 1);
+    EXPECT_EQ(start.fill.rgba(), from.fill.rgba());
+    EXPECT_EQ(end.stroke.rgba(), to.stroke.rgba());
+    EXPECT_NEAR(middle.fill.alphaF(), (0.04 + 0.5) / 2, 1e-3);
+    EXPECT_NEAR(middle.fill.greenF(), 0.5, 1e-3);
+    EXPECT_NEAR(middle.stroke.redF(), 0.5, 1e-3);
+}

@@ -1,4 +1,5 @@
 #include "effects-ui/MidiEffectManagerView.h"
+#include "effects-ui/CardLook.h"
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MappingRowView.h"
 #include "effects-ui/MidiEffectManagerController.h"
@@ -10,8 +11,10 @@
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiNoteUserInfo.h"
+#include "ui/StageStyle.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,4 +123,18 @@ TEST_F(ManagerViewFixture, NewPresetAddsAChipAtTheEndAndChoosesIt) {
     ASSERT_EQ(view.presetChips().size(), 3);
     EXPECT_EQ(view.presetChips().back()->title()->text(), QStringLiteral("New Preset"));
     EXPECT_EQ(view.presetPicker()->currentText(), QStringLiteral("New Preset"));
+}
+
+TEST_F(ManagerViewFixture, ARowTurnsToItsPlayingLookOverTheQuickAnimation) {
+    view.controller().setNewMappingNote(QStringLiteral("60"));
+    view.controller().add();
+    QCoreApplication::processEvents(); // a row put in a shown panel shows on the next turn
+    MappingRowView* row = view.mappingRows().front();
+    const CardLook idle = CardLook::mappingRow(false, false, StageStyle::softRed);
+    const CardLook playing = CardLook::mappingRow(true, false, StageStyle::softRed);
+    EXPECT_EQ(row->shownLook().fill, idle.fill);
+    row->showMapping(60, QStringLiteral("Flash"), true);
+    EXPECT_TRUE(row->activeDot()->isVisible());
+    EXPECT_NE(row->shownLook().fill, playing.fill); // on its way
+    QTRY_COMPARE_WITH_TIMEOUT(row->shownLook().fill, playing.fill, 1000);
 }
