@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -25,27 +27,11 @@ QString limitText(qint64 bytes) {
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-// Closes the descriptor when the read is over, whichever way it ends.
-class OpenedFile {
-public:
-    explicit OpenedFile(int number) : number_(number) {}
-    ~OpenedFile() {
-        if (number_ >= 0)
-            ::close(number_);
-    }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    int number() const { return number_; }
-
-private:
-    int number_;
-};
-
 } // namespace
 
 WholeFile WholeFile::read(const QString& path, qint64 sizeLimit) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes.
-    const OpenedFile file(
+    const FileDescriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.number() < 0) {
         const int error = errno;

@@ -1,5 +1,6 @@
 #include "services/BundleArchiveReader.h"
 
+#include "platform/FileDescriptor.h"
 #include "services/BundleError.h"
 #include "services/BundlePath.h"
 
@@ -26,29 +27,6 @@ QString readerSystemReason() {
 QString byteCount(qint64 bytes) {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
-
-// A file descriptor that is closed with its holder.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 // One entry of the archive, as far as the checks need it.
 struct CheckedEntry {
@@ -198,14 +176,14 @@ public:
     }
 
     // The innermost of the folders, made where missing.
-    Descriptor makeFolders(const QStringList& components) const {
-        Descriptor folder(::dup(root_.get()));
+    FileDescriptor makeFolders(const QStringList& components) const {
+        FileDescriptor folder(::dup(root_.number()));
         for (const QString& component : components) {
             const QByteArray name = QFile::encodeName(component);
-            if (::mkdirat(folder.get(), name.constData(), 0755) != 0 && errno != EEXIST)
+            if (::mkdirat(folder.number(), name.constData(), 0755) != 0 && errno != EEXIST)
                 fail(components);
-            Descriptor inner(::openat(folder.get(), name.constData(),
-                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            FileDescriptor inner(::openat(folder.number(), name.constData(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!inner.isOpen())
                 fail(components);
             folder = std::move(inner);
@@ -214,10 +192,11 @@ public:
     }
 
     // A new file; an existing one is never opened.
-    Descriptor createFile(const QStringList& components) const {
-        const Descriptor folder = makeFolders(components.mid(0, components.size() - 1));
-        Descriptor file(::openat(folder.get(), QFile::encodeName(components.last()).constData(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    FileDescriptor createFile(const QStringList& components) const {
+        const FileDescriptor folder = makeFolders(components.mid(0, components.size() - 1));
+        FileDescriptor file(::openat(folder.number(),
+                                     QFile::encodeName(components.last()).constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!file.isOpen())
             fail(components);
         return file;
@@ -229,7 +208,7 @@ private:
                               .arg(components.join(QLatin1Char('/')), readerSystemReason()));
     }
 
-    Descriptor root_;
+    FileDescriptor root_;
 };
 
 void writeAll(int fd, const char* data, qint64 length, const QStringList& components) {
@@ -262,9 +241,9 @@ void BundleArchiveReader::extract(const QString& archivePath, const QString& fol
             tree.makeFolders(entry->components);
             continue;
         }
-        const Descriptor file = tree.createFile(entry->components);
+        const FileDescriptor file = tree.createFile(entry->components);
         reading.readData(*entry, cancelled, [&](const char* data, qint64 length) {
-            writeAll(file.get(), data, length, entry->components);
+            writeAll(file.number(), data, length, entry->components);
         });
     }
 }

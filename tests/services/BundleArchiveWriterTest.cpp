@@ -5,12 +5,14 @@
 #include "ZipTestArchive.h"
 #include "support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,20 +34,36 @@ TEST(BundleArchiveWriterTest, AnExportKilledAnywhereLeavesTheOldBundleOrTheWhole
                                       QStringLiteral("clip.mp4")},
                                      BundleEntry::text(QStringLiteral("project.json"), "{}")};
 
-    int completed = 0;
-    for (int run = 0; run < 20; ++run) {
+    // A child process writes the bundle; it is killed at a random moment of the time one
+    // whole export takes (measured first), or a little after.
+    const auto exportInChild = [&](std::optional<qint64> killAfterMicroseconds) {
         TestFiles::write(destination, oldBundle);
+        QElapsedTimer timer;
+        timer.start();
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
+        if (child < 0) {
+            ADD_FAILURE() << "fork failed";
+            return qint64(0);
+        }
         if (child == 0) {
             const std::atomic<bool> never = false;
             BundleArchiveWriter::write(destination, entries, never, [](const BundleProgress&) {});
             ::_exit(0);
         }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(60'000)));
-        ::kill(child, SIGKILL);
+        if (killAfterMicroseconds) {
+            ::usleep(useconds_t(*killAfterMicroseconds));
+            ::kill(child, SIGKILL);
+        }
         int status = 0;
         ::waitpid(child, &status, 0);
+        return timer.nsecsElapsed() / 1000;
+    };
+    const qint64 wholeExport = exportInChild(std::nullopt);
+    ASSERT_EQ(zipDirectory(TestFiles::read(destination)).size(), entries.size());
+
+    int completed = 0;
+    for (int run = 0; run < 20; ++run) {
+        exportInChild(QRandomGenerator::global()->bounded(wholeExport * 6 / 5));
         const QByteArray written = TestFiles::read(destination);
         if (written == oldBundle)
             continue;
