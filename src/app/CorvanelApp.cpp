@@ -38,7 +38,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QStandardPaths>
 #include <QUndoStack>
 
 namespace {
@@ -112,8 +111,7 @@ void CorvanelApp::createManagers() {
     create(healthServer_, store_, *remoteControl_);
     create(bundleManager_, ProjectBundleManager::Links{
                                *videoModel_, effectManager_.get(), nullptr, midiEffectEngine_.get(),
-                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                   QStringLiteral("/Generators")});
+                               customShaderManager_->generatorsDirectory()});
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -129,6 +127,12 @@ void CorvanelApp::startUpWiring() {
     midiEffectEngine_->setEffectManager(effectManager_.get());
     videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
     videoModel_->setCustomShaderManager(customShaderManager_.get());
+    // An imported bundle may have added kernels to the generators folder.
+    connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,
+            customShaderManager_.get(), [this] {
+                if (!bundleManager_->isImporting())
+                    customShaderManager_->rescan();
+            });
     videoModel_->setISFShaderManager(isfShaderManager_.get());
     // Without a GPU the ISF library stays listed by name.
     if (!gpuProblem())
@@ -212,6 +216,8 @@ void CorvanelApp::showSettingsWindow() {
     if (!settingsWindow_)
         settingsWindow_ = std::make_unique<SettingsWindow>(SettingsWindow::Managers{
             {*videoModel_, *midiManager_, *windowManager_, *syphonManager_, *oscTriggerSource_},
+            *customShaderManager_,
+            *isfShaderManager_,
             store_,
             std::make_unique<QtFileDialogs>()});
     settingsWindow_->present();

@@ -11,7 +11,7 @@ inline const QString videosFolder = QStringLiteral("videos");
 inline const QString shadersFolder = QStringLiteral("shaders");
 inline const QString optimizedFolder = QStringLiteral("optimized");
 // The file name extension of a custom generator kernel's source, and of its settings sidecar.
-inline const QString kernelSourceExtension = QStringLiteral("glsl");
+inline const QString kernelSourceExtension = QStringLiteral("comp");
 inline const QString kernelSidecarExtension = QStringLiteral("json");
 // The bundle file type, as the file panels offer it.
 inline const QString fileFilter = QStringLiteral("Corvanel bundle (*.corvanel)");

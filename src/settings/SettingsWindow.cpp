@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "playback/VideoPlayerModel.h"
 #include "settings/AboutTab.h"
+#include "settings/ShadersSettingsTab.h"
 #include "settings/ShortcutsTab.h"
 #include "settings/StageAppearanceTab.h"
 #include "ui/StageBackground.h"
@@ -31,6 +32,9 @@ SettingsWindow::SettingsWindow(Managers managers, QWidget* parent)
 
     addTab(general_, tr("General"), QStringLiteral("gearshape"));
     addTab(stage_, tr("Stage"), QStringLiteral("theatermasks"));
+    addTab(new ShadersSettingsTab(managers.customShaders, managers.isfShaders,
+                                  ShaderTabServices::desktop(*dialogs_, this)),
+           tr("Shaders"), QStringLiteral("sparkles"));
     addTab(new ShortcutsTab, tr("Shortcuts"), QStringLiteral("keyboard"));
     addTab(new AboutTab, tr("About"), QStringLiteral("info.circle"));
 

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+class CustomShaderManager;
 class FileDialogs;
+class ISFShaderManager;
 class QTabWidget;
 class StageAppearanceTab;
 class UserDefaults;
@@ -22,6 +24,8 @@ public:
 
     struct Managers {
         GeneralSettingsTab::Managers general;
+        CustomShaderManager& customShaders;
+        ISFShaderManager& isfShaders;
         UserDefaults& defaults;
         std::unique_ptr<FileDialogs> dialogs;
     };

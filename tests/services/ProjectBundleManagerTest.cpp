@@ -71,7 +71,7 @@ protected:
         EXPECT_TRUE(QDir(work.path()).mkpath("a") && QDir(work.path()).mkpath("b"));
         TestFiles::write(first, TestFiles::read(red));
         TestFiles::write(second, TestFiles::read(blue));
-        TestFiles::write(QDir(studio.generators.path()).filePath(QStringLiteral("waves.glsl")),
+        TestFiles::write(QDir(studio.generators.path()).filePath(QStringLiteral("waves.comp")),
                          "void main() {}");
         TestFiles::write(QDir(studio.generators.path()).filePath(QStringLiteral("waves.json")),
                          "{}");
@@ -91,7 +91,7 @@ protected:
 TEST_F(ProjectBundleManagerTest, ExportsTheShowIntoOneZipWithItsManifest) {
     QList<Song> songs = show();
     // A kernel name that reaches outside the generators folder names no file to pack.
-    TestFiles::write(work.filePath(QStringLiteral("outside.glsl")), "not a shader of the show");
+    TestFiles::write(work.filePath(QStringLiteral("outside.comp")), "not a shader of the show");
     songs << kernelSong(QStringLiteral("../%1/outside").arg(QFileInfo(work.path()).fileName()), 66);
     studio.model.setlist().setSongs(songs);
     studio.audio.list = {AudioMapping{}};
@@ -113,11 +113,11 @@ TEST_F(ProjectBundleManagerTest, ExportsTheShowIntoOneZipWithItsManifest) {
                                          .toHex()));
     const QMap<QString, int> expected{
         {"videos/", 0},      {"shaders/", 0},           {"videos/clip.mp4", 0},
-        {suffixed, 0},       {"shaders/waves.glsl", 8}, {"shaders/waves.json", 8},
+        {suffixed, 0},       {"shaders/waves.comp", 8}, {"shaders/waves.json", 8},
         {"project.json", 8}, {"manifest.json", 8}};
     EXPECT_EQ(methods, expected);
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
-              (QStringList{"outside.glsl", "Tour.corvanel"}));
+              (QStringList{"outside.comp", "Tour.corvanel"}));
 }
 
 TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
@@ -160,7 +160,7 @@ TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
         EXPECT_TRUE(imported[i].url.toLocalFile().startsWith(folder.path()));
         EXPECT_TRUE(imported[i].bookmarkData.has_value());
     }
-    EXPECT_EQ(TestFiles::read(QDir(venue.generators.path()).filePath("waves.glsl")),
+    EXPECT_EQ(TestFiles::read(QDir(venue.generators.path()).filePath("waves.comp")),
               "void main() {}");
     EXPECT_EQ(venue.audio.list.size(), 1);
     EXPECT_EQ(venue.midi.presetList, studio.midi.presetList);

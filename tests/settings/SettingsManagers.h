@@ -6,6 +6,8 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "settings/GeneralSettingsTab.h"
+#include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
 #include "support/FakeAudioOutputDeviceList.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscTriggerSource.h"
@@ -35,6 +37,8 @@ struct SettingsManagers {
     OutputWindowManager windowManager;
     SyphonOutputManager syphonManager{defaults};
     OscTriggerSource oscTriggerSource{defaults};
+    CustomShaderManager customShaders;
+    ISFShaderManager isfShaders;
 
 private:
     static std::shared_ptr<FakeAudioOutputDeviceList> makeAudioDevices() {

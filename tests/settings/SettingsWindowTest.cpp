@@ -20,7 +20,7 @@ TEST(SettingsWindowTest, AFixedWindowWithItsTabsInOrder) {
     QTemporaryDir dir;
     SettingsManagers m(dir.filePath(QStringLiteral("defaults.json")));
     SettingsWindow window({m.videoModel, m.midiManager, m.windowManager, m.syphonManager,
-                           m.oscTriggerSource, m.defaults,
+                           m.oscTriggerSource, m.customShaders, m.isfShaders, m.defaults,
                            std::make_unique<ScriptedFileDialogs>()});
     window.present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -32,8 +32,8 @@ TEST(SettingsWindowTest, AFixedWindowWithItsTabsInOrder) {
         tabs << window.tabs()->tabText(i) + " " + window.tabs()->tabBar()->tabData(i).toString();
         EXPECT_FALSE(window.tabs()->tabIcon(i).isNull());
     }
-    EXPECT_EQ(tabs, QStringList({"General gearshape", "Stage theatermasks", "Shortcuts keyboard",
-                                 "About info.circle"}));
+    EXPECT_EQ(tabs, QStringList({"General gearshape", "Stage theatermasks", "Shaders sparkles",
+                                 "Shortcuts keyboard", "About info.circle"}));
 }
 
 TEST(SettingsWindowTest, ShortcutBadgesSitAtTheRightEdgeOfTheirCards) {
