@@ -6,8 +6,8 @@
 // asynchronously.
 // Run under an X server for OpenGL, e.g. with --benchmark_repetitions=5 for medians.
 #include "sources/GenerativeTextureSource.h"
-#include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
+#include "support/PassthroughPass.h"
 #include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
@@ -20,21 +20,7 @@
 
 namespace {
 
-const QSize fullHd(1920, 1080);
-
-// The effect pass with every effect off over a still 1080p picture, into a 1080p drawable.
-struct PassthroughPass : BenchDeck {
-    PassthroughPass()
-        : BenchDeck(StillTextureSource::picture(StillTextureSource::testPattern(fullHd),
-                                                VideoFrameLayout::Nv12),
-                    fullHd) {}
-};
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+const QSize fullHd = PassthroughPass::size;
 
 void BM_GeneratorFrame(benchmark::State& state) {
     auto* gl = gpu().gl;
@@ -54,13 +40,13 @@ void BM_GeneratorFrame(benchmark::State& state) {
 
     double generatorTotal = 0, callTotal = 0, passthroughTotal = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto start = BenchClock::now();
         benchmark::DoNotOptimize(source->frame(0, fullHd));
         callTotal += millisecondsSince(start);
         gl->glFinish();
         generatorTotal += millisecondsSince(start);
 
-        start = Clock::now();
+        start = BenchClock::now();
         passthrough.draw();
         gl->glFinish();
         passthroughTotal += millisecondsSince(start);

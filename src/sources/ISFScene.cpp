@@ -75,17 +75,22 @@ void ISFScene::ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize
                             bool isFloat) {
     if (target.read && target.size == size && target.isFloat == isFloat)
         return;
-    if (target.read)
-        gl->glDeleteTextures(2, &target.read);
+    if (target.read) {
+        const std::array<GLuint, 2> old{target.read, target.write};
+        gl->glDeleteTextures(2, old.data());
+    }
     const GLenum format = isFloat ? GL_RGBA32F : GL_RGBA8;
     target = {makeSceneTexture(gl, size, format), makeSceneTexture(gl, size, format), size,
               isFloat};
-    // A persistent picture starts transparent black (cleared through the bound framebuffer).
+    clearTexture(gl, target.read);
+    clearTexture(gl, target.write);
+}
+
+// Transparent black, through the bound framebuffer.
+void ISFScene::clearTexture(QOpenGLFunctions_4_3_Core* gl, GLuint texture) {
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     gl->glClearColor(0, 0, 0, 0);
-    for (GLuint texture : {target.read, target.write}) {
-        gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-    }
+    gl->glClear(GL_COLOR_BUFFER_BIT);
 }
 
 GLint ISFScene::location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name) {
@@ -168,6 +173,11 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
     Output output;
     output.texture = makeSceneTexture(gl, size, GL_RGBA8);
     const QList<ISFDocument::Pass>& passes = document_.passes();
+    // Only persistent targets keep their picture from the frame before.
+    for (const ISFDocument::Pass& pass : passes) {
+        if (!pass.isPersistent && targets_.contains(pass.target))
+            clearTexture(gl, targets_[pass.target].read);
+    }
     for (qsizetype index = 0; index < passes.size(); ++index) {
         const ISFDocument::Pass& pass = passes[index];
         const bool isLast = index == passes.size() - 1;

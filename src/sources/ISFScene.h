@@ -54,6 +54,7 @@ private:
 
     QSize passSize(const ISFDocument::Pass& pass, QSize outputSize) const;
     void ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize size, bool isFloat);
+    static void clearTexture(QOpenGLFunctions_4_3_Core* gl, GLuint texture);
     void setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit);
     GLint location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name);
     GLuint transparentPixel(QOpenGLFunctions_4_3_Core* gl);

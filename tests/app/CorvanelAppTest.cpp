@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "settings/SettingsWindow.h"
+#include "sources/ISFShaderManager.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
@@ -41,6 +42,8 @@ const QStringList creationOrder = {
     QStringLiteral("TriggerRouter"),
     QStringLiteral("OscTriggerSource"),
     QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("CustomShaderManager"),
+    QStringLiteral("ISFShaderManager"),
     QStringLiteral("HealthServer"),
     QStringLiteral("ProjectBundleManager"),
 };
@@ -102,6 +105,8 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
     EXPECT_EQ(app.videoModel().effectManager(), &app.effectManager());
     EXPECT_EQ(app.videoModel().choreographyEngine(), &app.choreographyEngine());
     EXPECT_EQ(app.videoModel().midiEffectEngine(), &app.midiEffectEngine());
+    EXPECT_TRUE(app.isfShaderManager().isInitialized());
+    EXPECT_EQ(log.count(QStringLiteral("[ISFShaderManager] Initialized")), 1);
     EXPECT_EQ(&app.sleepManager(), sleepManager);
     EXPECT_EQ(createdManagers(log), creationOrder);
 }

@@ -95,6 +95,18 @@ void main() {
          ISFShaderType::source,
          nullptr,
          {QColor(64, 0, 0, 64), QColor(128, 0, 0, 128), QColor(191, 0, 0, 191)}},
+        // A target that is not persistent starts every frame transparent.
+        {"transient.fs",
+         R"(/*{"PASSES": [{"TARGET": "scratch"}, {}]}*/
+void main() {
+    if (PASSINDEX == 0)
+        gl_FragColor = IMG_THIS_PIXEL(scratch) + vec4(0.25, 0.0, 0.0, 0.25);
+    else
+        gl_FragColor = IMG_THIS_PIXEL(scratch);
+})",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(64, 0, 0, 64), QColor(64, 0, 0, 64)}},
         {"filter.fs",
          R"(/*{"INPUTS": [{"NAME": "inputImage", "TYPE": "image"}]}*/
 void main() { gl_FragColor = IMG_THIS_PIXEL(inputImage) + vec4(0.0, 0.0, 1.0, 1.0); })",
