@@ -3,6 +3,7 @@
 #include "app/ContentView.h"
 #include "output/OutputWindowManager.h"
 #include "panels/MainToolbar.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ TEST(BlackoutTest, DontAskAgainWithBlackoutSkipsTheQuestionFromThenOn) {
 
     // The next request stops at once.
     ASSERT_TRUE(show.sheetHasClosed());
-    QTRY_VERIFY(!show.model().state().isStopping());
+    ASSERT_TRUE(waitUntil([&] { return bool(!show.model().state().isStopping()); }));
     ASSERT_TRUE(show.play());
     EXPECT_FALSE(show.requestBlackout());
     EXPECT_TRUE(show.model().state().isStopping());

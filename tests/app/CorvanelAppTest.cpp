@@ -13,6 +13,7 @@
 #include "sources/ISFShaderManager.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscDatagram.h"
 #include "triggers/OscTestPorts.h"
@@ -31,21 +32,14 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("SleepManager"),
-    QStringLiteral("MidiManager"),
-    QStringLiteral("VideoPlayerModel"),
-    QStringLiteral("OutputWindowManager"),
-    QStringLiteral("EffectManager"),
-    QStringLiteral("ChoreographyEngine"),
-    QStringLiteral("SyphonOutputManager"),
-    QStringLiteral("MidiEffectEngine"),
-    QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),
-    QStringLiteral("SongEditorWindowManager"),
-    QStringLiteral("CustomShaderManager"),
-    QStringLiteral("ISFShaderManager"),
-    QStringLiteral("HealthServer"),
-    QStringLiteral("ProjectBundleManager"),
+    QStringLiteral("OverlayManager"),      QStringLiteral("SleepManager"),
+    QStringLiteral("MidiManager"),         QStringLiteral("VideoPlayerModel"),
+    QStringLiteral("OutputWindowManager"), QStringLiteral("EffectManager"),
+    QStringLiteral("ChoreographyEngine"),  QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("MidiEffectEngine"),    QStringLiteral("TriggerRouter"),
+    QStringLiteral("OscTriggerSource"),    QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("CustomShaderManager"), QStringLiteral("ISFShaderManager"),
+    QStringLiteral("HealthServer"),        QStringLiteral("ProjectBundleManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
@@ -73,7 +67,7 @@ void deliverNoteOnFromInputThread(MidiManager& midi, int note) {
 void closeMainWindow(CorvanelApp& app) {
     ASSERT_TRUE(app.mainWindow());
     app.mainWindow()->close();
-    QTRY_VERIFY(!app.mainWindow());
+    ASSERT_TRUE(waitUntil([&] { return bool(!app.mainWindow()); }));
 }
 
 } // namespace
@@ -93,7 +87,7 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     SleepManager* sleepManager = &app.sleepManager();
     app.showMainWindow();
-    QTRY_VERIFY(app.hasRunWiring());
+    ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
 
     for (int round = 0; round < 3; ++round) {
         closeMainWindow(app);
@@ -124,8 +118,8 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
         app.showMainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(app.oscTriggerSource().serverState(),
-                              OscServer::State::listening(port), 5000);
+    ASSERT_EVENTUALLY_EQ(app.oscTriggerSource().serverState(), OscServer::State::listening(port),
+                         5000);
     LogCapture log;
     auto routed = [&](int note) { return log.count(QStringLiteral("IN  note=%1 ").arg(note)); };
 
@@ -138,7 +132,7 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
     deliverNoteOnFromInputThread(app.midiManager(), ShowWithClip::clipNote);
     EXPECT_GT(prerolled->rate(), 0);         // started on the input thread
     EXPECT_FALSE(model.state().isPlaying()); // the main thread has not had the note yet
-    QTRY_COMPARE(routed(ShowWithClip::clipNote), 1);
+    ASSERT_EVENTUALLY_EQ(routed(ShowWithClip::clipNote), 1);
     EXPECT_EQ(log.count(QStringLiteral("src=midi")), 1);
     EXPECT_TRUE(model.state().isPlaying());
     EXPECT_EQ(model.state().currentSong()->id, show.song.id);
@@ -148,10 +142,10 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
         return OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray();
     };
     sendDatagram(port, trigger(62));
-    QTRY_COMPARE_WITH_TIMEOUT(routed(62), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(routed(62), 1, 5000);
     // A second datagram behind the first: once it has arrived, any copy of the first would have.
     sendDatagram(port, trigger(63));
-    QTRY_COMPARE_WITH_TIMEOUT(routed(63), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(routed(63), 1, 5000);
     EXPECT_EQ(routed(62), 1);
     // Each OSC note went on to the song trigger of the video player model, once.
     QStringList eventLog;
@@ -213,7 +207,7 @@ TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {
     TemporaryDefaults settings;
     CorvanelApp app(settings.store);
     app.showMainWindow();
-    QTRY_VERIFY(app.hasRunWiring());
+    ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
     closeMainWindow(app);
 
     // Asked for while the main window is closed: it opens with the next main window.
@@ -230,7 +224,7 @@ TEST(CorvanelAppTest, TheLatencySheetOpensOverTheMainWindowWhenAskedFor) {
     EXPECT_EQ(app.latencySheet(), sheet);
     sheet->reject();
     EXPECT_FALSE(app.showLatencyMeasurement());
-    QTRY_VERIFY(!app.latencySheet());
+    ASSERT_TRUE(waitUntil([&] { return bool(!app.latencySheet()); }));
 }
 
 TEST(CorvanelAppTest, WithTheMainWindowOpenTheTestPatternGoesOffWithTheOutput) {

@@ -3,6 +3,7 @@
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
 #include "panels/MainToolbar.h"
+#include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ TEST(MainWindowTest, OpensAt1100By750TitledWithTheApplicationsName) {
     EXPECT_EQ(shown.window->size(), MainWindow::defaultSize);
     EXPECT_EQ(shown.window->content()->minimumSize(), QSize(1020, 680));
     EXPECT_GE(shown.window->minimumSizeHint().height(), 680);
-    QTRY_VERIFY(shown.window->hasPainted());
+    ASSERT_TRUE(waitUntil([&] { return bool(shown.window->hasPainted()); }));
 }
 
 TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
@@ -57,14 +58,14 @@ TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
     EXPECT_EQ(content->splash()->message(), QStringLiteral("Initializing MIDI…"));
     EXPECT_EQ(content->splash()->geometry(), content->rect());
     keepScreenshot(*shown.window, QStringLiteral("main-window-splash.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(content->splash()->message(), QStringLiteral("Preparing UI…"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!content->isBooting(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!content->splash(), 5000);
+    ASSERT_EVENTUALLY_EQ(content->splash()->message(), QStringLiteral("Preparing UI…"), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(!content->isBooting()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return bool(!content->splash()); }, 5000));
 }
 
 TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
     ShownMainWindow shown;
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.window->content()->splash(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(!shown.window->content()->splash()); }, 5000));
     keepScreenshot(*shown.window, QStringLiteral("main-window.png"));
 }
 
@@ -83,7 +84,7 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
         QObject::connect(content, &ContentView::gpuChecked, &window,
                          [&] { wasPaintedFirst = window.hasPainted(); });
         window.show();
-        QTRY_COMPARE(checked.count(), 1);
+        ASSERT_EVENTUALLY_EQ(checked.count(), 1);
         EXPECT_TRUE(wasPaintedFirst);
         if (!isBroken) {
             EXPECT_FALSE(content->gpuBanner());

@@ -5,6 +5,7 @@
 #include "support/FullDisk.h"
 #include "support/TemporaryDefaults.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "triggers/OscTriggerSource.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ namespace {
 
 void showAndWire(CorvanelApp& app) {
     app.showMainWindow();
-    QTRY_VERIFY(app.hasRunWiring());
+    ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
 }
 
 // The application starts on a full disk and a setting changes: the settings file stays as it was

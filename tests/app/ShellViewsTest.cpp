@@ -2,6 +2,7 @@
 #include "app/GpuUnavailableBanner.h"
 #include "app/OutputLostAlert.h"
 #include "app/SplashOverlayView.h"
+#include "support/WaitUntil.h"
 #include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/KeyboardShortcutHint.h"
 
@@ -71,7 +72,7 @@ TEST(ShellViewsTest, TheSplashCardIs420WideAndSits40AboveTheCentre) {
 
     // A new step's text leaves the glow pulsing where it was.
     ASSERT_TRUE(splash->isGlowPulsing());
-    QTRY_VERIFY(splash->glow() > 0.1);
+    ASSERT_TRUE(waitUntil([&] { return bool(splash->glow() > 0.1); }));
     splash->setMessage(QStringLiteral("Preparing UI…"));
     EXPECT_EQ(splash->message(), QStringLiteral("Preparing UI…"));
     EXPECT_TRUE(splash->isGlowPulsing());
@@ -116,5 +117,5 @@ TEST(ShellViewsTest, TheOutputLostAlertTellsWhatHappened) {
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons()[0]->text(), QStringLiteral("OK"));
     QTest::keyClick(alert, Qt::Key_Escape); // the cancel role closes it
-    QTRY_VERIFY(!alert);
+    ASSERT_TRUE(waitUntil([&] { return bool(!alert); }));
 }

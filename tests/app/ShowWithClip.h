@@ -5,6 +5,7 @@
 #include "playback/VideoPlayerModel.h"
 #include "support/ClipMaker.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ struct ShowWithClip {
     explicit ShowWithClip(const Settings& startingSettings = {})
         : app(stored(settings.store, startingSettings)) {
         app.showMainWindow();
-        QTRY_VERIFY(app.hasRunWiring());
+        ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
         model().editor().addVideoSongs(
             QUrl::fromLocalFile(clips.make(ClipMaker::Spec().seconds(2))), clipNote, true);
         song = model().setlist().songs().last();

@@ -3,6 +3,7 @@
 #include "FakeScreenSaver.h"
 #include "PrivateSessionBus.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -45,7 +46,7 @@ TEST(SleepManagerTest, InhibitsTheScreenSaverOnceWithTheReasonAndLogsOnce) {
     {
         SleepManager manager(desktop.bus.connect(QStringLiteral("app")), noBus());
         EXPECT_FALSE(manager.isActive()); // it begins once the main thread is free
-        QTRY_VERIFY_WITH_TIMEOUT(manager.isActive(), 10000);
+        ASSERT_TRUE(waitUntil([&] { return bool(manager.isActive()); }, 10000));
         manager.enable(); // again: harmless
         QCoreApplication::processEvents();
 
@@ -56,7 +57,7 @@ TEST(SleepManagerTest, InhibitsTheScreenSaverOnceWithTheReasonAndLogsOnce) {
         EXPECT_EQ(log.count(activatedLine), 1);
     }
     // Destroying the manager ends the inhibition it holds.
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.screenSaver.releases.size(), 1, 10000);
+    ASSERT_EVENTUALLY_EQ(desktop.screenSaver.releases.size(), 1, 10000);
     EXPECT_EQ(desktop.screenSaver.releases[0], FakeScreenSaver::cookie);
     EXPECT_EQ(log.count(QStringLiteral("SleepManager deinitialized.")), 1);
 }
@@ -65,7 +66,7 @@ TEST(SleepManagerTest, WithoutAnyBusItLogsOneWarningAndStaysInactive) {
     LogCapture log;
     SleepManager manager(noBus(), noBus());
     QSignalSpy activations(&manager, &SleepManager::isActiveChanged);
-    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 5000);
     EXPECT_FALSE(manager.isActive());
     EXPECT_EQ(activations.count(), 0);
     EXPECT_EQ(log.count(activatedLine), 0);
@@ -76,7 +77,7 @@ TEST(SleepManagerTest, ABusWithoutTheServiceCountsAsUnavailable) {
     ASSERT_TRUE(bus.isRunning());
     LogCapture log;
     SleepManager manager(bus.connect(QStringLiteral("app")), noBus());
-    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 10000);
+    ASSERT_EVENTUALLY_EQ(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 10000);
     EXPECT_FALSE(manager.isActive());
 }
 

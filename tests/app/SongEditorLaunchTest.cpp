@@ -9,6 +9,7 @@
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SidebarView.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,7 +23,7 @@ TEST(SongEditorLaunchTest, ADoubleClickOnARowOpensTheEditorForThatSong) {
     CorvanelApp app(settings.store);
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
-    QTRY_VERIFY(app.hasRunWiring());
+    ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
     app.videoModel().editor().addGeneratorSong(GeneratorType::plasma, 60, true);
     app.videoModel().editor().addGeneratorSong(GeneratorType::spiral, 61, true);
     const QUuid second = app.videoModel().setlist().songs().at(1).id;
@@ -34,7 +35,8 @@ TEST(SongEditorLaunchTest, ADoubleClickOnARowOpensTheEditorForThatSong) {
     SetlistTableView& table = *sidebar->setlistTable();
     const QModelIndex name = table.tableModel().index(1, SetlistTableModel::nameColumn);
     table.scrollTo(name);
-    QTRY_VERIFY(table.viewport()->rect().contains(table.visualRect(name).center()));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bool(table.viewport()->rect().contains(table.visualRect(name).center())); }));
     QSignalSpy asked(sidebar, &SidebarView::songEditorRequested);
     // A double-click is a press and release, then a second press that the system calls double.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(name).center());

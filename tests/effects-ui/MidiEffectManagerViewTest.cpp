@@ -9,6 +9,7 @@
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiNoteUserInfo.h"
 #include "ui/StageStyle.h"
@@ -136,5 +137,5 @@ TEST_F(ManagerViewFixture, ARowTurnsToItsPlayingLookOverTheQuickAnimation) {
     row->showMapping(60, QStringLiteral("Flash"), true);
     EXPECT_TRUE(row->activeDot()->isVisible());
     EXPECT_NE(row->shownLook().fill, playing.fill); // on its way
-    QTRY_COMPARE_WITH_TIMEOUT(row->shownLook().fill, playing.fill, 1000);
+    ASSERT_EVENTUALLY_EQ(row->shownLook().fill, playing.fill, 1000);
 }

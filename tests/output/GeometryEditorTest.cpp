@@ -1,6 +1,7 @@
 #include "OutputTesting.h"
 #include "output/GeometryEditorOverlay.h"
 #include "output/MiniGeometryEditor.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -75,7 +76,7 @@ TEST(GeometryEditorTest, ResetSpringsBackToTheIdentityAndDoneCloses) {
     const QPointF reset = editor.resetButtonRect(area).center();
     editor.mousePress(reset, area);
     editor.mouseRelease(reset, area);
-    QTRY_COMPARE(output.windowManager->corners(), QuadCorners::identity());
+    ASSERT_EVENTUALLY_EQ(output.windowManager->corners(), QuadCorners::identity());
     EXPECT_EQ(QuadCorners::fromJson(*output.defaults.dataValue(OutputWindowManager::cornersKey)),
               QuadCorners::identity());
     // Critically damped: no overshoot on the way.
@@ -101,10 +102,10 @@ TEST(GeometryEditorTest, HoveringAHandleFadesItsGlowInAndOut) {
     const auto tl = GeometryEditing::Corner::tl;
     editor.mouseMove(QPointF(10, 10), area);
     EXPECT_TRUE(editor.isHovering(tl));
-    QTRY_COMPARE(editor.hoverGlow(tl), 1.0);
+    ASSERT_EVENTUALLY_EQ(editor.hoverGlow(tl), 1.0);
     editor.mouseMove(QPointF(200, 100), area);
     EXPECT_FALSE(editor.isHovering(tl));
-    QTRY_COMPARE(editor.hoverGlow(tl), 0.0);
+    ASSERT_EVENTUALLY_EQ(editor.hoverGlow(tl), 0.0);
 }
 
 TEST(GeometryEditorTest, TheMiniEditorDragsResetsAndConfirms) {
@@ -139,7 +140,7 @@ TEST(GeometryEditorTest, TheMiniEditorDragsResetsAndConfirms) {
     EXPECT_EQ(output.windowManager->corners().tl, QPointF(0.25, 0.25));
     editor.mousePress(reset.center(), area);
     editor.mouseRelease(reset.center(), area);
-    QTRY_COMPARE(output.windowManager->corners(), QuadCorners::identity());
+    ASSERT_EVENTUALLY_EQ(output.windowManager->corners(), QuadCorners::identity());
 
     editor.mousePress(confirm.center(), area);
     editor.mouseRelease(confirm.center(), area);

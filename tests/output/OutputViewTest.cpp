@@ -3,6 +3,7 @@
 #include "output/OutputDeckRules.h"
 #include "support/ManualClock.h"
 
+#include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
 #include <QImage>
@@ -60,10 +61,10 @@ TEST(OutputViewTest, TheTestPatternFadesInAndOutOnScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(output.view.get()));
     output.windowManager->setShowTestPattern(true);
     EXPECT_EQ(output.view->testPatternOpacity(), 0.0);
-    QTRY_COMPARE(output.view->testPatternOpacity(), 1.0);
+    ASSERT_EVENTUALLY_EQ(output.view->testPatternOpacity(), 1.0);
     EXPECT_TRUE(isNear(output.picture().pixel(1, 30), StageStyle::red));
     output.windowManager->setShowTestPattern(false);
-    QTRY_COMPARE(output.view->testPatternOpacity(), 0.0);
+    ASSERT_EVENTUALLY_EQ(output.view->testPatternOpacity(), 0.0);
     EXPECT_TRUE(isNear(output.picture().pixel(1, 30), Qt::black));
 }
 

@@ -2,6 +2,7 @@
 #include "output/OutputView.h"
 #include "output/OutputWindow.h"
 #include "support/NotificationCounter.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -81,7 +82,7 @@ TEST(OutputWindowManagerTest, StopOutputClearsBothFlagsAndStopsSharing) {
     EXPECT_FALSE(output.windowManager->isSyphonOnly());
     EXPECT_FALSE(output.syphonManager.isServerRunning());
     EXPECT_FALSE(output.windowManager->persistentWindow());
-    QTRY_VERIFY(!window); // the window is gone
+    ASSERT_TRUE(waitUntil([&] { return bool(!window); })); // the window is gone
     // The toggle leaves these as they are.
     EXPECT_TRUE(output.windowManager->showTestPattern());
     EXPECT_TRUE(output.windowManager->isGeometryEditing());

@@ -1,6 +1,7 @@
 #include "output/OutputStopwatchOverlay.h"
 #include "output/StopwatchTimer.h"
 #include "support/ManualClock.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +28,7 @@ TEST(StopwatchTest, StartTicksAtOnceAndCountsFromTheNewStart) {
     EXPECT_TRUE(stopwatch.isRunning());
     EXPECT_EQ(StopwatchTimer::sharedStartTime(), 50);
     clock.time = 52.5;
-    QTRY_COMPARE(stopwatch.formattedTime(), QStringLiteral("02:50"));
+    ASSERT_EVENTUALLY_EQ(stopwatch.formattedTime(), QStringLiteral("02:50"));
 
     stopwatch.stop();
     clock.time = 60;
@@ -37,7 +38,7 @@ TEST(StopwatchTest, StartTicksAtOnceAndCountsFromTheNewStart) {
 
     stopwatch.start(); // counts again from zero
     EXPECT_EQ(StopwatchTimer::sharedStartTime(), 60);
-    QTRY_COMPARE(stopwatch.formattedTime(), QStringLiteral("00:00"));
+    ASSERT_EVENTUALLY_EQ(stopwatch.formattedTime(), QStringLiteral("00:00"));
 }
 
 TEST(StopwatchTest, TheOutputOverlayCountsFromTheSharedStartWhileShown) {
@@ -51,7 +52,7 @@ TEST(StopwatchTest, TheOutputOverlayCountsFromTheSharedStartWhileShown) {
     OutputStopwatchOverlay overlay(clock);
     overlay.startTimer();
     EXPECT_DOUBLE_EQ(overlay.elapsed(), 3.25);
-    QTRY_COMPARE(sheet.formattedTime(), StopwatchTimer::format(overlay.elapsed()));
+    ASSERT_EVENTUALLY_EQ(sheet.formattedTime(), StopwatchTimer::format(overlay.elapsed()));
     EXPECT_TRUE(overlay.isTimerRunning());
 
     overlay.stopTimer();

@@ -63,7 +63,7 @@ TEST(MainToolbarTest, TheOutputControlsWorkOnlyWhileLive) {
     EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Output"));
     EXPECT_EQ(symbolOf(toolbar.blackoutButton()), QStringLiteral("eye.slash.fill"));
     EXPECT_TRUE(toolbar.blackoutButton()->isEnabled());
-    QTRY_COMPARE(toolbar.outputControlOpacity(), 1.0); // eased there
+    ASSERT_EVENTUALLY_EQ(toolbar.outputControlOpacity(), 1.0); // eased there
 
     QTest::mouseClick(toolbar.testPatternButton(), Qt::LeftButton);
     EXPECT_TRUE(f.output.windowManager->showTestPattern());
@@ -172,7 +172,7 @@ TEST(MainToolbarTest, TheDetailPanelShowsTheCardsTheLayoutAsksFor) {
     EXPECT_FALSE(panel.panelSplit());
     EXPECT_TRUE(panel.logCard()->isHidden());
     EXPECT_EQ(panel.panelsOpacity(), 0.0); // the new arrangement fades in
-    QTRY_COMPARE(panel.panelsOpacity(), 1.0);
+    ASSERT_EVENTUALLY_EQ(panel.panelsOpacity(), 1.0);
     EXPECT_TRUE(panel.systemCard()->isVisible());
     auto* indicator = qobject_cast<PanelStateIndicator*>(panel.systemCard()->trailing());
     ASSERT_TRUE(indicator);

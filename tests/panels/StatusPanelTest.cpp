@@ -3,6 +3,7 @@
 #include "panels/EventLogRowDelegate.h"
 #include "panels/EventLogView.h"
 #include "panels/StatusDot.h"
+#include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
 #include <QLabel>
@@ -79,7 +80,7 @@ TEST(StatusPanelTest, TheResetButtonWaitsForTheFirstPlayAndResetsIt) {
 
     stage.setHasPlayedAtLeastOnce(true);
     EXPECT_TRUE(panel.resetButton()->isEnabled());
-    QTRY_COMPARE(panel.resetButtonOpacity(), 1.0); // eased there
+    ASSERT_EVENTUALLY_EQ(panel.resetButtonOpacity(), 1.0); // eased there
     QTest::mouseClick(panel.resetButton(), Qt::LeftButton);
     EXPECT_FALSE(stage.hasPlayedAtLeastOnce());
     EXPECT_FALSE(panel.resetButton()->isEnabled());

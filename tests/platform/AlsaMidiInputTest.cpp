@@ -1,4 +1,5 @@
 #include "platform/AlsaMidiInput.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 
@@ -61,7 +62,7 @@ TEST(AlsaMidiInputTest, ConnectsAControllerPluggedInWhileRunningAndReceivesItsNo
 
     const QStringList before = input.connectAllSources();
     VirtualController controller;
-    QTRY_VERIFY_WITH_TIMEOUT(setupChanges > 0, 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(setupChanges > 0); }, 5000));
     const QStringList after = input.connectAllSources();
     EXPECT_FALSE(before.contains("Test Controller Out"));
     EXPECT_TRUE(after.contains("Test Controller Out"));
@@ -71,5 +72,5 @@ TEST(AlsaMidiInputTest, ConnectsAControllerPluggedInWhileRunningAndReceivesItsNo
         std::lock_guard lock(mutex);
         return received;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(receivedBytes(), (std::vector<std::uint8_t>{0x92, 60, 100}), 5000);
+    ASSERT_EVENTUALLY_EQ(receivedBytes(), (std::vector<std::uint8_t>{0x92, 60, 100}), 5000);
 }

@@ -1,5 +1,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -24,7 +25,7 @@ TEST(NotificationCenterThreadSafety, PostsFromAnotherThreadArriveOnTheMainThread
     });
     poster.join();
     EXPECT_TRUE(notes.empty()); // nothing runs on the posting thread
-    QTRY_COMPARE_WITH_TIMEOUT(notes.size(), size_t(3), 2000);
+    ASSERT_EVENTUALLY_EQ(notes.size(), size_t(3), 2000);
     EXPECT_EQ(notes, (std::vector<int>{60, 61, 62}));
     for (QThread* thread : threads)
         EXPECT_EQ(thread, qApp->thread());

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ void expectSecondLaunchHandsOff(SingleInstance& running, const QString& socketPa
     QSignalSpy activations(&running, &SingleInstance::activationRequested);
     bool isHandedOff = false;
     std::thread second([&] { isHandedOff = SingleInstance(socketPath).notifyRunningInstance(); });
-    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(activations.count(), 1, 3000);
     second.join();
     EXPECT_TRUE(isHandedOff);
 }

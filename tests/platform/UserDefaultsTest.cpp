@@ -2,6 +2,7 @@
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,7 +131,7 @@ TEST_F(UserDefaultsTest, ChangesCloseTogetherAreWrittenSoonAfter) {
     EXPECT_EQ(changes.count(), 3); // every set notifies, equal value or not
     EXPECT_EQ(changes.at(0).at(0).toString(), "a");
     EXPECT_FALSE(QFile::exists(path()));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path()), 2000);
+    ASSERT_TRUE(waitUntil([&] { return bool(QFile::exists(path())); }, 2000));
     const QJsonObject onDisk = QJsonDocument::fromJson(TestFiles::read(path())).object();
     EXPECT_EQ(onDisk.value("a").toInt(), 1);
     EXPECT_EQ(onDisk.value("b").toInt(), 2);
@@ -141,7 +142,7 @@ TEST_F(UserDefaultsThreadSafety, SetsFromAnotherThreadAreSeenAndWritten) {
     std::thread writer([&store] { store.setString("from", "thread"); });
     writer.join();
     EXPECT_EQ(store.stringValue("from"), "thread");
-    QTRY_VERIFY_WITH_TIMEOUT(TestFiles::read(path()).contains("thread"), 2000);
+    ASSERT_TRUE(waitUntil([&] { return bool(TestFiles::read(path()).contains("thread")); }, 2000));
 }
 
 TEST_F(UserDefaultsTest, AnInterruptedSaveLeavesTheOldFileIntact) {

@@ -4,6 +4,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "support/DestructionWatch.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -455,6 +456,6 @@ TEST(EffectUniformsThreadSafety, AManagerReleasedLastByARenderThreadDiesOnTheMai
         EffectUniformsBuilder::buildUniforms(*renderersReference, uniforms);
         renderersReference.reset();
     }).join();
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isDestroyed(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(watch.isDestroyed()); }, 5000));
     EXPECT_EQ(watch.thread(), qApp->thread());
 }

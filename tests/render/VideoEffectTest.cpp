@@ -2,6 +2,7 @@
 #include "render/EffectManager.h"
 #include "support/DestructionWatch.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -213,6 +214,6 @@ TEST(VideoEffectThreadSafety, AnEffectReleasedLastOnAnotherThreadIsDestroyedOnTh
     zoom.reset();
     std::thread([&binding] { binding.reset(); }).join();
     EXPECT_FALSE(watch.isDestroyed());
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isDestroyed(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(watch.isDestroyed()); }, 5000));
     EXPECT_EQ(watch.thread(), qApp->thread());
 }

@@ -3,6 +3,7 @@
 
 #include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiEffectEngine.h"
 
 #include <QSignalSpy>
@@ -421,7 +422,7 @@ TEST_F(MidiEffectEngineTest, TheTimerRunsOnlyWhileAnEffectRuns) {
     EXPECT_TRUE(engine.hasTickTimer());
     // The timer's own ticks end the effect once its time has passed.
     clock.time = start + 0.6;
-    QTRY_VERIFY_WITH_TIMEOUT(!engine.hasTickTimer(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(!engine.hasTickTimer()); }, 5000));
     EXPECT_TRUE(engine.activeEffects().isEmpty());
     EXPECT_EQ(manager.midiOverlay(), MidiEffectOverlay::zero());
 }

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiManager.h"
 
 #include <QCoreApplication>
@@ -142,12 +143,12 @@ TEST(MidiManagerTest, APostedNoteShowsInTheStatusText) {
 
 TEST(MidiManagerTest, ListsItsSourcesAndPicksUpOnePluggedInWhileRunning) {
     MidiManagerFixture midi({"Pad Controller", ""});
-    QTRY_COMPARE_WITH_TIMEOUT(midi.manager.availableSources().size(), 2, 5000);
+    ASSERT_EVENTUALLY_EQ(midi.manager.availableSources().size(), 2, 5000);
     EXPECT_EQ(midi.manager.availableSources(),
               (QList<MidiSourceInfo>{{0, "Pad Controller"}, {1, "Unknown Device"}}));
 
     midi.input->plugIn("Keys");
-    QTRY_COMPARE_WITH_TIMEOUT(midi.manager.availableSources().size(), 3, 5000);
+    ASSERT_EVENTUALLY_EQ(midi.manager.availableSources().size(), 3, 5000);
     EXPECT_EQ(midi.manager.availableSources().at(2), (MidiSourceInfo{2, "Keys"}));
     // Every rescan connects every source again.
     EXPECT_EQ(midi.input->connectionCount(), 2 + 3);

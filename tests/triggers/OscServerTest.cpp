@@ -2,6 +2,7 @@
 #include "OscTestPorts.h"
 
 #include "platform/HostClock.h"
+#include "support/WaitUntil.h"
 #include "triggers/OscServer.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
         port,
         OscDatagram().string("/corvanel/trigger").string(",ii").int32(60).int32(100).toByteArray());
     sendDatagram(port, OscDatagram().string("/corvanel/stop").toByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(2), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(2), 5000);
     EXPECT_EQ(fixture.received[0].address, "/corvanel/trigger");
     EXPECT_EQ(fixture.received[0].arguments,
               (std::vector{OscArgument::int32(60), OscArgument::int32(100)}));
@@ -89,7 +90,7 @@ TEST(OscServerTest, EachMessageCarriesTheHostClockTimeAtWhichItsDatagramWasRead)
     const double beforeSending = HostClock::seconds();
     sendDatagram(port,
                  OscDatagram().string("/corvanel/trigger").string(",i").int32(60).toByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(1), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(1), 5000);
     const double afterReceiving = HostClock::seconds();
     EXPECT_GE(fixture.received[0].arrivalTime, beforeSending);
     EXPECT_LE(fixture.received[0].arrivalTime, afterReceiving);
@@ -102,7 +103,7 @@ TEST(OscServerTest, APortInUseIsAnErrorWithTheReasonAndIsNeverShared) {
                             QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
     ServerFixture fixture;
     fixture.server.start(other->localPort());
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.server.state().kind, OscServer::State::Kind::error, 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.server.state().kind, OscServer::State::Kind::error, 5000);
     EXPECT_FALSE(fixture.server.state().errorText.isEmpty());
 
     // Stopped, then started again on a free port, the same server listens.
@@ -131,7 +132,7 @@ TEST(OscServerTest, StartsAndStopsWhileDatagramsArrive) {
         fixture.server.start(port);
         QCoreApplication::processEvents();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.received.empty(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(!fixture.received.empty()); }, 5000));
     isDone = true;
     sender.join();
     fixture.server.stop();
@@ -149,7 +150,7 @@ TEST(OscServerTest, ABurstOf1000DatagramsWhileTheMainThreadIsBusyLosesNoneAndKee
     for (int i = 0; i < count; ++i)
         socket->writeDatagram(OscDatagram().string("/n").string(",i").int32(i).toByteArray(),
                               QHostAddress::LocalHost, port);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(count), 10000);
+    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(count), 10000);
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(fixture.received[size_t(i)].arguments, std::vector{OscArgument::int32(i)});
 }
@@ -174,7 +175,7 @@ TEST(OscServerTest, OffersEachMessageOnTheReceiveThreadWithoutWaitingForTheMainT
     EXPECT_EQ(offered, 1);
     EXPECT_FALSE(isOfferedOnMainThread);
     EXPECT_TRUE(fixture.received.empty());
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.received.size(), size_t(1), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(1), 5000);
 }
 
 TEST(OscServerTest, WhatWasReadBeforeAStopNeverReachesTheMainThread) {

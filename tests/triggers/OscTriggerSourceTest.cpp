@@ -2,6 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/OscTriggerSource.h"
 
 #include <QProcess>
@@ -168,14 +169,14 @@ TEST(OscTriggerSourceTest, SwitchingOnListensOnThePortAndOffStops) {
 
     fixture.source.setEnabled(true);
     EXPECT_EQ(fixture.store.boolValue("oscEnabled"), true);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::listening(port), 5000);
     fixture.source.setEnabled(false);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::stopped(), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::stopped(), 5000);
     EXPECT_EQ(fixture.store.boolValue("oscEnabled"), false);
 
     fixture.source.setPort(0);
     fixture.source.setEnabled(true);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::error("Invalid port: 0"), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::error("Invalid port: 0"), 5000);
 }
 
 TEST(OscTriggerSourceTest, APortInUseIsLoggedAndToldToTheEventLogOnce) {
@@ -186,7 +187,7 @@ TEST(OscTriggerSourceTest, APortInUseIsLoggedAndToldToTheEventLogOnce) {
     settings.store.setInteger("oscPort", other.localPort());
     LogCapture log;
     SourceFixture fixture(&settings.store); // fails at construction, before the wiring
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState().kind, State::Kind::error, 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState().kind, State::Kind::error, 5000);
     QStringList lines;
     fixture.source.setEventLog([&](const QString& message, bool isError) {
         EXPECT_TRUE(isError);
@@ -205,7 +206,7 @@ TEST(OscTriggerSourceTest, StartsListeningAtConstructionWhenStoredOn) {
     settings.store.setBool("oscEnabled", true);
     settings.store.setInteger("oscPort", port);
     SourceFixture fixture(&settings.store);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::listening(port), 5000);
 }
 
 TEST(OscTriggerSourceTest, ARealOscClientTriggersAndStops) {
@@ -216,7 +217,7 @@ TEST(OscTriggerSourceTest, ARealOscClientTriggersAndStops) {
     fixture.source.setPort(port);
     fixture.source.setChannel(2);
     fixture.source.setEnabled(true);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::listening(port), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::listening(port), 5000);
 
     const auto send = [&](QStringList message) {
         QProcess process;
@@ -225,14 +226,14 @@ TEST(OscTriggerSourceTest, ARealOscClientTriggersAndStops) {
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     };
     send({"/corvanel/trigger", "i", "60"});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.events.size(), size_t(1), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.events.size(), size_t(1), 5000);
     send({"/corvanel/trigger/61", "i", "100"});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.events.size(), size_t(2), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.events.size(), size_t(2), 5000);
     EXPECT_EQ(fixture.events, (std::vector{oscEvent(60, 127, 2), oscEvent(61, 100, 2)}));
     send({"/corvanel/stop"});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.stops, 1, 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.stops, 1, 5000);
     EXPECT_EQ(fixture.events.size(), 2u);
 
     fixture.source.setEnabled(false);
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source.serverState(), State::stopped(), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.source.serverState(), State::stopped(), 5000);
 }

@@ -2,6 +2,7 @@
 #include "OscTestPorts.h"
 
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/OscTriggerSource.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ TEST(OscTriggerSourceThreadSafety, OffersTriggersToTheFastPathOnTheReceiveThread
     EXPECT_EQ(fixture.lastNote, 61);
     EXPECT_EQ(fixture.offersOnMainThread, 0);
     EXPECT_TRUE(events.empty());
-    QTRY_COMPARE_WITH_TIMEOUT(events.size(), size_t(1), 5000);
+    ASSERT_EVENTUALLY_EQ(events.size(), size_t(1), 5000);
     EXPECT_EQ(events[0].note, 61);
 }
 
@@ -89,7 +90,7 @@ TEST(OscTriggerSourceThreadSafety, ThePrefixAndTheFastPathChangeWhileTriggersStr
     fixture.source.setAddressPrefix("/corvanel");
     fixture.source.setFastPathTrigger([&](int note) { return fixture.offer(note); });
     const int before = fixture.offers;
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.offers > before, 5000);
+    ASSERT_TRUE(waitUntil([&] { return bool(fixture.offers > before); }, 5000));
     isDone = true;
     sender.join();
     fixture.source.setEnabled(false);

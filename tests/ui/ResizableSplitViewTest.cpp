@@ -1,4 +1,5 @@
 #include "ui/ResizableSplitView.h"
+#include "support/WaitUntil.h"
 #include "ui/ResizableDivider.h"
 
 #include <QSignalSpy>
@@ -100,7 +101,7 @@ TEST(ResizableSplitViewTest, TheDraggingHighlightLastsUntilATenthOfASecondAfterT
     EXPECT_TRUE(shown.split->isDragging());
     shown.release(shown.dividerMiddle());
     EXPECT_TRUE(shown.split->isDragging()); // not before the delay
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.split->isDragging(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return bool(!shown.split->isDragging()); }, 2000));
     EXPECT_EQ(dragging.count(), 2);
     EXPECT_DOUBLE_EQ(shown.split->ratio(), 0.5); // the press moved nothing
 }
