@@ -19,9 +19,9 @@
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
-#include "sidebar/SidebarView.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -101,8 +101,6 @@ void CorvanelApp::createManagers() {
 // Runs once per process, when the main window's content first appears. Until then no trigger is
 // routed. The links are non-owning; the router owns its subscriptions.
 void CorvanelApp::startUpWiring() {
-    if (hasRunWiring_)
-        return;
     hasRunWiring_ = true;
     // The model is the one owner of the choreography engine besides the application.
     videoModel_->setChoreographyEngine(choreographyEngine_);
@@ -153,12 +151,23 @@ void CorvanelApp::startUpWiring() {
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
+// The first content links the managers. Each later one (the main window closed and opened
+// again) starts the remote-control server anew, which also gives a listener that failed its
+// tries once more.
+void CorvanelApp::contentAppeared() {
+    if (!hasRunWiring_) {
+        startUpWiring();
+        return;
+    }
+    healthServer_->startIfEnabled();
+}
+
 void CorvanelApp::showMainWindow() {
     if (!mainWindow_) {
         auto* content = new ContentView(
             {*videoModel_, *windowManager_, effectManager_, *triggerRouter_, store_, *commands_},
             gpuProblem);
-        connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
+        connect(content, &ContentView::appeared, this, &CorvanelApp::contentAppeared);
         mainWindow_ = new MainWindow(*commands_, content);
         auto* sidebar = new SidebarView(
             {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,

@@ -71,6 +71,7 @@ private:
     template <class Manager, class... Arguments>
     void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
     void startUpWiring();
+    void contentAppeared();
     // Presents the latency sheet over the main window while it is asked for.
     void presentLatencySheet();
     // What the main window does when the output goes off or loses its display.

@@ -8,6 +8,8 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "services/HealthServer.h"
+#include "services/TcpTestPorts.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
@@ -151,6 +153,26 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
         eventLog.prepend(entry.message);
     EXPECT_EQ(eventLog.filter(QStringLiteral("not mapped")),
               (QStringList{"Note 62 not mapped", "Note 63 not mapped"}));
+}
+
+TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndAnewWhenAMainWindowShowsAgain) {
+    const quint16 port = freeTcpPort();
+    TemporaryDefaults settings;
+    settings.store.setBool(QStringLiteral("healthServerEnabled"), true);
+    settings.store.setInteger(QStringLiteral("healthServerPort"), port);
+    CorvanelApp app(settings.store);
+    HealthServer& server = app.healthServer();
+    EXPECT_EQ(server.state(), HealthServer::State::stopped()); // not before the wiring
+    app.showMainWindow();
+    QTRY_COMPARE(server.state(), HealthServer::State::listening(port));
+
+    QList<HealthServer::State> states;
+    QObject::connect(&server, &HealthServer::stateChanged, [&] { states << server.state(); });
+    closeMainWindow(app);
+    EXPECT_TRUE(states.isEmpty()); // closing the main window leaves it listening
+    app.showMainWindow();
+    QTRY_COMPARE(states,
+                 (QList{HealthServer::State::stopped(), HealthServer::State::listening(port)}));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
