@@ -5,14 +5,17 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
+#include "audio/AudioReactiveEngine.h"
 #include "editor/SongEditorWindowManager.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "panels/MainToolbar.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QtAudioInputCapture.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
@@ -93,6 +96,8 @@ void CorvanelApp::createManagers() {
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
     create(songEditorManager_, store_);
+    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    create(audioReactiveEngine_, store_, *audioCapture_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
@@ -107,6 +112,9 @@ void CorvanelApp::startUpWiring() {
     videoModel_->setEffectManager(effectManager_.get());
     midiEffectEngine_->setEffectManager(effectManager_.get());
     videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
+    // Generators follow the live levels; a project carries the audio mappings.
+    videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
+    videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
     // Lines the engine wrote before this point (at its construction) follow now.
     midiEffectEngine_->setEventLog(
         [model = videoModel_.get()](const QString& message, bool isError) {
@@ -146,7 +154,8 @@ void CorvanelApp::startUpWiring() {
             model->appendLog(message, isError);
         });
     remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
-                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get()});
+                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get(),
+                              audioReactiveEngine_.get()});
     healthServer_->startIfEnabled();
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
@@ -179,6 +188,7 @@ void CorvanelApp::showMainWindow() {
                                                                  : SongDetailTab::choreography);
                 });
         content->setSidebar(sidebar);
+        content->toolbar()->addAudioReactiveButton(*audioReactiveEngine_, *effectManager_);
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);

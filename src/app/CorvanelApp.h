@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class AudioInputCapture;
+class AudioReactiveEngine;
 class ChoreographyEngine;
 class EffectManager;
 class HealthServer;
@@ -65,6 +67,7 @@ public:
     OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
     SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
     HealthServer& healthServer() { return *healthServer_; }
+    AudioReactiveEngine& audioReactiveEngine() { return *audioReactiveEngine_; }
 
 private:
     void createManagers();
@@ -92,6 +95,9 @@ private:
     std::shared_ptr<TriggerRouter> triggerRouter_;
     std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     std::shared_ptr<SongEditorWindowManager> songEditorManager_;
+    // The live sound input, and the engine that listens to it.
+    std::unique_ptr<AudioInputCapture> audioCapture_;
+    std::shared_ptr<AudioReactiveEngine> audioReactiveEngine_;
     // What the remote control drives, linked by the wiring; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;

@@ -2,6 +2,8 @@
 
 #include <QToolBar>
 
+class AudioReactiveEngine;
+class EffectManager;
 class OutputWindowManager;
 class PanelLayout;
 class QAction;
@@ -40,6 +42,11 @@ public:
     // The opacity of the test-pattern and blackout buttons (dimmed while not live).
     double outputControlOpacity() const;
 
+    // Adds the audio-reactive button: its symbol shows whether the live audio is captured, and
+    // it opens the audio-reactive panel.
+    void addAudioReactiveButton(AudioReactiveEngine& engine, EffectManager& effects);
+    QToolButton* audioReactiveButton() const { return audioReactiveButton_; }
+
 Q_SIGNALS:
     // Blackout was pressed: the owner asks first or stops at once, as the performer chose.
     void blackoutRequested();
@@ -63,4 +70,5 @@ private:
     QToolButton* testPatternButton_ = nullptr;
     QAction* projectionMapping_ = nullptr;
     QToolButton* blackoutButton_ = nullptr;
+    QToolButton* audioReactiveButton_ = nullptr;
 };

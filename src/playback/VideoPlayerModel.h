@@ -111,6 +111,8 @@ public:
     // The fast path follows what the MIDI effect engine and MIDI learn would take first.
     void setMidiEffectEngine(MidiEffectEngine* engine);
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
+    AudioMappingList* audioMappings() const { return links_.audioMappings; }
+    void setAudioMappings(AudioMappingList* mappings) { links_.audioMappings = mappings; }
     void setTriggerRouter(TriggerRouter* router);
     // The panels that the project commands and re-authorisation ask with.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);

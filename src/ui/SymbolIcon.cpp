@@ -46,6 +46,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
+        {QStringLiteral("plus.circle.fill"), QStringLiteral("list-add")},
         {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
@@ -59,7 +60,10 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left")},
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
         {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
+        {QStringLiteral("waveform.circle"), QStringLiteral("audio-input-microphone")},
+        {QStringLiteral("waveform.circle.fill"), QStringLiteral("audio-input-microphone")},
         {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-delete-remove")},
     };
     return symbols;
 }

@@ -41,6 +41,7 @@ const QStringList creationOrder = {
     QStringLiteral("TriggerRouter"),
     QStringLiteral("OscTriggerSource"),
     QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("AudioReactiveEngine"),
     QStringLiteral("HealthServer"),
 };
 
