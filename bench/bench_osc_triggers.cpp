@@ -1,5 +1,6 @@
 // OSC on loopback: the time from sending a datagram to the router's song trigger, one at a time
 // and in a paced stream of 10,000 datagrams at 1,000 per second.
+#include "support/Percentile.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
@@ -77,13 +78,6 @@ private:
     OscTriggerSource source_{settings_.store};
     TriggerRouter router_;
 };
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::size_t(fraction * double(values.size() - 1))];
-}
 
 double microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();

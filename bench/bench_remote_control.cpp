@@ -6,6 +6,7 @@
 #include "playback/VideoPlayerModel.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "support/Percentile.h"
 #include "support/TemporaryDefaults.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // The program's remote control over a video player model, listening on a free port.
 struct RemoteRig {
     RemoteRig() {
         QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
-        control.setLinks({&model});
+        RemoteLinks links;
+        links.videoModel = &model;
+        control.setLinks(links);
         QTcpServer probe;
         probe.listen(QHostAddress::AnyIPv4, 0);
         const quint16 port = probe.serverPort();
@@ -86,10 +89,11 @@ std::vector<double> timedExchanges(quint16 port, const std::vector<std::string>&
     QEventLoop loop;
     std::thread phone([&] {
         for (const std::string& request : requests) {
-            const Clock::time_point sent = Clock::now();
+            const SteadyClock::time_point sent = SteadyClock::now();
             if (!exchange(port, request))
                 break;
-            times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+            times.push_back(
+                std::chrono::duration<double, std::micro>(SteadyClock::now() - sent).count());
             std::this_thread::sleep_for(pause);
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -97,13 +101,6 @@ std::vector<double> timedExchanges(quint16 port, const std::vector<std::string>&
     loop.exec();
     phone.join();
     return times;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::size_t(fraction * double(values.size() - 1))];
 }
 
 QString clipPath(const QTemporaryDir& folder, const QString& name) {
@@ -132,10 +129,10 @@ static void BM_HealthRequestsPerSecond(benchmark::State& state) {
     runEventsUntil([&] { return rig.isListening(); });
     const std::vector<std::string> requests(requestCount, rig.request("/api/health"));
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const SteadyClock::time_point start = SteadyClock::now();
         const std::vector<double> times =
             timedExchanges(rig.server.port(), requests, std::chrono::milliseconds(0));
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
         state.counters["requests_per_s"] = double(times.size()) / seconds;
         state.counters["p50_us"] = percentile(times, 0.5);
         state.counters["p99_us"] = percentile(times, 0.99);
