@@ -14,8 +14,6 @@ namespace {
 
 const QString chromiumProgram = QStringLiteral("chromium");
 const QString driverProgram = QStringLiteral("chromedriver");
-// How WebDriver names an element in its answers.
-const QString elementKey = QStringLiteral("element-6066-11e4-a52f-4f735466cecf");
 constexpr int browserTimeoutMilliseconds = 60000;
 
 } // namespace
@@ -56,9 +54,14 @@ std::unique_ptr<ChromiumDriver> ChromiumDriver::start(QString& whyNot) {
 bool ChromiumDriver::startSession(QString& whyNot) {
     // Root may not use Chromium's sandbox; the profile is thrown away with the test.
     const QJsonArray arguments = {
-        QStringLiteral("--headless=new"),    QStringLiteral("--no-sandbox"),
-        QStringLiteral("--disable-gpu"),     QStringLiteral("--disable-dev-shm-usage"),
-        QStringLiteral("--no-proxy-server"), QStringLiteral("--user-data-dir=") + profile_.path(),
+        QStringLiteral("--headless=new"),
+        QStringLiteral("--no-sandbox"),
+        QStringLiteral("--disable-gpu"),
+        QStringLiteral("--disable-dev-shm-usage"),
+        QStringLiteral("--no-proxy-server"),
+        // Tall enough for the whole dashboard: nothing lies under its fixed bottom bar.
+        QStringLiteral("--window-size=480,2400"),
+        QStringLiteral("--user-data-dir=") + profile_.path(),
     };
     const QJsonObject options = {
         {QStringLiteral("binary"), QStandardPaths::findExecutable(chromiumProgram)},
@@ -101,12 +104,11 @@ QJsonValue ChromiumDriver::runAsync(const QString& script) {
                     {QStringLiteral("args"), QJsonArray()}});
 }
 
-void ChromiumDriver::click(const QString& selector) {
-    const QJsonValue element = command("POST", QStringLiteral("/session/%1/element").arg(session_),
-                                       {{QStringLiteral("using"), QStringLiteral("css selector")},
-                                        {QStringLiteral("value"), selector}});
-    command("POST", QStringLiteral("/session/%1/element/%2/click")
-                        .arg(session_, element[elementKey].toString()));
+bool ChromiumDriver::click(const QString& selector) {
+    return run(QStringLiteral("const e = document.querySelector('%1');"
+                              "if (!e) return false; e.click(); return true;")
+                   .arg(selector))
+        .toBool();
 }
 
 QJsonValue ChromiumDriver::command(const QByteArray& verb, const QString& path,

@@ -22,8 +22,9 @@ public:
     QJsonValue run(const QString& script);
     // Runs the body of a function that hands its result to `done` (for promises).
     QJsonValue runAsync(const QString& script);
-    // Clicks the first element that the CSS selector finds.
-    void click(const QString& selector);
+    // Clicks the first element that the CSS selector finds, as the page sees a tap; false when
+    // there is none.
+    bool click(const QString& selector);
 
 private:
     ChromiumDriver() = default;

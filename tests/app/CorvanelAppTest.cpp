@@ -12,6 +12,7 @@
 #include "services/TcpTestPorts.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscDatagram.h"
 #include "triggers/OscTestPorts.h"
@@ -165,15 +166,15 @@ TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndAnewWhenAMainWindowSh
     HealthServer& server = app.healthServer();
     EXPECT_EQ(server.state(), HealthServer::State::stopped()); // not before the wiring
     app.showMainWindow();
-    QTRY_COMPARE(server.state(), HealthServer::State::listening(port));
+    ASSERT_TRUE(waitUntil([&] { return server.state() == HealthServer::State::listening(port); }));
 
     QList<HealthServer::State> states;
     QObject::connect(&server, &HealthServer::stateChanged, [&] { states << server.state(); });
     closeMainWindow(app);
     EXPECT_TRUE(states.isEmpty()); // closing the main window leaves it listening
     app.showMainWindow();
-    QTRY_COMPARE(states,
-                 (QList{HealthServer::State::stopped(), HealthServer::State::listening(port)}));
+    const QList expected{HealthServer::State::stopped(), HealthServer::State::listening(port)};
+    EXPECT_TRUE(waitUntil([&] { return states == expected; }));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {

@@ -4,6 +4,7 @@
 #include "playback/VideoPlayerModel.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,7 +19,7 @@ TEST(ProjectAudioMappingsTest, AProjectSavedLoadedAndSavedAgainKeepsItsAudioMapp
     TemporaryDefaults settings;
     CorvanelApp app(settings.store);
     app.showMainWindow();
-    QTRY_VERIFY(app.hasRunWiring());
+    ASSERT_TRUE(waitUntil([&] { return app.hasRunWiring(); }));
     auto dialogs = std::make_unique<ScriptedFileDialogs>();
     ScriptedFileDialogs& scripted = *dialogs;
     app.videoModel().setFileDialogs(std::move(dialogs));

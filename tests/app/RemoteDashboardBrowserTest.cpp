@@ -2,6 +2,7 @@
 #include "ShowWithClip.h"
 #include "services/HealthServer.h"
 #include "services/TcpTestPorts.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QUrlQuery>
@@ -26,7 +27,9 @@ protected:
             store.setBool(QStringLiteral("healthServerEnabled"), true);
             store.setInteger(QStringLiteral("healthServerPort"), port);
         });
-        QTRY_COMPARE(show->app.healthServer().state(), HealthServer::State::listening(port));
+        ASSERT_TRUE(waitUntil([&] {
+            return show->app.healthServer().state() == HealthServer::State::listening(port);
+        }));
         token = QUrlQuery(QUrl(show->app.healthServer().dashboardUrl()))
                     .queryItemValue(QStringLiteral("token"));
     }
@@ -60,20 +63,21 @@ TEST_F(RemoteDashboardBrowserTest, TheDashboardShowsTheShowAndItsButtonsReachThe
               QJsonArray{show->song.name});
 
     // The song's button plays it in the program.
-    browser->click(QStringLiteral("#song-list .play"));
-    QTRY_VERIFY_WITH_TIMEOUT(isPlaying(), pageTimeoutMilliseconds);
+    ASSERT_TRUE(browser->click(QStringLiteral("#song-list .play")));
+    ASSERT_TRUE(waitUntil([&] { return isPlaying(); }, pageTimeoutMilliseconds));
     EXPECT_EQ(show->model().state().currentSong()->id, show->song.id);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return text(QStringLiteral("#playing-val")) == show->song.name; },
-                        pageTimeoutMilliseconds));
+    const QString playing = show->model().state().currentSong()->displayName();
+    waitUntil([&] { return text(QStringLiteral("#playing-val")) == playing; },
+              pageTimeoutMilliseconds);
+    EXPECT_EQ(text(QStringLiteral("#playing-val")), playing);
 
     // Stopping takes a second tap.
-    browser->click(QStringLiteral("#stop-btn"));
+    ASSERT_TRUE(browser->click(QStringLiteral("#stop-btn")));
     EXPECT_EQ(text(QStringLiteral("#stop-btn")), QStringLiteral("Tap again to Stop"));
     QTest::qWait(300);
     EXPECT_TRUE(isPlaying());
-    browser->click(QStringLiteral("#stop-btn"));
-    QTRY_VERIFY_WITH_TIMEOUT(!isPlaying(), pageTimeoutMilliseconds);
+    ASSERT_TRUE(browser->click(QStringLiteral("#stop-btn")));
+    EXPECT_TRUE(waitUntil([&] { return !isPlaying(); }, pageTimeoutMilliseconds));
 }
 
 TEST_F(RemoteDashboardBrowserTest, APageWithoutTheTokenOrOfAnotherSiteCannotTrigger) {
@@ -101,5 +105,5 @@ TEST_F(RemoteDashboardBrowserTest, APageWithoutTheTokenOrOfAnotherSiteCannotTrig
     // The very same request from the dashboard's own site is obeyed.
     browser->open(address(QStringLiteral("127.0.0.1"), QStringLiteral("?token=") + token));
     EXPECT_EQ(browser->runAsync(crossSite), QStringLiteral("answered"));
-    QTRY_VERIFY_WITH_TIMEOUT(isPlaying(), pageTimeoutMilliseconds);
+    EXPECT_TRUE(waitUntil([&] { return isPlaying(); }, pageTimeoutMilliseconds));
 }

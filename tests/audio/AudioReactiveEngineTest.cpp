@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/ManualScheduler.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 
@@ -79,7 +80,7 @@ TEST_F(AudioReactiveEngineTest, CapturedSoundReachesTheLevelsAndTheMappedParamet
     EXPECT_EQ(capture.openedDeviceIDs, QStringList{QString()}); // the system's default input
 
     capture.deliver(bassTone());
-    QTRY_VERIFY(engine->levels().bass > 0.5f);
+    ASSERT_TRUE(waitUntil([&] { return engine->levels().bass > 0.5f; }));
     EXPECT_LT(engine->levels().mid, 0.1f);
     EXPECT_LT(engine->levels().high, 0.1f);
     EXPECT_GT(effects.parameterCache().constFind(QStringLiteral("zoom.amount"))->get(), 0.0f);
@@ -189,5 +190,5 @@ TEST_F(AudioReactiveEngineTest, TheChosenChannelIsTheOneAnalysed) {
     for (std::size_t n = 0; n < 48000; ++n)
         samples[5 * n + 4] = 0.8f * float(std::sin(2 * std::numbers::pi * 60 * double(n) / 48000));
     capture.deliver(samples);
-    QTRY_VERIFY(engine->levels().bass > 0.5f);
+    EXPECT_TRUE(waitUntil([&] { return engine->levels().bass > 0.5f; }));
 }

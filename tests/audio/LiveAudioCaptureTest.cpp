@@ -46,8 +46,8 @@ TEST(LiveAudioCaptureTest, AToneThroughTheSoundServerIsHeardAsBass) {
     ASSERT_TRUE(engine.isActive());
 
     QElapsedTimer sincePlay;
-    server.play(tone);
     sincePlay.start();
+    server.play(tone);
     const auto isBass = [&] {
         const AudioBandLevels levels = engine.levels();
         return levels.bass > 0.3f && levels.bass > 4 * levels.mid && levels.bass > 4 * levels.high;
@@ -56,6 +56,6 @@ TEST(LiveAudioCaptureTest, AToneThroughTheSoundServerIsHeardAsBass) {
         << "levels: bass " << engine.levels().bass << ", mid " << engine.levels().mid << ", high "
         << engine.levels().high << ", rms " << engine.levels().rms << "\nlinks:\n"
         << server.links().toStdString();
-    std::cout << "Heard as bass " << sincePlay.elapsed() << " ms after pw-play started\n";
+    std::cout << "Heard as bass " << sincePlay.elapsed() << " ms after pw-play was started\n";
     engine.stopCapture();
 }

@@ -7,6 +7,7 @@
 #include "render/EffectManager.h"
 #include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -60,7 +61,8 @@ TEST_F(AudioReactivePanelTest, StartsAndStopsTheCaptureAndShowsItsLevels) {
     for (std::size_t n = 0; n < loud.size(); n += 2)
         loud[n] = (n / 2) % 2 == 0 ? 0.9f : -0.9f;
     capture.deliver(loud);
-    QTRY_COMPARE(panel.meters()[3]->percentText(), QStringLiteral("100%")); // RMS
+    EXPECT_TRUE(
+        waitUntil([&] { return panel.meters()[3]->percentText() == QStringLiteral("100%"); }));
 
     QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
     EXPECT_FALSE(engine.isActive());
