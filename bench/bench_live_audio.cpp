@@ -1,9 +1,15 @@
 // Live audio on the capture thread: the band analysis of one 512-frame buffer, and the mapping
-// pass on the main thread with 10 and 90 mappings.
+// pass on the main thread with 10 and 90 mappings; and the way of a buffer through the engine,
+// from the capture thread handing it over to the mapped effect parameter written on the main
+// thread.
 #include "audio/AudioMappingPass.h"
+#include "audio/AudioReactiveEngine.h"
 #include "audio/LiveBandAnalyzer.h"
 #include "render/EffectManager.h"
+#include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -49,5 +55,35 @@ void BM_MappingPass(benchmark::State& state) {
     state.counters["mappings"] = double(mappings.size());
 }
 BENCHMARK(BM_MappingPass)->Arg(10)->Arg(90)->Unit(benchmark::kMicrosecond);
+
+// One 512-frame buffer, loud and silent in turn, from the capture thread's hand-over until the
+// mapped parameter (smoothing 0) has its new value.
+void BM_CaptureToParameter(benchmark::State& state) {
+    TemporaryDefaults defaults;
+    EffectManager effects(defaults.store);
+    FakeAudioInputCapture capture;
+    capture.format = {48000, 1};
+    AudioReactiveEngine engine(defaults.store, capture);
+    const QString parameter = effects.parameterCache().cbegin().key();
+    engine.mappings().addMapping(parameter, AudioBand::rms);
+    AudioMapping instant = engine.mappings().mappings().first();
+    instant.smoothing = 0;
+    engine.mappings().updateMapping(instant);
+    engine.startEffects(effects);
+    const ParameterBinding& binding = *effects.parameterCache().constFind(parameter);
+    std::vector<float> loud(512);
+    for (size_t n = 0; n < loud.size(); ++n)
+        loud[n] = n % 2 == 0 ? 0.9f : -0.9f;
+    const std::vector<float> silent(512, 0.0f);
+    bool isLoud = false;
+    for (auto _ : state) {
+        isLoud = !isLoud;
+        const float expected = isLoud ? 1.0f : 0.0f;
+        capture.deliver(isLoud ? loud : silent);
+        while (binding.get() != expected)
+            QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CaptureToParameter)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 // and in a paced stream of 10,000 datagrams at 1,000 per second; and bursts of 100, 1,000 and
 // 10,000 datagrams sent at once while the main thread is blocked 50 ms, received by the program
 // and, in the same run, by liblo's oscdump.
+#include "support/Percentile.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
@@ -133,13 +134,6 @@ std::size_t oscdumpReceived(quint16 port, int count) {
     process.kill();
     process.waitForFinished();
     return lines;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::size_t(fraction * double(values.size() - 1))];
 }
 
 double microseconds(Clock::duration duration) {

@@ -5,14 +5,17 @@
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
+#include "audio/AudioReactiveEngine.h"
 #include "editor/SongEditorWindowManager.h"
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
+#include "panels/MainToolbar.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
+#include "platform/QtAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
@@ -107,6 +110,8 @@ void CorvanelApp::createManagers() {
     create(songEditorManager_, store_);
     create(customShaderManager_);
     create(isfShaderManager_);
+    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    create(audioReactiveEngine_, store_, *audioCapture_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
     create(bundleManager_, ProjectBundleManager::Links{
@@ -118,8 +123,6 @@ void CorvanelApp::createManagers() {
 // Runs once per process, when the main window's content first appears. Until then no trigger is
 // routed. The links are non-owning; the router owns its subscriptions.
 void CorvanelApp::startUpWiring() {
-    if (hasRunWiring_)
-        return;
     hasRunWiring_ = true;
     // The model is the one owner of the choreography engine besides the application.
     videoModel_->setChoreographyEngine(choreographyEngine_);
@@ -137,6 +140,9 @@ void CorvanelApp::startUpWiring() {
     // Without a GPU the ISF library stays listed by name.
     if (!gpuProblem())
         isfShaderManager_->initialize();
+    // Generators follow the live levels; a project carries the audio mappings.
+    videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
+    videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
     // Lines the engine wrote before this point (at its construction) follow now.
     midiEffectEngine_->setEventLog(
         [model = videoModel_.get()](const QString& message, bool isError) {
@@ -178,11 +184,23 @@ void CorvanelApp::startUpWiring() {
             model->appendLog(message, isError);
         });
     remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
-                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get()});
+                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get(),
+                              audioReactiveEngine_.get()});
     healthServer_->startIfEnabled();
     overlayManager_->setEffectManager(effectManager_);
     videoModel_->setOverlayManager(overlayManager_);
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
+}
+
+// The first content links the managers. Each later one (the main window closed and opened
+// again) starts the remote-control server anew, which also gives a listener that failed its
+// tries once more.
+void CorvanelApp::contentAppeared() {
+    if (!hasRunWiring_) {
+        startUpWiring();
+        return;
+    }
+    healthServer_->startIfEnabled();
 }
 
 void CorvanelApp::showMainWindow() {
@@ -190,7 +208,7 @@ void CorvanelApp::showMainWindow() {
         auto* content = new ContentView({*videoModel_, *windowManager_, effectManager_,
                                          *triggerRouter_, *healthServer_, store_, *commands_},
                                         gpuProblem);
-        connect(content, &ContentView::appeared, this, &CorvanelApp::startUpWiring);
+        connect(content, &ContentView::appeared, this, &CorvanelApp::contentAppeared);
         mainWindow_ = new MainWindow(*commands_, content);
         auto* sidebar = new SidebarView(
             {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
@@ -204,6 +222,7 @@ void CorvanelApp::showMainWindow() {
                                                                  : SongDetailTab::choreography);
                 });
         content->setSidebar(sidebar);
+        content->toolbar()->addAudioReactiveButton(*audioReactiveEngine_, *effectManager_);
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class AudioInputCapture;
+class AudioReactiveEngine;
 class ChoreographyEngine;
 class CustomShaderManager;
 class EffectManager;
@@ -77,12 +79,14 @@ public:
     HealthServer& healthServer() { return *healthServer_; }
     CustomShaderManager& customShaderManager() { return *customShaderManager_; }
     ISFShaderManager& isfShaderManager() { return *isfShaderManager_; }
+    AudioReactiveEngine& audioReactiveEngine() { return *audioReactiveEngine_; }
 
 private:
     void createManagers();
     template <class Manager, class... Arguments>
     void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
     void startUpWiring();
+    void contentAppeared();
     // Presents the latency sheet over the main window while it is asked for.
     void presentLatencySheet();
     // What the main window does when the output goes off or loses its display.
@@ -106,6 +110,9 @@ private:
     std::shared_ptr<SongEditorWindowManager> songEditorManager_;
     std::shared_ptr<CustomShaderManager> customShaderManager_;
     std::shared_ptr<ISFShaderManager> isfShaderManager_;
+    // The live sound input, and the engine that listens to it.
+    std::unique_ptr<AudioInputCapture> audioCapture_;
+    std::shared_ptr<AudioReactiveEngine> audioReactiveEngine_;
     // What the remote control drives, linked by the wiring; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;

@@ -9,10 +9,12 @@
 SetlistCommands::SetlistCommands(VideoPlayerModel& videoModel, QObject* parent) : QObject(parent) {
     loadProject_ = new QAction(tr("Load Project…"), this);
     loadProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(loadProject_, &QAction::triggered, this,
-            [&videoModel] { videoModel.loadProject(nullptr, videoModel.midiEffectEngine()); });
+    connect(loadProject_, &QAction::triggered, this, [&videoModel] {
+        videoModel.loadProject(videoModel.audioMappings(), videoModel.midiEffectEngine());
+    });
     saveProject_ = new QAction(tr("Save Project…"), this);
     saveProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(saveProject_, &QAction::triggered, this,
-            [&videoModel] { videoModel.saveProject(nullptr, videoModel.midiEffectEngine()); });
+    connect(saveProject_, &QAction::triggered, this, [&videoModel] {
+        videoModel.saveProject(videoModel.audioMappings(), videoModel.midiEffectEngine());
+    });
 }

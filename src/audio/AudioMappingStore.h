@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioMapping.h"
+#include "audio/AudioMappingListReader.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +20,12 @@ public:
         QStringLiteral("AudioReactiveEngine.mappings.v1.unreadable");
 
     explicit AudioMappingStore(UserDefaults& store) : store_(store) {}
+
+    // The list as JSON, as it is stored and exported: a compact array.
+    static QByteArray encode(const QList<AudioMapping>& mappings);
+    // A stored or exported list, element by element (see AudioMappingListReader); bytes that
+    // are not a JSON array give no mappings and one note.
+    static AudioMappingListReader::Result decode(const QByteArray& bytes);
 
     // The stored mappings, or nothing when none are stored.
     std::optional<QList<AudioMapping>> load();

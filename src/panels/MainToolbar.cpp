@@ -1,6 +1,8 @@
 #include "panels/MainToolbar.h"
 
+#include "audio/AudioReactiveEngine.h"
 #include "output/OutputWindowManager.h"
+#include "panels/AudioReactivePanel.h"
 #include "panels/DashboardButtonLook.h"
 #include "panels/PanelLayout.h"
 #include "panels/TintedSymbol.h"
@@ -213,4 +215,22 @@ void MainToolbar::showOutputState() {
 
     for (WidgetOpacity* opacity : {testPatternOpacity_, blackoutOpacity_})
         opacity->animateTo(state.outputControlOpacity, StageStyle::quick());
+}
+
+void MainToolbar::addAudioReactiveButton(AudioReactiveEngine& engine, EffectManager& effects) {
+    audioReactiveButton_ = new QToolButton(this);
+    audioReactiveButton_->setToolTip(QStringLiteral("Audio Reactive Mode"));
+    addWidget(audioReactiveButton_);
+    const auto showCapture = [this, &engine] {
+        TintedSymbol::apply(*audioReactiveButton_,
+                            engine.isActive() ? QStringLiteral("waveform.circle.fill")
+                                              : QStringLiteral("waveform.circle"),
+                            engine.isActive() ? StageStyle::green : StageStyle::white55,
+                            symbolSize);
+    };
+    connect(&engine, &AudioReactiveEngine::isActiveChanged, audioReactiveButton_, showCapture);
+    showCapture();
+    connect(audioReactiveButton_, &QToolButton::clicked, this, [this, &engine, &effects] {
+        AudioReactivePanel::showBelow(engine, effects, audioReactiveButton_);
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QToolBar>
 
+class AudioReactiveEngine;
+class EffectManager;
 class HealthServer;
 class OutputWindowManager;
 class PanelLayout;
@@ -45,6 +47,11 @@ public:
     // The opacity of the test-pattern and blackout buttons (dimmed while not live), as drawn.
     double outputControlOpacity() const;
 
+    // Adds the audio-reactive button: its symbol shows whether the live audio is captured, and
+    // it opens the audio-reactive panel.
+    void addAudioReactiveButton(AudioReactiveEngine& engine, EffectManager& effects);
+    QToolButton* audioReactiveButton() const { return audioReactiveButton_; }
+
 Q_SIGNALS:
     // Blackout was pressed: the owner asks first or stops at once, as the performer chose.
     void blackoutRequested();
@@ -77,4 +84,5 @@ private:
     QToolButton* blackoutButton_ = nullptr;
     WidgetOpacity* testPatternOpacity_ = nullptr;
     WidgetOpacity* blackoutOpacity_ = nullptr;
+    QToolButton* audioReactiveButton_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AudioLevelSource;
+class AudioMappingList;
 class ChoreographyEngine;
 class CustomShaderManager;
 class ISFShaderManager;
@@ -21,6 +22,8 @@ struct PlaybackLinks {
     std::shared_ptr<ChoreographyEngine> choreographyEngine;
     QPointer<MidiEffectEngine> midiEffectEngine;
     AudioLevelSource* audioReactiveEngine = nullptr;
+    // The audio mappings that a project carries.
+    AudioMappingList* audioMappings = nullptr;
     // The router whose MIDI learn the fast path gives way to.
     QPointer<TriggerRouter> triggerRouter;
     // The performer's own generator kernels, by kernel name.

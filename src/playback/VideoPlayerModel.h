@@ -117,6 +117,8 @@ public:
     void setOverlayManager(std::shared_ptr<OverlayManager> manager) {
         links_.overlayManager = std::move(manager);
     }
+    AudioMappingList* audioMappings() const { return links_.audioMappings; }
+    void setAudioMappings(AudioMappingList* mappings) { links_.audioMappings = mappings; }
     void setTriggerRouter(TriggerRouter* router);
     void setCustomShaderManager(CustomShaderManager* manager);
     void setISFShaderManager(ISFShaderManager* manager);

@@ -1,5 +1,6 @@
 #include "services/HealthPayload.h"
 
+#include "audio/AudioReactiveEngine.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/AppIdentity.h"
@@ -68,6 +69,10 @@ HealthPayload HealthPayload::gather(const RemoteLinks& links, const QElapsedTime
         payload.oscEnabled = links.oscSource->isEnabled();
         payload.oscListening =
             links.oscSource->serverState().kind == OscServer::State::Kind::listening;
+    }
+    if (links.audioReactiveEngine) {
+        payload.audioReactiveActive = links.audioReactiveEngine->isActive();
+        payload.audioInputDevice = links.audioReactiveEngine->selectedDeviceName();
     }
     if (links.syphonManager) {
         payload.syphonEnabled = links.syphonManager->isEnabled();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class AudioReactiveEngine;
 class EffectManager;
 class MidiManager;
 class OscTriggerSource;
@@ -18,4 +19,5 @@ struct RemoteLinks {
     SyphonOutputManager* syphonManager = nullptr;
     MidiManager* midiManager = nullptr;
     OscTriggerSource* oscSource = nullptr;
+    AudioReactiveEngine* audioReactiveEngine = nullptr;
 };

@@ -93,6 +93,8 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("thermometer.medium"), QStringLiteral("temperature-normal")},
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
         {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
+        {QStringLiteral("waveform.circle"), QStringLiteral("audio-input-microphone")},
+        {QStringLiteral("waveform.circle.fill"), QStringLiteral("audio-input-microphone")},
         {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
         {QStringLiteral("xmark"), QStringLiteral("window-close")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear")},

@@ -9,6 +9,8 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "services/HealthServer.h"
+#include "services/TcpTestPorts.h"
 #include "settings/SettingsWindow.h"
 #include "sources/ISFShaderManager.h"
 #include "support/LogCapture.h"
@@ -32,14 +34,15 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("OverlayManager"),      QStringLiteral("SleepManager"),
-    QStringLiteral("MidiManager"),         QStringLiteral("VideoPlayerModel"),
-    QStringLiteral("OutputWindowManager"), QStringLiteral("EffectManager"),
-    QStringLiteral("ChoreographyEngine"),  QStringLiteral("SyphonOutputManager"),
-    QStringLiteral("MidiEffectEngine"),    QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),    QStringLiteral("SongEditorWindowManager"),
-    QStringLiteral("CustomShaderManager"), QStringLiteral("ISFShaderManager"),
-    QStringLiteral("HealthServer"),        QStringLiteral("ProjectBundleManager"),
+    QStringLiteral("OverlayManager"),       QStringLiteral("SleepManager"),
+    QStringLiteral("MidiManager"),          QStringLiteral("VideoPlayerModel"),
+    QStringLiteral("OutputWindowManager"),  QStringLiteral("EffectManager"),
+    QStringLiteral("ChoreographyEngine"),   QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("MidiEffectEngine"),     QStringLiteral("TriggerRouter"),
+    QStringLiteral("OscTriggerSource"),     QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
+    QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
+    QStringLiteral("ProjectBundleManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
@@ -153,6 +156,26 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
         eventLog.prepend(entry.message);
     EXPECT_EQ(eventLog.filter(QStringLiteral("not mapped")),
               (QStringList{"Note 62 not mapped", "Note 63 not mapped"}));
+}
+
+TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndAnewWhenAMainWindowShowsAgain) {
+    const quint16 port = freeTcpPort();
+    TemporaryDefaults settings;
+    settings.store.setBool(QStringLiteral("healthServerEnabled"), true);
+    settings.store.setInteger(QStringLiteral("healthServerPort"), port);
+    CorvanelApp app(settings.store);
+    HealthServer& server = app.healthServer();
+    EXPECT_EQ(server.state(), HealthServer::State::stopped()); // not before the wiring
+    app.showMainWindow();
+    ASSERT_TRUE(waitUntil([&] { return server.state() == HealthServer::State::listening(port); }));
+
+    QList<HealthServer::State> states;
+    QObject::connect(&server, &HealthServer::stateChanged, [&] { states << server.state(); });
+    closeMainWindow(app);
+    EXPECT_TRUE(states.isEmpty()); // closing the main window leaves it listening
+    app.showMainWindow();
+    const QList expected{HealthServer::State::stopped(), HealthServer::State::listening(port)};
+    EXPECT_TRUE(waitUntil([&] { return states == expected; }));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {

@@ -1,6 +1,6 @@
 #include "platform/FrameShare.h"
 #include "PipeWireConsumer.h"
-#include "PipeWireDaemon.h"
+#include "support/PipeWireDaemon.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"

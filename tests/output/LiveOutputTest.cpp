@@ -1,6 +1,6 @@
 #include "OutputTesting.h"
 #include "PipeWireConsumer.h"
-#include "PipeWireDaemon.h"
+#include "support/PipeWireDaemon.h"
 #include "output/OutputView.h"
 #include "output/OutputWindow.h"
 #include "render/PlayerStackView.h"

@@ -2,6 +2,7 @@
 
 #include "FakeRemoteControl.h"
 #include "HttpTestClient.h"
+#include "TcpTestPorts.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/LocalAddress.h"
 #include "support/TemporaryDefaults.h"
@@ -11,17 +12,6 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A TCP port that was free a moment ago, picked by the system.
-quint16 freeTcpPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
-} // namespace
 
 class HealthServerTest : public ::testing::Test {
 protected:

@@ -1,9 +1,12 @@
 #include "services/PlaybackRemoteControl.h"
 
+#include "audio/AudioReactiveEngine.h"
 #include "platform/AppIdentity.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/EffectManager.h"
 #include "services/DashboardPage.h"
 #include "services/HealthPayload.h"
+#include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
 
 #include <QJsonDocument>
@@ -86,6 +89,21 @@ TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
     EXPECT_TRUE(json.contains(R"("songCount":2)"));
     EXPECT_EQ(control.toggleMute(), true);
     EXPECT_TRUE(model.audio().isMuted());
+}
+
+TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhichInput) {
+    FakeAudioInputCapture capture;
+    AudioReactiveEngine engine(defaults.store, capture);
+    EffectManager effects(defaults.store);
+    RemoteLinks links = modelOnly();
+    links.audioReactiveEngine = &engine;
+    control.setLinks(links);
+    const auto status = [&] { return QJsonDocument::fromJson(control.statusJson()).object(); };
+    EXPECT_FALSE(status().value(QStringLiteral("audioReactiveActive")).toBool());
+    engine.startEffects(effects);
+    EXPECT_TRUE(status().value(QStringLiteral("audioReactiveActive")).toBool());
+    EXPECT_EQ(status().value(QStringLiteral("audioInputDevice")).toString(),
+              QStringLiteral("System Default"));
 }
 
 TEST_F(PlaybackRemoteControlTest, NoSongNameCanBreakTheDashboardPage) {

@@ -8,7 +8,8 @@
 // While it lives, PipeWire clients of this process connect to it.
 class PipeWireDaemon {
 public:
-    PipeWireDaemon();
+    // `extraConfig` is added to the daemon's configuration (objects it makes at start).
+    explicit PipeWireDaemon(const QByteArray& extraConfig = {});
     ~PipeWireDaemon();
 
     // False when the daemon is not installed or did not come up.

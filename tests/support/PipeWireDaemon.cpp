@@ -1,4 +1,4 @@
-#include "PipeWireDaemon.h"
+#include "support/PipeWireDaemon.h"
 
 #include "support/WaitUntil.h"
 
@@ -7,14 +7,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-PipeWireDaemon::PipeWireDaemon() {
+PipeWireDaemon::PipeWireDaemon(const QByteArray& extraConfig) {
     if (QStandardPaths::findExecutable(QStringLiteral("pipewire")).isEmpty())
         return;
     QDir(dir_.path()).mkpath(QStringLiteral("config/pipewire/pipewire.conf.d"));
     QFile noBus(dir_.filePath(QStringLiteral("config/pipewire/pipewire.conf.d/10-no-dbus.conf")));
     if (!noBus.open(QIODevice::WriteOnly))
         return;
-    noBus.write("context.properties = { support.dbus = false }\n");
+    noBus.write("context.properties = { support.dbus = false }\n" + extraConfig);
     noBus.close();
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
