@@ -12,14 +12,18 @@
 // window is) shows a red clip; the note of an armed blue clip comes while the main thread is
 // idle or blocked 50 ms, and the time runs until the surface's composite first shows blue
 // (read on the render thread). Needs a display (run under Xvfb).
+#include "output/OutputWindowManager.h"
 #include "output/PlaybackDeckFeed.h"
 #include "platform/AudioOutputDeviceList.h"
 #include "platform/HostClock.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFrame.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/CompositePublisher.h"
+#include "render/EffectManager.h"
+#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
 #include <QCoreApplication>
@@ -46,15 +50,15 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-// A 1080p H.264 clip of three seconds from ffmpeg's lavfi source.
-QString clip(const QString& name, const QString& source = "testsrc2") {
+// A 1080p H.264 clip of three seconds from one of ffmpeg's lavfi sources.
+QString clip(const QString& name, const QString& source = "testsrc2=") {
     const QString path = folder().filePath(name + ".mp4");
     if (QFile::exists(path))
         return path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                            source + "=rate=30:size=1920x1080", "-frames:v", "90", "-c:v",
-                            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+                            source + "rate=30:size=1920x1080", "-frames:v", "90", "-c:v", "libx264",
+                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
     ffmpeg.waitForFinished(-1);
     return path;
 }
@@ -156,8 +160,8 @@ private:
 void BM_TriggerToComposite(benchmark::State& state) {
     const bool isMainThreadBlocked = state.range(0) != 0;
     QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
-    const QString red = clip("red", "color=c=red");
-    const QString blue = clip("blue", "color=c=blue");
+    const QString red = clip("red", "color=c=red:");
+    const QString blue = clip("blue", "color=c=blue:");
     double refreshTotal = 0;
 
     for (auto _ : state) {
@@ -168,12 +172,14 @@ void BM_TriggerToComposite(benchmark::State& state) {
                                 std::make_shared<NoAudioDevices>()});
         model.editor().addVideoSongs(QUrl::fromLocalFile(red), 60, false);
         model.editor().addVideoSongs(QUrl::fromLocalFile(blue), 61, false);
-        PlaybackDeckFeed feed(model, {nullptr, 0.0, false});
-        PlayerSurface surface(feed.descriptions(), false);
+        PlaybackDeckFeed feed(model, {makeMainThreadShared<EffectManager>(defaults),
+                                      OutputWindowManager::renderActivityThreshold, false});
+        PlayerStackView view(feed.descriptions(), false);
+        PlayerSurface& surface = view.surface();
         auto watcher = std::make_shared<BlueWatcher>();
         surface.setCompositePublisher(watcher);
-        surface.resize(192, 108);
-        surface.show();
+        view.resize(192, 108);
+        view.show();
         feed.attach(surface);
         model.triggerNote(60);
         runEventsUntil([&] { return watcher->isRed.load(); });
