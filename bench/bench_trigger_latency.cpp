@@ -63,6 +63,19 @@ QString clip(const QString& name, const QString& source = "testsrc2=") {
     return path;
 }
 
+// A model with two songs, on notes 60 and 61, and its settings in a folder of its own.
+struct TwoSongShow {
+    TwoSongShow(const QString& first, const QString& second) {
+        model.editor().addVideoSongs(QUrl::fromLocalFile(first), 60, false);
+        model.editor().addVideoSongs(QUrl::fromLocalFile(second), 61, false);
+    }
+    QTemporaryDir settings;
+    UserDefaults defaults{settings.filePath("defaults.json")};
+    VideoPlayerModel model{defaults,
+                           {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
+                            std::make_shared<NoAudioDevices>()}};
+};
+
 void runEventsUntil(const std::function<bool()>& condition) {
     while (!condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -79,13 +92,8 @@ void BM_TriggerLatency(benchmark::State& state) {
     double switchTotal = 0;
 
     for (auto _ : state) {
-        QTemporaryDir settings;
-        UserDefaults defaults(settings.filePath("defaults.json"));
-        VideoPlayerModel model(defaults,
-                               {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
-                                std::make_shared<NoAudioDevices>()});
-        model.editor().addVideoSongs(QUrl::fromLocalFile(first), 60, false);
-        model.editor().addVideoSongs(QUrl::fromLocalFile(second), 61, false);
+        TwoSongShow show(first, second);
+        VideoPlayerModel& model = show.model;
         model.triggerNote(60); // plays on deck B; the next song goes to deck A
         runEventsUntil([&] { return model.decks().playerB()->rate() > 0; });
         if (isPrerolled) {
@@ -165,14 +173,9 @@ void BM_TriggerToComposite(benchmark::State& state) {
     double refreshTotal = 0;
 
     for (auto _ : state) {
-        QTemporaryDir settings;
-        UserDefaults defaults(settings.filePath("defaults.json"));
-        VideoPlayerModel model(defaults,
-                               {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
-                                std::make_shared<NoAudioDevices>()});
-        model.editor().addVideoSongs(QUrl::fromLocalFile(red), 60, false);
-        model.editor().addVideoSongs(QUrl::fromLocalFile(blue), 61, false);
-        PlaybackDeckFeed feed(model, {makeMainThreadShared<EffectManager>(defaults),
+        TwoSongShow show(red, blue);
+        VideoPlayerModel& model = show.model;
+        PlaybackDeckFeed feed(model, {makeMainThreadShared<EffectManager>(show.defaults),
                                       OutputWindowManager::renderActivityThreshold, false});
         PlayerStackView view(feed.descriptions(), false);
         PlayerSurface& surface = view.surface();
