@@ -12,14 +12,18 @@
 // window is) shows a red clip; the note of an armed blue clip comes while the main thread is
 // idle or blocked 50 ms, and the time runs until the surface's composite first shows blue
 // (read on the render thread). Needs a display (run under Xvfb).
+#include "output/OutputWindowManager.h"
 #include "output/PlaybackDeckFeed.h"
 #include "platform/AudioOutputDeviceList.h"
 #include "platform/HostClock.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFrame.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/CompositePublisher.h"
+#include "render/EffectManager.h"
+#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
 #include <QCoreApplication>
@@ -46,18 +50,31 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-// A 1080p H.264 clip of three seconds from ffmpeg's lavfi source.
-QString clip(const QString& name, const QString& source = "testsrc2") {
+// A 1080p H.264 clip of three seconds from one of ffmpeg's lavfi sources.
+QString clip(const QString& name, const QString& source = "testsrc2=") {
     const QString path = folder().filePath(name + ".mp4");
     if (QFile::exists(path))
         return path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                            source + "=rate=30:size=1920x1080", "-frames:v", "90", "-c:v",
-                            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+                            source + "rate=30:size=1920x1080", "-frames:v", "90", "-c:v", "libx264",
+                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
     ffmpeg.waitForFinished(-1);
     return path;
 }
+
+// A model with two songs, on notes 60 and 61, and its settings in a folder of its own.
+struct TwoSongShow {
+    TwoSongShow(const QString& first, const QString& second) {
+        model.editor().addVideoSongs(QUrl::fromLocalFile(first), 60, false);
+        model.editor().addVideoSongs(QUrl::fromLocalFile(second), 61, false);
+    }
+    QTemporaryDir settings;
+    UserDefaults defaults{settings.filePath("defaults.json")};
+    VideoPlayerModel model{defaults,
+                           {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
+                            std::make_shared<NoAudioDevices>()}};
+};
 
 void runEventsUntil(const std::function<bool()>& condition) {
     while (!condition()) {
@@ -75,13 +92,8 @@ void BM_TriggerLatency(benchmark::State& state) {
     double switchTotal = 0;
 
     for (auto _ : state) {
-        QTemporaryDir settings;
-        UserDefaults defaults(settings.filePath("defaults.json"));
-        VideoPlayerModel model(defaults,
-                               {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
-                                std::make_shared<NoAudioDevices>()});
-        model.editor().addVideoSongs(QUrl::fromLocalFile(first), 60, false);
-        model.editor().addVideoSongs(QUrl::fromLocalFile(second), 61, false);
+        TwoSongShow show(first, second);
+        VideoPlayerModel& model = show.model;
         model.triggerNote(60); // plays on deck B; the next song goes to deck A
         runEventsUntil([&] { return model.decks().playerB()->rate() > 0; });
         if (isPrerolled) {
@@ -156,24 +168,21 @@ private:
 void BM_TriggerToComposite(benchmark::State& state) {
     const bool isMainThreadBlocked = state.range(0) != 0;
     QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
-    const QString red = clip("red", "color=c=red");
-    const QString blue = clip("blue", "color=c=blue");
+    const QString red = clip("red", "color=c=red:");
+    const QString blue = clip("blue", "color=c=blue:");
     double refreshTotal = 0;
 
     for (auto _ : state) {
-        QTemporaryDir settings;
-        UserDefaults defaults(settings.filePath("defaults.json"));
-        VideoPlayerModel model(defaults,
-                               {&HostClock::shared(), [](const QByteArray&) { return nullptr; },
-                                std::make_shared<NoAudioDevices>()});
-        model.editor().addVideoSongs(QUrl::fromLocalFile(red), 60, false);
-        model.editor().addVideoSongs(QUrl::fromLocalFile(blue), 61, false);
-        PlaybackDeckFeed feed(model, {nullptr, 0.0, false});
-        PlayerSurface surface(feed.descriptions(), false);
+        TwoSongShow show(red, blue);
+        VideoPlayerModel& model = show.model;
+        PlaybackDeckFeed feed(model, {makeMainThreadShared<EffectManager>(show.defaults),
+                                      OutputWindowManager::renderActivityThreshold, false});
+        PlayerStackView view(feed.descriptions(), false);
+        PlayerSurface& surface = view.surface();
         auto watcher = std::make_shared<BlueWatcher>();
         surface.setCompositePublisher(watcher);
-        surface.resize(192, 108);
-        surface.show();
+        view.resize(192, 108);
+        view.show();
         feed.attach(surface);
         model.triggerNote(60);
         runEventsUntil([&] { return watcher->isRed.load(); });

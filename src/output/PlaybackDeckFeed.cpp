@@ -56,6 +56,7 @@ std::vector<SimplePlayerView::Description> PlaybackDeckFeed::descriptions() cons
 
 void PlaybackDeckFeed::attach(PlayerSurface& surface) {
     surface_ = &surface;
+    surface_->setDeckSwitch(videoModel_.fastPath().deckSwitch());
     update();
 }
 
@@ -95,6 +96,8 @@ void PlaybackDeckFeed::update() {
     const auto decks = descriptions();
     for (int deck = 0; deck < int(decks.size()); ++deck)
         surface_->updateDeck(deck, decks[size_t(deck)]);
+    // The decks as handed over now show every switch of decks the main thread has taken over.
+    surface_->setSettledDeckSwitch(videoModel_.fastPath().deckSwitch()->settledNumber());
 
     const StageState& stage = videoModel_.stage();
     const bool showsIdle = stage.showsFallbackImage();

@@ -153,7 +153,9 @@ void DeckController::playVideoSong(const Song& requested) {
     parts_.decks.showVideo(target);
     setDeckMapping(target, song.id);
 
-    // The standby records are used up by every video play, whether they matched or not.
+    // The switch of decks the fast path made for this song, if it started it; then the standby
+    // records are used up by every video play, whether they matched or not.
+    const auto firedSwitch = parts_.fastPath.firedSwitch(song.id);
     if (parts_.standby.takePreroll(song.id, target)) {
         parts_.audio.applyPlayerVolume(*newPlayer);
         newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
@@ -183,7 +185,7 @@ void DeckController::playVideoSong(const Song& requested) {
     const bool hadPlayed = switchOver(song, target);
     moveTimeObserver(target, newPlayer);
     parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.displayName());
-    crossfadeTo(target, hadPlayed, outgoingPlayer);
+    crossfadeTo(target, hadPlayed, outgoingPlayer, firedSwitch);
     observeItemEnd(newPlayer->currentItem(), song, newPlayer);
     finishPlay(song);
 }
@@ -250,14 +252,19 @@ bool DeckController::switchOver(const Song& song, ActiveDeck target) {
 }
 
 // The first play since launch (or since the stage reset) is a cut; later ones crossfade when
-// crossfade is on. The outgoing deck is paused once the fade is over.
+// crossfade is on. A song the fast path started keeps the switch the render threads already
+// draw, from the moment it was fired. The outgoing deck is paused once the fade is over.
 void DeckController::crossfadeTo(ActiveDeck target, bool hadPlayed,
-                                 const std::shared_ptr<MediaPlayer>& outgoingPlayer) {
-    const double length = parts_.settings.isCrossfadeEnabled() && hadPlayed
+                                 const std::shared_ptr<MediaPlayer>& outgoingPlayer,
+                                 const std::optional<FastDeckSwitch::Switch>& firedSwitch) {
+    const double length = firedSwitch ? firedSwitch->duration
+                          : parts_.settings.isCrossfadeEnabled() && hadPlayed
                               ? parts_.settings.crossfadeDuration() / 1000.0
                               : 0.0;
     const bool isA = target == ActiveDeck::A;
-    parts_.state.setDeckOpacities(isA ? 1.0 : 0.0, isA ? 0.0 : 1.0, length);
+    parts_.state.setDeckOpacities(isA ? 1.0 : 0.0, isA ? 0.0 : 1.0, length,
+                                  firedSwitch ? std::optional(firedSwitch->startTime)
+                                              : std::nullopt);
     pendingCleanupTask_.schedule(length + settleTime,
                                  [outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
                                      if (const auto player = outgoing.lock())

@@ -2,6 +2,7 @@
 
 #include "platform/CancellableTask.h"
 #include "playback/ActiveDeck.h"
+#include "render/FastDeckSwitch.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -99,7 +100,8 @@ private:
     // (or a stop was given) before, so that the decks may crossfade.
     bool switchOver(const Song& song, ActiveDeck target);
     void crossfadeTo(ActiveDeck target, bool hadPlayed,
-                     const std::shared_ptr<MediaPlayer>& outgoingPlayer);
+                     const std::shared_ptr<MediaPlayer>& outgoingPlayer,
+                     const std::optional<FastDeckSwitch::Switch>& firedSwitch = std::nullopt);
     void finishPlay(const Song& song);
     void setDeckMapping(ActiveDeck deck, const QUuid& songID);
     void watchItemStatus(const std::shared_ptr<MediaItem>& item,

@@ -23,9 +23,25 @@ bool FastPath::firePrerolledFastPath(int note) {
     }
     if (!snapshot)
         return false;
+    std::lock_guard lock(fireMutex_);
+    if (fired() == snapshot->songID)
+        return false;
     snapshot->player->playImmediately(1.0);
+    deckSwitch_->fire(snapshot->deck == ActiveDeck::A ? 0 : 1, state_.clock().now(),
+                      switchFadeLength_.load(std::memory_order_relaxed));
     setFired(snapshot->songID);
     return true;
+}
+
+std::optional<FastDeckSwitch::Switch> FastPath::firedSwitch(const QUuid& songID) const {
+    if (fired() != songID)
+        return std::nullopt;
+    return deckSwitch_->last();
+}
+
+void FastPath::clearFired() {
+    setFired(std::nullopt);
+    deckSwitch_->settle();
 }
 
 std::optional<FastPath::PrerolledSnapshot> FastPath::snapshot() const {
@@ -49,9 +65,12 @@ void FastPath::setFired(std::optional<QUuid> songID) {
 }
 
 void FastPath::clearFired(const QUuid& songID) {
-    std::lock_guard lock(firedMutex_);
-    if (fired_ == songID)
-        fired_.reset();
+    {
+        std::lock_guard lock(firedMutex_);
+        if (fired_ == songID)
+            fired_.reset();
+    }
+    deckSwitch_->settle();
 }
 
 // A note that the main thread would give to MIDI learn, a stop or a MIDI effect before the song
@@ -76,4 +95,8 @@ void FastPath::refreshFastPathNotes() {
         }
     }
     notes_.store(notes);
+    // While a song plays a new one crossfades in when crossfade is on; the main thread takes
+    // the switch over with this length.
+    const bool crossfades = settings_.isCrossfadeEnabled() && state_.isPlaying();
+    switchFadeLength_ = crossfades ? settings_.crossfadeDuration() / 1000.0 : 0.0;
 }

@@ -15,8 +15,9 @@ ActiveDeck PlaybackState::standbyDeck() const {
     return Decks::otherDeck(activeDeck_);
 }
 
-void PlaybackState::setDeckOpacities(double opacityA, double opacityB, double length) {
-    const double now = clock_.now();
+void PlaybackState::setDeckOpacities(double opacityA, double opacityB, double length,
+                                     std::optional<double> startTime) {
+    const double now = startTime.value_or(clock_.now());
     fadeFromOpacityA_ = drawnDeckOpacity(ActiveDeck::A, now);
     fadeFromOpacityB_ = drawnDeckOpacity(ActiveDeck::B, now);
     fadeStartTime_ = now;

@@ -38,8 +38,11 @@ public:
     // The opacities a switch of decks ends at; the drawn ones move there over the crossfade.
     double opacityA() const { return opacityA_; }
     double opacityB() const { return opacityB_; }
-    // Starts a crossfade from the opacities drawn now to these over `length` seconds.
-    void setDeckOpacities(double opacityA, double opacityB, double length);
+    // Starts a crossfade from the opacities drawn at its start to these over `length` seconds.
+    // It starts now, or at the given time on clock() when the render threads already began it
+    // then (the fast path).
+    void setDeckOpacities(double opacityA, double opacityB, double length,
+                          std::optional<double> startTime = std::nullopt);
     // That crossfade of the deck, on clock(): the views that draw the decks take it at the time
     // each of their pictures is shown.
     OpacityFade deckOpacityFade(ActiveDeck deck) const;

@@ -66,7 +66,7 @@ void StandbyDeck::prerollStandbyDeck(const Song& song, const QString& path) {
 void StandbyDeck::prerollFinished(const Song& song, ActiveDeck deck,
                                   const std::shared_ptr<MediaPlayer>& standby) {
     setPrerolledDeck(PrerolledDeck{song.id, deck});
-    fastPath_.setSnapshot(FastPath::PrerolledSnapshot{song.note, song.id, standby});
+    fastPath_.setSnapshot(FastPath::PrerolledSnapshot{song.note, song.id, standby, deck});
     fastPath_.refreshFastPathNotes();
     eventLog_.appendLog(QStringLiteral("Prerolled: %1 on deck %2")
                             .arg(song.displayName(), deck == ActiveDeck::A ? QStringLiteral("A")

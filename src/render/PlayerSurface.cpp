@@ -94,6 +94,16 @@ void PlayerSurface::setPresenter(std::shared_ptr<SurfacePresenter> presenter) {
     composeOnce();
 }
 
+void PlayerSurface::setDeckSwitch(std::shared_ptr<const FastDeckSwitch> deckSwitch) {
+    std::lock_guard lock(sharedMutex_);
+    shared_.deckSwitch = std::move(deckSwitch);
+}
+
+void PlayerSurface::setSettledDeckSwitch(quint64 number) {
+    std::lock_guard lock(sharedMutex_);
+    shared_.settledDeckSwitch = number;
+}
+
 void PlayerSurface::setCompositePublisher(std::shared_ptr<CompositePublisher> publisher) {
     std::lock_guard lock(sharedMutex_);
     shared_.publisher = std::move(publisher);
@@ -191,13 +201,18 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             state.idleImage = shared_.idleImage;
         state.grabs.swap(shared_.grabs);
         state.publisher = shared_.publisher;
+        state.deckSwitch = shared_.deckSwitch;
+        state.settledDeckSwitch = shared_.settledDeckSwitch;
         renderPresenter_ = shared_.presenter;
     }
+    const std::optional<FastDeckSwitch::Switch> deckSwitch =
+        state.deckSwitch ? state.deckSwitch->unsettled(state.settledDeckSwitch) : std::nullopt;
     if (drawsDecks) {
         const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
-        for (const auto& deck : decks_)
-            if (deck->isActive())
-                deck->displayLinkFired(gl_, outputTime, deckSize);
+        for (size_t index = 0; index < decks_.size(); ++index)
+            if (decks_[index]->isActive())
+                decks_[index]->displayLinkFired(gl_, outputTime, deckSize,
+                                                deckSwitch && deckSwitch->deck == int(index));
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
         keepGrabsForNextComposite(state);
@@ -209,10 +224,7 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
 
     // The decks' fades run on the surface's clock: taken at the time this picture is shown.
     const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
-    layers_.clear();
-    for (const auto& deck : decks_)
-        layers_.push_back({deck->pictureTexture(), deck->layerOpacityAt(shownTime), true, {}});
-    layers_.push_back({idleTexture_, state.idleImageOpacity, false, idleImageSize_});
+    layDecks(shownTime, state.idleImageOpacity, deckSwitch);
     compositor_.compose(gl_, layers_, composite_);
 
     deliverGrabs(state);
@@ -234,6 +246,26 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     context_->swapBuffers(this);
     if (drawsDecks)
         probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
+}
+
+// The layers at their opacities in the picture shown at `shownTime`. A switch of decks not yet
+// settled fades each deck from where its own fade stood at the switch, the master at full and
+// the idle image gone, as the main thread's playback state will once it takes the switch over.
+void PlayerSurface::layDecks(double shownTime, float idleImageOpacity,
+                             const std::optional<FastDeckSwitch::Switch>& deckSwitch) {
+    layers_.clear();
+    for (size_t index = 0; index < decks_.size(); ++index) {
+        const SimplePlayerView& deck = *decks_[index];
+        float opacity = deck.layerOpacityAt(shownTime);
+        if (deckSwitch) {
+            const OpacityFade fade{deck.opacityFade().at(deckSwitch->startTime),
+                                   deckSwitch->deck == int(index) ? 1.0 : 0.0,
+                                   deckSwitch->startTime, deckSwitch->duration};
+            opacity = float(fade.at(shownTime));
+        }
+        layers_.push_back({deck.pictureTexture(), opacity, true, {}});
+    }
+    layers_.push_back({idleTexture_, deckSwitch ? 0.0f : idleImageOpacity, false, idleImageSize_});
 }
 
 void PlayerSurface::deliverGrabs(Shared& state) {

@@ -2,6 +2,7 @@
 
 #include "platform/HostClock.h"
 #include "render/DeckCompositor.h"
+#include "render/FastDeckSwitch.h"
 #include "render/FramebufferTexture.h"
 #include "render/SimplePlayerView.h"
 
@@ -56,6 +57,11 @@ public:
     void setPresenter(std::shared_ptr<SurfacePresenter> presenter);
     // Draws the picture again soon, also while no deck is active (the presenter's state changed).
     void requestRefresh() { composeOnce(); }
+    // Draws the fast path's switches of decks as soon as they are fired, until the decks are
+    // handed over again with the switch settled (setSettledDeckSwitch).
+    void setDeckSwitch(std::shared_ptr<const FastDeckSwitch> deckSwitch);
+    // The decks handed over last take every switch up to this number into account.
+    void setSettledDeckSwitch(quint64 number);
     // Hands every composite drawn from now on to the publisher, while it publishes; none stops.
     void setCompositePublisher(std::shared_ptr<CompositePublisher> publisher);
 
@@ -82,6 +88,8 @@ private:
         std::vector<std::function<void(const QImage&)>> grabs;
         std::shared_ptr<CompositePublisher> publisher;
         std::shared_ptr<SurfacePresenter> presenter;
+        std::shared_ptr<const FastDeckSwitch> deckSwitch;
+        quint64 settledDeckSwitch = 0;
     };
 
     void updateDisplayLink();
@@ -91,6 +99,8 @@ private:
     // Render thread.
     void setUpRenderThread();
     void refresh(double outputTime, bool drawsDecks);
+    void layDecks(double shownTime, float idleImageOpacity,
+                  const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     void uploadIdleImage(const Shared& state);
     void keepGrabsForNextComposite(Shared& state);
     void deliverGrabs(Shared& state);

@@ -50,9 +50,12 @@ void SimplePlayerView::update(const Description& description) {
 }
 
 void SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
-                                        QSize drawableSize) {
+                                        QSize drawableSize, bool isShownBySwitch) {
     if (!renderer_ || !pacer_.shouldDraw(outputTime))
         return;
+    // The main thread's next description shows the deck too, once it has taken the switch over.
+    if (isShownBySwitch)
+        renderer_->setIsVisible(true);
     renderer_->setTargetPresentationTime(outputTime);
     if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
         renderer_->draw(0, QSize()); // draws and counts nothing
@@ -64,6 +67,11 @@ void SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double ou
 float SimplePlayerView::layerOpacityAt(double time) const {
     std::lock_guard lock(opacityMutex_);
     return layerOpacity_ * float(opacityFade_.at(time));
+}
+
+OpacityFade SimplePlayerView::opacityFade() const {
+    std::lock_guard lock(opacityMutex_);
+    return opacityFade_;
 }
 
 void SimplePlayerView::releaseGpuResources(QOpenGLFunctions_4_3_Core* gl) {

@@ -63,9 +63,14 @@ public:
 
     // --- Render thread ---
     // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
-    void displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize);
+    // A deck that a switch of decks has put on screen draws even while its description still
+    // says it is hidden.
+    void displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize,
+                          bool isShownBySwitch = false);
     // The deck's opacity in the picture shown at `time` (on the surface's clock).
     float layerOpacityAt(double time) const;
+    // The fade of the deck's last description.
+    OpacityFade opacityFade() const;
     // The deck's last picture (top row at t = 1); 0 before its first draw.
     GLuint pictureTexture() const { return drawable_.texture(); }
     void releaseGpuResources(QOpenGLFunctions_4_3_Core* gl);

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <thread>
+
 TEST(StagePlaybackTest, ANoteCrossfadesFromClipToClipAndAStopFadesToTheIdleImage) {
     ColourClipShow show;
     VideoPlayerModel& model = show.model;
@@ -74,4 +76,34 @@ TEST(StagePlaybackTest, AfterAStopASongThatFailsToLoadLeavesTheOutputBlack) {
         EXPECT_EQ(seen, (std::vector<int>{0, 0, 0})) << seen[0] << "," << seen[1] << "," << seen[2];
         waitUntil([] { return false; }, 50);
     }
+}
+
+// The fast path's note reaches the screen on the render thread alone: the armed clip is on the
+// output before the main thread has heard of the note, and stays there once it takes it over.
+TEST(StagePlaybackTest, TheFastPathPutsTheArmedClipOnScreenBeforeTheMainThreadTakesTheNote) {
+    ColourClipShow show;
+    VideoPlayerModel& model = show.model;
+    model.settings().setIsCrossfadeEnabled(false);
+    OutputView view(model, show.windowManager, makeMainThreadShared<EffectManager>(show.defaults),
+                    nullptr, OutputWindowManager::renderActivityThreshold);
+    view.resize(160, 90);
+    view.show();
+    PlayerSurface& surface = view.decks()->surface();
+    const auto isRed = [](const std::vector<int>& rgb) { return rgb[0] > 200 && rgb[2] < 40; };
+    const auto isBlue = [](const std::vector<int>& rgb) { return rgb[2] > 200 && rgb[0] < 40; };
+
+    model.triggerNote(60);
+    ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(surface)); }));
+    model.arming().armSong(model.setlist().songs().at(1).id);
+    ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+    const ActiveDeck redDeck = model.state().activeDeck();
+
+    std::thread([&] { EXPECT_TRUE(model.firePrerolledFastPath(61)); }).join();
+    EXPECT_TRUE(waitUntil([&] { return isBlue(compositeCentre(surface)); }));
+    EXPECT_EQ(model.state().activeDeck(), redDeck); // the main thread has not taken it over
+
+    model.triggerNote(61);
+    EXPECT_NE(model.state().activeDeck(), redDeck);
+    for (int picture = 0; picture < 5; ++picture)
+        EXPECT_TRUE(isBlue(compositeCentre(surface))) << "picture " << picture;
 }
