@@ -28,7 +28,8 @@ struct ShowWithClip {
     explicit ShowWithClip(const Settings& startingSettings = {})
         : app(stored(settings.store, startingSettings)) {
         app.showMainWindow();
-        ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
+        EXPECT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }))
+            << "the main window never wired the managers";
         model().editor().addVideoSongs(
             QUrl::fromLocalFile(clips.make(ClipMaker::Spec().seconds(2))), clipNote, true);
         song = model().setlist().songs().last();
