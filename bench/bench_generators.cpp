@@ -8,6 +8,7 @@
 #include "sources/GenerativeTextureSource.h"
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
+#include "support/BenchPassthrough.h"
 #include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
@@ -16,25 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
 
-const QSize fullHd(1920, 1080);
-
-// The effect pass with every effect off over a still 1080p picture, into a 1080p drawable.
-struct PassthroughPass : BenchDeck {
-    PassthroughPass()
-        : BenchDeck(StillTextureSource::picture(StillTextureSource::testPattern(fullHd),
-                                                VideoFrameLayout::Nv12),
-                    fullHd) {}
-};
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+const QSize fullHd = benchFullHd;
+using Clock = BenchClock;
 
 void BM_GeneratorFrame(benchmark::State& state) {
     auto* gl = gpu().gl;

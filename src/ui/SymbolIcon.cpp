@@ -18,6 +18,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
+        {QStringLiteral("camera"), QStringLiteral("camera-web")},
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
         {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down")},
@@ -36,6 +37,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
         {QStringLiteral("film"), QStringLiteral("video-x-generic")},
         {QStringLiteral("folder"), QStringLiteral("document-open")},
+        {QStringLiteral("gearshape"), QStringLiteral("configure")},
         {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-media-playlist")},
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
@@ -46,6 +48,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.rectangle"), QStringLiteral("media-playback-playing")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
+        {QStringLiteral("plus.circle"), QStringLiteral("list-add")},
         {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
@@ -60,6 +63,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("trash"), QStringLiteral("edit-delete")},
         {QStringLiteral("wand.and.stars"), QStringLiteral("tools-wizard")},
         {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close")},
     };
     return symbols;
 }
