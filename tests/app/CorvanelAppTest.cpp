@@ -28,6 +28,7 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
+    QStringLiteral("OverlayManager"),
     QStringLiteral("SleepManager"),
     QStringLiteral("MidiManager"),
     QStringLiteral("VideoPlayerModel"),
