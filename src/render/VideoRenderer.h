@@ -48,6 +48,9 @@ public:
     void setOverlayProvider(std::shared_ptr<OverlayCompositeProvider> provider) {
         overlayProvider_ = std::move(provider);
     }
+    std::shared_ptr<OverlayCompositeProvider> overlayProvider() const {
+        return overlayProvider_.load();
+    }
     // False: draw nothing.
     void setIsVisible(bool isVisible) { isVisible_ = isVisible; }
     bool isVisible() const { return isVisible_; }
