@@ -163,7 +163,7 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
     const auto& shared = SharedRenderObjects::instance();
     // First: the overlay passes run their own programs and bindings.
     std::optional<GLuint> overlay;
-    if (const auto provider = overlayProvider_.load())
+    if (const auto provider = overlayProvider())
         overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());

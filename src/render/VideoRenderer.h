@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class EffectManager;
 class OverlayCompositeProvider;
@@ -46,10 +47,12 @@ public:
     std::shared_ptr<TextureSource> textureSource() const { return source_.load(); }
     void setEffectManager(std::weak_ptr<EffectManager> manager) { effectManager_ = manager; }
     void setOverlayProvider(std::shared_ptr<OverlayCompositeProvider> provider) {
+        std::lock_guard lock(overlayMutex_);
         overlayProvider_ = std::move(provider);
     }
     std::shared_ptr<OverlayCompositeProvider> overlayProvider() const {
-        return overlayProvider_.load();
+        std::lock_guard lock(overlayMutex_);
+        return overlayProvider_;
     }
     // False: draw nothing.
     void setIsVisible(bool isVisible) { isVisible_ = isVisible; }
@@ -89,7 +92,9 @@ private:
     InFlightFrames inFlight_;
     std::atomic<std::shared_ptr<TextureSource>> source_;
     std::atomic<std::weak_ptr<EffectManager>> effectManager_;
-    std::atomic<std::shared_ptr<OverlayCompositeProvider>> overlayProvider_;
+    // Handed over with every update of the deck and read by each frame: under a lock of its own.
+    mutable std::mutex overlayMutex_;
+    std::shared_ptr<OverlayCompositeProvider> overlayProvider_;
     std::atomic<bool> isVisible_{true};
     std::atomic<bool> usesCachedFramesOnly_{false};
     double targetPresentationTime_ = 0;

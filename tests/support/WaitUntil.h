@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// Runs the main thread's events until the condition holds or the time is up (generous by
-// default); true when it holds.
+// Runs the main thread's events, and deletes what was given to deleteLater(), until the condition
+// holds or the time is up (generous by default); true when it holds.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 15000);
 
 // Waits (as waitUntil, an optional timeout in milliseconds last) until `actual == expected`,
