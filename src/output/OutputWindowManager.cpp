@@ -29,6 +29,8 @@ OutputWindowManager::OutputWindowManager(UserDefaults& defaults,
 
 OutputWindowManager::~OutputWindowManager() {
     delete persistentWindow_;
+    for (const QPointer<QWidget>& window : closingWindows_)
+        delete window;
 }
 
 OutputView* OutputWindowManager::outputView() const {
@@ -139,6 +141,8 @@ void OutputWindowManager::stopOutput() {
             outputView_->decks()->surface().shutdown();
         persistentWindow_->close();
         persistentWindow_->deleteLater();
+        closingWindows_.removeAll(nullptr);
+        closingWindows_.append(persistentWindow_);
     }
     persistentWindow_ = nullptr;
     outputView_ = nullptr;

@@ -114,6 +114,9 @@ private:
     UserDefaults& defaults_;
     std::unique_ptr<DisplayList> displays_;
     QPointer<QWidget> persistentWindow_;
+    // Closed windows waiting for their deferred delete; they must not outlive the manager (their
+    // views read the video player model, which goes after it).
+    QList<QPointer<QWidget>> closingWindows_;
     QPointer<OutputView> outputView_;
     bool isOutputVisible_ = false;
     bool isSyphonOnly_ = false;

@@ -22,7 +22,7 @@ struct OutputFixture {
         windowManager = std::make_unique<OutputWindowManager>(defaults, std::move(list));
     }
     ~OutputFixture() {
-        if (windowManager->isOutputVisible())
+        if (windowManager && windowManager->isOutputVisible())
             toggle();
     }
 

@@ -88,6 +88,19 @@ TEST(OutputWindowManagerTest, StopOutputClearsBothFlagsAndStopsSharing) {
     EXPECT_TRUE(output.windowManager->isGeometryEditing());
 }
 
+TEST(OutputWindowManagerTest, AClosedWindowNeverOutlivesTheManager) {
+    // A stopped output's window is deleted later; its view reads the video player model, which
+    // goes right after the manager: the manager takes the window with it.
+    OutputFixture output(1);
+    output.toggle();
+    QPointer<QWidget> window = output.windowManager->persistentWindow();
+    ASSERT_TRUE(window);
+    output.toggle();
+    ASSERT_TRUE(window) << "not deleted yet: no event loop has run";
+    output.windowManager.reset();
+    EXPECT_FALSE(window);
+}
+
 TEST(OutputWindowManagerTest, LosingTheOutputDisplayStopsTheOutput) {
     OutputFixture output(3);
     output.toggle(); // on the second display
