@@ -13,6 +13,7 @@ SimplePlayerView::SimplePlayerView(const Description& description, const Clock& 
                               "OpenGL view");
     } else {
         renderer_->setEffectManager(description.effectManager);
+        renderer_->setOverlayProvider(description.overlayManager);
         renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
     }
     const int preferredFPS =
@@ -29,8 +30,6 @@ void SimplePlayerView::update(const Description& description) {
             renderer_->setTextureSource(description.textureSource);
         renderer_->setIsVisible(description.isVisible);
         renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
-        // The overlays may be linked after the deck was made.
-        renderer_->setOverlayProvider(description.overlayManager);
     }
     {
         std::lock_guard lock(opacityMutex_);
