@@ -34,14 +34,21 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("OverlayManager"),       QStringLiteral("SleepManager"),
-    QStringLiteral("MidiManager"),          QStringLiteral("VideoPlayerModel"),
-    QStringLiteral("OutputWindowManager"),  QStringLiteral("EffectManager"),
-    QStringLiteral("ChoreographyEngine"),   QStringLiteral("SyphonOutputManager"),
-    QStringLiteral("MidiEffectEngine"),     QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),     QStringLiteral("SongEditorWindowManager"),
-    QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
-    QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
+    QStringLiteral("SleepManager"),
+    QStringLiteral("MidiManager"),
+    QStringLiteral("VideoPlayerModel"),
+    QStringLiteral("OutputWindowManager"),
+    QStringLiteral("EffectManager"),
+    QStringLiteral("ChoreographyEngine"),
+    QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("MidiEffectEngine"),
+    QStringLiteral("TriggerRouter"),
+    QStringLiteral("OscTriggerSource"),
+    QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("CustomShaderManager"),
+    QStringLiteral("ISFShaderManager"),
+    QStringLiteral("AudioReactiveEngine"),
+    QStringLiteral("HealthServer"),
     QStringLiteral("ProjectBundleManager"),
 };
 
