@@ -20,6 +20,8 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
+#include "render/PlayerStackView.h"
+#include "render/PlayerSurface.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
 #include "services/HealthServer.h"
@@ -77,6 +79,14 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
 }
 
 CorvanelApp::~CorvanelApp() {
+    // Every render thread stops before any window goes, as when the program quits: a window's
+    // teardown must find no other surface still drawing.
+    if (mainWindow_)
+        for (PlayerStackView* view : mainWindow_->findChildren<PlayerStackView*>())
+            view->surface().shutdown();
+    if (QWidget* output = windowManager_->persistentWindow())
+        for (PlayerStackView* view : output->findChildren<PlayerStackView*>())
+            view->surface().shutdown();
     // The windows observe the managers: they go first.
     delete mainWindow_;
     settingsWindow_.reset();
