@@ -34,6 +34,7 @@ UdpReceiver::UdpReceiver(std::uint16_t port) {
 
 UdpReceiver::~UdpReceiver() {
     if (thread_.joinable()) {
+        isStopping_ = true;
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
         thread_.join();
@@ -110,10 +111,11 @@ void UdpReceiver::run() {
     }
 }
 
-// Reads until the socket is empty: one wake-up takes a whole burst.
+// Reads until the socket is empty: one wake-up takes a whole burst. A stop ends it even while
+// datagrams keep coming.
 void UdpReceiver::drain(std::vector<std::uint8_t>& buffer) {
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(std::uint32_t))];
-    for (;;) {
+    while (!isStopping_) {
         iovec part{buffer.data(), buffer.size()};
         msghdr message{};
         message.msg_iov = &part;

@@ -53,6 +53,9 @@ private:
     void noteDropCount(std::uint32_t kernelCount);
 
     int socket_ = -1;
+    // Set before the wake-up of a stop: a drain under a flood that never empties the socket
+    // gives way to it.
+    std::atomic<bool> isStopping_{false};
     int wakeFd_ = -1;
     QString errorText_;
     int grantedBufferBytes_ = 0;
