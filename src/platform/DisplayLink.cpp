@@ -31,6 +31,10 @@ DisplayLink::~DisplayLink() {
     }
     wake_.notify_all();
     thread_->wait();
+    // The thread's last step released the lock; taking it once more orders everything the thread
+    // did before the members go, in a way the thread sanitizer sees (QThread's wait is invisible
+    // to it).
+    std::lock_guard lock(mutex_);
     delete thread_;
 }
 
