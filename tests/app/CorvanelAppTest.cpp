@@ -34,21 +34,14 @@ namespace {
 
 // The managers, in the order in which the application creates them.
 const QStringList creationOrder = {
-    QStringLiteral("SleepManager"),
-    QStringLiteral("MidiManager"),
-    QStringLiteral("VideoPlayerModel"),
-    QStringLiteral("OutputWindowManager"),
-    QStringLiteral("EffectManager"),
-    QStringLiteral("ChoreographyEngine"),
-    QStringLiteral("SyphonOutputManager"),
-    QStringLiteral("MidiEffectEngine"),
-    QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),
-    QStringLiteral("SongEditorWindowManager"),
-    QStringLiteral("CustomShaderManager"),
-    QStringLiteral("ISFShaderManager"),
-    QStringLiteral("AudioReactiveEngine"),
-    QStringLiteral("HealthServer"),
+    QStringLiteral("OverlayManager"),       QStringLiteral("SleepManager"),
+    QStringLiteral("MidiManager"),          QStringLiteral("VideoPlayerModel"),
+    QStringLiteral("OutputWindowManager"),  QStringLiteral("EffectManager"),
+    QStringLiteral("ChoreographyEngine"),   QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("MidiEffectEngine"),     QStringLiteral("TriggerRouter"),
+    QStringLiteral("OscTriggerSource"),     QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
+    QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
     QStringLiteral("ProjectBundleManager"),
 };
 
