@@ -16,6 +16,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
 #include "platform/QtAudioInputCapture.h"
+#include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
@@ -31,6 +32,7 @@
 #include "sidebar/SidebarView.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
+#include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
@@ -104,6 +106,7 @@ void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... argument
 // Each manager's constructor sets its defaults, reads its own settings and starts what needs no
 // other manager; the links between them come later, in startUpWiring().
 void CorvanelApp::createManagers() {
+    create(overlayManager_, store_, std::make_unique<QtCameraBackend>());
     create(sleepManager_);
     create(midiManager_, store_);
     create(videoModel_, store_);
@@ -194,6 +197,8 @@ void CorvanelApp::startUpWiring() {
                               syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get(),
                               audioReactiveEngine_.get()});
     healthServer_->startIfEnabled();
+    overlayManager_->setEffectManager(effectManager_);
+    videoModel_->setOverlayManager(overlayManager_);
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 

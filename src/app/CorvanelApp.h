@@ -23,6 +23,7 @@ class MidiEffectEngine;
 class MidiManager;
 class MidiTriggerSource;
 class OscTriggerSource;
+class OverlayManager;
 class OutputWindowManager;
 class PlaybackRemoteControl;
 class ProjectBundleManager;
@@ -95,6 +96,7 @@ private:
     UserDefaults& store_;
     // The managers, in the order of their creation (they are destroyed in reverse). Render
     // threads may hold some of them for a moment; the last release is on the main thread.
+    std::shared_ptr<OverlayManager> overlayManager_;
     std::shared_ptr<SleepManager> sleepManager_;
     std::shared_ptr<MidiManager> midiManager_;
     std::shared_ptr<VideoPlayerModel> videoModel_;

@@ -3,6 +3,7 @@
 #include "output/OutputDeckRules.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/PlayerSurface.h"
+#include "sources/OverlayManager.h"
 
 PlaybackDeckFeed::PlaybackDeckFeed(VideoPlayerModel& videoModel, Look look, QObject* parent)
     : QObject(parent), videoModel_(videoModel), look_(std::move(look)) {
@@ -41,6 +42,7 @@ std::vector<SimplePlayerView::Description> PlaybackDeckFeed::descriptions() cons
         SimplePlayerView::Description description;
         description.textureSource = videoModel_.decks().textureSource(deck);
         description.effectManager = look_.effectManager;
+        description.overlayManager = videoModel_.overlayManager();
         description.isActive = rules.isActive && isShown_;
         description.isPreview = look_.isPreview;
         description.isVisible = rules.isVisible;

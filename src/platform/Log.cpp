@@ -12,5 +12,7 @@ Q_LOGGING_CATEGORY(network, "com.corvanel.app.network")
 Q_LOGGING_CATEGORY(general, "com.corvanel.app.general")
 // Off until asked for: it writes a line for every trigger, some of them on the MIDI input thread.
 Q_LOGGING_CATEGORY(latency, "com.corvanel.app.latency", QtInfoMsg)
+Q_LOGGING_CATEGORY(cameraCapture, "com.corvanel.CameraCapture")
+Q_LOGGING_CATEGORY(cameraPreview, "com.corvanel.CameraPreviewRenderer")
 
 } // namespace Log

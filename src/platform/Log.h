@@ -16,5 +16,9 @@ const QLoggingCategory& general();
 // At debug level, off unless turned on with "com.corvanel.app.latency.debug=true": how long
 // after its arrival a trigger reached each step on its way to the picture, in milliseconds.
 const QLoggingCategory& latency();
+// The camera's own loggers, "com.corvanel.CameraCapture" and
+// "com.corvanel.CameraPreviewRenderer".
+const QLoggingCategory& cameraCapture();
+const QLoggingCategory& cameraPreview();
 
 } // namespace Log

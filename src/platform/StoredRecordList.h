@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,33 @@ public:
             keepUnreadable(*stored);
             throw;
         }
+    }
+
+    // The stored records that can be read, in their order; none when nothing is stored. Each
+    // element at fault is skipped (a value that is not an array gives no records) with a note
+    // in *faults; when anything was skipped, the stored value is first copied to
+    // unreadableKey(), so that the next save cannot lose it.
+    template <class Record> std::optional<QList<Record>> loadReadable(QStringList* faults) const {
+        const std::optional<QJsonValue> stored = storedValue();
+        if (!stored)
+            return std::nullopt;
+        QList<Record> records;
+        if (!stored->isArray()) {
+            faults->append(QStringLiteral("the stored value is not an array"));
+        } else {
+            const QJsonArray array = stored->toArray();
+            for (qsizetype i = 0; i < array.size(); ++i) {
+                try {
+                    records.append(
+                        Record::fromJson(JsonReader(array.at(i), QStringLiteral("[%1]").arg(i))));
+                } catch (const DecodingError& error) {
+                    faults->append(error.message());
+                }
+            }
+        }
+        if (!faults->isEmpty())
+            keepUnreadable(*stored);
+        return records;
     }
 
     // Stores the records in place of the stored value. A record without a JSON form (a number

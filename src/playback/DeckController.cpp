@@ -26,6 +26,7 @@
 #include "sources/GenerativeTextureSource.h"
 #include "sources/ISFShaderManager.h"
 #include "sources/ISFTextureSource.h"
+#include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
 
 #include <QFileInfo>
@@ -110,8 +111,7 @@ Song DeckController::beginPlay(const Song& song) {
     }
     parts_.state.setIsStopping(false);
     cancelPendingStop();
-    if (parts_.links.choreographyEngine)
-        parts_.links.choreographyEngine->stopChoreography();
+    stopChoreography();
     parts_.playbackClock.stop();
     Song playing = song;
     if (const Song* entry = parts_.setlist.song(song.id))
@@ -280,11 +280,30 @@ void DeckController::finishPlay(const Song& song) {
     if (hasEvents && effects) {
         if (parts_.links.choreographyEngine)
             parts_.links.choreographyEngine->startChoreography(song.choreography, *effects);
+        keepCameraForChoreography(*song.choreography);
     } else if (song.effectState && effects) {
         effects->restoreSnapshot(*song.effectState);
     }
     parts_.playbackClock.start();
     parts_.arming.armNextAfter(song.id);
+}
+
+void DeckController::stopChoreography() {
+    if (parts_.links.choreographyEngine)
+        parts_.links.choreographyEngine->stopChoreography();
+    if (parts_.links.overlayManager)
+        parts_.links.overlayManager->setKeepCameraAlive(false);
+}
+
+void DeckController::keepCameraForChoreography(const Choreography& choreography) {
+    OverlayManager* overlays = parts_.links.overlayManager.get();
+    const bool usesCamera = std::any_of(
+        choreography.events.cbegin(), choreography.events.cend(),
+        [](const ChoreographyEvent& event) { return event.effectID == QStringLiteral("camera"); });
+    if (!overlays || !usesCamera)
+        return;
+    overlays->startCamera();
+    overlays->setKeepCameraAlive(true);
 }
 
 void DeckController::setDeckMapping(ActiveDeck deck, const QUuid& songID) {

@@ -27,6 +27,7 @@ class StageState;
 class StandbyDeck;
 class TextureSource;
 class VideoAccess;
+struct Choreography;
 struct PlaybackLinks;
 struct Song;
 
@@ -83,6 +84,11 @@ public:
 private:
     friend class VideoPlayerModelTestAccess; // tests drive the stop fade's timers by hand
 
+    // Ends the running choreography, and with it the camera's keep-alive.
+    void stopChoreography();
+    // A choreography with camera events starts the camera and keeps it running while it plays,
+    // so the camera shows at once when an event switches its effect on.
+    void keepCameraForChoreography(const Choreography& choreography);
     // A trigger during a stop fade ends the fade and starts from stopped decks.
     void abortStopFade(int note);
     Song beginPlay(const Song& song);

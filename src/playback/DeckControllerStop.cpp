@@ -27,8 +27,7 @@ void DeckController::stopPlayback() {
     const std::optional<QUuid> stoppedSongID =
         state.currentSong() ? std::optional<QUuid>(state.currentSong()->id) : std::nullopt;
     cancelPendingStop();
-    if (parts_.links.choreographyEngine)
-        parts_.links.choreographyEngine->stopChoreography();
+    stopChoreography();
     parts_.playbackClock.stop();
     // A prerolled song that the fast path started but the main thread never took over stops
     // being counted as started.
@@ -108,8 +107,7 @@ void DeckController::resetPlayers() {
     decks.playerB()->pause();
     parts_.state.setIsPlaying(false);
     parts_.state.setIsStopping(false);
-    if (parts_.links.choreographyEngine)
-        parts_.links.choreographyEngine->stopChoreography();
+    stopChoreography();
     parts_.playbackClock.stop();
     for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B}) {
         if (const auto previous = decks.replaceMapping(deck, std::nullopt))

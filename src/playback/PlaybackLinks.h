@@ -11,6 +11,7 @@ class CustomShaderManager;
 class ISFShaderManager;
 class EffectManager;
 class MidiEffectEngine;
+class OverlayManager;
 class TriggerRouter;
 
 // The managers playback works with, set when the application wires its managers. Each may be
@@ -29,4 +30,7 @@ struct PlaybackLinks {
     QPointer<CustomShaderManager> customShaderManager;
     // The ISF shader library, by shader name.
     QPointer<ISFShaderManager> isfShaderManager;
+    // The overlays of every view of the decks: the camera that choreographies keep running and
+    // the audio levels of the particles go here.
+    std::shared_ptr<OverlayManager> overlayManager;
 };

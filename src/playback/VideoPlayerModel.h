@@ -113,6 +113,10 @@ public:
     // The fast path follows what the MIDI effect engine and MIDI learn would take first.
     void setMidiEffectEngine(MidiEffectEngine* engine);
     void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
+    const std::shared_ptr<OverlayManager>& overlayManager() const { return links_.overlayManager; }
+    void setOverlayManager(std::shared_ptr<OverlayManager> manager) {
+        links_.overlayManager = std::move(manager);
+    }
     AudioMappingList* audioMappings() const { return links_.audioMappings; }
     void setAudioMappings(AudioMappingList* mappings) { links_.audioMappings = mappings; }
     void setTriggerRouter(TriggerRouter* router);

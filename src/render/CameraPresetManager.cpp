@@ -9,15 +9,16 @@ CameraPresetManager::CameraPresetManager(QString storageKey, UserDefaults& store
 }
 
 void CameraPresetManager::loadPresets() {
-    try {
-        if (auto presets = storedPresets_.load<CameraPreset>())
-            setUserPresets(std::move(*presets));
-    } catch (const DecodingError& error) {
+    QStringList faults;
+    if (auto presets = storedPresets_.loadReadable<CameraPreset>(&faults))
+        setUserPresets(std::move(*presets));
+    if (!faults.isEmpty())
         qCWarning(Log::effects()).noquote()
             << QStringLiteral("[CameraPresetManager] The camera presets stored under \"%1\" "
-                              "cannot be read (%2); they are kept under \"%3\"")
-                   .arg(storedPresets_.key(), error.message(), storedPresets_.unreadableKey());
-    }
+                              "cannot all be read (%2); the readable ones are kept, the stored "
+                              "list as it was is kept under \"%3\"")
+                   .arg(storedPresets_.key(), faults.join(QStringLiteral("; ")),
+                        storedPresets_.unreadableKey());
 }
 
 void CameraPresetManager::savePresets() {

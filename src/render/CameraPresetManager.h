@@ -14,9 +14,9 @@ class UserDefaults;
 // The user's own camera presets (the built-in ones are CameraPreset::builtInPresets()), kept as
 // one JSON array in the settings store under the storage key. Main thread only.
 //
-// A stored value that cannot be read leaves the list empty, as if nothing were stored; its
-// content is first copied to "<storage key>.unreadable", so that the next save, which replaces
-// the stored list, loses nothing.
+// Stored presets are read one by one: one that cannot be read is skipped and the others are
+// kept. When any is skipped, the stored value is first copied to "<storage key>.unreadable", so
+// that the next save, which replaces the stored list, loses nothing.
 class CameraPresetManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<CameraPreset> userPresets READ userPresets NOTIFY willChange)
@@ -28,8 +28,8 @@ public:
     const QList<CameraPreset>& userPresets() const { return userPresets_; }
     const QString& storageKey() const { return storedPresets_.key(); }
 
-    // Replaces the list with the stored one when there is one that reads as a whole; otherwise
-    // the list stays as it is.
+    // Replaces the list with the readable presets of the stored list when one is stored;
+    // otherwise the list stays as it is.
     void loadPresets();
     // Stores the list under the storage key, replacing what was there.
     void savePresets();

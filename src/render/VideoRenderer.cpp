@@ -161,6 +161,10 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
                            const TextureFrame& frame,
                            const std::shared_ptr<EffectManager>& manager) {
     const auto& shared = SharedRenderObjects::instance();
+    // First: the overlay passes run their own programs and bindings.
+    std::optional<GLuint> overlay;
+    if (const auto provider = overlayProvider())
+        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());
     gl_->glDisable(GL_BLEND);
@@ -181,9 +185,6 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
         gl_->glActiveTexture(GL_TEXTURE1);
         gl_->glBindTexture(GL_TEXTURE_2D, frame.chromaTexture);
     }
-    std::optional<GLuint> overlay;
-    if (const auto provider = overlayProvider())
-        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
     gl_->glActiveTexture(GL_TEXTURE2);
     gl_->glBindTexture(GL_TEXTURE_2D, overlay.value_or(shared.fallbackOverlayTexture()));
     gl_->glActiveTexture(GL_TEXTURE0);

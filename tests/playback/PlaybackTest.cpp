@@ -1,5 +1,8 @@
 #include "PlaybackFixture.h"
 
+#include "platform/CameraCapture.h"
+#include "sources/OverlayManager.h"
+#include "support/FakeCameraBackend.h"
 #include "triggers/MidiEffectEngine.h"
 
 #include <QDir>
@@ -10,14 +13,18 @@ namespace {
 
 using PlaybackTest = PlaybackFixture;
 
-Choreography colorWashFor(double seconds) {
+Choreography eventFor(const QString& effectID, double seconds) {
     ChoreographyEvent event;
-    event.effectID = QStringLiteral("colorWash");
+    event.effectID = effectID;
     event.startTime = 0;
     event.duration = seconds;
     Choreography choreography;
     choreography.events = {event};
     return choreography;
+}
+
+Choreography colorWashFor(double seconds) {
+    return eventFor(QStringLiteral("colorWash"), seconds);
 }
 
 } // namespace
@@ -222,4 +229,32 @@ TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
     model().playbackClock().tick();
     EXPECT_EQ(wasMidiOverlaySetWhenTheChoreographyWrote, false);
     EXPECT_NE(effects.midiOverlay(), MidiEffectOverlay::zero());
+}
+
+TEST_F(PlaybackTest, AChoreographyWithCameraEventsKeepsTheCameraRunningWhileItPlays) {
+    auto backend = std::make_unique<FakeCameraBackend>();
+    backend->devices = {{QStringLiteral("cam-0"), QStringLiteral("Camera")}};
+    const auto overlays = std::make_shared<OverlayManager>(defaults, std::move(backend));
+    model().setOverlayManager(overlays);
+    Song withCamera = addClip(60);
+    withCamera.choreography = eventFor(QStringLiteral("camera"), 30);
+    setSong(withCamera);
+    Song withoutCamera = addClip(61);
+    withoutCamera.choreography = colorWashFor(30);
+    setSong(withoutCamera);
+
+    model().triggerNote(61);
+    EXPECT_FALSE(overlays->keepCameraAlive());
+    EXPECT_FALSE(overlays->ensureCameraCapture().isStarting());
+
+    model().triggerNote(60);
+    EXPECT_TRUE(overlays->keepCameraAlive());
+    EXPECT_TRUE(waitUntil([&] { return overlays->ensureCameraCapture().isRunning(); }));
+    model().stopPlayback();
+    EXPECT_FALSE(overlays->keepCameraAlive());
+
+    model().triggerNote(60);
+    EXPECT_TRUE(overlays->keepCameraAlive());
+    model().triggerNote(61);
+    EXPECT_FALSE(overlays->keepCameraAlive()) << "the next song's start ends the choreography";
 }

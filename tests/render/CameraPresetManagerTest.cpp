@@ -129,7 +129,7 @@ TEST_F(CameraPresetManagerTest, ReadsPresetsWrittenByHandWithExtraKeysAndLowerCa
     EXPECT_EQ(manager.userPresets().front().mode, 0.66f);
 }
 
-TEST_F(CameraPresetManagerHostileInput, AnUnreadableListLoadsNothingAndIsKeptAside) {
+TEST_F(CameraPresetManagerHostileInput, UnreadablePresetsAreSkippedAndTheListIsKeptAside) {
     const auto without = [](const char* field) {
         QJsonObject preset = validPreset();
         preset.remove(QLatin1String(field));
@@ -140,34 +140,42 @@ TEST_F(CameraPresetManagerHostileInput, AnUnreadableListLoadsNothingAndIsKeptAsi
         preset[QLatin1String(field)] = value;
         return preset;
     };
-    const QJsonValue cases[] = {
-        QJsonArray{validPreset(), without("flipHorizontal")},
-        QJsonArray{without("id")},
-        QJsonArray{with("id", "not a uuid")},
-        QJsonArray{with("id", "{6B1E5C2A-3D4F-4A5B-8C9D-0E1F2A3B4C5D}")},
-        QJsonArray{with("id", 42)},
-        QJsonArray{with("name", QJsonValue::Null)},
-        QJsonArray{with("mode", "0.5")},
-        QJsonArray{with("opacity", QJsonArray{1})},
-        QJsonArray{validPreset(), "a string"},
-        QJsonObject{{"presets", QJsonArray{validPreset()}}},
-        QJsonValue("[]"),
-        QJsonValue(3),
+    struct Case {
+        QJsonValue stored;
+        int readable;
     };
-    for (const QJsonValue& stored : cases) {
+    const Case cases[] = {
+        {QJsonArray{validPreset(), without("flipHorizontal")}, 1},
+        {QJsonArray{without("id"), validPreset()}, 1},
+        {QJsonArray{with("id", "not a uuid")}, 0},
+        {QJsonArray{with("id", "{6B1E5C2A-3D4F-4A5B-8C9D-0E1F2A3B4C5D}")}, 0},
+        {QJsonArray{with("id", 42)}, 0},
+        {QJsonArray{with("name", QJsonValue::Null)}, 0},
+        {QJsonArray{with("mode", "0.5")}, 0},
+        {QJsonArray{with("opacity", QJsonArray{1})}, 0},
+        {QJsonArray{validPreset(), "a string"}, 1},
+        {QJsonObject{{"presets", QJsonArray{validPreset()}}}, 0},
+        {QJsonValue("[]"), 0},
+        {QJsonValue(3), 0},
+    };
+    for (const auto& [stored, readable] : cases) {
         SCOPED_TRACE(QJsonDocument(QJsonArray{stored}).toJson(QJsonDocument::Compact).data());
         store.remove(key + ".unreadable");
         store.setJson(key, stored);
         LogCapture log;
         CameraPresetManager manager(key, store);
-        EXPECT_TRUE(manager.userPresets().isEmpty());
+        EXPECT_EQ(manager.userPresets().size(), readable);
+        if (readable) {
+            EXPECT_EQ(manager.userPresets().front().name, validPreset()["name"].toString());
+        }
         EXPECT_EQ(store.jsonValue(key), stored); // loading changes nothing stored
         EXPECT_EQ(store.jsonValue(key + ".unreadable"), stored);
         EXPECT_EQ(log.count("[CameraPresetManager] The camera presets stored under"), 1);
 
-        // Saving replaces the unreadable list; the copy aside stays.
+        // Saving replaces the stored list with the readable presets and the new one; the copy
+        // aside stays.
         manager.addPreset("Fresh", *camera);
-        EXPECT_EQ(store.jsonValue(key)->toArray().size(), 1);
+        EXPECT_EQ(store.jsonValue(key)->toArray().size(), readable + 1);
         EXPECT_EQ(store.jsonValue(key + ".unreadable"), stored);
     }
 }
