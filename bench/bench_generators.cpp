@@ -16,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
 
 const QSize fullHd = PassthroughPass::size;

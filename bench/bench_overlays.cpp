@@ -10,31 +10,19 @@
 #include "sources/OverlayTextureSource.h"
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
+#include "support/PassthroughPass.h"
 #include "support/StillTextureSource.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
 
-const QSize fullHd(1920, 1080);
-
-struct PassthroughPass : BenchDeck {
-    PassthroughPass()
-        : BenchDeck(StillTextureSource::picture(StillTextureSource::testPattern(fullHd),
-                                                VideoFrameLayout::Nv12),
-                    fullHd) {}
-};
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+const QSize fullHd = PassthroughPass::size;
+using Clock = BenchClock;
 
 // Times `overlay` and the passthrough pass by turns; the counters say both and their ratio.
 void measureBesidePassthrough(benchmark::State& state, const std::function<void()>& overlay) {

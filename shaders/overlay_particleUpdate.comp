@@ -59,7 +59,7 @@ Particle born(uint index) {
     p.maxLife = 2.0 + 4.0 * r3;
     p.life = p.maxLife;
     p.seed = random01(base + 9.7);
-    p.size = 0.5 + r2;
+    p.size = 0.5 + random01(base + 7.7);
     p.color = vec4(particleColor(p.seed), 1.0);
     return p;
 }

@@ -1,7 +1,10 @@
 #include "effects-ui/EffectRackView.h"
 
+#include "effects-ui/CameraConfigView.h"
 #include "effects-ui/EffectCategorySection.h"
+#include "effects-ui/EffectRow.h"
 #include "render/EffectManager.h"
+#include "sources/OverlayManager.h"
 
 #include <QVBoxLayout>
 
@@ -38,6 +41,22 @@ EffectRackView::EffectRackView(EffectManager& manager, const Clock& clock, QWidg
 void EffectRackView::setAutomatedEffectIDs(const QSet<QString>& effectIDs) {
     automatedEffectIDs_ = effectIDs;
     showDrivers();
+}
+
+void EffectRackView::setCameraSheet(OverlayManagerLookup lookup, UserDefaults& store) {
+    const auto openSheet = [this, lookup = std::move(lookup), &store] {
+        const std::shared_ptr<OverlayManager> overlays = lookup();
+        if (!overlays)
+            return;
+        auto* sheet = new CameraConfigView(manager_.camera(), manager_.cameraPresetManager(),
+                                           overlays->ensureCameraCapture(), store, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    };
+    for (EffectCategorySection* section : sections_)
+        for (const auto& [effectID, row] : section->rows())
+            if (effectID == QStringLiteral("camera"))
+                row->setSettingsHandler(openSheet);
 }
 
 void EffectRackView::showDrivers() {

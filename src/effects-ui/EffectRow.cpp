@@ -59,6 +59,19 @@ EffectRow::EffectRow(std::shared_ptr<VideoEffect> effect, const Clock& clock, QW
     showSwitch();
 }
 
+void EffectRow::setSettingsHandler(std::function<void()> openSettings) {
+    if (!settings_) {
+        settings_ = new QToolButton(this);
+        settings_->setAutoRaise(true);
+        settings_->setToolTip(tr("Settings"));
+        SymbolIcon::apply(*settings_, QStringLiteral("gearshape"));
+        auto* header = static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout());
+        header->insertWidget(header->indexOf(reset_), settings_);
+    }
+    disconnect(settings_, &QToolButton::clicked, nullptr, nullptr);
+    connect(settings_, &QToolButton::clicked, this, std::move(openSettings));
+}
+
 void EffectRow::setDrivers(bool isMidiActive, bool isAutomated) {
     const QString text = EffectRowTexts::badgeText(isMidiActive, isAutomated);
     const QColor color = EffectRowTexts::badgeColor(isMidiActive);

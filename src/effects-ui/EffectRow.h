@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -27,6 +28,9 @@ public:
     QCheckBox* toggle() const { return toggle_; }
     QLabel* badge() const { return badge_; }
     QToolButton* resetButton() const { return reset_; }
+    // Shows a gear beside the reset button that opens the effect's settings.
+    void setSettingsHandler(std::function<void()> openSettings);
+    QToolButton* settingsButton() const { return settings_; }
     QList<EffectParameterRow*> parameterRows() const;
 
 protected:
@@ -43,6 +47,7 @@ private:
     QCheckBox* toggle_;
     QLabel* badge_;
     QToolButton* reset_;
+    QToolButton* settings_ = nullptr;
     QWidget* parameters_;
     QVBoxLayout* parametersLayout_;
     bool isHovered_ = false;

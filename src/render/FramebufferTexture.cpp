@@ -1,6 +1,7 @@
 #include "render/FramebufferTexture.h"
 
 #include "platform/GpuGarbage.h"
+#include "render/RgbaTexture.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -16,14 +17,7 @@ bool FramebufferTexture::resize(QOpenGLFunctions_4_3_Core* gl, QSize size) {
         gl->glDeleteTextures(1, &texture_);
     if (!framebuffer_)
         gl->glGenFramebuffers(1, &framebuffer_);
-    gl->glGenTextures(1, &texture_);
-    gl->glBindTexture(GL_TEXTURE_2D, texture_);
-    gl->glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    texture_ = RgbaTexture::make(gl, size);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     size_ = size;

@@ -13,7 +13,6 @@ SimplePlayerView::SimplePlayerView(const Description& description, const Clock& 
                               "OpenGL view");
     } else {
         renderer_->setEffectManager(description.effectManager);
-        renderer_->setOverlayProvider(description.overlayManager);
         renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
     }
     const int preferredFPS =
@@ -30,6 +29,8 @@ void SimplePlayerView::update(const Description& description) {
             renderer_->setTextureSource(description.textureSource);
         renderer_->setIsVisible(description.isVisible);
         renderer_->setUsesCachedFramesOnly(description.usesCachedFramesOnly);
+        // The overlays may be linked after the deck was made.
+        renderer_->setOverlayProvider(description.overlayManager);
     }
     {
         std::lock_guard lock(opacityMutex_);

@@ -88,8 +88,12 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->addWidget(setlistCard());
     layout->addWidget(accessBanner());
     fxRack_ = new FxRackDisclosure(managers.defaults, column);
-    if (EffectManager* effects = videoModel_.effectManager())
-        fxRack_->setContent(new EffectRackView(*effects, HostClock::shared()));
+    if (EffectManager* effects = videoModel_.effectManager()) {
+        auto* rack = new EffectRackView(*effects, HostClock::shared());
+        rack->setCameraSheet([model = &videoModel_] { return model->overlayManager(); },
+                             managers.defaults);
+        fxRack_->setContent(rack);
+    }
     layout->addWidget(fxRack_);
     layout->addStretch(1);
     layout->addSpacing(20);

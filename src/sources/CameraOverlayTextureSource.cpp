@@ -4,6 +4,7 @@
 #include "platform/GpuGarbage.h"
 #include "platform/Log.h"
 #include "platform/ShaderProgram.h"
+#include "render/RgbaTexture.h"
 #include "sources/OverlayKernels.h"
 #include "sources/OverlaySize.h"
 
@@ -63,7 +64,7 @@ void CameraOverlayTextureSource::upload(QOpenGLFunctions_4_3_Core* gl, const Cam
     const QImage& picture = *frame.picture;
     if (!cameraTexture_ || cameraSize_ != picture.size()) {
         gl->glDeleteTextures(1, &cameraTexture_);
-        cameraTexture_ = OverlayKernels::makeTexture(gl, picture.size());
+        cameraTexture_ = RgbaTexture::make(gl, picture.size());
         cameraSize_ = picture.size();
     }
     gl->glBindTexture(GL_TEXTURE_2D, cameraTexture_);

@@ -31,19 +31,6 @@ Kernel kernel(QOpenGLFunctions_4_3_Core* gl, const QString& name) {
     return made;
 }
 
-GLuint makeTexture(QOpenGLFunctions_4_3_Core* gl, QSize size) {
-    GLuint texture = 0;
-    gl->glGenTextures(1, &texture);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
 void writeImage(QOpenGLFunctions_4_3_Core* gl, const Kernel& kernel, GLuint output, QSize size) {
     gl->glBindImageTexture(0, output, 0, GL_FALSE, 0, GL_WRITE_ONLY, GL_RGBA8);
     gl->glDispatchCompute(groupsToCover(size.width(), kernel.workGroupSize[0]),

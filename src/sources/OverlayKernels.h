@@ -35,10 +35,6 @@ inline GLuint groupsToCover(int count, GLint groupSize) {
     return GLuint((count + groupSize - 1) / groupSize);
 }
 
-// A new RGBA 8-bit texture of the size, sampled linearly and clamped at its edges: what the
-// passes write as images and the renderer samples.
-GLuint makeTexture(QOpenGLFunctions_4_3_Core* gl, QSize size);
-
 // Runs the bound kernel once per pixel of `output` (bound as image unit 0, in whole work groups
 // of the kernel's size), then makes its writes visible to every later reader.
 void writeImage(QOpenGLFunctions_4_3_Core* gl, const Kernel& kernel, GLuint output, QSize size);

@@ -2,7 +2,7 @@
 
 #include "platform/GpuContext.h"
 #include "platform/GpuGarbage.h"
-#include "sources/OverlayKernels.h"
+#include "render/RgbaTexture.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -56,7 +56,7 @@ void OverlayTextureRing::ensureSize(QOpenGLFunctions_4_3_Core* gl, QSize size) {
     for (GLuint& texture : textures_) {
         if (texture)
             retired_.push_back(texture);
-        texture = OverlayKernels::makeTexture(gl, size);
+        texture = RgbaTexture::make(gl, size);
     }
     size_ = size;
     writeIndex_ = 0;

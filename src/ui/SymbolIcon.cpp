@@ -24,6 +24,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
         {QStringLiteral("building.columns"), QStringLiteral("view-bank")},
+        {QStringLiteral("camera"), QStringLiteral("camera-web")},
         {QStringLiteral("checkerboard.rectangle"), QStringLiteral("grid-rectangular")},
         {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("dialog-ok-apply")},
