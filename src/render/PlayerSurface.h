@@ -17,6 +17,7 @@
 class CompositePublisher;
 class DisplayLink;
 class SurfacePresenter;
+class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFunctions_4_3_Core;
 
@@ -73,6 +74,7 @@ public:
     void shutdown();
 
 protected:
+    bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -94,10 +96,14 @@ private:
 
     void updateDisplayLink();
     void screenDidChange(QScreen* screen);
+    void windowWillGo();
+    void windowDidCome();
     void composeOnce();
 
     // Render thread.
     void setUpRenderThread();
+    void drawIntoWindow();
+    void stopDrawingIntoWindow();
     void refresh(double outputTime, bool drawsDecks);
     void layDecks(double shownTime, float idleImageOpacity,
                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
@@ -111,6 +117,9 @@ private:
     const Clock& clock_;
     std::vector<std::unique_ptr<SimplePlayerView>> decks_;
     std::unique_ptr<QOpenGLContext> context_;
+    // Where the render context stays current while the window has no native surface, so that the
+    // GPU objects can still be released.
+    std::unique_ptr<QOffscreenSurface> standIn_;
     std::unique_ptr<DisplayLink> link_;
     QScreen* currentScreen_ = nullptr;
 
@@ -119,6 +128,7 @@ private:
 
     // Render thread only.
     QOpenGLFunctions_4_3_Core* gl_ = nullptr;
+    bool hasWindowSurface_ = false;
     DeckCompositor compositor_;
     FramebufferTexture composite_;
     GLuint idleTexture_ = 0;

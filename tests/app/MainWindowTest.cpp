@@ -28,10 +28,13 @@ struct ShownMainWindow {
     AppCommands app;
     MainWindow* window;
 
-    explicit ShownMainWindow(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
+    explicit ShownMainWindow(
+        ContentView::GpuProblem problem = [] { return std::nullopt; },
+        const std::function<void(ContentView&)>& beforeShowing = [](ContentView&) {}) {
         StageStyle::applyTo(*qApp);
-        window = new MainWindow(app.commands,
-                                new ContentView(app.contentManagers(), std::move(problem)));
+        auto* content = new ContentView(app.contentManagers(), std::move(problem));
+        beforeShowing(*content);
+        window = new MainWindow(app.commands, content);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -51,15 +54,22 @@ TEST(MainWindowTest, OpensAt1100By750TitledWithTheApplicationsName) {
 }
 
 TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
-    ShownMainWindow shown;
+    // The steps last 200 ms each: on a loaded machine the window may be exposed after the first.
+    QStringList steps;
+    ShownMainWindow shown([] { return std::nullopt; },
+                          [&](ContentView& content) {
+                              QObject::connect(&content.bootSequence(),
+                                               &BootSequence::messageChanged,
+                                               [&](const QString& message) { steps << message; });
+                          });
     ContentView* content = shown.window->content();
     ASSERT_TRUE(content->splash());
-    EXPECT_TRUE(content->isBooting());
-    EXPECT_EQ(content->splash()->message(), QStringLiteral("Initializing MIDI…"));
+    EXPECT_EQ(content->splash()->message(), content->bootMessage());
     EXPECT_EQ(content->splash()->geometry(), content->rect());
     keepScreenshot(*shown.window, QStringLiteral("main-window-splash.png"));
-    ASSERT_EVENTUALLY_EQ(content->splash()->message(), QStringLiteral("Preparing UI…"), 5000);
     ASSERT_TRUE(waitUntil([&] { return bool(!content->isBooting()); }, 5000));
+    EXPECT_EQ(steps,
+              QStringList({QStringLiteral("Initializing MIDI…"), QStringLiteral("Preparing UI…")}));
     ASSERT_TRUE(waitUntil([&] { return bool(!content->splash()); }, 5000));
 }
 
