@@ -4,6 +4,7 @@
 #include "platform/GpuGarbage.h"
 #include "platform/Log.h"
 #include "platform/ShaderProgram.h"
+#include "render/RgbaTexture.h"
 #include "sources/GeneratorKernels.h"
 
 #include <QOpenGLFunctions_4_3_Core>
@@ -214,14 +215,7 @@ std::shared_ptr<GenerativeTextureSource::OutputTexture>
 GenerativeTextureSource::makeTexture(QSize size) const {
     auto made = std::make_shared<OutputTexture>();
     made->size = size;
-    gl_->glGenTextures(1, &made->texture);
-    gl_->glBindTexture(GL_TEXTURE_2D, made->texture);
-    gl_->glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
-    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_->glBindTexture(GL_TEXTURE_2D, 0);
+    made->texture = RgbaTexture::make(gl_, size);
     return made;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/GpuContext.h"
 #include "platform/GpuGarbage.h"
 #include "platform/ShaderProgram.h"
+#include "render/RgbaTexture.h"
 #include "sources/ISFSizeExpression.h"
 
 #include <QDateTime>
@@ -12,19 +13,6 @@
 #include <cmath>
 
 namespace {
-
-GLuint makeSceneTexture(QOpenGLFunctions_4_3_Core* gl, QSize size, GLenum format) {
-    GLuint texture = 0;
-    gl->glGenTextures(1, &texture);
-    gl->glBindTexture(GL_TEXTURE_2D, texture);
-    gl->glTexStorage2D(GL_TEXTURE_2D, 1, format, size.width(), size.height());
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
 
 // Deletes with the current context, or leaves them to the next render thread.
 void deleteSceneTextures(std::vector<GLuint> textures) {
@@ -80,7 +68,7 @@ void ISFScene::ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize
         gl->glDeleteTextures(2, old.data());
     }
     const GLenum format = isFloat ? GL_RGBA32F : GL_RGBA8;
-    target = {makeSceneTexture(gl, size, format), makeSceneTexture(gl, size, format), size,
+    target = {RgbaTexture::make(gl, size, format), RgbaTexture::make(gl, size, format), size,
               isFloat};
     clearTexture(gl, target.read);
     clearTexture(gl, target.write);
@@ -102,7 +90,7 @@ GLint ISFScene::location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name) 
 
 GLuint ISFScene::transparentPixel(QOpenGLFunctions_4_3_Core* gl) {
     if (!transparentPixel_) {
-        transparentPixel_ = makeSceneTexture(gl, QSize(1, 1), GL_RGBA8);
+        transparentPixel_ = RgbaTexture::make(gl, QSize(1, 1));
         const std::array<GLubyte, 4> transparent{0, 0, 0, 0};
         gl->glBindTexture(GL_TEXTURE_2D, transparentPixel_);
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -171,7 +159,7 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
     const int firstTargetUnit = unit;
 
     Output output;
-    output.texture = makeSceneTexture(gl, size, GL_RGBA8);
+    output.texture = RgbaTexture::make(gl, size);
     const QList<ISFDocument::Pass>& passes = document_.passes();
     // Only persistent targets keep their picture from the frame before.
     for (const ISFDocument::Pass& pass : passes) {
