@@ -22,7 +22,10 @@ AudioInputSection::AudioInputSection(AudioReactiveEngine& engine, FileDialogs& d
                                      QWidget* parent)
     : QGroupBox(tr("Audio Input (Audio Reactive)"), parent), engine_(engine),
       inputs_(new QComboBox), channelRow_(new QWidget), channels_(new QComboBox),
-      gate_(new QSlider(Qt::Horizontal)), gateText_(new QLabel),
+      gate_(new QSlider(Qt::Horizontal)),
+      gateText_(StageStyle::label({},
+                                  StageStyle::monospacedFont(StageStyle::captionFont().pixelSize()),
+                                  StageStyle::secondaryText)),
       refresh_(new QPushButton(tr("Refresh Devices"))), active_(new SymbolLabel),
       mappingsButton_(new QToolButton), mappingsMenu_(new QMenu(this)) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
@@ -46,10 +49,8 @@ AudioInputSection::AudioInputSection(AudioReactiveEngine& engine, FileDialogs& d
                     AudioInputChoices::noiseGateStep(AudioInputChoices::largestNoiseGate));
     gate_->setMaximumWidth(180);
     gateLine->addWidget(gate_);
-    gateText_->setFont(StageStyle::monospacedFont(StageStyle::captionFont().pixelSize()));
     gateText_->setFixedWidth(50);
     gateText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    gateText_->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 55%);"));
     gateLine->addWidget(gateText_);
     gateLine->addStretch();
     content->addWidget(gateRow);
