@@ -243,12 +243,13 @@ void CorvanelApp::showMainWindow() {
 
 void CorvanelApp::showSettingsWindow() {
     if (!settingsWindow_)
-        settingsWindow_ = std::make_unique<SettingsWindow>(SettingsWindow::Managers{
-            {*videoModel_, *midiManager_, *windowManager_, *syphonManager_, *oscTriggerSource_},
-            *customShaderManager_,
-            *isfShaderManager_,
-            store_,
-            std::make_unique<QtFileDialogs>()});
+        settingsWindow_ = std::make_unique<SettingsWindow>(
+            SettingsWindow::Managers{{*videoModel_, *midiManager_, *windowManager_, *syphonManager_,
+                                      *oscTriggerSource_, *audioReactiveEngine_},
+                                     *customShaderManager_,
+                                     *isfShaderManager_,
+                                     store_,
+                                     std::make_unique<QtFileDialogs>()});
     settingsWindow_->present();
 }
 

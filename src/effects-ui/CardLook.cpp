@@ -19,6 +19,13 @@ QColor tinted(QColor tint, float alpha) {
 }
 } // namespace
 
+CardLook CardLook::effectRow(bool isOn, bool isHovered) {
+    if (isOn)
+        return {tinted(StageStyle::accent, 0.1f), tinted(StageStyle::accent, 0.3f), Qt::white};
+    return {isHovered ? StageStyle::white07 : QColor(Qt::transparent), StageStyle::white08,
+            StageStyle::secondaryText};
+}
+
 CardLook CardLook::mappingRow(bool isActive, bool isHovered, const QColor& tint) {
     if (isActive)
         return {tinted(tint, 0.1f), tinted(tint, 0.3f)};
@@ -34,7 +41,8 @@ CardLook CardLook::presetChip(bool isMapped, bool isActive, bool isHovered, cons
 }
 
 CardLook CardLook::blend(const CardLook& from, const CardLook& to, double fraction) {
-    return {mixed(from.fill, to.fill, fraction), mixed(from.stroke, to.stroke, fraction)};
+    return {mixed(from.fill, to.fill, fraction), mixed(from.stroke, to.stroke, fraction),
+            mixed(from.title, to.title, fraction)};
 }
 
 void CardLook::paint(QPainter& painter, const QRectF& rect) const {

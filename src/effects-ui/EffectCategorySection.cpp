@@ -5,6 +5,7 @@
 #include "render/EffectManager.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/WidgetReveal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,7 +25,8 @@ EffectCategorySection::EffectCategorySection(EffectCategory category, EffectMana
     : QWidget(parent), category_(category), manager_(manager), header_(new QToolButton(this)),
       countBadge_(StageStyle::label({}, StageStyle::monospacedFont(9, QFont::Bold),
                                     category.displayColor(), this)),
-      body_(new QWidget(this)) {
+      body_(new QWidget(this)),
+      bodyReveal_(new WidgetReveal(*body_, WidgetReveal::Motion::fadeAndGrow, true)) {
     const QColor color = category.displayColor();
     header_->setAutoRaise(true);
     header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -70,7 +72,7 @@ void EffectCategorySection::setExpanded(bool isExpanded) {
     isExpanded_ = isExpanded;
     SymbolIcon::apply(*header_, isExpanded ? QStringLiteral("chevron.down")
                                            : QStringLiteral("chevron.right"));
-    body_->setVisible(isExpanded);
+    bodyReveal_->setShown(isExpanded, StageStyle::quick());
     showCount();
 }
 

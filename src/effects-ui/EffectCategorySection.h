@@ -11,9 +11,11 @@ class EffectManager;
 class EffectRow;
 class QLabel;
 class QToolButton;
+class WidgetReveal;
 
 // One category of the rack: a header that collapses and expands the section (with a count of
-// the effects switched on while collapsed) over one effect row per effect of the category.
+// the effects switched on while collapsed) over one effect row per effect of the category. The
+// rows close and open over the kit's quick animation.
 class EffectCategorySection : public QWidget {
     Q_OBJECT
 
@@ -31,6 +33,8 @@ public:
     QToolButton* header() const { return header_; }
     QLabel* countBadge() const { return countBadge_; }
     const QList<QPair<QString, EffectRow*>>& rows() const { return rows_; }
+    // Opens and closes the rows as the section expands and collapses.
+    const WidgetReveal& bodyReveal() const { return *bodyReveal_; }
 
 private:
     void showCount();
@@ -41,5 +45,6 @@ private:
     QToolButton* header_;
     QLabel* countBadge_;
     QWidget* body_;
+    WidgetReveal* bodyReveal_;
     QList<QPair<QString, EffectRow*>> rows_;
 };

@@ -5,11 +5,11 @@
 #include "render/VideoEffect.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/WidgetReveal.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int rowInset = 10;
-constexpr qreal rowCornerRadius = 6;
 
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(static_cast<float>(alpha));
@@ -26,12 +25,14 @@ QColor withAlpha(QColor color, qreal alpha) {
 } // namespace
 
 EffectRow::EffectRow(std::shared_ptr<VideoEffect> effect, const Clock& clock, QWidget* parent)
-    : QWidget(parent), effect_(std::move(effect)), clock_(clock),
+    : HoverCard(parent), effect_(std::move(effect)), clock_(clock),
       toggle_(new QCheckBox(effect_->name(), this)),
       badge_(StageStyle::label({}, StageStyle::monospacedFont(9, QFont::Bold), StageStyle::softRed,
                                this)),
       reset_(new QToolButton(this)), parameters_(new QWidget(this)),
-      parametersLayout_(new QVBoxLayout(parameters_)) {
+      parametersLayout_(new QVBoxLayout(parameters_)),
+      resetReveal_(new WidgetReveal(*reset_, WidgetReveal::Motion::fade, false)),
+      parametersReveal_(new WidgetReveal(*parameters_, WidgetReveal::Motion::fadeAndGrow, false)) {
     toggle_->setFont(StageStyle::headlineFont());
     badge_->setContentsMargins(5, 2, 5, 2);
     badge_->hide();
@@ -53,10 +54,16 @@ EffectRow::EffectRow(std::shared_ptr<VideoEffect> effect, const Clock& clock, QW
 
     connect(toggle_, &QCheckBox::toggled, this, [this](bool isOn) { effect_->setIsOn(isOn); });
     connect(reset_, &QToolButton::clicked, this, [this] { effect_->reset(); });
-    connect(effect_.get(), &VideoEffect::isOnChanged, this, &EffectRow::showSwitch);
+    connect(effect_.get(), &VideoEffect::isOnChanged, this,
+            [this] { changeLook(true, [this] { showSwitch(); }); });
     connect(effect_.get(), &VideoEffect::parameterValueChanged, this,
             &EffectRow::refreshParameters);
-    showSwitch();
+    // The lines go once they closed, unless the effect came on again meanwhile.
+    connect(parametersReveal_, &WidgetReveal::hidden, this, [this] {
+        if (!effect_->isOn())
+            qDeleteAll(parameterRows());
+    });
+    changeLook(false, [this] { showSwitch(); });
 }
 
 void EffectRow::setSettingsHandler(std::function<void()> openSettings) {
@@ -86,51 +93,34 @@ QList<EffectParameterRow*> EffectRow::parameterRows() const {
     return parameters_->findChildren<EffectParameterRow*>(Qt::FindDirectChildrenOnly);
 }
 
-// Lines exist only while the effect is on: switching it on builds them anew from the effect's
-// current parameters, switching it off removes them.
+CardLook EffectRow::look() const {
+    return CardLook::effectRow(effect_->isOn(), isHovered());
+}
+
+void EffectRow::lookShown() {
+    QPalette palette = toggle_->palette();
+    palette.setColor(QPalette::WindowText, shownLook().title);
+    toggle_->setPalette(palette);
+}
+
+// Switching on builds the lines anew from the effect's current parameters and opens them;
+// switching off closes them.
 void EffectRow::showSwitch() {
     const bool isOn = effect_->isOn();
     {
         const QSignalBlocker blocker(toggle_);
         toggle_->setChecked(isOn);
     }
-    toggle_->setStyleSheet(isOn ? QStringLiteral("color: white;") : QString());
-    reset_->setVisible(isOn);
-    qDeleteAll(parameterRows());
     if (isOn) {
+        qDeleteAll(parameterRows());
         for (const EffectParameter& parameter : effect_->parameters())
             parametersLayout_->addWidget(new EffectParameterRow(parameter, clock_, parameters_));
     }
-    parameters_->setVisible(isOn);
-    update();
+    resetReveal_->setShown(isOn, StageStyle::quick());
+    parametersReveal_->setShown(isOn, StageStyle::quick());
 }
 
 void EffectRow::refreshParameters() {
     for (EffectParameterRow* row : parameterRows())
         row->refresh();
-}
-
-void EffectRow::paintEvent(QPaintEvent*) {
-    const bool isOn = effect_->isOn();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Qt::transparent;
-    if (isOn)
-        fill = withAlpha(StageStyle::accent, 0.1);
-    else if (isHovered_)
-        fill = StageStyle::white07;
-    painter.setBrush(fill);
-    painter.setPen(QPen(isOn ? withAlpha(StageStyle::accent, 0.3) : StageStyle::white08, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), rowCornerRadius,
-                            rowCornerRadius);
-}
-
-void EffectRow::enterEvent(QEnterEvent*) {
-    isHovered_ = true;
-    update();
-}
-
-void EffectRow::leaveEvent(QEvent*) {
-    isHovered_ = false;
-    update();
 }

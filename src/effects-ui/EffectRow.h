@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "effects-ui/HoverCard.h"
 
 #include <functional>
 #include <memory>
@@ -12,11 +12,14 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class VideoEffect;
+class WidgetReveal;
 
 // One effect in the rack: a card with the effect's switch and name, a badge while MIDI or a
 // choreography drives it, a reset button, and while the effect is on one slider line per
 // parameter. It knows nothing of effect kinds: it works on any effect's switch and parameters.
-class EffectRow : public QWidget {
+// Switching the effect and the pointer coming or going change the card smoothly: its look and
+// the name's colour ease, the reset button fades and the slider lines open or close.
+class EffectRow : public HoverCard {
     Q_OBJECT
 
 public:
@@ -31,12 +34,13 @@ public:
     // Shows a gear beside the reset button that opens the effect's settings.
     void setSettingsHandler(std::function<void()> openSettings);
     QToolButton* settingsButton() const { return settings_; }
+    // The lines of the parameters; after the effect is switched off they stay until they closed.
     QList<EffectParameterRow*> parameterRows() const;
+    const WidgetReveal& parametersReveal() const { return *parametersReveal_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    CardLook look() const override;
+    void lookShown() override;
 
 private:
     void showSwitch();
@@ -50,5 +54,6 @@ private:
     QToolButton* settings_ = nullptr;
     QWidget* parameters_;
     QVBoxLayout* parametersLayout_;
-    bool isHovered_ = false;
+    WidgetReveal* resetReveal_;
+    WidgetReveal* parametersReveal_;
 };

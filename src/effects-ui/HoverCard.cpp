@@ -12,6 +12,7 @@ HoverCard::HoverCard(QWidget* parent) : QWidget(parent) {
     transition_.setEndValue(1.0);
     connect(&transition_, &QVariantAnimation::valueChanged, this, [this](const QVariant& progress) {
         shown_ = CardLook::blend(from_, look(), progress.toDouble());
+        lookShown();
         update();
     });
 }
@@ -30,6 +31,7 @@ void HoverCard::changeLook(bool isAnimated, const std::function<void()>& change)
         return;
     }
     shown_ = look();
+    lookShown();
     update();
 }
 

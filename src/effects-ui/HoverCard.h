@@ -26,6 +26,8 @@ protected:
     virtual CardLook look() const = 0;
     // The pointer came or went.
     virtual void hoverChanged() {}
+    // The shown look changed (at each step while it animates).
+    virtual void lookShown() {}
     // Changes the owner's state through `change`; the card then moves from the look it showed
     // to the new one, animated or at once.
     void changeLook(bool isAnimated, const std::function<void()>& change);

@@ -35,11 +35,14 @@ QtAudioInputCapture::~QtAudioInputCapture() {
     delete threadContext_;
 }
 
+// An input's channels are those of its own format, which the capture opens it with: the most
+// channels the sound server would mix it up to (32 for every PulseAudio source) are not the
+// input's.
 QList<AudioInputCapture::Device> QtAudioInputCapture::devices() const {
     QList<Device> devices;
     for (const QAudioDevice& input : QMediaDevices::audioInputs())
-        devices.append(
-            {QString::fromUtf8(input.id()), input.description(), input.maximumChannelCount()});
+        devices.append({QString::fromUtf8(input.id()), input.description(),
+                        input.preferredFormat().channelCount()});
     return devices;
 }
 

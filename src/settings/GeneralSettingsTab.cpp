@@ -1,6 +1,8 @@
 #include "settings/GeneralSettingsTab.h"
 
+#include "audio/AudioReactiveEngine.h"
 #include "playback/VideoPlayerModel.h"
+#include "settings/AudioInputSection.h"
 #include "settings/AudioRoutingSection.h"
 #include "settings/FrameShareSection.h"
 #include "settings/MidiConfigurationSection.h"
@@ -12,23 +14,27 @@
 
 #include <QVBoxLayout>
 
-GeneralSettingsTab::GeneralSettingsTab(Managers managers, QWidget* parent)
+GeneralSettingsTab::GeneralSettingsTab(Managers managers, FileDialogs& dialogs, QWidget* parent)
     : QScrollArea(parent), videoModel_(managers.videoModel),
+      audioReactiveEngine_(managers.audioReactiveEngine),
       outputDisplay_(new OutputDisplaySection(managers.windowManager)),
       frameShare_(new FrameShareSection(managers.syphonManager)),
       audioRouting_(new AudioRoutingSection(managers.videoModel.audio())),
+      audioInput_(new AudioInputSection(managers.audioReactiveEngine, dialogs)),
       midi_(new MidiConfigurationSection(managers.midiManager, managers.videoModel.settings(),
                                          managers.videoModel.setlist())),
       osc_(new OscInputSection(managers.oscTriggerSource)),
       playback_(new PlaybackBehaviorSection(managers.videoModel.settings())),
       optimization_(new VideoOptimizationSection(managers.videoModel.settings())) {
     QVBoxLayout* column = SettingsLayout::scrollingColumn(this, 14);
-    for (QWidget* card : std::initializer_list<QWidget*>{outputDisplay_, frameShare_, audioRouting_,
-                                                         midi_, osc_, playback_, optimization_})
+    for (QWidget* card :
+         std::initializer_list<QWidget*>{outputDisplay_, frameShare_, audioRouting_, audioInput_,
+                                         midi_, osc_, playback_, optimization_})
         column->addWidget(card);
 }
 
 void GeneralSettingsTab::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
     videoModel_.audio().refreshAudioOutputDevices();
+    audioReactiveEngine_.refreshInputDevices();
 }

@@ -2,7 +2,10 @@
 
 #include <QScrollArea>
 
+class AudioInputSection;
+class AudioReactiveEngine;
 class AudioRoutingSection;
+class FileDialogs;
 class FrameShareSection;
 class MidiConfigurationSection;
 class MidiManager;
@@ -16,7 +19,7 @@ class VideoOptimizationSection;
 class VideoPlayerModel;
 
 // The "General" tab: the cards of the outputs, inputs and playback, in the order a performer
-// sets up a venue. Each time it is shown it lists the sound outputs again.
+// sets up a venue. Each time it is shown it lists the sound outputs and inputs again.
 class GeneralSettingsTab : public QScrollArea {
     Q_OBJECT
 
@@ -27,13 +30,16 @@ public:
         OutputWindowManager& windowManager;
         SyphonOutputManager& syphonManager;
         OscTriggerSource& oscTriggerSource;
+        AudioReactiveEngine& audioReactiveEngine;
     };
 
-    explicit GeneralSettingsTab(Managers managers, QWidget* parent = nullptr);
+    // The dialogs ask where the audio mappings are exported to and imported from.
+    GeneralSettingsTab(Managers managers, FileDialogs& dialogs, QWidget* parent = nullptr);
 
     OutputDisplaySection* outputDisplay() const { return outputDisplay_; }
     FrameShareSection* frameShare() const { return frameShare_; }
     AudioRoutingSection* audioRouting() const { return audioRouting_; }
+    AudioInputSection* audioInput() const { return audioInput_; }
     MidiConfigurationSection* midiConfiguration() const { return midi_; }
     OscInputSection* oscInput() const { return osc_; }
     PlaybackBehaviorSection* playbackBehavior() const { return playback_; }
@@ -44,9 +50,11 @@ protected:
 
 private:
     VideoPlayerModel& videoModel_;
+    AudioReactiveEngine& audioReactiveEngine_;
     OutputDisplaySection* outputDisplay_;
     FrameShareSection* frameShare_;
     AudioRoutingSection* audioRouting_;
+    AudioInputSection* audioInput_;
     MidiConfigurationSection* midi_;
     OscInputSection* osc_;
     PlaybackBehaviorSection* playback_;

@@ -21,6 +21,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("arrow.left.and.right"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.left.and.right.square"), QStringLiteral("zoom-fit-width")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("arrow.up.arrow.down.circle"), QStringLiteral("document-swap")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("bolt.fill"), QStringLiteral("flash")},
         {QStringLiteral("building.columns"), QStringLiteral("view-bank")},

@@ -27,19 +27,25 @@ TEST(LiveAudioCaptureTest, AToneThroughTheSoundServerIsHeardAsBass) {
     EffectManager effects(defaults.store);
     QtAudioInputCapture capture;
     QString source;
+    int sourceChannels = 0;
     QStringList inputs;
     const bool isListed = QTest::qWaitFor(
         [&] {
             inputs.clear();
             for (const AudioInputCapture::Device& device : capture.devices()) {
                 inputs << device.id;
-                if (device.id.startsWith(QLatin1String(PipeWireSoundServer::sourceName)))
+                if (device.id.startsWith(QLatin1String(PipeWireSoundServer::sourceName))) {
                     source = device.id;
+                    sourceChannels = device.channelCount;
+                }
             }
             return !source.isEmpty();
         },
         10000);
     ASSERT_TRUE(isListed) << "inputs: " << inputs.join(", ").toStdString();
+    // The source's own two channels, which the settings offer to choose from; not the most any
+    // input could be opened with.
+    EXPECT_EQ(sourceChannels, 2);
     AudioReactiveEngine engine(defaults.store, capture);
     engine.setSelectedDeviceID(source);
     engine.startEffects(effects);

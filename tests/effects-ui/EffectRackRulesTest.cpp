@@ -1,3 +1,4 @@
+#include "effects-ui/CardLook.h"
 #include "effects-ui/EffectRowTexts.h"
 #include "effects-ui/EffectSectionCount.h"
 #include "effects-ui/ParameterWriteThrottle.h"
@@ -129,4 +130,29 @@ TEST(EffectRackRulesTest, TheReleaseReplacesAValueWrittenElsewhereDuringTheDrag)
     throttle.endDrag();
     EXPECT_EQ(writes, 1);
     EXPECT_FLOAT_EQ(effect.parameterValue(0), 0.4f);
+}
+
+TEST(EffectRackRulesTest, AnEffectRowIsTintedWhileOnAndBrightensUnderThePointerWhileOff) {
+    QColor accent10 = StageStyle::accent, accent30 = StageStyle::accent;
+    accent10.setAlphaF(0.1f);
+    accent30.setAlphaF(0.3f);
+    const struct {
+        bool isOn, isHovered;
+        QColor fill, stroke, title;
+    } cases[] = {
+        {true, false, accent10, accent30, Qt::white},
+        {true, true, accent10, accent30, Qt::white},
+        {false, true, StageStyle::white07, StageStyle::white08, StageStyle::secondaryText},
+        {false, false, Qt::transparent, StageStyle::white08, StageStyle::secondaryText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "on " << c.isOn << ", hovered " << c.isHovered);
+        const CardLook look = CardLook::effectRow(c.isOn, c.isHovered);
+        EXPECT_EQ(look.fill, c.fill);
+        EXPECT_EQ(look.stroke, c.stroke);
+        EXPECT_EQ(look.title, c.title);
+    }
+    const CardLook halfway =
+        CardLook::blend(CardLook::effectRow(false, false), CardLook::effectRow(true, false), 0.5);
+    EXPECT_NEAR(halfway.title.alphaF(), (0.55 + 1.0) / 2, 1e-3);
 }

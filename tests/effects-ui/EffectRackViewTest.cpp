@@ -6,6 +6,8 @@
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
+#include "ui/WidgetReveal.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,7 +81,9 @@ TEST(EffectRackViewTest, ACollapsedSectionCountsItsEffectsSwitchedOn) {
 
     QTest::mouseClick(color.header(), Qt::LeftButton);
     EXPECT_FALSE(color.isExpanded());
-    EXPECT_FALSE(color.rows().front().second->isVisible());
+    EXPECT_FALSE(color.bodyReveal().isShown()); // the rows close over the kit's quick animation
+    EXPECT_EQ(color.bodyReveal().transition().duration(), StageStyle::quick().durationMs);
+    ASSERT_TRUE(waitUntil([&] { return !color.rows().front().second->isVisible(); }));
     ASSERT_TRUE(color.countBadge()->isVisible());
     EXPECT_EQ(color.countBadge()->text(), QStringLiteral("2"));
 
@@ -107,7 +111,8 @@ TEST(EffectRackViewTest, TheCheckboxSwitchesTheEffectAndShowsItsSliders) {
 
     fixture.manager->invert().setIsOn(false); // from elsewhere
     EXPECT_FALSE(row.toggle()->isChecked());
-    EXPECT_TRUE(row.parameterRows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return row.parameterRows().isEmpty(); }));
+    EXPECT_FALSE(row.resetButton()->isVisible());
 }
 
 TEST(EffectRackViewTest, SliderAndParameterFollowEachOther) {
@@ -158,7 +163,7 @@ TEST(EffectRackViewTest, ResetClosesTheRowWithDefaults) {
     row.resetButton()->click();
     EXPECT_FALSE(effect.isOn());
     EXPECT_FLOAT_EQ(effect.parameterValue(0), initial);
-    EXPECT_TRUE(row.parameterRows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return row.parameterRows().isEmpty(); }));
 }
 
 TEST(EffectRackViewTest, TheBadgeShowsWhoDrivesTheEffect) {
@@ -173,4 +178,29 @@ TEST(EffectRackViewTest, TheBadgeShowsWhoDrivesTheEffect) {
     fixture.manager->setMidiActiveEffectIDs({});
     fixture.rack.setAutomatedEffectIDs({});
     EXPECT_FALSE(strobe.badge()->isVisible());
+}
+
+TEST(EffectRackViewTest, SwitchingAndHoveringEaseTheRowsLook) {
+    RackFixture fixture;
+    EffectRow& row = fixture.row(QStringLiteral("invert"));
+    const CardLook off = CardLook::effectRow(false, false);
+    const CardLook on = CardLook::effectRow(true, false);
+    EXPECT_EQ(row.shownLook().fill, off.fill);
+    EXPECT_EQ(row.toggle()->palette().color(QPalette::WindowText), off.title);
+
+    row.toggle()->click();
+    EXPECT_EQ(row.shownLook().fill, off.fill); // from where it was
+    EXPECT_TRUE(row.parametersReveal().isShown());
+    ASSERT_EVENTUALLY_EQ(row.shownLook().fill, on.fill);
+    EXPECT_EQ(row.shownLook().stroke, on.stroke);
+    EXPECT_EQ(row.toggle()->palette().color(QPalette::WindowText), on.title);
+    ASSERT_TRUE(waitUntil([&] { return row.parametersReveal().shownFraction() == 1.0; }));
+
+    EffectRow& strobe = fixture.row(QStringLiteral("strobe"));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&strobe, &enter);
+    ASSERT_EVENTUALLY_EQ(strobe.shownLook().fill, CardLook::effectRow(false, true).fill);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&strobe, &leave);
+    ASSERT_EVENTUALLY_EQ(strobe.shownLook().fill, off.fill);
 }

@@ -1,8 +1,13 @@
 #include "SettingsManagers.h"
+#include "audio/AudioMappingStore.h"
+#include "audio/AudioMappings.h"
 #include "playback/AudioOutput.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/Setlist.h"
 #include "playback/SetlistEditor.h"
+#include "render/EffectManager.h"
+#include "settings/AudioInputChoices.h"
+#include "settings/AudioInputSection.h"
 #include "settings/AudioRoutingSection.h"
 #include "settings/FrameShareSection.h"
 #include "settings/GlobalStopTextField.h"
@@ -13,6 +18,7 @@
 #include "settings/PlaybackBehaviorSection.h"
 #include "settings/SymbolLabel.h"
 #include "settings/VideoOptimizationSection.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/WaitUntil.h"
 #include "triggers/OscTestPorts.h"
 #include "ui/StageCallout.h"
@@ -22,10 +28,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +61,12 @@ void choose(QComboBox* picker, const QVariant& value) {
 struct GeneralTabFixture {
     explicit GeneralTabFixture(int displayCount = 2)
         : managers(dir.filePath(QStringLiteral("defaults.json")), displayCount),
-          tab(managers.general()) {
+          tab(managers.general(), dialogs) {
         tab.show();
     }
     QTemporaryDir dir;
     SettingsManagers managers;
+    ScriptedFileDialogs dialogs;
     GeneralSettingsTab tab;
 };
 
@@ -97,6 +106,9 @@ TEST(GeneralSettingsTabTest, EveryControlWritesItsManagersPropertyAndItsStoredKe
         {"volume", "audioVolume", noSetup,
          [](GeneralSettingsTab& t) { t.audioRouting()->volumeSlider()->setValue(250); },
          [](SettingsManagers& m) { EXPECT_DOUBLE_EQ(m.videoModel.audio().volume(), 0.25); }},
+        {"audio input", "AudioReactiveEngine.inputDevice", noSetup,
+         [](GeneralSettingsTab& t) { choose(t.audioInput()->inputPicker(), "mixer"); },
+         [](SettingsManagers& m) { EXPECT_EQ(m.audioReactiveEngine.selectedDeviceID(), "mixer"); }},
         {"MIDI channel", "midiFilterChannel", noSetup,
          [](GeneralSettingsTab& t) { choose(t.midiConfiguration()->channelPicker(), 5); },
          [](SettingsManagers& m) { EXPECT_EQ(m.midiManager.filterChannel(), 5); }},
@@ -170,7 +182,8 @@ TEST(GeneralSettingsTabTest, EveryControlWritesItsManagersPropertyAndItsStoredKe
         {
             SettingsManagers managers(file);
             c.before(managers);
-            GeneralSettingsTab tab(managers.general());
+            ScriptedFileDialogs dialogs;
+            GeneralSettingsTab tab(managers.general(), dialogs);
             tab.show();
             c.act(tab);
             c.expect(managers);
@@ -308,16 +321,156 @@ TEST(GeneralSettingsTabTest, TheOscAddressTableAndStateFollowTheListener) {
     EXPECT_EQ(osc->prefixField()->text(), "/show");
 }
 
-TEST(GeneralSettingsTabTest, ShowingTheTabListsTheSoundOutputsAgain) {
+TEST(GeneralSettingsTabTest, ShowingTheTabListsTheSoundOutputsAndInputsAgain) {
     GeneralTabFixture f;
     QComboBox* devices = f.tab.audioRouting()->devicePicker();
+    QComboBox* inputs = f.tab.audioInput()->inputPicker();
     ASSERT_EQ(devices->count(), 3);
     EXPECT_EQ(devices->itemText(0), "System Default");
-    // A device plugged in while the tab was hidden, unannounced.
+    ASSERT_EQ(inputs->count(), 5); // the default, a divider and three inputs
+    // Devices plugged in while the tab was hidden, unannounced.
     f.managers.audioDevices->list.append({QStringLiteral("usb"), QStringLiteral("USB Audio"), 2});
+    f.managers.audioInputs->inputs.append({QStringLiteral("usb"), QStringLiteral("USB Mic"), 1});
     f.tab.hide();
     f.tab.show();
     ASSERT_EQ(devices->count(), 4);
     EXPECT_EQ(devices->itemText(3), "USB Audio");
     EXPECT_EQ(devices->currentIndex(), 0);
+    ASSERT_EQ(inputs->count(), 6);
+    EXPECT_EQ(inputs->itemText(5), "USB Mic (1 ch)");
+    EXPECT_EQ(inputs->currentIndex(), 0);
+}
+
+TEST(GeneralSettingsTabTest, TheChannelPickerShowsOnlyForAnInputWithAChoice) {
+    GeneralTabFixture f;
+    AudioInputSection* input = f.tab.audioInput();
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"", 0},
+        {"mic", 0},
+        {"mixer", 0},
+        {"interface", 6}, // four channels: two pairs, four singles
+    };
+    for (const auto& [deviceID, channels] : cases) {
+        SCOPED_TRACE(deviceID);
+        choose(input->inputPicker(), QString::fromLatin1(deviceID));
+        EXPECT_EQ(input->channelRow()->isVisible(), channels > 0);
+        EXPECT_EQ(input->channelPicker()->count(), channels);
+    }
+    EXPECT_EQ(input->channelPicker()->itemText(1), "3-4 (Stereo)");
+    choose(input->channelPicker(), 1);
+    EXPECT_EQ(f.managers.audioReactiveEngine.selectedChannelIndex(), 1);
+}
+
+// The channel and the noise gate live with the engine only: a restart begins with the first
+// channel and a gate of 0.01 again.
+TEST(GeneralSettingsTabTest, TheChannelAndTheNoiseGateAreTheEnginesAndNotStored) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("defaults.json"));
+    {
+        SettingsManagers m(file);
+        ScriptedFileDialogs dialogs;
+        GeneralSettingsTab tab(m.general(), dialogs);
+        tab.show();
+        AudioInputSection* input = tab.audioInput();
+        choose(input->inputPicker(), "interface");
+        choose(input->channelPicker(), 4);
+        EXPECT_EQ(m.audioReactiveEngine.selectedChannelIndex(), 4);
+        const std::vector<std::pair<int, const char*>> ends = {
+            {0, "0.001"}, {100000, "0.100"}, {250, "0.025"}}; // the slider stops at its ends
+        for (const auto& [step, text] : ends) {
+            input->noiseGateSlider()->setValue(step);
+            EXPECT_EQ(input->noiseGateText()->text(), text);
+            EXPECT_EQ(AudioInputChoices::noiseGateText(m.audioReactiveEngine.noiseGateThreshold()),
+                      text);
+        }
+        ASSERT_TRUE(m.defaults.flush());
+    }
+    SettingsManagers restarted(file);
+    EXPECT_EQ(restarted.audioReactiveEngine.selectedDeviceID(), "interface");
+    EXPECT_EQ(restarted.audioReactiveEngine.selectedChannelIndex(), 0);
+    EXPECT_FLOAT_EQ(restarted.audioReactiveEngine.noiseGateThreshold(),
+                    AudioReactiveEngine::defaultNoiseGate);
+}
+
+TEST(GeneralSettingsTabTest, TheAudioInputCardFollowsTheEngine) {
+    GeneralTabFixture f;
+    AudioReactiveEngine& engine = f.managers.audioReactiveEngine;
+    AudioInputSection* input = f.tab.audioInput();
+    EXPECT_EQ(input->inputPicker()->currentIndex(), 0);
+    EXPECT_EQ(input->noiseGateText()->text(), "0.010");
+    engine.setSelectedDeviceID(QStringLiteral("interface"));
+    engine.setSelectedChannelIndex(5);
+    engine.setNoiseGateThreshold(0.05f);
+    EXPECT_EQ(input->inputPicker()->currentData(), "interface");
+    EXPECT_TRUE(input->channelRow()->isVisible());
+    EXPECT_EQ(input->channelPicker()->currentText(), "Ch 4 (Mono)");
+    EXPECT_EQ(input->noiseGateSlider()->value(), 500);
+    EXPECT_EQ(input->noiseGateText()->text(), "0.050");
+
+    // "Active" shows only while the analysis listens.
+    EXPECT_FALSE(input->activeLabel()->isVisible());
+    EffectManager effects(f.managers.defaults);
+    engine.startEffects(effects);
+    ASSERT_TRUE(engine.isActive());
+    EXPECT_TRUE(input->activeLabel()->isVisible());
+    EXPECT_EQ(input->activeLabel()->text(), "Active");
+    engine.stopCapture();
+    EXPECT_FALSE(input->activeLabel()->isVisible());
+
+    // The chosen input unplugged: refreshing lists what is left and falls back to the default.
+    f.managers.audioInputs->inputs.removeFirst();
+    input->refreshButton()->click();
+    EXPECT_EQ(input->inputPicker()->count(), 4);
+    EXPECT_EQ(input->inputPicker()->currentIndex(), 0);
+    EXPECT_EQ(engine.selectedDeviceID(), "");
+    EXPECT_FALSE(input->channelRow()->isVisible());
+}
+
+TEST(GeneralSettingsTabTest, TheMappingsMenuExportsImportsMergesAndClears) {
+    GeneralTabFixture f;
+    AudioMappings& mappings = f.managers.audioReactiveEngine.mappings();
+    mappings.addMapping(QStringLiteral("zoom.amount"), AudioBand::bass);
+    QMenu* menu = f.tab.audioInput()->mappingsMenu();
+    EXPECT_EQ(f.tab.audioInput()->mappingsButton()->menu(), menu);
+    QStringList titles;
+    for (const QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    ASSERT_EQ(titles, QStringList({"Export Mappings…", "Import Mappings…", "Merge Mappings…", "—",
+                                   "Clear All"}));
+    const auto run = [menu](int index) { menu->actions().at(index)->trigger(); };
+    const auto parameters = [&mappings] {
+        QStringList ids;
+        for (const AudioMapping& mapping : mappings.mappings())
+            ids << mapping.parameterID;
+        return ids;
+    };
+
+    const QString exported = f.dir.filePath(QStringLiteral("Exported.json"));
+    f.dialogs.answers = {QUrl::fromLocalFile(exported)};
+    run(0);
+    ASSERT_EQ(f.dialogs.questions.size(), 1);
+    EXPECT_EQ(f.dialogs.questions[0].proposedName, "AudioMappings.json");
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), AudioMappingStore::encode(mappings.mappings()));
+
+    AudioMapping blur;
+    blur.parameterID = QStringLiteral("blur.radius");
+    const QString other = f.dir.filePath(QStringLiteral("Other.json"));
+    QFile otherFile(other);
+    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write(AudioMappingStore::encode({blur}));
+    otherFile.close();
+    f.dialogs.answers = {QUrl::fromLocalFile(other)};
+    run(2); // merged: the list keeps its own
+    EXPECT_EQ(parameters(), QStringList({"zoom.amount", "blur.radius"}));
+    f.dialogs.answers = {QUrl::fromLocalFile(exported)};
+    run(1); // replaced by the exported file
+    EXPECT_EQ(parameters(), QStringList({"zoom.amount"}));
+
+    // Clear All asks nothing and stores the empty list.
+    run(4);
+    EXPECT_TRUE(mappings.mappings().isEmpty());
+    EXPECT_EQ(f.dialogs.questions.size(), 3);
+    EXPECT_TRUE(AudioMappings(f.managers.defaults).mappings().isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioReactiveEngine.h"
 #include "output/FakeDisplayList.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -8,6 +9,7 @@
 #include "settings/GeneralSettingsTab.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
+#include "support/FakeAudioInputCapture.h"
 #include "support/FakeAudioOutputDeviceList.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscTriggerSource.h"
@@ -15,16 +17,17 @@
 #include <memory>
 
 // The managers the settings window shows, over a settings file that outlives them, so that a
-// test can make them again as a restart of the program would. Two displays and two sound
-// outputs besides the default are connected.
+// test can make them again as a restart of the program would. Two displays, two sound outputs
+// besides the default and three sound inputs (of four, two and one channels) are connected.
 struct SettingsManagers {
     explicit SettingsManagers(const QString& settingsFile, int displayCount = 2)
-        : defaults(settingsFile), audioDevices(makeAudioDevices()),
+        : defaults(settingsFile), audioDevices(makeAudioDevices()), audioInputs(makeAudioInputs()),
           videoModel(defaults, VideoPlayerModel::Platform{&HostClock::shared(), {}, audioDevices}),
           windowManager(defaults, makeDisplays(displayCount)) {}
 
     GeneralSettingsTab::Managers general() {
-        return {videoModel, midiManager, windowManager, syphonManager, oscTriggerSource};
+        return {videoModel,    midiManager,      windowManager,
+                syphonManager, oscTriggerSource, audioReactiveEngine};
     }
     FakeDisplayList& displays() {
         return static_cast<FakeDisplayList&>(windowManager.displayList());
@@ -32,6 +35,7 @@ struct SettingsManagers {
 
     UserDefaults defaults;
     std::shared_ptr<FakeAudioOutputDeviceList> audioDevices;
+    std::unique_ptr<FakeAudioInputCapture> audioInputs;
     VideoPlayerModel videoModel;
     MidiManager midiManager{defaults};
     OutputWindowManager windowManager;
@@ -39,6 +43,7 @@ struct SettingsManagers {
     OscTriggerSource oscTriggerSource{defaults};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
+    AudioReactiveEngine audioReactiveEngine{defaults, *audioInputs};
 
 private:
     static std::shared_ptr<FakeAudioOutputDeviceList> makeAudioDevices() {
@@ -46,6 +51,13 @@ private:
         list->list = {{QStringLiteral("speakers"), QStringLiteral("Speakers"), 2},
                       {QStringLiteral("hdmi"), QStringLiteral("HDMI Audio"), 2}};
         return list;
+    }
+    static std::unique_ptr<FakeAudioInputCapture> makeAudioInputs() {
+        auto capture = std::make_unique<FakeAudioInputCapture>();
+        capture->inputs = {{QStringLiteral("interface"), QStringLiteral("Interface"), 4},
+                           {QStringLiteral("mixer"), QStringLiteral("Mixer"), 2},
+                           {QStringLiteral("mic"), QStringLiteral("Microphone"), 1}};
+        return capture;
     }
     static std::unique_ptr<DisplayList> makeDisplays(int count) {
         return std::make_unique<FakeDisplayList>(count);

@@ -1,5 +1,6 @@
 #include "playback/Song.h"
 #include "settings/AboutInfo.h"
+#include "settings/AudioInputChoices.h"
 #include "settings/GlobalStopCollision.h"
 #include "settings/GlobalStopDraft.h"
 #include "settings/OscAddressTable.h"
@@ -87,6 +88,45 @@ TEST(SettingsRulesTest, PickersListScreensAndChannels) {
     EXPECT_TRUE(channels[1].isDivider());
     EXPECT_EQ(channels[2], (Item{"Channel 1", 1}));
     EXPECT_EQ(channels[17], (Item{"Channel 16", 16}));
+}
+
+TEST(SettingsRulesTest, TheInputPickerStartsWithTheDefaultAndChannelsShowOnlyWhereThereIsAChoice) {
+    using Input = AudioInputChoices::Input;
+    EXPECT_EQ(AudioInputChoices::inputs({}), (QList<Input>{{"System Default", ""}, {}}));
+    const QList<AudioInputCapture::Device> devices = {
+        {"six", "Stage Box", 6}, {"pair", "Mixer", 2}, {"mono", "Mic", 1}, {"three", "Odd", 3}};
+    EXPECT_EQ(AudioInputChoices::inputs(devices).mid(2), (QList<Input>{
+                                                             {"Stage Box (6 ch)", "six"},
+                                                             {"Mixer (2 ch)", "pair"},
+                                                             {"Mic (1 ch)", "mono"},
+                                                             {"Odd (3 ch)", "three"},
+                                                         }));
+    const std::vector<std::pair<QString, QStringList>> channelCases = {
+        {"", {}},     // the system's default input
+        {"gone", {}}, // an input no longer listed
+        {"pair", {}}, // one stereo pair: nothing to pick
+        {"mono", {}}, // one channel
+        {"three", {"1-2 (Stereo)", "3 (Mono)", "Ch 1 (Mono)", "Ch 2 (Mono)", "Ch 3 (Mono)"}},
+    };
+    for (const auto& [deviceID, channels] : channelCases) {
+        SCOPED_TRACE(deviceID.toStdString());
+        EXPECT_EQ(AudioInputChoices::channels(devices, deviceID), channels);
+    }
+    EXPECT_EQ(AudioInputChoices::channels(devices, "six").size(), 9); // three pairs, six singles
+}
+
+TEST(SettingsRulesTest, TheNoiseGateReadsWithThreeDecimalsAndItsSliderCoversItsRange) {
+    EXPECT_EQ(AudioInputChoices::noiseGateText(0.01f), "0.010");
+    EXPECT_EQ(AudioInputChoices::noiseGateText(0.0015f), "0.002");
+    EXPECT_EQ(AudioInputChoices::noiseGateText(0.1f), "0.100");
+    for (const float gate :
+         {AudioInputChoices::smallestNoiseGate, 0.0123f, AudioInputChoices::largestNoiseGate}) {
+        SCOPED_TRACE(gate);
+        EXPECT_NEAR(AudioInputChoices::noiseGateAtStep(AudioInputChoices::noiseGateStep(gate)),
+                    gate, 0.00005f);
+    }
+    EXPECT_EQ(AudioInputChoices::noiseGateStep(AudioInputChoices::smallestNoiseGate), 10);
+    EXPECT_EQ(AudioInputChoices::noiseGateStep(AudioInputChoices::largestNoiseGate), 1000);
 }
 
 TEST(SettingsRulesTest, NumberFieldsReadOnlyWhatTheyCanTake) {

@@ -19,8 +19,7 @@ TEST(SettingsWindowTest, AFixedWindowWithItsTabsInOrder) {
     SymbolIcon::useInstalledTheme();
     QTemporaryDir dir;
     SettingsManagers m(dir.filePath(QStringLiteral("defaults.json")));
-    SettingsWindow window({m.videoModel, m.midiManager, m.windowManager, m.syphonManager,
-                           m.oscTriggerSource, m.customShaders, m.isfShaders, m.defaults,
+    SettingsWindow window({m.general(), m.customShaders, m.isfShaders, m.defaults,
                            std::make_unique<ScriptedFileDialogs>()});
     window.present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
