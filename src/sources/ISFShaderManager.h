@@ -5,6 +5,7 @@
 #include "sources/ShaderFolder.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -67,6 +68,7 @@ private:
     struct Compiled {
         ISFDocument document;
         std::shared_ptr<const ShaderProgram> program;
+        QList<QImage> importedImages;
     };
     struct ScanResult;
 
