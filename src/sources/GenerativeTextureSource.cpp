@@ -199,7 +199,7 @@ void GenerativeTextureSource::collectFinishedDispatches() {
 
 void GenerativeTextureSource::stopWhenStalled(double issuedAt) {
     const double bound = std::chrono::duration<double>(stallBound).count();
-    if (isStalled_ || clock_.now() - issuedAt <= bound)
+    if (!isCustomOnly_ || isStalled_ || clock_.now() - issuedAt <= bound)
         return;
     isStalled_ = true;
     qCCritical(Log::render).noquote()

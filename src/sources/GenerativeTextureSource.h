@@ -30,8 +30,8 @@ class ShaderProgram;
 // just dispatched. With feedback, the kernel reads the picture of the dispatch before it at
 // image unit 1 (all zero before the first).
 //
-// A kernel too slow for the stage is stopped: when one dispatch has taken longer than the
-// stall bound (inside the dispatch call, as on a software rasteriser that runs compute work
+// A custom kernel too slow for the stage is stopped: when one dispatch has taken longer than
+// the stall bound (inside the dispatch call, as on a software rasteriser that runs compute work
 // at once, or still unfinished on the GPU), the source sends no more work and keeps showing
 // its last finished picture, so the output goes on at its own rate.
 //
@@ -114,7 +114,8 @@ private:
     };
 
     void collectFinishedDispatches();
-    // Stops the kernel when the dispatch began more than the stall bound ago.
+    // Stops a custom kernel when the dispatch began more than the stall bound ago. The shipped
+    // kernels are known to be light: a machine busy for a moment never stops them.
     void stopWhenStalled(double issuedAt);
     void ensureOutputTextures(QSize size);
     std::shared_ptr<OutputTexture> makeTexture(QSize size) const;

@@ -277,6 +277,14 @@ TEST(GenerativeTextureSourceTest, ADispatchCallThatHeldTheRenderThreadPastTheBou
     EXPECT_EQ(frame->texture, source->outputTexture(0));
     source->frame(0, tinyOutput);
     EXPECT_EQ(source->dispatchCount(), 1u);
+
+    // A shipped kernel on a machine that is busy for a while goes on.
+    const auto builtIn = GenerativeTextureSource::makeBuiltIn(GeneratorType::plasma, clock);
+    builtIn->setup(gpu.gl());
+    for (int call = 0; call < 3; ++call)
+        builtIn->frame(0, tinyOutput);
+    EXPECT_FALSE(builtIn->isStalled());
+    EXPECT_EQ(builtIn->dispatchCount(), 3u);
 }
 
 // Levels written on one thread reach each dispatch as one set of four, while other threads
