@@ -8,6 +8,7 @@
 #include "platform/ShaderProgram.h"
 #include "sources/CustomKernelCompiler.h"
 #include "sources/ISFDocument.h"
+#include "sources/ISFProgramCache.h"
 #include "sources/ISFScene.h"
 #include "sources/ISFShaderCode.h"
 #include "sources/ISFShaderCompiler.h"
@@ -99,31 +100,37 @@ void BM_ISFFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ISFFrame)->DenseRange(1, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 0: an ISF shader changed before each run (compiled, and its binary kept); 1: a custom kernel;
+// 2: the same ISF shader each run (its program comes from the cache).
 void BM_ShaderCompile(benchmark::State& state) {
     auto* gl = gpu().gl;
     if (!gl) {
         state.SkipWithError("no OpenGL 4.3 context (run under an X server)");
         return;
     }
-    const bool isISF = state.range(0) == 0;
+    const bool isISF = state.range(0) != 1;
+    const bool changesEachRun = state.range(0) != 2;
     QTemporaryDir folder;
+    const ISFProgramCache cache(folder.filePath("cache"));
     const QString path = folder.filePath(isISF ? "bench.fs" : "bench.comp");
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write((isISF ? onePassShader : customKernel) + "\n// " + QByteArray::number(++run));
+        file.write((isISF ? onePassShader : customKernel) + "\n// " +
+                   QByteArray::number(changesEachRun ? ++run : 0));
         file.close();
         state.ResumeTiming();
         if (isISF)
-            benchmark::DoNotOptimize(ISFShaderCompiler::compile(gl, path, "bench.fs"));
+            benchmark::DoNotOptimize(ISFShaderCompiler::compile(gl, path, "bench.fs", cache));
         else
             benchmark::DoNotOptimize(CustomKernelCompiler::compile(
                 gl, {"bench", path, CustomGeneratorMetadata::fromJson({}, "bench")}));
     }
-    state.SetLabel(isISF ? "ISF shader" : "custom kernel");
+    state.SetLabel(isISF ? (changesEachRun ? "ISF shader" : "ISF shader from the cache")
+                         : "custom kernel");
 }
-BENCHMARK(BM_ShaderCompile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShaderCompile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -5,36 +5,53 @@
 #include <mutex>
 
 namespace {
+
+struct Waiting {
+    std::vector<GLuint> textures;
+    std::vector<GLuint> buffers;
+    std::vector<GLuint> programs;
+    std::vector<GLsync> syncs;
+
+    size_t count() const {
+        return textures.size() + buffers.size() + programs.size() + syncs.size();
+    }
+};
+
 std::mutex mutex;
-std::vector<GLuint> waitingTextures;
-std::vector<GLuint> waitingBuffers;
-std::vector<GLsync> waitingSyncs;
+Waiting waiting;
+
+template <typename T> void append(std::vector<T>& to, const std::vector<T>& more) {
+    std::lock_guard lock(mutex);
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 } // namespace
 
 void GpuGarbage::deleteLater(std::vector<GLuint> textures, std::vector<GLuint> buffers) {
-    std::lock_guard lock(mutex);
-    waitingTextures.insert(waitingTextures.end(), textures.begin(), textures.end());
-    waitingBuffers.insert(waitingBuffers.end(), buffers.begin(), buffers.end());
+    append(waiting.textures, textures);
+    append(waiting.buffers, buffers);
+}
+
+void GpuGarbage::deleteProgramsLater(std::vector<GLuint> programs) {
+    append(waiting.programs, programs);
 }
 
 void GpuGarbage::deleteSyncsLater(std::vector<GLsync> syncs) {
-    std::lock_guard lock(mutex);
-    waitingSyncs.insert(waitingSyncs.end(), syncs.begin(), syncs.end());
+    append(waiting.syncs, syncs);
 }
 
 void GpuGarbage::collect(QOpenGLFunctions_4_3_Core* gl) {
-    std::vector<GLuint> textures, buffers;
-    std::vector<GLsync> syncs;
+    Waiting taken;
     {
         std::lock_guard lock(mutex);
-        if (waitingTextures.empty() && waitingBuffers.empty() && waitingSyncs.empty())
+        if (waiting.count() == 0)
             return;
-        textures.swap(waitingTextures);
-        buffers.swap(waitingBuffers);
-        syncs.swap(waitingSyncs);
+        std::swap(taken, waiting);
     }
-    gl->glDeleteTextures(GLsizei(textures.size()), textures.data());
-    gl->glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
-    for (GLsync sync : syncs)
+    gl->glDeleteTextures(GLsizei(taken.textures.size()), taken.textures.data());
+    gl->glDeleteBuffers(GLsizei(taken.buffers.size()), taken.buffers.data());
+    for (GLuint program : taken.programs)
+        gl->glDeleteProgram(program);
+    for (GLsync sync : taken.syncs)
         gl->glDeleteSync(sync);
 }

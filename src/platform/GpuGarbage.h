@@ -12,6 +12,8 @@ class QOpenGLFunctions_4_3_Core;
 namespace GpuGarbage {
 
 void deleteLater(std::vector<GLuint> textures, std::vector<GLuint> buffers);
+// Linked shader programs (a user shader's program dropped with the last song that played it).
+void deleteProgramsLater(std::vector<GLuint> programs);
 // Fence syncs of GPU work that nobody waits for any more.
 void deleteSyncsLater(std::vector<GLsync> syncs);
 // Deletes what waits; call with a context of the share group current.

@@ -1,13 +1,17 @@
 #include "platform/ShaderProgram.h"
 
 #include "platform/GpuContext.h"
+#include "platform/GpuGarbage.h"
 #include "platform/ShaderLibrary.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
 namespace {
 
-std::optional<GLenum> stageOf(const QString& name) {
+std::optional<GLenum> stageOf(const ShaderProgram::Source& source) {
+    if (source.stage != 0)
+        return GLenum(source.stage);
+    const QString& name = source.name;
     if (name.endsWith(QLatin1String(".vert")))
         return GL_VERTEX_SHADER;
     if (name.endsWith(QLatin1String(".frag")))
@@ -40,7 +44,7 @@ QString programLog(QOpenGLFunctions_4_3_Core* gl, GLuint program) {
 
 // Compiles one stage; 0 and a message on failure.
 GLuint compile(QOpenGLFunctions_4_3_Core* gl, const ShaderProgram::Source& source, QString* error) {
-    const auto stage = stageOf(source.name);
+    const auto stage = stageOf(source);
     if (!stage) {
         *error = QStringLiteral("Shader \"%1\" has no known stage (.vert, .frag or .comp)")
                      .arg(source.name);
@@ -114,7 +118,46 @@ std::unique_ptr<ShaderProgram> ShaderProgram::fromLibrary(const QStringList& nam
     return build(sources, error);
 }
 
+std::optional<ShaderProgram::Binary> ShaderProgram::binary() const {
+    auto* gl = GpuContext::functions();
+    GLint length = 0;
+    if (gl)
+        gl->glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0)
+        return std::nullopt;
+    Binary binary;
+    binary.bytes.resize(length);
+    GLenum format = 0;
+    gl->glGetProgramBinary(id_, length, &length, &format, binary.bytes.data());
+    if (length <= 0)
+        return std::nullopt;
+    binary.bytes.resize(length);
+    binary.format = format;
+    return binary;
+}
+
+std::unique_ptr<ShaderProgram> ShaderProgram::fromBinary(const Binary& binary) {
+    auto* gl = GpuContext::functions();
+    if (!gl || binary.bytes.isEmpty())
+        return nullptr;
+    const GLuint program = gl->glCreateProgram();
+    gl->glProgramBinary(program, GLenum(binary.format), binary.bytes.constData(),
+                        GLsizei(binary.bytes.size()));
+    GLint isLinked = GL_FALSE;
+    gl->glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
+    if (isLinked != GL_TRUE) {
+        // A refused binary leaves its error behind; it was expected, so it goes.
+        while (gl->glGetError() != GL_NO_ERROR) {
+        }
+        gl->glDeleteProgram(program);
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
+}
+
 ShaderProgram::~ShaderProgram() {
     if (auto* gl = GpuContext::functions())
         gl->glDeleteProgram(id_);
+    else
+        GpuGarbage::deleteProgramsLater({id_});
 }

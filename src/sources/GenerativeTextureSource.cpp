@@ -128,9 +128,13 @@ std::optional<TextureFrame> GenerativeTextureSource::frame(double, QSizeF output
         return std::nullopt;
     GpuGarbage::collect(gl_);
     collectFinishedDispatches();
+    if (!inFlight_.empty())
+        stopWhenStalled(inFlight_.front().issuedAt);
     const QSize size(int(outputSize.width()), int(outputSize.height()));
     if (!program_ || size.width() < 1 || size.height() < 1)
         return std::nullopt;
+    if (isStalled_)
+        return cachedFrame();
     if (int(inFlight_.size()) >= maxFramesInFlight)
         return cachedFrame();
 
@@ -141,13 +145,15 @@ std::optional<TextureFrame> GenerativeTextureSource::frame(double, QSizeF output
     const std::shared_ptr<OutputTexture> output = outputTextures_[size_t(*slot)];
 
     fillUniforms(outputSize);
+    const double issuedAt = clock_.now();
     encode(*output, size);
     if (needsPreviousFrame_)
         previousFrameTexture_ = output;
     const GLsync fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl_->glFlush(); // the work reaches the GPU, so the fence can pass without anyone waiting
-    inFlight_.push_back({output, fence, outputSize});
+    inFlight_.push_back({output, fence, outputSize, issuedAt});
     ++dispatchCount_;
+    stopWhenStalled(issuedAt);
     return cachedFrame();
 }
 
@@ -190,6 +196,18 @@ void GenerativeTextureSource::collectFinishedDispatches() {
         std::lock_guard lock(frameLock_);
         lastCompletedFrame_ = std::move(made);
     }
+}
+
+void GenerativeTextureSource::stopWhenStalled(double issuedAt) {
+    const double bound = std::chrono::duration<double>(stallBound).count();
+    if (!isCustomOnly_ || isStalled_ || clock_.now() - issuedAt <= bound)
+        return;
+    isStalled_ = true;
+    qCCritical(Log::render).noquote()
+        << QStringLiteral("[GenerativeTextureSource] Kernel 'generator_%1' took longer than %2 s "
+                          "for one frame; it is stopped")
+               .arg(kernelName_)
+               .arg(bound);
 }
 
 void GenerativeTextureSource::ensureOutputTextures(QSize size) {

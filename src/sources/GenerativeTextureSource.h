@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,12 +30,18 @@ class ShaderProgram;
 // just dispatched. With feedback, the kernel reads the picture of the dispatch before it at
 // image unit 1 (all zero before the first).
 //
+// A custom kernel too slow for the stage is stopped: when one dispatch has taken longer than
+// the stall bound (inside the dispatch call, as on a software rasteriser that runs compute work
+// at once, or still unfinished on the GPU), the source sends no more work and keeps showing
+// its last finished picture, so the output goes on at its own rate.
+//
 // Made and destroyed on the main thread; setup() and frame() on the render thread of the view
 // that pulls it; cachedFrame() and the audio levels from any thread.
 class GenerativeTextureSource final : public TextureSource {
 public:
     static constexpr int ringSize = 3;
     static constexpr int maxFramesInFlight = 2;
+    static constexpr std::chrono::milliseconds stallBound{2000};
     // Whether the GPU has finished the work before the fence. The default asks GL without
     // waiting; tests replace it to hold dispatches in flight.
     using CompletionCheck = std::function<bool(QOpenGLFunctions_4_3_Core* gl, GLsync fence)>;
@@ -80,6 +87,8 @@ public:
     // --- Render thread: state for tests and diagnostics ---
     // The pipeline exists.
     bool isReady() const { return program_ != nullptr; }
+    // A dispatch took longer than the stall bound: no more are made.
+    bool isStalled() const { return isStalled_; }
     // Dispatches made so far, and those not yet seen finished.
     uint64_t dispatchCount() const { return dispatchCount_; }
     int framesInFlight() const { return int(inFlight_.size()); }
@@ -100,9 +109,14 @@ private:
         std::shared_ptr<OutputTexture> texture;
         GLsync fence = nullptr;
         QSizeF size;
+        // On the source's clock.
+        double issuedAt = 0;
     };
 
     void collectFinishedDispatches();
+    // Stops a custom kernel when the dispatch began more than the stall bound ago. The shipped
+    // kernels are known to be light: a machine busy for a moment never stops them.
+    void stopWhenStalled(double issuedAt);
     void ensureOutputTextures(QSize size);
     std::shared_ptr<OutputTexture> makeTexture(QSize size) const;
     // The next slot in ring order whose texture is neither in flight nor held by a frame.
@@ -134,6 +148,7 @@ private:
     std::deque<Dispatch> inFlight_;
     GeneratorUniforms uniforms_;
     uint64_t dispatchCount_ = 0;
+    bool isStalled_ = false;
     CompletionCheck isComplete_;
 
     mutable std::mutex frameLock_;

@@ -12,6 +12,7 @@ namespace {
 // More would be no real shader, only work for the GPU.
 constexpr qsizetype maxInputs = 256;
 constexpr qsizetype maxPasses = 32;
+constexpr qsizetype maxImportedImages = 16;
 
 // Names that become GLSL identifiers in the translated code.
 bool isIdentifier(const QString& name) {
@@ -116,6 +117,44 @@ ISFDocument::Pass readPass(const QJsonObject& object) {
     return pass;
 }
 
+// A path of plain names below the shader's folder: no root, no "." or "..", no hidden files.
+bool isPathInsideFolder(const QString& path) {
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    return std::all_of(parts.begin(), parts.end(), ShaderFolder::isPlainFileName);
+}
+
+ISFDocument::ImportedImage readImportedImage(const QString& name, const QJsonValue& value) {
+    if (!isIdentifier(name))
+        throw HeaderFault{QStringLiteral("Every imported picture needs a NAME made of letters, "
+                                         "digits and underscores.")};
+    const QJsonValue path = value.toObject().value(QStringLiteral("PATH"));
+    if (!path.isString() || !isPathInsideFolder(path.toString()))
+        throw HeaderFault{QStringLiteral("The imported picture \"%1\" must have a PATH to a file "
+                                         "in the shader's folder.")
+                              .arg(name)};
+    return {name, path.toString()};
+}
+
+// Written either as an object of named entries or, in the first version, as a list.
+QList<ISFDocument::ImportedImage> readImportedImages(const QJsonValue& value) {
+    QList<ISFDocument::ImportedImage> images;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.size() > maxImportedImages)
+            throw HeaderFault{
+                QStringLiteral("IMPORTED has more than %1 entries.").arg(maxImportedImages)};
+        for (auto entry = object.begin(); entry != object.end(); ++entry)
+            images << readImportedImage(entry.key(), entry.value());
+    } else {
+        for (const QJsonValue entry : objects(value, QStringLiteral("IMPORTED"), maxImportedImages))
+            images << readImportedImage(entry.toObject().value(QStringLiteral("NAME")).toString(),
+                                        entry);
+    }
+    return images;
+}
+
 bool hasImageInput(const QList<ISFDocument::Input>& inputs, const QString& name) {
     return std::any_of(inputs.begin(), inputs.end(), [&name](const ISFDocument::Input& input) {
         return input.info.name == name && input.info.type == ISFInputType::image;
@@ -178,6 +217,7 @@ std::optional<ISFDocument> ISFDocument::parse(const QByteArray& bytes, const QSt
                                   : texts(persistent, QStringLiteral("PERSISTENT_BUFFERS"));
         for (Pass& pass : document.passes_)
             pass.isPersistent = pass.isPersistent || persistentNames.contains(pass.target);
+        document.importedImages_ = readImportedImages(object.value(QStringLiteral("IMPORTED")));
     } catch (const HeaderFault& fault) {
         *error = fault.message;
         return std::nullopt;

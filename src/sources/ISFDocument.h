@@ -10,7 +10,8 @@
 #include <optional>
 
 // One ISF file read: the JSON object in the comment that opens the file (name, description,
-// credit, categories, typed inputs with their defaults, render passes) and the GLSL fragment
+// credit, categories, typed inputs with their defaults, render passes, imported pictures) and
+// the GLSL fragment
 // code after it. Reading never trusts the file: a header that is missing, not JSON, too deep or
 // of the wrong shape gives an error, never a partial document.
 class ISFDocument {
@@ -31,6 +32,12 @@ public:
         QString width;
         QString height;
     };
+    // A picture file the shader samples by name, beside the shader.
+    struct ImportedImage {
+        QString name;
+        // Relative to the shader's folder, made of plain names only (nothing that leads out).
+        QString path;
+    };
 
     // Reads the file's bytes; the name is the document's when the header names none (the
     // file's base name). On failure no document, and *error says why.
@@ -45,6 +52,7 @@ public:
     const QList<Input>& inputs() const { return inputs_; }
     // At least one: a file without PASSES renders once into the output.
     const QList<Pass>& passes() const { return passes_; }
+    const QList<ImportedImage>& importedImages() const { return importedImages_; }
     // The GLSL code after the header.
     const QByteArray& code() const { return code_; }
     // The line of the file on which the code starts.
@@ -60,6 +68,7 @@ private:
     ISFShaderType type_ = ISFShaderType::source;
     QList<Input> inputs_;
     QList<Pass> passes_;
+    QList<ImportedImage> importedImages_;
     QByteArray code_;
     int codeFirstLine_ = 1;
 };

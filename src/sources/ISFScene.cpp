@@ -33,8 +33,10 @@ std::array<float, 4> defaultComponents(const QJsonValue& value) {
 
 } // namespace
 
-ISFScene::ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program)
-    : document_(std::move(document)), program_(std::move(program)) {}
+ISFScene::ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program,
+                   QList<QImage> importedImages)
+    : document_(std::move(document)), program_(std::move(program)),
+      importedImages_(std::move(importedImages)) {}
 
 ISFScene::~ISFScene() {
     std::vector<GLuint> textures;
@@ -42,6 +44,7 @@ ISFScene::~ISFScene() {
         textures.insert(textures.end(), {target.read, target.write});
     if (transparentPixel_)
         textures.push_back(transparentPixel_);
+    textures.insert(textures.end(), importedTextures_.begin(), importedTextures_.end());
     deleteSceneTextures(std::move(textures));
 }
 
@@ -100,6 +103,27 @@ GLuint ISFScene::transparentPixel(QOpenGLFunctions_4_3_Core* gl) {
     return transparentPixel_;
 }
 
+void ISFScene::bindImportedImages(QOpenGLFunctions_4_3_Core* gl, int& unit) {
+    if (importedTextures_.empty()) {
+        for (const QImage& image : std::as_const(importedImages_)) {
+            const GLuint texture = makeSceneTexture(gl, image.size(), GL_RGBA8);
+            gl->glBindTexture(GL_TEXTURE_2D, texture);
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
+            gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA,
+                                GL_UNSIGNED_BYTE, image.constBits());
+            gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            importedTextures_.push_back(texture);
+        }
+        importedImages_.clear();
+    }
+    const QList<ISFDocument::ImportedImage>& images = document_.importedImages();
+    for (size_t index = 0; index < importedTextures_.size(); ++index) {
+        gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        gl->glBindTexture(GL_TEXTURE_2D, importedTextures_[index]);
+        gl->glUniform1i(location(gl, images[qsizetype(index)].name.toLatin1()), unit++);
+    }
+}
+
 void ISFScene::setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit) {
     for (const ISFDocument::Input& input : document_.inputs()) {
         const GLint at = location(gl, input.info.name.toLatin1());
@@ -154,10 +178,6 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
     gl->glUniform1f(location(gl, "TIME"), float(time));
     gl->glUniform1f(location(gl, "TIMEDELTA"), float(timeDelta));
     gl->glUniform1i(location(gl, "FRAMEINDEX"), frameIndex_++);
-    int unit = 0;
-    setInputDefaults(gl, unit);
-    const int firstTargetUnit = unit;
-
     Output output;
     output.texture = RgbaTexture::make(gl, size);
     const QList<ISFDocument::Pass>& passes = document_.passes();
@@ -173,8 +193,11 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
         const QSize passSide = isLast && !target ? size : passSize(pass, size);
         if (target)
             ensureTarget(gl, *target, passSide, pass.isFloat);
-        // Every target as the passes before left it.
-        unit = firstTargetUnit;
+        // Pictures are bound after every texture of the frame is made: making one unbinds the
+        // active unit. Then every target as the passes before left it.
+        int unit = 0;
+        setInputDefaults(gl, unit);
+        bindImportedImages(gl, unit);
         for (auto it = targets_.cbegin(); it != targets_.cend(); ++it) {
             gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
             gl->glBindTexture(GL_TEXTURE_2D, it->read);

@@ -3,6 +3,7 @@
 #include "sources/ISFDocument.h"
 
 #include <QHash>
+#include <QImage>
 #include <QSize>
 #include <qopengl.h>
 
@@ -17,7 +18,7 @@ class ShaderProgram;
 // and the pictures of its named passes. Each render runs every pass in order with the inputs at
 // their defaults; a pass with a target writes that target's picture for the passes after it
 // (and, when persistent, for the next frame), the last pass writes a new output texture.
-// Picture inputs read one transparent pixel.
+// Picture inputs read one transparent pixel; imported pictures read their files' pictures.
 //
 // Rendered on one render thread at a time, with a context of the share group current.
 class ISFScene {
@@ -25,8 +26,10 @@ public:
     // The largest side of a pass picture.
     static constexpr int maxPassSide = 8192;
 
-    // The program is null when the shader did not compile: the scene then draws nothing.
-    ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program);
+    // The program is null when the shader did not compile: the scene then draws nothing. The
+    // imported pictures (RGBA, top row first) follow the document's order.
+    ISFScene(ISFDocument document, std::shared_ptr<const ShaderProgram> program,
+             QList<QImage> importedImages = {});
     ~ISFScene();
     ISFScene(const ISFScene&) = delete;
     ISFScene& operator=(const ISFScene&) = delete;
@@ -58,9 +61,13 @@ private:
     void setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit);
     GLint location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name);
     GLuint transparentPixel(QOpenGLFunctions_4_3_Core* gl);
+    void bindImportedImages(QOpenGLFunctions_4_3_Core* gl, int& unit);
 
     const ISFDocument document_;
     const std::shared_ptr<const ShaderProgram> program_;
+    // Uploaded on the first render, then the pictures are let go.
+    QList<QImage> importedImages_;
+    std::vector<GLuint> importedTextures_;
     QHash<QString, Target> targets_;
     QHash<QByteArray, GLint> locations_;
     GLuint transparentPixel_ = 0;

@@ -44,6 +44,8 @@ uniform int FRAMEINDEX;
         if (!pass.target.isEmpty())
             text += "uniform sampler2D " + pass.target.toLatin1() + ";\n";
     }
+    for (const ISFDocument::ImportedImage& image : document.importedImages())
+        text += "uniform sampler2D " + image.name.toLatin1() + ";\n";
     // Lookups in ISF coordinates (bottom row 0) of pictures stored top row first.
     text += R"(
 vec4 isf_texture2D(sampler2D image, vec2 normalized) {

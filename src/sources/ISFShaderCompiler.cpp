@@ -2,6 +2,8 @@
 
 #include "platform/ShaderProgram.h"
 #include "platform/WholeFile.h"
+#include "sources/ISFImportedImages.h"
+#include "sources/ISFProgramCache.h"
 #include "sources/ISFScene.h"
 #include "sources/ISFShaderCode.h"
 #include "sources/ISFTextureSource.h"
@@ -27,8 +29,12 @@ bool finishesSceneTrialFrame(QOpenGLFunctions_4_3_Core* gl, ISFScene& scene) {
     return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
 }
 
+QString siblingVertexPath(const QFileInfo& file) {
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".vs"));
+}
+
 std::optional<QByteArray> siblingVertexCode(const QFileInfo& file) {
-    const QString path = file.dir().filePath(file.completeBaseName() + QStringLiteral(".vs"));
+    const QString path = siblingVertexPath(file);
     if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
         return std::nullopt;
     const WholeFile vertex = WholeFile::read(path, ShaderFolder::fileSizeLimit);
@@ -39,7 +45,8 @@ std::optional<QByteArray> siblingVertexCode(const QFileInfo& file) {
 
 namespace ISFShaderCompiler {
 
-Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id) {
+Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id,
+               const ISFProgramCache& cache) {
     Result result;
     const QFileInfo file(filePath);
     result.info.id = id;
@@ -64,21 +71,31 @@ Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QSt
     result.info.isfType = document->type();
     result.info.inputs = document->inputInfos();
     result.document = *document;
+    auto importedImages = ISFImportedImages::read(*document, file.absolutePath(), &error);
+    if (!importedImages)
+        return fail(error);
     if (!gl)
         return fail(QStringLiteral("No OpenGL 4.3 context to compile with"));
 
-    std::shared_ptr<const ShaderProgram> program = ShaderProgram::build(
-        {{id + QStringLiteral(".vert"),
-          ISFShaderCode::vertexShader(*document, siblingVertexCode(file))},
-         {id + QStringLiteral(".frag"), ISFShaderCode::fragmentShader(*document)}},
-        &error);
+    // Compiler messages name the user's files: the shader, and its vertex file when it has one.
+    const auto vertexCode = siblingVertexCode(file);
+    const QString vertexName = vertexCode ? QFileInfo(siblingVertexPath(file)).fileName()
+                                          : file.fileName() + QStringLiteral(" (vertex stage)");
+    std::shared_ptr<const ShaderProgram> program =
+        cache
+            .build(
+                {{vertexName, ISFShaderCode::vertexShader(*document, vertexCode), GL_VERTEX_SHADER},
+                 {file.fileName(), ISFShaderCode::fragmentShader(*document), GL_FRAGMENT_SHADER}},
+                &error)
+            .program;
     if (!program)
         return fail(error);
-    ISFScene trial(*document, program);
+    ISFScene trial(*document, program, *importedImages);
     if (!finishesSceneTrialFrame(gl, trial))
         return fail(QStringLiteral("The shader did not finish a trial frame within %1 s.")
                         .arg(double(ISFTextureSource::frameBound.count()) / 1000.0));
     result.program = std::move(program);
+    result.importedImages = std::move(*importedImages);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/GpuWorkThread.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "sources/ISFProgramCache.h"
 #include "sources/ISFScene.h"
 #include "sources/ISFShaderCompiler.h"
 
@@ -100,14 +101,16 @@ void ISFShaderManager::scanShaders() {
     for (const QString& file : files)
         paths << folder_.filePath(file);
     QPointer<ISFShaderManager> manager(this);
-    gpuThread_->post([files, paths, scan, manager](QOpenGLFunctions_4_3_Core* gl) {
+    gpuThread_->post([files, paths, scan, manager,
+                      cache = ISFProgramCache(cacheDir_)](QOpenGLFunctions_4_3_Core* gl) {
         auto result = std::make_shared<ScanResult>();
         for (qsizetype index = 0; index < files.size(); ++index) {
             ISFShaderCompiler::Result compiled =
-                ISFShaderCompiler::compile(gl, paths[index], files[index]);
+                ISFShaderCompiler::compile(gl, paths[index], files[index], cache);
             result->shaders << compiled.info;
             result->compiled.insert(files[index],
-                                    {std::move(compiled.document), std::move(compiled.program)});
+                                    {std::move(compiled.document), std::move(compiled.program),
+                                     std::move(compiled.importedImages)});
         }
         runOnMainThread([manager, scan, result] {
             if (manager)
@@ -184,7 +187,8 @@ std::shared_ptr<ISFScene> ISFShaderManager::loadScene(const QString& id) const {
     }
     if (!compiled->program)
         qCCritical(Log::general).noquote() << "[ISFShaderManager] Compile error for" << file;
-    return std::make_shared<ISFScene>(compiled->document, compiled->program);
+    return std::make_shared<ISFScene>(compiled->document, compiled->program,
+                                      compiled->importedImages);
 }
 
 void ISFShaderManager::setIsScanning(bool isScanning) {

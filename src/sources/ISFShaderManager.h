@@ -5,6 +5,7 @@
 #include "sources/ShaderFolder.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,7 +21,8 @@ class ShaderProgram;
 // it every scan reads each file's header, compiles it and draws a trial frame on a GPU thread of
 // its own, and publishes the list in one step. A shader that cannot be read, compiled or drawn
 // is listed with its error and draws nothing. When scans overlap, only the one started last
-// publishes.
+// publishes. Compiled programs are kept in $XDG_CACHE_HOME/Corvanel/ISFCache (ISFProgramCache),
+// so a shader already compiled on this GPU and driver skips compiling on the next scan.
 //
 // Shaders are named by their file name with its extension, so "Glow.fs" and "Glow.isf" are two
 // shaders; a name without extension (as older songs store it) finds the first listed file of
@@ -67,6 +69,7 @@ private:
     struct Compiled {
         ISFDocument document;
         std::shared_ptr<const ShaderProgram> program;
+        QList<QImage> importedImages;
     };
     struct ScanResult;
 

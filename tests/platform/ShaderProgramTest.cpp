@@ -1,4 +1,5 @@
 #include "platform/ShaderProgram.h"
+#include "platform/GpuGarbage.h"
 #include "platform/ShaderLibrary.h"
 #include "support/OffscreenGl.h"
 
@@ -95,4 +96,22 @@ TEST(ShaderProgramTest, MissingOrUnsafeShaderNamesAreRefused) {
     EXPECT_TRUE(error.contains("not found")) << error.toStdString();
     EXPECT_FALSE(ShaderLibrary::source("../CMakeCache.txt", &error));
     EXPECT_TRUE(error.startsWith("Invalid shader name"));
+}
+
+TEST(ShaderProgramTest, AProgramDroppedWithoutAContextIsDeletedByTheNextCollection) {
+    OffscreenGl context;
+    ASSERT_TRUE(context.isValid());
+    auto* gl = context.gl();
+    QString error;
+    auto program = ShaderProgram::build(
+        {{"a.comp", "#version 430 core\nlayout(local_size_x = 1) in;\nvoid main() {}\n"}}, &error);
+    ASSERT_TRUE(program) << error.toStdString();
+    const GLuint id = program->id();
+
+    context.release();
+    program.reset();
+    context.makeCurrent();
+    EXPECT_TRUE(gl->glIsProgram(id));
+    GpuGarbage::collect(gl);
+    EXPECT_FALSE(gl->glIsProgram(id));
 }

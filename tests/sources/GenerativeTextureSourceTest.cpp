@@ -223,6 +223,70 @@ TEST(GenerativeTextureSourceTest, AMissingKernelIsLoggedOnceAndNothingIsEverDraw
     }
 }
 
+TEST(GenerativeTextureSourceTest, AKernelTheGpuHasNotFinishedWithinTheBoundIsStopped) {
+    OffscreenGl gpu;
+    ASSERT_TRUE(gpu.isValid());
+    ManualClock clock;
+    LogCapture log;
+    const auto source = GenerativeTextureSource::makeCustom("slow", false, countingKernel(), clock);
+    source->setup(gpu.gl());
+    source->setCompletionCheck(neverCompletes);
+    source->frame(0, tinyOutput);
+    clock.time = clock.time + 1.9;
+    source->frame(0, tinyOutput);
+    EXPECT_FALSE(source->isStalled()) << "slow, but within the bound";
+    EXPECT_EQ(source->dispatchCount(), 2u);
+
+    clock.time = clock.time + 0.2;
+    source->frame(0, tinyOutput);
+    EXPECT_TRUE(source->isStalled());
+    // The work already sent still shows when it finishes; no more is sent.
+    gpu.gl()->glFinish();
+    source->setCompletionCheck([](QOpenGLFunctions_4_3_Core*, GLsync) { return true; });
+    for (int call = 0; call < 3; ++call) {
+        const auto frame = source->frame(0, tinyOutput);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->texture, source->outputTexture(1));
+    }
+    EXPECT_EQ(source->dispatchCount(), 2u);
+    EXPECT_EQ(log.count("[GenerativeTextureSource] Kernel 'generator_slow' took longer than 2 s "
+                        "for one frame; it is stopped"),
+              1);
+}
+
+namespace {
+// Time on which every look at the clock finds three seconds gone: each dispatch call is slow.
+class CrawlingClock final : public Clock {
+public:
+    double now() const override { return time += 3.0; }
+    mutable double time = 0;
+};
+} // namespace
+
+TEST(GenerativeTextureSourceTest, ADispatchCallThatHeldTheRenderThreadPastTheBoundStopsTheKernel) {
+    OffscreenGl gpu;
+    ASSERT_TRUE(gpu.isValid());
+    CrawlingClock clock;
+    const auto source = GenerativeTextureSource::makeCustom("slow", false, countingKernel(), clock);
+    source->setup(gpu.gl());
+    EXPECT_EQ(source->frame(0, tinyOutput), std::nullopt);
+    EXPECT_TRUE(source->isStalled());
+    gpu.gl()->glFinish();
+    const auto frame = source->frame(0, tinyOutput);
+    ASSERT_TRUE(frame) << "the picture it made is kept";
+    EXPECT_EQ(frame->texture, source->outputTexture(0));
+    source->frame(0, tinyOutput);
+    EXPECT_EQ(source->dispatchCount(), 1u);
+
+    // A shipped kernel on a machine that is busy for a while goes on.
+    const auto builtIn = GenerativeTextureSource::makeBuiltIn(GeneratorType::plasma, clock);
+    builtIn->setup(gpu.gl());
+    for (int call = 0; call < 3; ++call)
+        builtIn->frame(0, tinyOutput);
+    EXPECT_FALSE(builtIn->isStalled());
+    EXPECT_EQ(builtIn->dispatchCount(), 3u);
+}
+
 // Levels written on one thread reach each dispatch as one set of four, while other threads
 // read the cached frame.
 TEST(GenerativeTextureSourceThreadSafety, LevelsArriveWholeWhileFramesAreRead) {

@@ -28,6 +28,11 @@ TEST(ISFDocumentHostileInput, MalformedHeadersGiveAnErrorAndNoDocument) {
          "more than"},
         {"categories of numbers", R"(/*{"CATEGORIES": [1]}*/)", "CATEGORIES"},
         {"a description that is a list", R"(/*{"DESCRIPTION": ["a"]}*/)", "DESCRIPTION"},
+        {"IMPORTED a number", R"(/*{"IMPORTED": 3}*/)", "IMPORTED must be a list"},
+        {"too many imported pictures",
+         "/*{\"IMPORTED\": [" + QByteArray(R"({"NAME": "a", "PATH": "a.png"},)").repeated(40) +
+             R"({"NAME": "a", "PATH": "a.png"}]}*/)",
+         "more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -96,3 +96,36 @@ TEST(ISFDocumentTest, SizeExpressionsUseTheSizeAndTheInputs) {
         EXPECT_EQ(ISFSizeExpression::evaluate(expression, variables), value)
             << expression.toStdString();
 }
+
+TEST(ISFDocumentTest, ImportedPicturesAreReadInBothFormsAndOnlyPathsInsideTheFolderPass) {
+    const auto object = parsed(R"(/*{"IMPORTED": {"logo": {"PATH": "logo.png"}}}*/)");
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->importedImages().size(), 1);
+    EXPECT_EQ(object->importedImages()[0].name, "logo");
+    EXPECT_EQ(object->importedImages()[0].path, "logo.png");
+    const auto list = parsed(R"(/*{"IMPORTED": [{"NAME": "grain", "PATH": "pics/grain.jpg"}]}*/)");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->importedImages().size(), 1);
+    EXPECT_EQ(list->importedImages()[0].name, "grain");
+    EXPECT_EQ(list->importedImages()[0].path, "pics/grain.jpg");
+
+    const QByteArray refused[] = {
+        R"({"logo": {"PATH": "../secret.png"}})",
+        R"({"logo": {"PATH": "pics/../../secret.png"}})",
+        R"({"logo": {"PATH": "/etc/passwd"}})",
+        R"({"logo": {"PATH": "pics//logo.png"}})",
+        R"({"logo": {"PATH": ".hidden.png"}})",
+        R"({"logo": {"PATH": "pics\\..\\logo.png"}})",
+        R"({"logo": {"PATH": ""}})",
+        R"({"logo": {}})",
+        R"({"logo": {"PATH": ["a.png", "b.png"]}})",
+        R"({"1logo": {"PATH": "logo.png"}})",
+        R"([{"PATH": "logo.png"}])",
+    };
+    for (const QByteArray& imported : refused) {
+        SCOPED_TRACE(imported.toStdString());
+        QString error;
+        EXPECT_FALSE(parsed("/*{\"IMPORTED\": " + imported + "}*/", &error));
+        EXPECT_TRUE(error.contains("imported picture")) << error.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "sources/ISFShaderManager.h"
 
 #include "sources/GeneratorTesting.h"
+#include "sources/ISFImportedImages.h"
 #include "sources/ISFScene.h"
 #include "sources/ISFTextureSource.h"
 #include "support/ManualClock.h"
@@ -109,10 +110,10 @@ void main() {
          {QColor(64, 0, 0, 64), QColor(64, 0, 0, 64)}},
         {"filter.fs",
          R"(/*{"INPUTS": [{"NAME": "inputImage", "TYPE": "image"}]}*/
-void main() { gl_FragColor = IMG_THIS_PIXEL(inputImage) + vec4(0.0, 0.0, 1.0, 1.0); })",
+void main() { gl_FragColor = IMG_THIS_PIXEL(inputImage) + vec4(0.0, 0.0, 1.0, 0.5); })",
          ISFShaderType::filter,
          nullptr,
-         {QColor(0, 0, 255)}},
+         {QColor(0, 0, 255, 128)}}, // the picture input is transparent, not unbound
         {"fade.fs",
          R"(/*{"INPUTS": [{"NAME": "startImage", "TYPE": "image"},
     {"NAME": "endImage", "TYPE": "image"},
@@ -137,6 +138,12 @@ void main() {
          "/*{}*/\nvoid main() { gl_FragColor = nonsense; }",
          ISFShaderType::source,
          "0:2(",
+         {}},
+        // Messages name the file as the user sees it.
+        {"Broken.frag",
+         "/*{}*/\nvoid main() { gl_FragColor = nonsense; }",
+         ISFShaderType::source,
+         "Shader \"Broken.frag\" failed to compile",
          {}},
         {"notjson.fs", "/*{INPUTS: }*/\nvoid main() {}", ISFShaderType::unknown, "not JSON", {}},
         {"huge.fs",
@@ -256,4 +263,48 @@ TEST_F(ISFShaderManagerTest, ImportNeverReplacesADifferentFileUnasked) {
               ShaderFolder::ImportOutcome::imported);
     ASSERT_TRUE(waitUntil([&] { return !manager.isScanning(); }));
     EXPECT_EQ(draw(manager, "Glow.fs"), std::vector<QColor>{QColor(0, 255, 0)});
+}
+
+TEST_F(ISFShaderManagerTest, ImportedPicturesAreDrawnAndOnlyFilesOfTheFolderAreRead) {
+    QImage stripes(1, 2, QImage::Format_RGBA8888);
+    stripes.setPixelColor(0, 0, Qt::red);
+    stripes.setPixelColor(0, 1, Qt::green);
+    ASSERT_TRUE(folder.mkpath("pics"));
+    ASSERT_TRUE(stripes.save(folder.filePath("pics/stripes.png")));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(stripes.save(elsewhere.filePath("secret.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("secret.png"), folder.filePath("outside.png")));
+    write("notapicture.png", "plain text");
+    ASSERT_TRUE(QImage(ISFImportedImages::maxSide + 1, 1, QImage::Format_RGBA8888)
+                    .save(folder.filePath("wide.png")));
+
+    const auto importing = [](const QByteArray& path) {
+        return R"(/*{"IMPORTED": {"picture": {"PATH": ")" + path + R"("}}}*/
+void main() { gl_FragColor = IMG_THIS_NORM_PIXEL(picture); })";
+    };
+    write("stripes.fs", importing("pics/stripes.png"));
+    const std::pair<const char*, const char*> failing[] = {
+        {"outside.fs", "(outside.png) is not a file in the shader's folder"},
+        {"missing.fs", "(missing.png) is not a file in the shader's folder"},
+        {"notapicture.fs", "could not be read"},
+        {"wide.fs", "is larger than 4096 by 4096 pixels"},
+    };
+    for (const auto& [file, errorPart] : failing)
+        write(file, importing(QByteArray(file).replace(".fs", ".png")));
+    ISFShaderManager manager;
+    initialize(manager);
+
+    // The picture's top row shows at the top of the output.
+    EXPECT_EQ(draw(manager, "stripes.fs", 1, {0, 0}), std::vector<QColor>{QColor(Qt::red)});
+    EXPECT_EQ(draw(manager, "stripes.fs", 1, {0, 8}), std::vector<QColor>{QColor(Qt::green)});
+    EXPECT_EQ(find(manager, "stripes.fs")->compilationError, std::nullopt);
+    for (const auto& [file, errorPart] : failing) {
+        SCOPED_TRACE(file);
+        const ISFShaderInfo* info = find(manager, file);
+        ASSERT_TRUE(info);
+        ASSERT_TRUE(info->compilationError);
+        EXPECT_TRUE(info->compilationError->contains(errorPart))
+            << info->compilationError->toStdString();
+        EXPECT_TRUE(draw(manager, file).empty());
+    }
 }

@@ -16,6 +16,9 @@ public:
 
     bool isValid() const { return gl_ != nullptr; }
     QOpenGLFunctions_4_3_Core* gl() const { return gl_; }
+    // Leaves the thread without a current context (as the main thread is), and back.
+    void release() { context_->doneCurrent(); }
+    void makeCurrent() { context_->makeCurrent(&surface_); }
 
 private:
     QOffscreenSurface surface_;
