@@ -10,6 +10,12 @@
 GridModePicker::GridModePicker(SongEditorViewModel& model, QWidget* parent)
     : QWidget(parent), model_(&model), segments_(new QButtonGroup(this)) {
     setFixedWidth(pickerWidth);
+    // The chosen segment has to stand out from the other in the dark style.
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid rgba(255, 255, 255, 31); padding: 3px 6px;"
+                       " background: rgba(255, 255, 255, 15); }"
+                       " QToolButton:checked { background: rgba(89, 138, 199, 150); }"
+                       " QToolButton:disabled { color: rgba(255, 255, 255, 64); }"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -204,6 +204,8 @@ void MidiPlaybackPanelView::toggleLearn(MidiLearn::Target target) {
 }
 
 void MidiPlaybackPanelView::takeNote(const QVariantMap& userInfo) {
+    if (!model_)
+        return;
     const std::optional<MidiLearn::LearnedNote> learned = learn_.take(userInfo);
     if (!learned)
         return;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,7 +71,14 @@ QWidget* PropertyInspectorView::buildEventContent() {
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    row->addWidget(buildDetailsColumn(), 0, Qt::AlignTop);
+    // A pane lower than the details scrolls them rather than squeezing their buttons.
+    auto* details = new QScrollArea(content);
+    details->setFrameShape(QFrame::NoFrame);
+    details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details->setWidget(buildDetailsColumn());
+    details->setFixedWidth(detailsWidth + details->verticalScrollBar()->sizeHint().width());
+    details->setStyleSheet(QStringLiteral("background: transparent;"));
+    row->addWidget(details);
     row->addWidget(verticalDividerLine(content));
     curveArea_ = new QScrollArea(content);
     curveArea_->setWidgetResizable(true);

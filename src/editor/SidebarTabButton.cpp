@@ -88,5 +88,6 @@ void SidebarTabButton::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(ink);
     painter.drawText(QRectF(0, iconFrame.bottom() + tabStackSpacing, side, titleHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, text());
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, side));
 }
