@@ -10,6 +10,7 @@
 #include "ui/StageTextFieldStyle.h"
 #include "ui/SwitchButton.h"
 #include "ui/SymbolIcon.h"
+#include "ui/WidgetOpacity.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,7 +135,12 @@ QWidget* MidiPlaybackPanelView::buildFields() {
         QStringLiteral("Same as trigger note — acts as toggle (press to start, press again to "
                        "stop)."),
         stopGroup);
-    stopLayout->addWidget(indented(sameAsTriggerCallout_, stopGroup));
+    QWidget* callout = indented(sameAsTriggerCallout_, stopGroup);
+    stopLayout->addWidget(callout);
+    stopRowOpacity_ = new WidgetOpacity(*stopRow_, 1);
+    calloutOpacity_ = new WidgetOpacity(*callout, 1);
+    stopRow_->hide();
+    callout->hide();
     stack->addWidget(stopGroup);
 
     loopSwitch_ = new SwitchButton({}, fields);
@@ -226,9 +232,21 @@ void MidiPlaybackPanelView::showNotes() {
     triggerField_->setNote(model_->editNote());
     const std::optional<int>& stopNote = model_->editStopNote();
     stopNoteSwitch_->setChecked(stopNote.has_value());
-    stopRow_->setVisible(stopNote.has_value());
     stopField_->setNote(stopNote.value_or(model_->editNote()));
-    sameAsTriggerCallout_->parentWidget()->setVisible(model_->isStopNoteSameAsTrigger());
+    reveal(*stopRow_, *stopRowOpacity_, stopNote.has_value());
+    reveal(*sameAsTriggerCallout_->parentWidget(), *calloutOpacity_,
+           model_->isStopNoteSameAsTrigger());
+}
+
+// The stop note's row and the callout fade in as they appear and leave at once.
+void MidiPlaybackPanelView::reveal(QWidget& widget, WidgetOpacity& opacity, bool isShown) {
+    if (!isShown || !widget.isHidden()) {
+        widget.setVisible(isShown);
+        return;
+    }
+    opacity.setOpacity(0);
+    widget.setVisible(true);
+    opacity.animateTo(1, StageStyle::quick());
 }
 
 void MidiPlaybackPanelView::showLooping() {

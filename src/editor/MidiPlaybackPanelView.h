@@ -13,6 +13,7 @@ class QPushButton;
 class QVBoxLayout;
 class SongEditorViewModel;
 class StageCallout;
+class WidgetOpacity;
 
 // The content of the song editor's MIDI tab: the song's name, its trigger note, an optional stop
 // note and whether it loops, and where its picture comes from. The fields edit the model's copies
@@ -51,6 +52,7 @@ private:
     void showNotes();
     void showLooping();
     void showLearn();
+    void reveal(QWidget& widget, WidgetOpacity& opacity, bool isShown);
 
     QPointer<SongEditorViewModel> model_;
     MidiLearn learn_;
@@ -63,5 +65,7 @@ private:
     QPushButton* stopLearn_ = nullptr;
     StageCallout* sameAsTriggerCallout_ = nullptr;
     SwitchButton* loopSwitch_ = nullptr;
+    WidgetOpacity* stopRowOpacity_ = nullptr;
+    WidgetOpacity* calloutOpacity_ = nullptr;
     NotificationCenter::Observer noteObserver_;
 };

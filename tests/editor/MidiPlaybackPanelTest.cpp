@@ -6,6 +6,7 @@
 #include "editor/MidiPlaybackPanelView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiNoteUserInfo.h"
 #include "triggers/MidiTriggerSource.h"
@@ -13,6 +14,7 @@
 #include "ui/SwitchButton.h"
 #include "ui/SymbolIcon.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,10 @@ TEST_F(MidiPlaybackPanel, TheStopNoteStartsAsTheTriggerNoteAndToggles) {
     QTest::mouseClick(panel->stopNoteSwitch(), Qt::LeftButton);
     EXPECT_EQ(model->editStopNote(), std::optional(60));
     EXPECT_TRUE(panel->stopRow()->isVisible());
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->stopRow()->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_LT(fade->opacity(), 1) << "the row fades in";
+    ASSERT_TRUE(waitUntil([&] { return fade->opacity() == 1; }));
     EXPECT_EQ(panel->stopField()->field()->text(), QStringLiteral("60"));
     EXPECT_TRUE(calloutShows());
     EXPECT_EQ(panel->sameAsTriggerCallout()->text(),
