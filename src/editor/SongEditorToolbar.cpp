@@ -1,13 +1,19 @@
 #include "editor/SongEditorToolbar.h"
 
 #include "editor/AddEventMenu.h"
+#include "editor/DividerLine.h"
+#include "editor/EditorPreview.h"
 #include "editor/EditorTime.h"
+#include "editor/GridModePicker.h"
+#include "editor/PreviewVolumeControl.h"
 #include "editor/SongEditorToolbarRules.h"
 #include "editor/SongEditorViewModel.h"
+#include "editor/TempoControls.h"
 #include "editor/TimelineScale.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -30,13 +36,16 @@ QToolButton* symbolButton(const QString& symbol, QWidget* parent) {
     return button;
 }
 
+QLabel* zoomSymbol(const QString& symbol, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(symbol);
+    label->setPixmap(SymbolIcon::icon(symbol).pixmap(12, 12));
+    return label;
+}
+
 QWidget* divider(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedSize(1, 20);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, StageStyle::surfaceStroke);
-    line->setPalette(palette);
+    QWidget* line = verticalDividerLine(parent);
+    line->setFixedHeight(20);
     return line;
 }
 
@@ -53,6 +62,9 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
                                    StageStyle::secondaryText, this)),
       fitButton_(symbolButton(QStringLiteral("arrow.left.and.right.square"), this)),
       zoomSlider_(new QSlider(Qt::Horizontal, this)),
+      tempoControls_(new TempoControls(model, this)),
+      snapCheckBox_(new QCheckBox(QStringLiteral("Snap"), this)),
+      gridModePicker_(new GridModePicker(model, this)),
       revertButton_(new QPushButton(QStringLiteral("Revert"), this)),
       saveButton_(new QPushButton(QStringLiteral("Save"), this)) {
     setObjectName(QStringLiteral("SongEditorToolbar"));
@@ -66,6 +78,10 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
     timeLabel_->setAlignment(Qt::AlignCenter);
     zoomSlider_->setRange(int(TimelineScale::minimumZoom), int(TimelineScale::maximumZoom));
     zoomSlider_->setFixedWidth(zoomSliderWidth);
+    snapCheckBox_->setFont(StageStyle::systemFont(11));
+    // The volume belongs to the preview's player, which only a video song has.
+    if (model.preview().player())
+        volumeControl_ = new PreviewVolumeControl(model, this);
     saveButton_->setDefault(true);
     buildLayout();
     connectActions();
@@ -74,6 +90,7 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
     showTransport();
     showTime();
     showZoom();
+    showSnapping();
     showUnsavedChanges();
 }
 
@@ -88,9 +105,20 @@ void SongEditorToolbar::buildLayout() {
     layout->addWidget(playButton_);
     layout->addWidget(followButton_);
     layout->addWidget(timeLabel_);
+    if (volumeControl_) {
+        layout->addWidget(divider(this));
+        layout->addWidget(volumeControl_);
+    }
     layout->addWidget(divider(this));
     layout->addWidget(fitButton_);
+    layout->addWidget(zoomSymbol(QStringLiteral("minus.magnifyingglass"), this));
     layout->addWidget(zoomSlider_);
+    layout->addWidget(zoomSymbol(QStringLiteral("plus.magnifyingglass"), this));
+    layout->addWidget(divider(this));
+    layout->addWidget(tempoControls_);
+    layout->addWidget(snapCheckBox_);
+    layout->addWidget(divider(this));
+    layout->addWidget(gridModePicker_);
     layout->addStretch(1);
     layout->addWidget(revertButton_);
     layout->addWidget(saveButton_);
@@ -118,6 +146,7 @@ void SongEditorToolbar::connectActions() {
     });
     connect(zoomSlider_, &QSlider::valueChanged, model,
             [model](int zoom) { model->setZoomLevel(zoom); });
+    connect(snapCheckBox_, &QCheckBox::clicked, model, &SongEditorViewModel::setIsSnapToGrid);
     connect(revertButton_, &QPushButton::clicked, model, &SongEditorViewModel::revert);
     connect(saveButton_, &QPushButton::clicked, model, &SongEditorViewModel::save);
 }
@@ -132,6 +161,9 @@ void SongEditorToolbar::observeModel() {
     connect(model, &SongEditorViewModel::playheadPositionChanged, this,
             &SongEditorToolbar::showTime);
     connect(model, &SongEditorViewModel::zoomLevelChanged, this, &SongEditorToolbar::showZoom);
+    connect(model, &SongEditorViewModel::isSnapToGridChanged, this,
+            &SongEditorToolbar::showSnapping);
+    connect(model, &SongEditorViewModel::bpmChanged, this, &SongEditorToolbar::showSnapping);
     connect(model, &SongEditorViewModel::isChoreographyDirtyChanged, this,
             &SongEditorToolbar::showUnsavedChanges);
     connect(model, &SongEditorViewModel::hasMetadataChangesChanged, this,
@@ -158,6 +190,13 @@ void SongEditorToolbar::showZoom() {
     // without writing the clamped value back.
     const QSignalBlocker quiet(zoomSlider_);
     zoomSlider_->setValue(int(std::lround(TimelineScale::clampZoom(model_->zoomLevel()))));
+}
+
+void SongEditorToolbar::showSnapping() {
+    const bool hasBPM = model_->hasBPM();
+    snapCheckBox_->setChecked(model_->isSnapToGrid());
+    snapCheckBox_->setEnabled(hasBPM);
+    snapCheckBox_->setToolTip(SongEditorToolbarRules::snapToolTip(hasBPM));
 }
 
 void SongEditorToolbar::showUnsavedChanges() {

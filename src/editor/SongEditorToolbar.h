@@ -3,16 +3,21 @@
 #include <QPointer>
 #include <QWidget>
 
+class GridModePicker;
+class PreviewVolumeControl;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QToolButton;
 class SongEditorViewModel;
+class TempoControls;
 
 // The bar across the top of the Choreography tab: add an event, delete the selected one; the
-// transport (rewind, play or pause, follow the playhead, the playhead's time); fit the song in view
-// and the zoom slider; revert and save. It keeps no state: every control shows a property of the
-// model and every action calls the model.
+// transport (rewind, play or pause, follow the playhead, the playhead's time); the preview's
+// volume (for a song with a sound track); fit the song in view and the zoom slider; the tempo,
+// snapping to its beats and the grid's mode; revert and save. It keeps no state: every control
+// shows a property of the model and every action calls the model.
 class SongEditorToolbar : public QWidget {
     Q_OBJECT
 
@@ -27,6 +32,11 @@ public:
     QLabel* timeLabel() const { return timeLabel_; }
     QToolButton* fitButton() const { return fitButton_; }
     QSlider* zoomSlider() const { return zoomSlider_; }
+    // Present for a video song only.
+    PreviewVolumeControl* volumeControl() const { return volumeControl_; }
+    TempoControls* tempoControls() const { return tempoControls_; }
+    QCheckBox* snapCheckBox() const { return snapCheckBox_; }
+    GridModePicker* gridModePicker() const { return gridModePicker_; }
     QPushButton* revertButton() const { return revertButton_; }
     QPushButton* saveButton() const { return saveButton_; }
 
@@ -41,6 +51,7 @@ private:
     void showTransport();
     void showTime();
     void showZoom();
+    void showSnapping();
     void showUnsavedChanges();
 
     QPointer<SongEditorViewModel> model_;
@@ -52,6 +63,10 @@ private:
     QLabel* timeLabel_;
     QToolButton* fitButton_;
     QSlider* zoomSlider_;
+    PreviewVolumeControl* volumeControl_ = nullptr;
+    TempoControls* tempoControls_;
+    QCheckBox* snapCheckBox_;
+    GridModePicker* gridModePicker_;
     QPushButton* revertButton_;
     QPushButton* saveButton_;
 };

@@ -1,13 +1,18 @@
 #include "editor/SongEditorView.h"
 
 #include "editor/ChoreographyPreviewPanel.h"
+#include "editor/DividerLine.h"
 #include "editor/EditorShortcuts.h"
+#include "editor/MidiPlaybackPanelView.h"
 #include "editor/PreviewDivider.h"
 #include "editor/PreviewPaneWidth.h"
+#include "editor/PropertyInspectorView.h"
+#include "editor/SongDetailSidebar.h"
 #include "editor/SongEditorToolbar.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/TimelineCanvasView.h"
 #include "editor/TrackHeaderColumn.h"
+#include "ui/ResizableSplitView.h"
 #include "ui/StageStyle.h"
 
 #include <QAction>
@@ -15,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -23,28 +29,24 @@ SongEditorView::SongEditorView(SongEditorViewModel& model, QWidget* parent)
       trackHeaders_(new TrackHeaderColumn(model, this)),
       canvas_(new TimelineCanvasView(model, this)), previewDivider_(new PreviewDivider(this)),
       previewPanel_(new ChoreographyPreviewPanel(model, nullptr, this)),
+      inspector_(new PropertyInspectorView(model, this)),
+      sidebar_(new SongDetailSidebar(model, this)), tabContent_(new QStackedWidget(this)),
+      choreographyTab_(new QWidget(tabContent_)),
       previewWidthAnimation_(new QVariantAnimation(this)), previewWidth_(PreviewPaneWidth::initial),
       previewWidthAtDragStart_(PreviewPaneWidth::initial) {
     setObjectName(QStringLiteral("SongEditorView"));
     setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolbar_);
-    auto* timelineRow = new QHBoxLayout;
-    timelineRow->setSpacing(0);
-    timelineRow->addWidget(trackHeaders_);
-    auto* divider = new QWidget(this);
-    divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, StageStyle::surfaceStroke);
-    divider->setPalette(dividerPalette);
-    timelineRow->addWidget(divider);
-    timelineRow->addWidget(canvas_, 1);
-    timelineRow->addWidget(previewDivider_);
-    timelineRow->addWidget(previewPanel_);
-    layout->addLayout(timelineRow, 1);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(sidebar_);
+    row->addWidget(verticalDividerLine(this));
+    row->addWidget(tabContent_, 1);
+    tabContent_->addWidget(choreographyTab_);
+    layOutChoreographyTab();
+    connect(&model, &SongEditorViewModel::selectedTabChanged, this,
+            &SongEditorView::showSelectedTab);
+    showSelectedTab();
 
     const StageStyle::Animation smooth = StageStyle::smooth();
     previewWidthAnimation_->setDuration(smooth.durationMs);
@@ -70,6 +72,47 @@ SongEditorView::SongEditorView(SongEditorViewModel& model, QWidget* parent)
     connect(&model, &SongEditorViewModel::selectedTabChanged, this,
             &SongEditorView::enableShortcuts);
     enableShortcuts();
+}
+
+void SongEditorView::layOutChoreographyTab() {
+    auto* layout = new QVBoxLayout(choreographyTab_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar_);
+    auto* timeline = new QWidget(choreographyTab_);
+    auto* timelineRow = new QHBoxLayout(timeline);
+    timelineRow->setContentsMargins(0, 0, 0, 0);
+    timelineRow->setSpacing(0);
+    timelineRow->addWidget(trackHeaders_);
+    timelineRow->addWidget(verticalDividerLine(timeline));
+    timelineRow->addWidget(canvas_, 1);
+    timelineRow->addWidget(previewDivider_);
+    timelineRow->addWidget(previewPanel_);
+    split_ =
+        new ResizableSplitView(initialInspectorRatio, minimumInspectorRatio, maximumInspectorRatio,
+                               true, timeline, inspector_, choreographyTab_);
+    connect(split_, &ResizableSplitView::ratioChanged, split_, &ResizableSplitView::setRatio);
+    layout->addWidget(split_, 1);
+}
+
+// The MIDI tab gets a new panel each time it is shown, so its learn starts disarmed; leaving
+// the tab closes the panel. The choreography tab stays, with its split and preview width.
+void SongEditorView::showSelectedTab() {
+    const SongDetailTab tab = model_->selectedTab();
+    if (tab == SongDetailTab::midiPlayback) {
+        if (!midiPanel_) {
+            midiPanel_ = new MidiPlaybackPanelView(*model_, tabContent_);
+            tabContent_->addWidget(midiPanel_);
+        }
+        tabContent_->setCurrentWidget(midiPanel_);
+        return;
+    }
+    tabContent_->setCurrentWidget(choreographyTab_);
+    delete midiPanel_;
+}
+
+MidiPlaybackPanelView* SongEditorView::midiPanel() const {
+    return midiPanel_;
 }
 
 void SongEditorView::addShortcuts() {

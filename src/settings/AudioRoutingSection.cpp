@@ -4,7 +4,7 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
-#include "settings/SwitchButton.h"
+#include "ui/SwitchButton.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>

@@ -3,11 +3,11 @@
 #include "output/SyphonOutputManager.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
-#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
+#include "ui/SwitchButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,10 +6,10 @@
 #include "settings/GlobalStopTextField.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
-#include "settings/SwitchButton.h"
 #include "triggers/MidiManager.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
+#include "ui/SwitchButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

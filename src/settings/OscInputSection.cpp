@@ -5,12 +5,12 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
-#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "triggers/OscTriggerSource.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
+#include "ui/SwitchButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

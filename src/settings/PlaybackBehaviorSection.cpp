@@ -4,10 +4,10 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/SettingsNumbers.h"
-#include "settings/SwitchButton.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
+#include "ui/SwitchButton.h"
 #include "ui/SymbolIcon.h"
 
 #include <QHBoxLayout>

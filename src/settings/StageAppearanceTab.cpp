@@ -6,9 +6,9 @@
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
 #include "settings/StageAppearanceRules.h"
-#include "settings/SwitchButton.h"
 #include "settings/SymbolLabel.h"
 #include "ui/StageStyle.h"
+#include "ui/SwitchButton.h"
 #include "ui/SymbolIcon.h"
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "playback/PlaybackSettings.h"
 #include "settings/SettingsBindings.h"
 #include "settings/SettingsLayout.h"
-#include "settings/SwitchButton.h"
 #include "ui/StageCallout.h"
+#include "ui/SwitchButton.h"
 
 #include <QVBoxLayout>
 

@@ -5,6 +5,7 @@
 #include "editor/EventBlockPainter.h"
 #include "editor/SongEditorToolbarRules.h"
 #include "editor/TrackHeaderRows.h"
+#include "ui/StageStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,37 @@ TEST(SongEditorToolbarRules, IconsAndTextsFollowTheTransport) {
     EXPECT_EQ(SongEditorToolbarRules::followToolTip(true), "Following playhead (click to unlock)");
     EXPECT_EQ(SongEditorToolbarRules::followToolTip(false),
               "Not following playhead (click to follow)");
+}
+
+TEST(SongEditorToolbarRules, ConfidenceColourAndMessageByThreshold) {
+    struct Case {
+        double confidence;
+        QColor color;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {0.9, StageStyle::green, "Beat detection: confident (90%)"},
+        {0.51, StageStyle::green, "Beat detection: confident (51%)"},
+        {0.57, StageStyle::green, "Beat detection: confident (56%)"}, // 0.57 × 100 < 57
+        {0.5, StageStyle::orange, "Beat detection: uncertain (50%) \u2013 verify manually"},
+        {0.26, StageStyle::orange, "Beat detection: uncertain (26%) \u2013 verify manually"},
+        {0.25, StageStyle::red, "Beat detection: low confidence (25%) \u2013 set BPM manually"},
+        {0, StageStyle::red, "Beat detection: low confidence (0%) \u2013 set BPM manually"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SongEditorToolbarRules::confidenceColor(c.confidence), c.color) << c.confidence;
+        EXPECT_EQ(SongEditorToolbarRules::beatConfidenceMessage(c.confidence),
+                  QString::fromUtf8(c.message))
+            << c.confidence;
+    }
+}
+
+TEST(SongEditorToolbarRules, TheSpeakerMutesAndUnmutesToSevenTenths) {
+    const std::vector<std::pair<double, double>> clicks{{0.35, 0}, {0, 0.7}, {1, 0}, {0.01, 0}};
+    for (const auto& [volume, after] : clicks)
+        EXPECT_EQ(SongEditorToolbarRules::volumeAfterMuteClick(volume), after) << volume;
+    EXPECT_EQ(SongEditorToolbarRules::volumeSymbol(0.35), "speaker.wave.2.fill");
+    EXPECT_EQ(SongEditorToolbarRules::volumeSymbol(0), "speaker.slash.fill");
 }
 
 TEST(EventBlockPainter, TitleIsTheEffectNameWithTheLabel) {

@@ -1,15 +1,20 @@
 #include "EditorFixture.h"
 
+#include "editor/MidiPlaybackPanelView.h"
+#include "editor/SongEditorView.h"
 #include "editor/SongEditorWindow.h"
 #include "editor/SongEditorWindowManager.h"
 #include "platform/HostClock.h"
 #include "playback/Setlist.h"
+#include "support/NotificationCounter.h"
 #include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -266,6 +271,59 @@ TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
     videoModel.setChoreographyEngine(stageEngine);
     videoModel.triggerNote(songA.note);
     ASSERT_TRUE(waitUntil([&] { return stageEngine->isActive(); }));
+}
+
+// Counts the key presses that reach a widget.
+class KeyPressWatch : public QObject {
+public:
+    explicit KeyPressWatch(QObject& watched) { watched.installEventFilter(this); }
+    QList<QKeyCombination> presses;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            presses.append(static_cast<QKeyEvent*>(event)->keyCombination());
+        return false;
+    }
+};
+
+TEST_F(SongEditorKeys, OnTheMidiTabControlShiftZRedoesAndControlCPassesToTheFocusedControl) {
+    model->addEvent(QStringLiteral("invert"));
+    model->undo();
+    model->setSelectedTab(SongDetailTab::midiPlayback);
+    auto* view = qobject_cast<SongEditorView*>(window->content());
+    ASSERT_TRUE(view && view->midiPanel() && view->midiPanel()->isVisible());
+    QPushButton* learn = view->midiPanel()->triggerLearnButton();
+    learn->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return learn->hasFocus(); }));
+
+    QTest::keyClick(learn, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(model->choreography().events.size(), 1) << "redone";
+
+    model->setSelectedEventID(model->choreography().events.first().id);
+    KeyPressWatch watch(*learn);
+    QTest::keyClick(learn, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(model->clipboard());
+    EXPECT_TRUE(watch.presses.contains(QKeyCombination(Qt::ControlModifier, Qt::Key_C)))
+        << "the key goes on to the control in focus";
+}
+
+TEST_F(SongEditorKeys, ControlSWithNothingChangedSavesNothing) {
+    NotificationCounter setlistChanges({&videoModel.setlist()});
+    const qsizetype steps = model->history().undoCount();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(setlistChanges.count(), 0);
+    EXPECT_EQ(model->history().undoCount(), steps) << "saving writes the tempo as two steps";
+    EXPECT_TRUE(manager.isEditorOpen());
+
+    // A name typed and typed back again is no change either.
+    model->setEditName(QStringLiteral("Encore"));
+    model->setEditName(songA.name);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(setlistChanges.count(), 0);
+    EXPECT_TRUE(manager.isEditorOpen());
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "editor/SongDetailSidebar.h"
+
+#include "editor/SidebarTabButton.h"
+#include "editor/SongEditorViewModel.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+SongDetailSidebar::SongDetailSidebar(SongEditorViewModel& model, QWidget* parent)
+    : QWidget(parent), model_(&model) {
+    setObjectName(QStringLiteral("SongDetailSidebar"));
+    setFixedWidth(stripWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(2);
+    for (const SongDetailTab tab : EnumRawValues<SongDetailTab>::table.cases()) {
+        auto* button = new SidebarTabButton(tab, this);
+        connect(button, &SidebarTabButton::clicked, &model,
+                [&model, tab] { model.setSelectedTab(tab); });
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        buttons_.append(button);
+    }
+    layout->addStretch(1);
+    connect(&model, &SongEditorViewModel::selectedTabChanged, this, &SongDetailSidebar::showTabs);
+    connect(&model, &SongEditorViewModel::hasMetadataChangesChanged, this,
+            &SongDetailSidebar::showTabs);
+    connect(&model, &SongEditorViewModel::isChoreographyDirtyChanged, this,
+            &SongDetailSidebar::showTabs);
+    showTabs();
+}
+
+void SongDetailSidebar::showTabs() {
+    for (SidebarTabButton* button : buttons_) {
+        button->setSelected(button->tab() == model_->selectedTab());
+        button->setDirty(button->tab() == SongDetailTab::midiPlayback
+                             ? model_->hasMetadataChanges()
+                             : model_->isChoreographyDirty());
+    }
+}
+
+void SongDetailSidebar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.3f));
+}
