@@ -106,7 +106,7 @@ GLuint ISFScene::transparentPixel(QOpenGLFunctions_4_3_Core* gl) {
 void ISFScene::bindImportedImages(QOpenGLFunctions_4_3_Core* gl, int& unit) {
     if (importedTextures_.empty()) {
         for (const QImage& image : std::as_const(importedImages_)) {
-            const GLuint texture = makeSceneTexture(gl, image.size(), GL_RGBA8);
+            const GLuint texture = RgbaTexture::make(gl, image.size());
             gl->glBindTexture(GL_TEXTURE_2D, texture);
             gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(image.bytesPerLine() / 4));
             gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA,
