@@ -7,18 +7,14 @@
 #include "ui/StageSymbol.h"
 #include "ui/SymbolIcon.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* parent)
-    : QWidget(parent), manager_(manager), spinner_(new ProgressSpinner(16, this)),
+    : BottomProgressCard(parent), manager_(manager), spinner_(new ProgressSpinner(16, this)),
       title_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::primaryText, this)),
       filename_(
           StageStyle::label({}, StageStyle::monospacedFont(10), StageStyle::secondaryText, this)),
@@ -68,19 +64,7 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
           &ProjectBundleManager::progressChanged, &ProjectBundleManager::currentFilenameChanged,
           &ProjectBundleManager::phaseChanged, &ProjectBundleManager::errorMessageChanged})
         connect(&manager_, signal, this, &BundleProgressCard::scheduleRefresh);
-    if (parent)
-        parent->installEventFilter(this);
     refresh();
-}
-
-void BundleProgressCard::scheduleRefresh() {
-    if (isRefreshPending_)
-        return;
-    isRefreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        isRefreshPending_ = false;
-        refresh();
-    });
 }
 
 void BundleProgressCard::refresh() {
@@ -108,24 +92,4 @@ void BundleProgressCard::refresh() {
     error_->setText(content.error.value_or(QString()));
     placeAtBottom();
     raise();
-}
-
-void BundleProgressCard::placeAtBottom() {
-    if (!parentWidget())
-        return;
-    const QRect area = parentWidget()->rect();
-    const int height = sizeHint().height();
-    setGeometry(area.left() + 16, area.bottom() - 8 - height, area.width() - 32, height);
-}
-
-bool BundleProgressCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        placeAtBottom();
-    return QWidget::eventFilter(watched, event);
-}
-
-void BundleProgressCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    StageStyle::paintSurface(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 12);
 }
