@@ -24,6 +24,13 @@ QFileInfoList filesIn(const QString& folder, bool (*isWanted)(const QString&)) {
     return wanted;
 }
 
+// The source's file name without its last extension.
+QString baseOf(const QString& sourcePath) {
+    const QString fileName = QFileInfo(sourcePath).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
 bool isPartName(const QString& fileName) {
     return fileName.endsWith(partSuffix) &&
            OptimizedCopies::isCopyName(fileName.chopped(partSuffix.size()));
@@ -67,16 +74,21 @@ QString OptimizedCopies::displayPath() const {
 }
 
 QString OptimizedCopies::copyName(const QString& sourcePath) {
-    const QString fileName = QFileInfo(sourcePath).fileName();
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? fileName.left(dot) : fileName;
     const QByteArray digest =
         QCryptographicHash::hash(sourcePath.toUtf8(), QCryptographicHash::Sha256);
-    return base + QLatin1Char('_') + QString::fromLatin1(digest.left(8).toHex()) + copySuffix;
+    return baseOf(sourcePath) + QLatin1Char('_') + QString::fromLatin1(digest.left(8).toHex()) +
+           copySuffix;
 }
 
 bool OptimizedCopies::isCopyName(const QString& fileName) {
     static const QRegularExpression form(QStringLiteral("^.+_[0-9a-f]{16}_hevc\\.mov$"));
+    return form.match(fileName).hasMatch();
+}
+
+bool OptimizedCopies::isCopyNameFor(const QString& fileName, const QString& sourcePath) {
+    const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(baseOf(sourcePath)) +
+                                            QStringLiteral("_[0-9a-f]{16}_hevc\\.mov")));
     return form.match(fileName).hasMatch();
 }
 

@@ -28,6 +28,9 @@ public:
     static QString copyName(const QString& sourcePath);
     // Whether a file name has the exact form of a copy's name.
     static bool isCopyName(const QString& fileName);
+    // Whether a file name has the exact form of the name of a copy of a file named as the
+    // source, made from any path.
+    static bool isCopyNameFor(const QString& fileName, const QString& sourcePath);
     // Where the source's copy is or will be.
     QString optimizedPath(const QString& sourcePath) const;
     // The copy while it is written: a name no look-up takes for a copy.

@@ -5,36 +5,22 @@
 #include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
 #include "ui/StageSymbol.h"
-#include "ui/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* parent)
     : BottomProgressCard(parent), manager_(manager), spinner_(new ProgressSpinner(16, this)),
-      title_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::primaryText, this)),
-      filename_(
-          StageStyle::label({}, StageStyle::monospacedFont(10), StageStyle::secondaryText, this)),
+      title_(makeTitle()), filename_(StageStyle::label({}, StageStyle::monospacedFont(10),
+                                                       StageStyle::secondaryText, this)),
       phase_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, this)),
-      percentage_(
-          StageStyle::label({}, StageStyle::monospacedFont(11), StageStyle::secondaryText, this)),
+      percentage_(makePercentage()),
       warning_(new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill, StageStyle::red, 14,
                                this)),
-      cancel_(new QToolButton(this)), bar_(new QProgressBar(this)),
+      cancel_(makeCancelButton(tr("Cancel"))), bar_(makeBar()),
       error_(StageStyle::label({}, StageStyle::systemFont(10), StageStyle::red, this)) {
-    QFont titleFont = StageStyle::captionFont();
-    titleFont.setWeight(QFont::Medium);
-    title_->setFont(titleFont);
-    percentage_->setFixedWidth(36);
-    percentage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SymbolIcon::apply(*cancel_, QStringLiteral("xmark.circle.fill"));
-    cancel_->setAutoRaise(true);
-    cancel_->setToolTip(tr("Cancel"));
-    bar_->setTextVisible(false);
-    bar_->setFixedHeight(4);
     error_->setWordWrap(true);
     error_->setMaximumHeight(error_->fontMetrics().lineSpacing() * 2);
 
@@ -43,7 +29,6 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
     names->addWidget(title_);
     names->addWidget(filename_);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
     row->addWidget(spinner_);
     row->addLayout(names);
     row->addStretch();
@@ -51,12 +36,7 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
     row->addWidget(percentage_);
     row->addWidget(warning_);
     row->addWidget(cancel_);
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(8);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(row);
-    column->addWidget(bar_);
-    column->addWidget(error_);
+    layOut(row, {bar_, error_});
 
     connect(cancel_, &QToolButton::clicked, &manager_, &ProjectBundleManager::cancel);
     for (auto signal :

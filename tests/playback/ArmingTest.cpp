@@ -1,5 +1,5 @@
 #include "PlaybackFixture.h"
-#include "StampedCopy.h"
+#include "support/StampedCopy.h"
 
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/TriggerRouter.h"

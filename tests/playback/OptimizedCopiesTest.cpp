@@ -1,7 +1,7 @@
 #include "playback/OptimizedCopies.h"
 
-#include "StampedCopy.h"
 #include "support/ClipMaker.h"
+#include "support/StampedCopy.h"
 #include "support/TemporaryDefaults.h"
 #include "support/TestFiles.h"
 
@@ -64,6 +64,14 @@ TEST_F(OptimizedCopiesTest, RecognisesOnlyTheExactFormOfACopysName) {
                              "clip_0123456789abcdef_hevc.mov.part", "_0123456789abcdef_hevc.mov",
                              "clip_hevc.mov", "clip2.mov"})
         EXPECT_FALSE(OptimizedCopies::isCopyName(QString::fromUtf8(name))) << name;
+    // A copy made elsewhere belongs to a source of the same name only, not of a longer one.
+    const QString take = QStringLiteral("/venue/take.mp4");
+    EXPECT_TRUE(
+        OptimizedCopies::isCopyNameFor(QStringLiteral("take_0123456789abcdef_hevc.mov"), take));
+    EXPECT_FALSE(
+        OptimizedCopies::isCopyNameFor(QStringLiteral("take2_0123456789abcdef_hevc.mov"), take));
+    EXPECT_FALSE(OptimizedCopies::isCopyNameFor(
+        QStringLiteral("take_0123456789abcdef_hevc.mov.part"), take));
 }
 
 TEST_F(OptimizedCopiesTest, TheFolderIsTheStoredOneOrTheDefaultAndIsCreatedWhenMissing) {
