@@ -12,7 +12,8 @@
 
 #include <QVBoxLayout>
 
-GeneralSettingsTab::GeneralSettingsTab(Managers managers, QWidget* parent)
+GeneralSettingsTab::GeneralSettingsTab(Managers managers, OptimizedStorageServices storage,
+                                       QWidget* parent)
     : QScrollArea(parent), videoModel_(managers.videoModel),
       outputDisplay_(new OutputDisplaySection(managers.windowManager)),
       frameShare_(new FrameShareSection(managers.syphonManager)),
@@ -21,7 +22,9 @@ GeneralSettingsTab::GeneralSettingsTab(Managers managers, QWidget* parent)
                                          managers.videoModel.setlist())),
       osc_(new OscInputSection(managers.oscTriggerSource)),
       playback_(new PlaybackBehaviorSection(managers.videoModel.settings())),
-      optimization_(new VideoOptimizationSection(managers.videoModel.settings())) {
+      optimization_(new VideoOptimizationSection(managers.videoModel.settings(),
+                                                 managers.videoModel.optimizedCopies(),
+                                                 std::move(storage))) {
     QVBoxLayout* column = SettingsLayout::scrollingColumn(this, 14);
     for (QWidget* card : std::initializer_list<QWidget*>{outputDisplay_, frameShare_, audioRouting_,
                                                          midi_, osc_, playback_, optimization_})
@@ -31,4 +34,5 @@ GeneralSettingsTab::GeneralSettingsTab(Managers managers, QWidget* parent)
 void GeneralSettingsTab::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
     videoModel_.audio().refreshAudioOutputDevices();
+    optimization_->refreshStorage();
 }

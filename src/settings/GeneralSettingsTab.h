@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/OptimizedStorageServices.h"
+
 #include <QScrollArea>
 
 class AudioRoutingSection;
@@ -29,7 +31,9 @@ public:
         OscTriggerSource& oscTriggerSource;
     };
 
-    explicit GeneralSettingsTab(Managers managers, QWidget* parent = nullptr);
+    // `storage` is what the optimised copies' rows ask of the desktop.
+    GeneralSettingsTab(Managers managers, OptimizedStorageServices storage,
+                       QWidget* parent = nullptr);
 
     OutputDisplaySection* outputDisplay() const { return outputDisplay_; }
     FrameShareSection* frameShare() const { return frameShare_; }

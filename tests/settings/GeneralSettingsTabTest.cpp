@@ -1,5 +1,6 @@
 #include "SettingsManagers.h"
 #include "playback/AudioOutput.h"
+#include "playback/OptimizedCopies.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/Setlist.h"
 #include "playback/SetlistEditor.h"
@@ -13,6 +14,7 @@
 #include "settings/PlaybackBehaviorSection.h"
 #include "settings/SymbolLabel.h"
 #include "settings/VideoOptimizationSection.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/OscTestPorts.h"
 #include "ui/StageCallout.h"
@@ -20,8 +22,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -53,7 +57,7 @@ void choose(QComboBox* picker, const QVariant& value) {
 struct GeneralTabFixture {
     explicit GeneralTabFixture(int displayCount = 2)
         : managers(dir.filePath(QStringLiteral("defaults.json")), displayCount),
-          tab(managers.general()) {
+          tab(managers.general(), managers.storage()) {
         tab.show();
     }
     QTemporaryDir dir;
@@ -170,7 +174,7 @@ TEST(GeneralSettingsTabTest, EveryControlWritesItsManagersPropertyAndItsStoredKe
         {
             SettingsManagers managers(file);
             c.before(managers);
-            GeneralSettingsTab tab(managers.general());
+            GeneralSettingsTab tab(managers.general(), managers.storage());
             tab.show();
             c.act(tab);
             c.expect(managers);
@@ -320,4 +324,42 @@ TEST(GeneralSettingsTabTest, ShowingTheTabListsTheSoundOutputsAgain) {
     ASSERT_EQ(devices->count(), 4);
     EXPECT_EQ(devices->itemText(3), "USB Audio");
     EXPECT_EQ(devices->currentIndex(), 0);
+}
+
+TEST(GeneralSettingsTabTest, TheStorageRowsShowChangeAndClearTheFolderOfCopies) {
+    GeneralTabFixture fixture;
+    VideoOptimizationSection* section = fixture.tab.videoOptimization();
+    OptimizedCopies& copies = fixture.managers.videoModel.optimizedCopies();
+    EXPECT_EQ(section->folderPath()->toolTip(), copies.displayPath());
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 0 bytes"));
+
+    // Another folder, holding a copy and a file of the user's own.
+    const QString chosen = fixture.dir.filePath(QStringLiteral("copies"));
+    QDir().mkpath(chosen);
+    TestFiles::write(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov"),
+                     QByteArray(2000, 'c'));
+    TestFiles::write(chosen + QStringLiteral("/notes.txt"), QByteArray(500, 'n'));
+    fixture.managers.dialogs.answers = {std::nullopt, QUrl::fromLocalFile(chosen)};
+    section->changeButton()->click(); // cancelled: nothing changes
+    EXPECT_FALSE(fixture.managers.defaults.contains(OptimizedCopies::outputDirectoryKey));
+    section->changeButton()->click();
+    EXPECT_EQ(fixture.managers.dialogs.questions.last().message,
+              QStringLiteral("Choose the folder for optimized video files."));
+    EXPECT_EQ(fixture.managers.defaults.stringValue(OptimizedCopies::outputDirectoryKey), chosen);
+    EXPECT_EQ(section->folderPath()->toolTip(), chosen);
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 2.0 kB"));
+
+    section->showButton()->click();
+    EXPECT_EQ(fixture.managers.shownFolders, QStringList{chosen});
+
+    // Clear asks first; declined, the copy stays.
+    fixture.managers.isClearConfirmed = false;
+    section->clearButton()->click();
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov")));
+    fixture.managers.isClearConfirmed = true;
+    section->clearButton()->click();
+    EXPECT_EQ(fixture.managers.clearQuestions, 2);
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov")));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/notes.txt")));
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 0 bytes"));
 }

@@ -9,6 +9,7 @@
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
 #include "support/FakeAudioOutputDeviceList.h"
+#include "support/ScriptedFileDialogs.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscTriggerSource.h"
 
@@ -26,6 +27,16 @@ struct SettingsManagers {
     GeneralSettingsTab::Managers general() {
         return {videoModel, midiManager, windowManager, syphonManager, oscTriggerSource};
     }
+    // The optimised copies' rows answered from the test: the folder panel from `dialogs`, the
+    // clear question from `isClearConfirmed`; the folders shown are recorded.
+    OptimizedStorageServices storage() {
+        return {dialogs,
+                [this] {
+                    ++clearQuestions;
+                    return isClearConfirmed;
+                },
+                [this](const QString& folder) { shownFolders << folder; }};
+    }
     FakeDisplayList& displays() {
         return static_cast<FakeDisplayList&>(windowManager.displayList());
     }
@@ -39,6 +50,10 @@ struct SettingsManagers {
     OscTriggerSource oscTriggerSource{defaults};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
+    ScriptedFileDialogs dialogs;
+    bool isClearConfirmed = true;
+    int clearQuestions = 0;
+    QStringList shownFolders;
 
 private:
     static std::shared_ptr<FakeAudioOutputDeviceList> makeAudioDevices() {
