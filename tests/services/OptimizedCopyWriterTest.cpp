@@ -4,18 +4,15 @@
 #include "platform/media/MediaFile.h"
 #include "playback/OptimizedCopies.h"
 #include "support/ClipMaker.h"
+#include "support/KilledChild.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // An encode killed at any moment never leaves a file under the copy's name that is not a whole
 // copy; what it left behind goes at the next start.
@@ -34,25 +31,13 @@ TEST(OptimizedCopyWriterTest, AnEncodeKilledAnywhereLeavesNoPartialCopy) {
 
     const auto encodeInChild = [&](std::optional<qint64> killAfterMicroseconds) {
         QFile::remove(copy);
-        QElapsedTimer timer;
-        timer.start();
-        const pid_t child = ::fork();
-        if (child < 0) {
-            ADD_FAILURE() << "fork failed";
-            return qint64(0);
-        }
-        if (child == 0) {
-            const std::atomic<bool> never = false;
-            std::atomic<float> progress = 0;
-            ::_exit(OptimizedCopyWriter::write(source, copy, never, progress).isSuccess() ? 0 : 1);
-        }
-        if (killAfterMicroseconds) {
-            ::usleep(useconds_t(*killAfterMicroseconds));
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return timer.nsecsElapsed() / 1000;
+        return runInChild(
+            [&] {
+                const std::atomic<bool> never = false;
+                std::atomic<float> progress = 0;
+                OptimizedCopyWriter::write(source, copy, never, progress);
+            },
+            killAfterMicroseconds);
     };
     const qint64 wholeEncode = encodeInChild(std::nullopt);
     ASSERT_TRUE(QFile::exists(copy));
