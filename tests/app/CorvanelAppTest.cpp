@@ -50,6 +50,7 @@ const QStringList creationOrder = {
     QStringLiteral("AudioReactiveEngine"),
     QStringLiteral("HealthServer"),
     QStringLiteral("ProjectBundleManager"),
+    QStringLiteral("VideoTranscoder"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
