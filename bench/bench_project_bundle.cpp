@@ -5,14 +5,13 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/ProjectBundleManager.h"
+#include "support/MainLoopStalls.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -20,25 +19,6 @@ namespace {
 
 constexpr qint64 videoBytes = 200LL * 1024 * 1024;
 constexpr int videoCount = 3;
-
-// Runs the event loop until the manager's worker ends; the longest gap between two turns of a
-// 1 ms timer, in milliseconds.
-double runMeasuringStalls(ProjectBundleManager& manager) {
-    QElapsedTimer sinceLast;
-    double longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
-        sinceLast.restart();
-    });
-    QEventLoop loop;
-    QObject::connect(&manager, &ProjectBundleManager::busyChanged, &loop, &QEventLoop::quit);
-    sinceLast.start();
-    tick.start();
-    loop.exec();
-    return longest;
-}
 
 double seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
@@ -82,7 +62,7 @@ void BM_BundleExportAndImport(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         manager.exportBundle(bundle, false);
-        const double exportStall = runMeasuringStalls(manager);
+        const double exportStall = runMeasuringStalls(manager, &ProjectBundleManager::busyChanged);
         const double exportSeconds = seconds(timer);
 
         timer.restart();
@@ -96,7 +76,7 @@ void BM_BundleExportAndImport(benchmark::State& state) {
         QDir().mkpath(target);
         timer.restart();
         manager.importBundle(bundle, target);
-        const double importStall = runMeasuringStalls(manager);
+        const double importStall = runMeasuringStalls(manager, &ProjectBundleManager::busyChanged);
         const double importSeconds = seconds(timer);
 
         const QString toolTarget = work.filePath(QStringLiteral("tool-imported"));

@@ -11,6 +11,7 @@
 #include "platform/NotificationNames.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/BundleProgressCard.h"
+#include "services/TranscodeProgressCard.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/StageBackground.h"
@@ -86,6 +87,11 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     blackoutObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::requestBlackout,
         [this](const Notification&) { handleBlackoutRequest(); });
+}
+
+void ContentView::showTranscodeProgress(VideoTranscoder& transcoder) {
+    transcodeCard_ = new TranscodeProgressCard(transcoder, this);
+    transcodeCard_->stackUnder(bundleCard_);
 }
 
 void ContentView::setSidebar(QWidget* sidebar) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class BundleProgressCard;
+class TranscodeProgressCard;
 class DetailPanelView;
 class EffectManager;
 class GpuUnavailableBanner;
@@ -25,6 +26,7 @@ class StageBackground;
 class TriggerRouter;
 class UserDefaults;
 class VideoPlayerModel;
+class VideoTranscoder;
 
 // Everything inside the main window: the stage backdrop, the two columns (the setlist sidebar
 // and the detail panel), the toolbar the window shows above them, the notice shown when the GPU
@@ -61,6 +63,8 @@ public:
     SplashOverlayView* splash() const { return splash_; }
     // The progress card of a bundle export or import, shown while one runs.
     BundleProgressCard* bundleCard() const { return bundleCard_; }
+    // The transcoder's progress card, null until showTranscodeProgress().
+    TranscodeProgressCard* transcodeCard() const { return transcodeCard_; }
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
@@ -72,6 +76,8 @@ public:
     PanelLayout& panelLayout() { return layout_; }
     // Puts the sidebar in the left column, in place of what was there.
     void setSidebar(QWidget* sidebar);
+    // Shows the transcoder's progress card over the bottom edge, below the bundle card.
+    void showTranscodeProgress(VideoTranscoder& transcoder);
 
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.
@@ -109,6 +115,7 @@ private:
     GpuUnavailableBanner* gpuBanner_ = nullptr;
     QPointer<SplashOverlayView> splash_;
     BundleProgressCard* bundleCard_ = nullptr;
+    TranscodeProgressCard* transcodeCard_ = nullptr;
     QPointer<BlackoutConfirmSheet> blackoutSheet_;
     NotificationCenter::Observer blackoutObserver_;
     bool hasAppeared_ = false;

@@ -26,8 +26,10 @@
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
 #include "services/HealthServer.h"
+#include "services/OptimizeOnImport.h"
 #include "services/PlaybackRemoteControl.h"
 #include "services/ProjectBundleManager.h"
+#include "services/VideoTranscoder.h"
 #include "settings/SettingsWindow.h"
 #include "sidebar/SidebarView.h"
 #include "sources/CustomShaderManager.h"
@@ -127,6 +129,9 @@ void CorvanelApp::createManagers() {
     create(bundleManager_, ProjectBundleManager::Links{
                                *videoModel_, effectManager_.get(), nullptr, midiEffectEngine_.get(),
                                customShaderManager_->generatorsDirectory()});
+    create(videoTranscoder_, store_);
+    optimizeOnImport_ = std::make_unique<OptimizeOnImport>(
+        *videoTranscoder_, videoModel_->settings(), videoModel_->eventLog());
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
@@ -199,6 +204,8 @@ void CorvanelApp::startUpWiring() {
     healthServer_->startIfEnabled();
     overlayManager_->setEffectManager(effectManager_);
     videoModel_->setOverlayManager(overlayManager_);
+    // A copy half-written when the program last ended is never finished.
+    videoTranscoder_->copies().removeStaleParts();
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
@@ -231,7 +238,10 @@ void CorvanelApp::showMainWindow() {
                                                                  ? SongDetailTab::midiPlayback
                                                                  : SongDetailTab::choreography);
                 });
+        connect(sidebar, &SidebarView::videosAdded, optimizeOnImport_.get(),
+                &OptimizeOnImport::optimizeAddedVideos);
         content->setSidebar(sidebar);
+        content->showTranscodeProgress(*videoTranscoder_);
         content->toolbar()->addAudioReactiveButton(*audioReactiveEngine_, *effectManager_);
     }
     mainWindow_->show();

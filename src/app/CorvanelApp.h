@@ -27,7 +27,9 @@ class OverlayManager;
 class OutputWindowManager;
 class PlaybackRemoteControl;
 class ProjectBundleManager;
+class OptimizeOnImport;
 class SyphonOutputManager;
+class VideoTranscoder;
 class VideoPlayerModel;
 class SettingsWindow;
 class SleepManager;
@@ -118,6 +120,10 @@ private:
     std::shared_ptr<HealthServer> healthServer_;
     // Exports and imports whole shows as bundles.
     std::shared_ptr<ProjectBundleManager> bundleManager_;
+    // Makes the optimised copies of the setlist's videos.
+    std::shared_ptr<VideoTranscoder> videoTranscoder_;
+    // Queues copies of the videos the setlist takes in.
+    std::unique_ptr<OptimizeOnImport> optimizeOnImport_;
     // Made by the wiring, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 

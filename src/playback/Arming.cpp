@@ -5,17 +5,18 @@
 #include "platform/media/PlayableProbe.h"
 #include "playback/EventLog.h"
 #include "playback/FastPath.h"
+#include "playback/OptimizedCopies.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/PlaybackState.h"
 #include "playback/Setlist.h"
 #include "playback/StandbyDeck.h"
 #include "playback/VideoAccess.h"
 
-Arming::Arming(Setlist& setlist, VideoAccess& access, const PlaybackState& state,
-               StandbyDeck& standby, FastPath& fastPath, const PlaybackSettings& settings,
-               EventLog& eventLog, QObject* parent)
-    : QObject(parent), setlist_(setlist), access_(access), state_(state), standby_(standby),
-      fastPath_(fastPath), settings_(settings), eventLog_(eventLog) {
+Arming::Arming(Setlist& setlist, VideoAccess& access, const OptimizedCopies& copies,
+               const PlaybackState& state, StandbyDeck& standby, FastPath& fastPath,
+               const PlaybackSettings& settings, EventLog& eventLog, QObject* parent)
+    : QObject(parent), setlist_(setlist), access_(access), copies_(copies), state_(state),
+      standby_(standby), fastPath_(fastPath), settings_(settings), eventLog_(eventLog) {
     connect(&standby_, &StandbyDeck::prerollFailed, this, &Arming::prerollFailed);
 }
 
@@ -50,8 +51,11 @@ void Arming::armSong(const QUuid& songID) {
         setlist_.setClipState(songID, ClipState::loading);
     }
 
+    // The song's optimised copy plays in place of its file when there is one.
     const qint64 holdsBefore = access_.accessHoldCount(songID);
-    const auto playbackURL = access_.resolvePlaybackURL(song);
+    const auto copy = copies_.existingOptimizedPath(song.url.toLocalFile());
+    const auto playbackURL =
+        copy ? std::optional<QUrl>(QUrl::fromLocalFile(*copy)) : access_.resolvePlaybackURL(song);
     if (!playbackURL) {
         setlist_.setClipState(songID, isPlaying ? ClipState::playing : ClipState::idle);
         armedMappingID_.reset();

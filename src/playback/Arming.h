@@ -9,6 +9,7 @@
 
 class EventLog;
 class FastPath;
+class OptimizedCopies;
 class PlaybackSettings;
 class PlaybackState;
 class Setlist;
@@ -27,9 +28,9 @@ public:
         QString path;
     };
 
-    Arming(Setlist& setlist, VideoAccess& access, const PlaybackState& state, StandbyDeck& standby,
-           FastPath& fastPath, const PlaybackSettings& settings, EventLog& eventLog,
-           QObject* parent = nullptr);
+    Arming(Setlist& setlist, VideoAccess& access, const OptimizedCopies& copies,
+           const PlaybackState& state, StandbyDeck& standby, FastPath& fastPath,
+           const PlaybackSettings& settings, EventLog& eventLog, QObject* parent = nullptr);
 
     std::optional<QUuid> armedMappingID() const { return armedMappingID_; }
     const QHash<QUuid, PreloadedAsset>& preloadedAssets() const { return preloadedAssets_; }
@@ -56,6 +57,7 @@ private:
 
     Setlist& setlist_;
     VideoAccess& access_;
+    const OptimizedCopies& copies_;
     const PlaybackState& state_;
     StandbyDeck& standby_;
     FastPath& fastPath_;

@@ -26,11 +26,13 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, QObject* parent)
 
 VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QObject* parent)
     : QObject(parent), settings_(defaults), stage_(defaults, settings_),
-      access_(defaults, setlist_, eventLog_), decks_(platform.audioSinks), state_(*platform.clock),
+      access_(defaults, setlist_, eventLog_), optimizedCopies_(defaults),
+      decks_(platform.audioSinks), state_(*platform.clock),
       audio_(defaults, devicesOrSystem(std::move(platform.audioDevices)), decks_, state_,
              eventLog_),
       fastPath_(state_, settings_, links_), standby_(decks_, state_, audio_, fastPath_, eventLog_),
-      arming_(setlist_, access_, state_, standby_, fastPath_, settings_, eventLog_),
+      arming_(setlist_, access_, optimizedCopies_, state_, standby_, fastPath_, settings_,
+              eventLog_),
       playbackClock_(decks_, state_, links_, *platform.clock),
       controller_({setlist_, decks_, state_, stage_, access_, arming_, standby_, fastPath_, audio_,
                    settings_, eventLog_, links_, playbackClock_}),

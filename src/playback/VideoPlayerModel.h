@@ -8,6 +8,7 @@
 #include "playback/Decks.h"
 #include "playback/EventLog.h"
 #include "playback/FastPath.h"
+#include "playback/OptimizedCopies.h"
 #include "playback/PlaybackClock.h"
 #include "playback/PlaybackLinks.h"
 #include "playback/PlaybackSettings.h"
@@ -68,6 +69,8 @@ public:
     const Setlist& setlist() const { return setlist_; }
     SetlistEditor& editor() { return editor_; }
     VideoAccess& access() { return access_; }
+    // The optimised copies of the setlist's videos, which arming plays in place of the files.
+    OptimizedCopies& optimizedCopies() { return optimizedCopies_; }
     PlaybackSettings& settings() { return settings_; }
     const PlaybackSettings& settings() const { return settings_; }
     AudioOutput& audio() { return audio_; }
@@ -134,6 +137,7 @@ private:
     StageState stage_;
     Setlist setlist_;
     VideoAccess access_;
+    OptimizedCopies optimizedCopies_;
     Decks decks_;
     PlaybackState state_;
     AudioOutput audio_;

@@ -49,6 +49,7 @@ BundleExportPlan BundleExportPlan::make(const BundleExportRequest& request) {
     BundleManifest& manifest = plan.manifest_;
     BundleVideoNames names;
     QSet<QString> kernels;
+    QSet<QString> copies;
     for (Song& song : project.songs) {
         if (song.customGeneratorKernelName)
             kernels.insert(*song.customGeneratorKernelName);
@@ -67,6 +68,19 @@ BundleExportPlan BundleExportPlan::make(const BundleExportRequest& request) {
                                   true,
                                   lastPathComponent(song.url)});
         manifest.videoFileMap.insert(uuidString(song.id), bundlePath);
+        // A copy keeps its own name: the import finds the song it belongs to by that name.
+        if (const QString copy = request.optimizedCopies.value(song.id);
+            !copy.isEmpty() && !copies.contains(copy)) {
+            copies.insert(copy);
+            const QString name = QFileInfo(copy).fileName();
+            plan.entries_.append({BundleEntry::Kind::file,
+                                  BundleLayout::optimizedFolder + '/' + name,
+                                  copy,
+                                  {},
+                                  false,
+                                  false,
+                                  name});
+        }
         song.url = QUrl();
         song.url.setPath(bundlePath); // a relative URL; "#" or "?" in a name stay part of it
     }

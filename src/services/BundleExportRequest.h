@@ -16,6 +16,8 @@ struct BundleExportRequest {
     // place its bookmark resolved to).
     QHash<QUuid, QString> videoSources;
     bool includeOptimized = false;
+    // The optimised copy of each video song that has one, when they are included.
+    QHash<QUuid, QString> optimizedCopies;
     QString generatorsFolder;
     QString appVersion;
     QDateTime createdAt;

@@ -7,6 +7,7 @@
 #include "platform/Uuid.h"
 #include "platform/WholeFile.h"
 #include "services/BundleArchiveReader.h"
+#include "services/BundleCopyInstaller.h"
 #include "services/BundleError.h"
 #include "services/BundleLayout.h"
 #include "services/BundleManifest.h"
@@ -98,7 +99,7 @@ void writeProject(const QString& path, const ProjectFile& project) {
 } // namespace
 
 BundleImporter::Result BundleImporter::run(const QString& bundle, const QString& destinationFolder,
-                                           const QString& generatorsFolder,
+                                           const Folders& folders,
                                            const std::atomic<bool>& cancelled,
                                            const BundleProgressReport& report) {
     Result result;
@@ -127,11 +128,14 @@ BundleImporter::Result BundleImporter::run(const QString& bundle, const QString&
 
     report({BundlePhase::installingShaders, 0, QFileInfo(bundle).fileName()});
     result.logLines = BundleShaderInstaller::install(folder.filePath(BundleLayout::shadersFolder),
-                                                     generatorsFolder);
+                                                     folders.generators);
 
     for (Song& song : result.project.songs)
         if (!song.isGeneratorSong())
             song.url = unpackedVideo(song, manifest, result.folder);
+    if (manifest.includesOptimized)
+        BundleCopyInstaller::install(folder.filePath(BundleLayout::optimizedFolder),
+                                     result.project.songs, folders.optimizedCopies);
     writeProject(folder.filePath(BundleLayout::projectFile), result.project);
     return result;
 }

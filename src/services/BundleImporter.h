@@ -23,8 +23,14 @@ public:
         QStringList logLines;
     };
 
+    // Where this machine keeps what a bundle brings besides its own folder.
+    struct Folders {
+        QString generators;
+        QString optimizedCopies;
+    };
+
     // Throws BundleError or BundleCancelled.
     static Result run(const QString& bundle, const QString& destinationFolder,
-                      const QString& generatorsFolder, const std::atomic<bool>& cancelled,
+                      const Folders& folders, const std::atomic<bool>& cancelled,
                       const BundleProgressReport& report);
 };

@@ -5,40 +5,22 @@
 #include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
 #include "ui/StageSymbol.h"
-#include "ui/SymbolIcon.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* parent)
-    : QWidget(parent), manager_(manager), spinner_(new ProgressSpinner(16, this)),
-      title_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::primaryText, this)),
-      filename_(
-          StageStyle::label({}, StageStyle::monospacedFont(10), StageStyle::secondaryText, this)),
+    : BottomProgressCard(parent), manager_(manager), spinner_(new ProgressSpinner(16, this)),
+      title_(makeTitle()), filename_(StageStyle::label({}, StageStyle::monospacedFont(10),
+                                                       StageStyle::secondaryText, this)),
       phase_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, this)),
-      percentage_(
-          StageStyle::label({}, StageStyle::monospacedFont(11), StageStyle::secondaryText, this)),
+      percentage_(makePercentage()),
       warning_(new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill, StageStyle::red, 14,
                                this)),
-      cancel_(new QToolButton(this)), bar_(new QProgressBar(this)),
+      cancel_(makeCancelButton(tr("Cancel"))), bar_(makeBar()),
       error_(StageStyle::label({}, StageStyle::systemFont(10), StageStyle::red, this)) {
-    QFont titleFont = StageStyle::captionFont();
-    titleFont.setWeight(QFont::Medium);
-    title_->setFont(titleFont);
-    percentage_->setFixedWidth(36);
-    percentage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SymbolIcon::apply(*cancel_, QStringLiteral("xmark.circle.fill"));
-    cancel_->setAutoRaise(true);
-    cancel_->setToolTip(tr("Cancel"));
-    bar_->setTextVisible(false);
-    bar_->setFixedHeight(4);
     error_->setWordWrap(true);
     error_->setMaximumHeight(error_->fontMetrics().lineSpacing() * 2);
 
@@ -47,7 +29,6 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
     names->addWidget(title_);
     names->addWidget(filename_);
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
     row->addWidget(spinner_);
     row->addLayout(names);
     row->addStretch();
@@ -55,12 +36,7 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
     row->addWidget(percentage_);
     row->addWidget(warning_);
     row->addWidget(cancel_);
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(8);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(row);
-    column->addWidget(bar_);
-    column->addWidget(error_);
+    layOut(row, {bar_, error_});
 
     connect(cancel_, &QToolButton::clicked, &manager_, &ProjectBundleManager::cancel);
     for (auto signal :
@@ -68,19 +44,7 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
           &ProjectBundleManager::progressChanged, &ProjectBundleManager::currentFilenameChanged,
           &ProjectBundleManager::phaseChanged, &ProjectBundleManager::errorMessageChanged})
         connect(&manager_, signal, this, &BundleProgressCard::scheduleRefresh);
-    if (parent)
-        parent->installEventFilter(this);
     refresh();
-}
-
-void BundleProgressCard::scheduleRefresh() {
-    if (isRefreshPending_)
-        return;
-    isRefreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        isRefreshPending_ = false;
-        refresh();
-    });
 }
 
 void BundleProgressCard::refresh() {
@@ -108,24 +72,4 @@ void BundleProgressCard::refresh() {
     error_->setText(content.error.value_or(QString()));
     placeAtBottom();
     raise();
-}
-
-void BundleProgressCard::placeAtBottom() {
-    if (!parentWidget())
-        return;
-    const QRect area = parentWidget()->rect();
-    const int height = sizeHint().height();
-    setGeometry(area.left() + 16, area.bottom() - 8 - height, area.width() - 32, height);
-}
-
-bool BundleProgressCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        placeAtBottom();
-    return QWidget::eventFilter(watched, event);
-}
-
-void BundleProgressCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    StageStyle::paintSurface(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 12);
 }

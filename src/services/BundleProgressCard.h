@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/BottomProgressCard.h"
 
 class ProgressSpinner;
 class ProjectBundleManager;
@@ -14,7 +14,7 @@ class StageSymbol;
 // file at hand, the phase and its progress, the error of a failed run, and a button that cancels.
 // It shows what BundleCardContent works out from the manager, taken again once per turn of the
 // event loop after any of the manager's changes.
-class BundleProgressCard : public QWidget {
+class BundleProgressCard : public BottomProgressCard {
     Q_OBJECT
 
 public:
@@ -30,17 +30,10 @@ public:
     StageSymbol* warning() const { return warning_; }
     QToolButton* cancelButton() const { return cancel_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void scheduleRefresh();
-    void refresh();
-    void placeAtBottom();
+    void refresh() override;
 
     ProjectBundleManager& manager_;
-    bool isRefreshPending_ = false;
     ProgressSpinner* spinner_;
     QLabel* title_;
     QLabel* filename_;

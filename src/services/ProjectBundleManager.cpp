@@ -103,6 +103,11 @@ bool ProjectBundleManager::exportBundle(const QString& destination, bool include
             request.videoSources.insert(song.id, url->toLocalFile());
             model.access().releaseSongAccess(song.id);
         }
+        if (!includeOptimized)
+            continue;
+        if (const auto copy = model.optimizedCopies().existingOptimizedPath(
+                request.videoSources.value(song.id, song.url.toLocalFile())))
+            request.optimizedCopies.insert(song.id, *copy);
     }
     request.includeOptimized = includeOptimized;
     request.generatorsFolder = links_.generatorsFolder;
@@ -133,10 +138,12 @@ bool ProjectBundleManager::importBundle(const QString& bundle, const QString& de
     setProgress(0);
     setErrorMessage(std::nullopt);
     start(
-        [this, bundle, destinationFolder, generators = links_.generatorsFolder](
+        [this, bundle, destinationFolder,
+         folders = BundleImporter::Folders{links_.generatorsFolder,
+                                           links_.videoModel.optimizedCopies().outputDirectory()}](
             const std::atomic<bool>& cancelled, const BundleProgressReport& report) {
             auto result =
-                BundleImporter::run(bundle, destinationFolder, generators, cancelled, report);
+                BundleImporter::run(bundle, destinationFolder, folders, cancelled, report);
             return std::function<void()>([this, result] { adoptImport(result); });
         },
         QStringLiteral("import"),

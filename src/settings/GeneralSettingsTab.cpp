@@ -14,7 +14,8 @@
 
 #include <QVBoxLayout>
 
-GeneralSettingsTab::GeneralSettingsTab(Managers managers, FileDialogs& dialogs, QWidget* parent)
+GeneralSettingsTab::GeneralSettingsTab(Managers managers, FileDialogs& dialogs,
+                                       OptimizedStorageServices storage, QWidget* parent)
     : QScrollArea(parent), videoModel_(managers.videoModel),
       audioReactiveEngine_(managers.audioReactiveEngine),
       outputDisplay_(new OutputDisplaySection(managers.windowManager)),
@@ -25,7 +26,9 @@ GeneralSettingsTab::GeneralSettingsTab(Managers managers, FileDialogs& dialogs, 
                                          managers.videoModel.setlist())),
       osc_(new OscInputSection(managers.oscTriggerSource)),
       playback_(new PlaybackBehaviorSection(managers.videoModel.settings())),
-      optimization_(new VideoOptimizationSection(managers.videoModel.settings())) {
+      optimization_(new VideoOptimizationSection(managers.videoModel.settings(),
+                                                 managers.videoModel.optimizedCopies(),
+                                                 std::move(storage))) {
     QVBoxLayout* column = SettingsLayout::scrollingColumn(this, 14);
     for (QWidget* card :
          std::initializer_list<QWidget*>{outputDisplay_, frameShare_, audioRouting_, audioInput_,
@@ -37,4 +40,5 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
     videoModel_.audio().refreshAudioOutputDevices();
     audioReactiveEngine_.refreshInputDevices();
+    optimization_->refreshStorage();
 }

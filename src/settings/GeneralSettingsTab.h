@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/OptimizedStorageServices.h"
+
 #include <QScrollArea>
 
 class AudioInputSection;
@@ -33,8 +35,10 @@ public:
         AudioReactiveEngine& audioReactiveEngine;
     };
 
-    // The dialogs ask where the audio mappings are exported to and imported from.
-    GeneralSettingsTab(Managers managers, FileDialogs& dialogs, QWidget* parent = nullptr);
+    // The dialogs ask where the audio mappings are exported to and imported from; `storage` is
+    // what the optimised copies' rows ask of the desktop.
+    GeneralSettingsTab(Managers managers, FileDialogs& dialogs, OptimizedStorageServices storage,
+                       QWidget* parent = nullptr);
 
     OutputDisplaySection* outputDisplay() const { return outputDisplay_; }
     FrameShareSection* frameShare() const { return frameShare_; }

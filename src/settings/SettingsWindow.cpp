@@ -22,7 +22,8 @@ constexpr int windowPadding = 16;
 
 SettingsWindow::SettingsWindow(Managers managers, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(std::move(managers.dialogs)), tabs_(new QTabWidget),
-      general_(new GeneralSettingsTab(managers.general, *dialogs_)),
+      general_(new GeneralSettingsTab(managers.general, *dialogs_,
+                                      OptimizedStorageServices::desktop(*dialogs_, this))),
       stage_(new StageAppearanceTab(managers.general.videoModel.stage(),
                                     managers.general.videoModel.settings(), managers.defaults,
                                     *dialogs_)) {

@@ -117,17 +117,22 @@ void QuickAddForm::addDroppedVideos(const QList<QUrl>& urls) {
 
 // A refused note refuses the files after it too: they would take the same note.
 void QuickAddForm::addVideoFiles(const QList<QUrl>& urls) {
+    QList<AddedVideo> added;
     for (qsizetype i = 0; i < urls.size(); ++i) {
         const QUrl& url = urls.at(i);
         const bool isAdded =
             addSong([&](int note, bool isLooping) { editor_.addVideoSongs(url, note, isLooping); });
-        if (isAdded)
+        if (isAdded) {
+            added.append({url, setlist_.songs().last().id});
             continue;
+        }
         for (const QUrl& left : urls.mid(i))
             eventLog_.appendLog(tr("Not added: %1 (%2)")
                                     .arg(lastPathComponent(left),
                                          noteError_.isEmpty() ? stopNoteError_ : noteError_),
                                 true);
-        return;
+        break;
     }
+    if (!added.isEmpty())
+        Q_EMIT videosAdded(added);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/AddedVideo.h"
+
 #include "sources/GeneratorType.h"
 
 #include <QList>
@@ -80,6 +82,8 @@ Q_SIGNALS:
     void isLoopingSelectedChanged();
     void noteErrorChanged();
     void stopNoteErrorChanged();
+    // Video files became songs, in the order they were added.
+    void videosAdded(const QList<AddedVideo>& videos);
 
 private:
     // The common add: checks both fields, has the adder append one song with the note and the

@@ -98,6 +98,8 @@ void SetlistTableView::cellPressed(const QModelIndex& index) {
         return commands_.preview(songID);
     case SetlistTableModel::sourceColumn: {
         SourceMenu menu(videoModel_.editor(), fileDialogs_, tableModel_.songAt(index.row()), this);
+        connect(&menu, &SourceMenu::videoChosen, this,
+                [this](const AddedVideo& video) { Q_EMIT videosAdded({video}); });
         menu.exec(viewport()->mapToGlobal(visualRect(index).bottomLeft()));
         return;
     }

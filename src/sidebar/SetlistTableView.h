@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/AddedVideo.h"
+
 #include <QTableView>
 
 class FileDialogs;
@@ -31,6 +33,8 @@ public:
 Q_SIGNALS:
     // A song's editor was asked for (double-click, the row menu's edit items).
     void songEditorRequested(const QUuid& songID, bool isMidiTab);
+    // "Choose Video…" gave a song another video file.
+    void videosAdded(const QList<AddedVideo>& videos);
 
 private:
     void configureColumns();

@@ -161,6 +161,8 @@ QWidget* SidebarView::setlistCard() {
             &SidebarView::songEditorRequested);
     connect(table_, &SetlistTableView::songEditorRequested, this,
             &SidebarView::songEditorRequested);
+    connect(table_, &SetlistTableView::videosAdded, this, &SidebarView::videosAdded);
+    connect(quickAddForm_.get(), &QuickAddForm::videosAdded, this, &SidebarView::videosAdded);
     return card(tr("Setlist"), QStringLiteral("list.bullet.rectangle"),
                 stacked(toolbar_, table_, this), this);
 }

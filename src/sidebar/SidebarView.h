@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/AddedVideo.h"
+
 #include <QScrollArea>
 #include <QUuid>
 
@@ -78,6 +80,8 @@ Q_SIGNALS:
     // The setlist asks for the song editor: the toolbar's edit button and its shortcut, a
     // double-click on a row, and the row menu's two edit items (the MIDI one on the MIDI tab).
     void songEditorRequested(const QUuid& songID, bool isMidiTab);
+    // Video files became songs (Video Files…, a drop) or a song's new video ("Choose Video…").
+    void videosAdded(const QList<AddedVideo>& videos);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -11,9 +11,12 @@ SourceMenu::SourceMenu(SetlistEditor& editor, FileDialogs& fileDialogs, const So
     : QMenu(parent) {
     const QUuid songID = song.id;
     addAction(SymbolIcon::icon(QStringLiteral("film")), tr("Choose Video…"), this,
-              [&editor, &fileDialogs, songID] {
-                  if (const auto url = fileDialogs.chooseFileToOpen(VideoFiles::nameFilters()))
-                      editor.changeSongSource(songID, {SongSourceChange::Video{*url}});
+              [this, &editor, &fileDialogs, songID] {
+                  const auto url = fileDialogs.chooseFileToOpen(VideoFiles::nameFilters());
+                  if (!url)
+                      return;
+                  editor.changeSongSource(songID, {SongSourceChange::Video{*url}});
+                  Q_EMIT videoChosen({*url, songID});
               });
     addSeparator();
     for (const GeneratorType type : allGeneratorTypes) {

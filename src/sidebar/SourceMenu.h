@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/AddedVideo.h"
+
 #include <QMenu>
 
 class FileDialogs;
@@ -14,4 +16,8 @@ class SourceMenu : public QMenu {
 public:
     SourceMenu(SetlistEditor& editor, FileDialogs& fileDialogs, const Song& song,
                QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // The song now plays this video file.
+    void videoChosen(const AddedVideo& video);
 };

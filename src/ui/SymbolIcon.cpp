@@ -54,6 +54,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("hand.raised"), QStringLiteral("security-high")},
         {QStringLiteral("hourglass"), QStringLiteral("chronometer")},
         {QStringLiteral("info.circle"), QStringLiteral("help-about")},
+        {QStringLiteral("internaldrive"), QStringLiteral("drive-harddisk")},
         {QStringLiteral("keyboard"), QStringLiteral("input-keyboard")},
         {QStringLiteral("link.circle"), QStringLiteral("network-disconnect")},
         {QStringLiteral("link.circle.fill"), QStringLiteral("network-connect")},

@@ -43,6 +43,7 @@ const QStringList creationOrder = {
     QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
     QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
     QStringLiteral("ProjectBundleManager"),
+    QStringLiteral("VideoTranscoder"),
 };
 
 QStringList createdManagers(const LogCapture& log) {

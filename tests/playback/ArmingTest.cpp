@@ -1,4 +1,5 @@
 #include "PlaybackFixture.h"
+#include "support/StampedCopy.h"
 
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/TriggerRouter.h"
@@ -204,4 +205,18 @@ TEST_F(ArmingTest, AutoArmArmsTheSongAfterTheGivenOne) {
     model().eventLog().clearLogHistory();
     model().arming().armNextAfter(songs[0].id); // already armed: not armed again
     EXPECT_TRUE(logMessages().isEmpty());
+}
+
+TEST_F(ArmingTest, ASongWithAnOptimisedCopyArmsAndPlaysTheCopy) {
+    const Song song = addClip(60);
+    OptimizedCopies& copies = model().optimizedCopies();
+    copies.setOutputDirectory(dir.filePath(QStringLiteral("optimized")));
+    const QString copy = copies.optimizedPath(song.url.toLocalFile());
+    ASSERT_TRUE(makeStampedCopy(song.url.toLocalFile(), copy));
+
+    model().arming().armSong(song.id);
+    ASSERT_TRUE(waitForPrerolled());
+    EXPECT_EQ(model().arming().preloadedAssets().value(song.id).path, copy);
+    model().triggerNote(60);
+    EXPECT_EQ(model().decks().playerB()->currentItem()->path(), copy);
 }

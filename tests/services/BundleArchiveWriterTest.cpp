@@ -3,18 +3,15 @@
 #include "services/BundleEntry.h"
 
 #include "ZipTestArchive.h"
+#include "support/KilledChild.h"
 #include "support/TestFiles.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // An export killed at any moment never leaves a damaged file under the bundle's name: the
 // bundle that was there before is still whole, or the new one is complete.
@@ -38,25 +35,13 @@ TEST(BundleArchiveWriterTest, AnExportKilledAnywhereLeavesTheOldBundleOrTheWhole
     // whole export takes (measured first), or a little after.
     const auto exportInChild = [&](std::optional<qint64> killAfterMicroseconds) {
         TestFiles::write(destination, oldBundle);
-        QElapsedTimer timer;
-        timer.start();
-        const pid_t child = ::fork();
-        if (child < 0) {
-            ADD_FAILURE() << "fork failed";
-            return qint64(0);
-        }
-        if (child == 0) {
-            const std::atomic<bool> never = false;
-            BundleArchiveWriter::write(destination, entries, never, [](const BundleProgress&) {});
-            ::_exit(0);
-        }
-        if (killAfterMicroseconds) {
-            ::usleep(useconds_t(*killAfterMicroseconds));
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return timer.nsecsElapsed() / 1000;
+        return runInChild(
+            [&] {
+                const std::atomic<bool> never = false;
+                BundleArchiveWriter::write(destination, entries, never,
+                                           [](const BundleProgress&) {});
+            },
+            killAfterMicroseconds);
     };
     const qint64 wholeExport = exportInChild(std::nullopt);
     ASSERT_EQ(zipDirectory(TestFiles::read(destination)).size(), entries.size());

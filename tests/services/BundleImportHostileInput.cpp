@@ -50,6 +50,7 @@ protected:
     QString destination = work.filePath(QStringLiteral("destination"));
     QString outside = work.filePath(QStringLiteral("outside"));
     QString generators = work.filePath(QStringLiteral("generators"));
+    QString copies = work.filePath(QStringLiteral("copies"));
     QString bundle = work.filePath(QStringLiteral("Show.corvanel"));
     std::atomic<bool> cancelled = false;
 
@@ -59,7 +60,7 @@ protected:
     }
 
     BundleImporter::Result import() {
-        return BundleImporter::run(bundle, destination, generators, cancelled,
+        return BundleImporter::run(bundle, destination, {generators, copies}, cancelled,
                                    [](const BundleProgress&) {});
     }
 

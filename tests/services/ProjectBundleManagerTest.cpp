@@ -8,6 +8,7 @@
 #include "ZipTestArchive.h"
 #include "support/ClipMaker.h"
 #include "support/ProjectEngineLists.h"
+#include "support/StampedCopy.h"
 #include "support/TemporaryDefaults.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -60,6 +61,16 @@ protected:
     BundleTestMachine studio;
     BundleTestMachine venue;
     QString bundle = work.filePath(QStringLiteral("Tour.corvanel"));
+
+    // Exports the studio's show with its optimised copies and imports it at the venue into
+    // `target`.
+    void carryToTheVenue(const QString& target) {
+        ASSERT_TRUE(studio.manager.exportBundle(bundle, true));
+        ASSERT_EQ(studio.finish(), BundlePhase::done);
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(venue.manager.importBundle(bundle, target));
+        ASSERT_EQ(venue.finish(), BundlePhase::done) << venue.manager.errorMessage()->toStdString();
+    }
 
     // Two clips of one name in two folders, the first played by two songs, a built-in
     // generator, and two songs on one custom kernel with its sidecar.
@@ -125,13 +136,8 @@ TEST_F(ProjectBundleManagerTest, ARoundTripGivesTheSameShowOnAnotherMachine) {
     studio.model.setlist().setSongs(songs);
     studio.audio.list = {AudioMapping{}};
     studio.midi.presetList = {MidiEffectPreset{}};
-    ASSERT_TRUE(studio.manager.exportBundle(bundle, true));
-    ASSERT_EQ(studio.finish(), BundlePhase::done);
-
     const QString target = work.filePath(QStringLiteral("venue"));
-    ASSERT_TRUE(QDir().mkpath(target));
-    ASSERT_TRUE(venue.manager.importBundle(bundle, target));
-    ASSERT_EQ(venue.finish(), BundlePhase::done) << venue.manager.errorMessage()->toStdString();
+    ASSERT_NO_FATAL_FAILURE(carryToTheVenue(target));
 
     const QDir folder(QDir(target).filePath(QStringLiteral("Tour")));
     const BundleManifest manifest =
@@ -225,4 +231,24 @@ TEST_F(ProjectBundleManagerTest, CancelReturnsToIdleAtOnceAndWritesNoBundle) {
     studio.finish();
     EXPECT_EQ(studio.manager.phase(), BundlePhase::idle);
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"big.mp4"});
+}
+
+TEST_F(ProjectBundleManagerTest, OptimisedCopiesTravelWithTheBundleToTheSongsTheyWereMadeFor) {
+    // "take2"'s copy also begins with "take": it must not go to the song of "take".
+    const QString take = work.filePath(QStringLiteral("take.mp4"));
+    const QString take2 = work.filePath(QStringLiteral("take2.mp4"));
+    TestFiles::write(take, TestFiles::read(clips.make(ClipMaker::Spec().seconds(0.2))));
+    TestFiles::write(take2, TestFiles::read(clips.make(ClipMaker::Spec().seconds(0.3))));
+    studio.model.optimizedCopies().setOutputDirectory(work.filePath(QStringLiteral("studio")));
+    venue.model.optimizedCopies().setOutputDirectory(work.filePath(QStringLiteral("venue-copies")));
+    ASSERT_TRUE(makeStampedCopy(take2, studio.model.optimizedCopies().optimizedPath(take2)));
+    studio.model.setlist().setSongs({videoSong(take, 60), videoSong(take2, 61)});
+    const QString target = work.filePath(QStringLiteral("venue"));
+    ASSERT_NO_FATAL_FAILURE(carryToTheVenue(target));
+
+    const QList<Song>& imported = venue.model.setlist().songs();
+    const OptimizedCopies& copies = venue.model.optimizedCopies();
+    EXPECT_FALSE(QFile::exists(copies.optimizedPath(imported[0].url.toLocalFile())));
+    EXPECT_TRUE(copies.existingOptimizedPath(imported[1].url.toLocalFile()));
+    EXPECT_EQ(QDir(work.filePath(QStringLiteral("venue-copies"))).entryList(QDir::Files).size(), 1);
 }

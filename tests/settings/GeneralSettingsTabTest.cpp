@@ -2,6 +2,7 @@
 #include "audio/AudioMappingStore.h"
 #include "audio/AudioMappings.h"
 #include "playback/AudioOutput.h"
+#include "playback/OptimizedCopies.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/Setlist.h"
 #include "playback/SetlistEditor.h"
@@ -19,6 +20,7 @@
 #include "settings/SymbolLabel.h"
 #include "settings/VideoOptimizationSection.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/OscTestPorts.h"
 #include "ui/StageCallout.h"
@@ -26,9 +28,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -61,7 +65,7 @@ void choose(QComboBox* picker, const QVariant& value) {
 struct GeneralTabFixture {
     explicit GeneralTabFixture(int displayCount = 2)
         : managers(dir.filePath(QStringLiteral("defaults.json")), displayCount),
-          tab(managers.general(), dialogs) {
+          tab(managers.general(), dialogs, managers.storage()) {
         tab.show();
     }
     QTemporaryDir dir;
@@ -182,8 +186,7 @@ TEST(GeneralSettingsTabTest, EveryControlWritesItsManagersPropertyAndItsStoredKe
         {
             SettingsManagers managers(file);
             c.before(managers);
-            ScriptedFileDialogs dialogs;
-            GeneralSettingsTab tab(managers.general(), dialogs);
+            GeneralSettingsTab tab(managers.general(), managers.dialogs, managers.storage());
             tab.show();
             c.act(tab);
             c.expect(managers);
@@ -369,7 +372,7 @@ TEST(GeneralSettingsTabTest, TheChannelAndTheNoiseGateAreTheEnginesAndNotStored)
     {
         SettingsManagers m(file);
         ScriptedFileDialogs dialogs;
-        GeneralSettingsTab tab(m.general(), dialogs);
+        GeneralSettingsTab tab(m.general(), dialogs, m.storage());
         tab.show();
         AudioInputSection* input = tab.audioInput();
         choose(input->inputPicker(), "interface");
@@ -473,4 +476,42 @@ TEST(GeneralSettingsTabTest, TheMappingsMenuExportsImportsMergesAndClears) {
     EXPECT_TRUE(mappings.mappings().isEmpty());
     EXPECT_EQ(f.dialogs.questions.size(), 3);
     EXPECT_TRUE(AudioMappings(f.managers.defaults).mappings().isEmpty());
+}
+
+TEST(GeneralSettingsTabTest, TheStorageRowsShowChangeAndClearTheFolderOfCopies) {
+    GeneralTabFixture fixture;
+    VideoOptimizationSection* section = fixture.tab.videoOptimization();
+    OptimizedCopies& copies = fixture.managers.videoModel.optimizedCopies();
+    EXPECT_EQ(section->folderPath()->toolTip(), copies.displayPath());
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 0 bytes"));
+
+    // Another folder, holding a copy and a file of the user's own.
+    const QString chosen = fixture.dir.filePath(QStringLiteral("copies"));
+    QDir().mkpath(chosen);
+    TestFiles::write(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov"),
+                     QByteArray(2000, 'c'));
+    TestFiles::write(chosen + QStringLiteral("/notes.txt"), QByteArray(500, 'n'));
+    fixture.managers.dialogs.answers = {std::nullopt, QUrl::fromLocalFile(chosen)};
+    section->changeButton()->click(); // cancelled: nothing changes
+    EXPECT_FALSE(fixture.managers.defaults.contains(OptimizedCopies::outputDirectoryKey));
+    section->changeButton()->click();
+    EXPECT_EQ(fixture.managers.dialogs.questions.last().message,
+              QStringLiteral("Choose the folder for optimized video files."));
+    EXPECT_EQ(fixture.managers.defaults.stringValue(OptimizedCopies::outputDirectoryKey), chosen);
+    EXPECT_EQ(section->folderPath()->toolTip(), chosen);
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 2.0 kB"));
+
+    section->showButton()->click();
+    EXPECT_EQ(fixture.managers.shownFolders, QStringList{chosen});
+
+    // Clear asks first; declined, the copy stays.
+    fixture.managers.isClearConfirmed = false;
+    section->clearButton()->click();
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov")));
+    fixture.managers.isClearConfirmed = true;
+    section->clearButton()->click();
+    EXPECT_EQ(fixture.managers.clearQuestions, 2);
+    EXPECT_FALSE(QFile::exists(chosen + QStringLiteral("/a_0123456789abcdef_hevc.mov")));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral("/notes.txt")));
+    EXPECT_EQ(section->usedSpace()->text(), QStringLiteral("Used: 0 bytes"));
 }

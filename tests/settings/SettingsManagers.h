@@ -11,6 +11,7 @@
 #include "sources/ISFShaderManager.h"
 #include "support/FakeAudioInputCapture.h"
 #include "support/FakeAudioOutputDeviceList.h"
+#include "support/ScriptedFileDialogs.h"
 #include "triggers/MidiManager.h"
 #include "triggers/OscTriggerSource.h"
 
@@ -29,6 +30,16 @@ struct SettingsManagers {
         return {videoModel,    midiManager,      windowManager,
                 syphonManager, oscTriggerSource, audioReactiveEngine};
     }
+    // The optimised copies' rows answered from the test: the folder panel from `dialogs`, the
+    // clear question from `isClearConfirmed`; the folders shown are recorded.
+    OptimizedStorageServices storage() {
+        return {dialogs,
+                [this] {
+                    ++clearQuestions;
+                    return isClearConfirmed;
+                },
+                [this](const QString& folder) { shownFolders << folder; }};
+    }
     FakeDisplayList& displays() {
         return static_cast<FakeDisplayList&>(windowManager.displayList());
     }
@@ -44,6 +55,10 @@ struct SettingsManagers {
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
     AudioReactiveEngine audioReactiveEngine{defaults, *audioInputs};
+    ScriptedFileDialogs dialogs;
+    bool isClearConfirmed = true;
+    int clearQuestions = 0;
+    QStringList shownFolders;
 
 private:
     static std::shared_ptr<FakeAudioOutputDeviceList> makeAudioDevices() {

@@ -161,6 +161,9 @@ TEST_F(QuickAddFormTest, DroppedFilesAreAddedByNameAndTheRestIsLogged) {
     const QUrl a = makeVideo(QStringLiteral("a.mov"));
     const QUrl b = makeVideo(QStringLiteral("b.avi"));
     const QUrl text = makeVideo(QStringLiteral("notes.txt"));
+    QList<AddedVideo> added;
+    QObject::connect(&form, &QuickAddForm::videosAdded,
+                     [&](const QList<AddedVideo>& videos) { added += videos; });
     form.addDroppedVideos({b, text, a, QUrl(QStringLiteral("https://example.org/x.mp4")), c});
 
     QStringList files;
@@ -171,13 +174,22 @@ TEST_F(QuickAddFormTest, DroppedFilesAreAddedByNameAndTheRestIsLogged) {
     const QStringList log = logMessages();
     EXPECT_EQ(log.filter(QStringLiteral("Skipped")).size(), 2);
     EXPECT_TRUE(log.filter(QStringLiteral("notes.txt")).size() == 1);
+    // The files that became songs are told once, with their new songs.
+    ASSERT_EQ(added.size(), 3);
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(added[i].url, model.setlist().songs()[i].url);
+        EXPECT_EQ(added[i].songID, model.setlist().songs()[i].id);
+    }
 }
 
 TEST_F(QuickAddFormTest, AFileWhoseNoteIsRefusedLeavesItAndTheFollowingOnesOut) {
     setNotes({60});
     form.setNoteText(QStringLiteral("abc")); // 60, taken
+    bool isAnyAdded = false;
+    QObject::connect(&form, &QuickAddForm::videosAdded, [&] { isAnyAdded = true; });
     form.addDroppedVideos({makeVideo(QStringLiteral("a.mp4")), makeVideo(QStringLiteral("b.mp4"))});
     EXPECT_EQ(model.setlist().songs().size(), 1);
     EXPECT_EQ(logMessages().filter(QStringLiteral("Not added")).size(), 2);
     EXPECT_EQ(form.noteError(), NoteRules::noteInUse);
+    EXPECT_FALSE(isAnyAdded);
 }

@@ -99,7 +99,13 @@ QString ClipMaker::make(const Spec& spec) {
         if (spec.pixelFormat == PixelFormat::Yuvj420p)
             pixelFormat = QStringLiteral("yuvj420p");
         break;
+    case Codec::ProRes:
+        arguments << QStringLiteral("-c:v") << QStringLiteral("prores_ks");
+        pixelFormat = QStringLiteral("yuv422p10le");
+        break;
     }
+    if (!spec.codecTag.isEmpty())
+        arguments << QStringLiteral("-tag:v") << spec.codecTag;
     arguments << QStringLiteral("-pix_fmt") << pixelFormat;
     if (spec.isAllKeyFrames)
         arguments << QStringLiteral("-g") << QStringLiteral("1");

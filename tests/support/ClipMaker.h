@@ -17,7 +17,7 @@
 class ClipMaker {
 public:
     enum class PixelFormat { Yuv420p, Yuvj420p, Yuv420p10, Rgb };
-    enum class Codec { H264, Hevc, Mjpeg };
+    enum class Codec { H264, Hevc, Mjpeg, ProRes };
 
     // What to make; every setter returns the description itself, so a test writes only what
     // matters:
@@ -54,6 +54,8 @@ public:
         // Further tags of the video track, "key=value". Matroska keeps an upper-case "ROTATE"
         // as a plain tag, not as a display matrix.
         QStringList videoTags;
+        // The video track's four-character code in the container ("hvc1"), else ffmpeg's choice.
+        QString codecTag;
 
         Spec& rate(const QString& value) {
             frameRate = value;
@@ -110,6 +112,10 @@ public:
         }
         Spec& allKeyFrames() {
             isAllKeyFrames = true;
+            return *this;
+        }
+        Spec& fourcc(const QString& value) {
+            codecTag = value;
             return *this;
         }
         Spec& videoTag(const QString& keyAndValue) {
