@@ -59,6 +59,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
         {QStringLiteral("memorychip"), QStringLiteral("media-flash")},
+        {QStringLiteral("minus.circle"), QStringLiteral("list-remove")},
         {QStringLiteral("music.note.list"), QStringLiteral("audio-x-generic")},
         {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
         {QStringLiteral("perspective"), QStringLiteral("perspective")},
