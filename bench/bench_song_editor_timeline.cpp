@@ -1,19 +1,30 @@
 // The song editor's timeline drawn whole, as a window 1920 points wide shows it: the ruler, the
-// strip and the track area with its grid and 1000 event blocks spread over ten tracks of a
-// 60-second song, zoomed to fit. The time per frame is the widget paint on the CPU rasteriser
-// (the goal is under 8 ms). A second case draws it scrolled in at the highest zoom, where only a
-// few blocks and ticks are in view.
+// strip, a waveform of 100,000 buckets and the track area with its grid and 1000 event blocks
+// spread over ten tracks of a 60-second song, zoomed to fit. The time per frame is the widget
+// paint on the CPU rasteriser (the goal is under 8 ms). Further cases draw it scrolled in at the
+// highest zoom, where only a few blocks and ticks are in view, draw it scrolled by one point
+// each frame (nothing can be reused from the frame before), and draw the minimap of the same
+// 1000 events.
+//
+// Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
+#include "audio/WaveformProvider.h"
 #include "editor/SongEditorViewModel.h"
+#include "editor/ThumbnailStripProvider.h"
 #include "editor/TimelineCanvasView.h"
+#include "editor/TimelineMinimapView.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
 #include "support/ChoreographyBuilders.h"
 #include "support/TemporaryDefaults.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +32,40 @@ namespace {
 
 constexpr int eventCount = 1000;
 constexpr double songSeconds = 60;
+constexpr qint64 waveformBuckets = 100'000;
+
+// A 60-second clip with a tone, made once per run with ffmpeg.
+QString clipWithSound() {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath("timeline.mp4");
+    if (QFile::exists(path))
+        return path;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=black:size=64x36:rate=10",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=frequency=220:sample_rate=44100",
+                            "-t",
+                            QString::number(songSeconds),
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "ultrafast",
+                            "-pix_fmt",
+                            "yuv420p",
+                            "-c:a",
+                            "aac",
+                            path});
+    ffmpeg.waitForFinished(-1);
+    return path;
+}
 
 Song songWithEvents() {
     const QStringList effects{"invert", "hueShift",  "colorWash", "rgbSplit", "zoom",
@@ -34,40 +79,94 @@ Song songWithEvents() {
     }
     Song song;
     song.name = QStringLiteral("Benchmark Song");
-    song.generatorType = GeneratorType::plasma;
+    song.url = QUrl::fromLocalFile(clipWithSound());
     song.choreography = ChoreographyBuilders::choreography(events);
     return song;
 }
 
-void paintTimeline(benchmark::State& state, bool zoomedIn) {
+// The editor's model on the song, with its sound read and cut into 100,000 buckets.
+struct OpenSong {
     TemporaryDefaults defaults;
-    EffectManager effects(defaults.store);
-    SongEditorViewModel model(
+    EffectManager effects{defaults.store};
+    SongEditorViewModel model{
         songWithEvents(), SongEditorViewModel::Context{nullptr, &effects, {}, &defaults.store, {}},
-        true);
+        true};
+
+    OpenSong() {
+        QElapsedTimer waited;
+        waited.start();
+        // The sound, the pictures and the tempo are read in the background: they are awaited,
+        // so that no reading shares the machine with the frames measured.
+        const auto reading = [this] {
+            return !model.waveformProvider().rawSamples() || model.isDetectingBPM() ||
+                   model.thumbnailProvider().isLoading();
+        };
+        while (reading() && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // After every zoom request has settled, so the buckets stay as many as asked.
+    void useWaveformBuckets() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        model.waveformProvider().downsample(waveformBuckets);
+    }
+};
+
+void paintTimeline(benchmark::State& state, bool zoomedIn, bool scrolling) {
+    OpenSong song;
+    SongEditorViewModel& model = song.model;
     TimelineCanvasView canvas(model);
     canvas.resize(1920, 700);
     canvas.show();
     const double visibleWidth = canvas.scrollArea()->viewport()->width();
-    model.setZoomLevel(zoomedIn ? 400 : visibleWidth / songSeconds);
+    model.setZoomLevel(zoomedIn || scrolling ? 400 : visibleWidth / songSeconds);
+    QScrollBar* scrollBar = canvas.scrollArea()->horizontalScrollBar();
     if (zoomedIn)
-        canvas.scrollArea()->horizontalScrollBar()->setValue(30 * 400);
+        scrollBar->setValue(30 * 400);
+    song.useWaveformBuckets();
     QImage frame(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    int offset = 0;
     for (auto _ : state) {
+        if (scrolling)
+            scrollBar->setValue(++offset);
         frame.fill(Qt::black);
         canvas.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    state.counters["buckets"] = double(model.waveformProvider().samples().size());
+    state.counters["events"] = double(model.choreography().events.size());
 }
 
 void BM_TimelineWholeSongThousandEvents(benchmark::State& state) {
-    paintTimeline(state, false);
+    paintTimeline(state, false, false);
 }
 BENCHMARK(BM_TimelineWholeSongThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_TimelineZoomedInThousandEvents(benchmark::State& state) {
-    paintTimeline(state, true);
+    paintTimeline(state, true, false);
 }
 BENCHMARK(BM_TimelineZoomedInThousandEvents)->Unit(benchmark::kMillisecond);
+
+void BM_TimelineScrollingThousandEvents(benchmark::State& state) {
+    paintTimeline(state, false, true);
+}
+BENCHMARK(BM_TimelineScrollingThousandEvents)->Unit(benchmark::kMillisecond);
+
+void BM_MinimapThousandEvents(benchmark::State& state) {
+    OpenSong song;
+    TimelineMinimapView minimap(song.model);
+    minimap.resize(280, TimelineMinimapView::stripHeight);
+    minimap.show();
+    QImage frame(minimap.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        minimap.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_MinimapThousandEvents)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "editor/TimelineTrackArea.h"
 
-#include "editor/EventBlockPainter.h"
 #include "editor/Playhead.h"
 #include "editor/RulerTicks.h"
 #include "editor/SongEditorViewModel.h"
@@ -111,13 +110,15 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) cons
         painter.drawLine(QPointF(exposed.left(), y), QPointF(exposed.right() + 1, y));
 }
 
-void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) const {
+void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
     const std::optional<QUuid>& selected = model_->selectedEventID();
+    painter.save();
     for (const ChoreographyEvent& event : model_->choreography().events) {
         const QRectF rect = blockRect(event);
         if (rect.intersects(exposed))
-            EventBlockPainter::paint(painter, event, rect, selected == event.id);
+            blockPainter_.paint(painter, event, rect, selected == event.id);
     }
+    painter.restore();
 }
 
 void TimelineTrackArea::playheadMoved() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EventBlockDrag.h"
+#include "editor/EventBlockPainter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,11 +36,12 @@ protected:
 private:
     const ChoreographyEvent* eventWithID(const QUuid& eventID) const;
     void paintGrid(QPainter& painter, const QRectF& exposed) const;
-    void paintBlocks(QPainter& painter, const QRectF& exposed) const;
+    void paintBlocks(QPainter& painter, const QRectF& exposed);
     void playheadMoved();
     void updateCursor(QPointF position);
 
     QPointer<SongEditorViewModel> model_;
     std::optional<EventBlockDrag> drag_;
     double paintedPlayheadX_ = 0;
+    EventBlockPainter blockPainter_;
 };
