@@ -15,6 +15,16 @@ constexpr double titleHeight = 12;
 constexpr double previewInset = 4;
 constexpr double minimumTextWidth = 16;
 constexpr qsizetype maximumKeptTitles = 4096;
+constexpr qsizetype maximumKeptBackgrounds = 512;
+constexpr int widestKeptBackground = 512;
+constexpr int backgroundMargin = 1;
+
+void paintBackground(QPainter& painter, const QRectF& rect, const QColor& color, bool isSelected) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(withOpacity(color, isSelected ? 0.45 : 0.25));
+    painter.setPen(isSelected ? QPen(StageStyle::accent, 2) : QPen(withOpacity(color, 0.5), 1));
+    painter.drawRoundedRect(rect, EventBlockPainter::cornerRadius, EventBlockPainter::cornerRadius);
+}
 
 // The first curve through its keyframes, value 1 at the top of the rectangle.
 void paintCurvePreview(QPainter& painter, const ParameterCurve& curve, const QRectF& rect,
@@ -38,10 +48,17 @@ QString EventBlockPainter::title(const ChoreographyEvent& event) {
 void EventBlockPainter::paint(QPainter& painter, const ChoreographyEvent& event, const QRectF& rect,
                               bool isSelected) {
     const QColor color = EffectCategory::category(event.effectID).displayColor();
+    const QSize size(qRound(rect.width()), qRound(rect.height()));
+    if (size.width() <= widestKeptBackground) {
+        const QPointF corner(qRound(rect.left()) - backgroundMargin,
+                             qRound(rect.top()) - backgroundMargin);
+        painter.drawPixmap(corner,
+                           background({color.rgba(), isSelected, size.width(), size.height()},
+                                      painter.device()->devicePixelRatioF()));
+    } else {
+        paintBackground(painter, rect, color, isSelected);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(withOpacity(color, isSelected ? 0.45 : 0.25));
-    painter.setPen(isSelected ? QPen(StageStyle::accent, 2) : QPen(withOpacity(color, 0.5), 1));
-    painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
     // A block too narrow for a letter shows its colour only.
     if (rect.width() < minimumTextWidth)
         return;
@@ -73,4 +90,21 @@ const QStaticText& EventBlockPainter::fittedTitle(QPainter& painter, const QStri
     text.setTextFormat(Qt::PlainText);
     text.prepare(painter.transform(), painter.font());
     return *titles_.insert(key, text);
+}
+
+const QPixmap& EventBlockPainter::background(const BackgroundKey& key, qreal pixelRatio) {
+    if (const auto found = backgrounds_.constFind(key);
+        found != backgrounds_.cend() && found->devicePixelRatio() == pixelRatio)
+        return *found;
+    if (backgrounds_.size() > maximumKeptBackgrounds)
+        backgrounds_.clear();
+    const QSize logical(key.width + 2 * backgroundMargin, key.height + 2 * backgroundMargin);
+    QPixmap pixmap(logical * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintBackground(painter, QRectF(backgroundMargin, backgroundMargin, key.width, key.height),
+                    QColor::fromRgba(key.color), key.isSelected);
+    painter.end();
+    return *backgrounds_.insert(key, pixmap);
 }
