@@ -3,8 +3,8 @@
 // spread over ten tracks of a 60-second song, zoomed to fit. The time per frame is the widget
 // paint on the CPU rasteriser (the goal is under 8 ms). Further cases draw it scrolled in at the
 // highest zoom, where only a few blocks and ticks are in view, draw it scrolled by one point
-// each frame (nothing can be reused from the frame before), and draw the minimap of the same
-// 1000 events.
+// each frame, draw it with another event selected each frame (so nothing drawn before can be
+// reused), and draw the minimap of the same 1000 events.
 //
 // Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
 #include "audio/WaveformProvider.h"
@@ -115,14 +115,16 @@ struct OpenSong {
     }
 };
 
-void paintTimeline(benchmark::State& state, bool zoomedIn, bool scrolling) {
+enum class Frames { unchanged, scrolling, reselecting };
+
+void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
     OpenSong song;
     SongEditorViewModel& model = song.model;
     TimelineCanvasView canvas(model);
     canvas.resize(1920, 700);
     canvas.show();
     const double visibleWidth = canvas.scrollArea()->viewport()->width();
-    model.setZoomLevel(zoomedIn || scrolling ? 400 : visibleWidth / songSeconds);
+    model.setZoomLevel(zoomedIn || frames == Frames::scrolling ? 400 : visibleWidth / songSeconds);
     QScrollBar* scrollBar = canvas.scrollArea()->horizontalScrollBar();
     if (zoomedIn)
         scrollBar->setValue(30 * 400);
@@ -130,8 +132,10 @@ void paintTimeline(benchmark::State& state, bool zoomedIn, bool scrolling) {
     QImage frame(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     int offset = 0;
     for (auto _ : state) {
-        if (scrolling)
+        if (frames == Frames::scrolling)
             scrollBar->setValue(++offset);
+        if (frames == Frames::reselecting)
+            model.setSelectedEventID(model.choreography().events[++offset % 2].id);
         frame.fill(Qt::black);
         canvas.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
@@ -141,19 +145,25 @@ void paintTimeline(benchmark::State& state, bool zoomedIn, bool scrolling) {
 }
 
 void BM_TimelineWholeSongThousandEvents(benchmark::State& state) {
-    paintTimeline(state, false, false);
+    paintTimeline(state, false, Frames::unchanged);
 }
 BENCHMARK(BM_TimelineWholeSongThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_TimelineZoomedInThousandEvents(benchmark::State& state) {
-    paintTimeline(state, true, false);
+    paintTimeline(state, true, Frames::unchanged);
 }
 BENCHMARK(BM_TimelineZoomedInThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_TimelineScrollingThousandEvents(benchmark::State& state) {
-    paintTimeline(state, false, true);
+    paintTimeline(state, false, Frames::scrolling);
 }
 BENCHMARK(BM_TimelineScrollingThousandEvents)->Unit(benchmark::kMillisecond);
+
+// Every frame selects another event: everything behind the playhead is drawn anew.
+void BM_TimelineReselectingThousandEvents(benchmark::State& state) {
+    paintTimeline(state, false, Frames::reselecting);
+}
+BENCHMARK(BM_TimelineReselectingThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_MinimapThousandEvents(benchmark::State& state) {
     OpenSong song;

@@ -35,14 +35,13 @@ TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent
     : QWidget(parent), model_(&model) {
     setObjectName(QStringLiteral("TimelineTrackArea"));
     setMouseTracking(true);
-    const auto repaint = [this] { update(); };
     for (auto signal :
          {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::zoomLevelChanged,
           &SongEditorViewModel::songDurationChanged, &SongEditorViewModel::selectedEventIDChanged,
           &SongEditorViewModel::expandedTrackIDsChanged,
           &SongEditorViewModel::activeTrackLayoutChanged, &SongEditorViewModel::gridModeChanged,
           &SongEditorViewModel::bpmChanged, &SongEditorViewModel::beatsPerBarChanged})
-        connect(&model, signal, this, repaint);
+        connect(&model, signal, this, &TimelineTrackArea::redraw);
     connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
             &TimelineTrackArea::playheadMoved);
 }
@@ -77,8 +76,11 @@ void TimelineTrackArea::paintEvent(QPaintEvent* event) {
     const QRectF exposed = event->rect().intersected(visibleRegion().boundingRect());
     if (exposed.isEmpty())
         return;
-    paintGrid(painter, exposed);
-    paintBlocks(painter, exposed);
+    tiles_.paint(painter, exposed.toAlignedRect(), size(), devicePixelRatioF(),
+                 [this](QPainter& tilePainter, const QRect& tile) {
+                     paintGrid(tilePainter, tile);
+                     paintBlocks(tilePainter, tile);
+                 });
     paintedPlayheadX_ = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
     Playhead::paintLine(painter, paintedPlayheadX_, exposed.top(), exposed.bottom() + 1);
 }
@@ -121,6 +123,16 @@ void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
     painter.restore();
 }
 
+void TimelineTrackArea::redraw() {
+    tiles_.clear();
+    update();
+}
+
+void TimelineTrackArea::resizeEvent(QResizeEvent* event) {
+    tiles_.clear();
+    QWidget::resizeEvent(event);
+}
+
 void TimelineTrackArea::playheadMoved() {
     const double x = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
     update(Playhead::paintedArea(paintedPlayheadX_, 0, height()).toAlignedRect());
@@ -155,6 +167,7 @@ void TimelineTrackArea::mouseMoveEvent(QMouseEvent* event) {
     const QRectF before = dragged ? blockRect(*dragged) : QRectF();
     drag_->moveTo(event->scenePosition());
     const QRectF after = dragged ? blockRect(*dragged) : QRectF();
+    tiles_.clear();
     update(before.united(after).adjusted(-2, -2, 2, 2).toAlignedRect());
 }
 
@@ -164,7 +177,7 @@ void TimelineTrackArea::mouseReleaseEvent(QMouseEvent* event) {
     EventBlockDrag finished = *drag_;
     drag_.reset();
     finished.finish(event->scenePosition(), *model_);
-    update();
+    redraw();
 }
 
 void TimelineTrackArea::wheelEvent(QWheelEvent* event) {
