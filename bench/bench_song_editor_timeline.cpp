@@ -14,6 +14,7 @@
 #include "editor/TimelineMinimapView.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
+#include "support/BenchClip.h"
 #include "support/ChoreographyBuilders.h"
 #include "support/TemporaryDefaults.h"
 
@@ -21,10 +22,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,37 +33,10 @@ constexpr int eventCount = 1000;
 constexpr double songSeconds = 60;
 constexpr qint64 waveformBuckets = 100'000;
 
-// A 60-second clip with a tone, made once per run with ffmpeg.
+// A 60-second clip with a tone, made once per run.
 QString clipWithSound() {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath("timeline.mp4");
-    if (QFile::exists(path))
-        return path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "color=c=black:size=64x36:rate=10",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "sine=frequency=220:sample_rate=44100",
-                            "-t",
-                            QString::number(songSeconds),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "ultrafast",
-                            "-pix_fmt",
-                            "yuv420p",
-                            "-c:a",
-                            "aac",
-                            path});
-    ffmpeg.waitForFinished(-1);
-    return path;
+    return benchClip("timeline", "color=c=black:size=64x36:rate=10",
+                     "sine=frequency=220:sample_rate=44100", int(songSeconds));
 }
 
 Song songWithEvents() {
