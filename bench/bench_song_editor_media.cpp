@@ -7,51 +7,20 @@
 #include "audio/MonoSampleReader.h"
 #include "editor/ThumbnailStripProvider.h"
 #include "editor/VideoFrameGrabber.h"
+#include "support/BenchClip.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir& mediaFolder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// Makes the clip once per run with ffmpeg from a test picture and a stereo tone.
+// Made once per run from a test picture and a stereo tone.
 QString mediaClip(const QString& name, const QString& size, int seconds) {
-    const QString path = mediaFolder().filePath(name + ".mp4");
-    if (QFile::exists(path))
-        return path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "testsrc2=rate=25:size=" + size,
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "sine=frequency=440:sample_rate=48000,aformat=channel_layouts=stereo",
-                            "-t",
-                            QString::number(seconds),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "ultrafast",
-                            "-pix_fmt",
-                            "yuv420p",
-                            "-c:a",
-                            "aac",
-                            path});
-    ffmpeg.waitForFinished(-1);
-    return path;
+    return benchClip(name, "testsrc2=rate=25:size=" + size,
+                     "sine=frequency=440:sample_rate=48000,aformat=channel_layouts=stereo",
+                     seconds);
 }
 
 // Seconds ffmpeg takes to write the same signal to nowhere.

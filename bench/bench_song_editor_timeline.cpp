@@ -1,15 +1,25 @@
 // The song editor's timeline drawn whole, as a window 1920 points wide shows it: the ruler, the
-// strip and the track area with its grid and 1000 event blocks spread over ten tracks of a
-// 60-second song, zoomed to fit. The time per frame is the widget paint on the CPU rasteriser
-// (the goal is under 8 ms). A second case draws it scrolled in at the highest zoom, where only a
-// few blocks and ticks are in view.
+// strip, a waveform of 100,000 buckets and the track area with its grid and 1000 event blocks
+// spread over ten tracks of a 60-second song, zoomed to fit. The time per frame is the widget
+// paint on the CPU rasteriser (the goal is under 8 ms). Further cases draw it scrolled in at the
+// highest zoom, where only a few blocks and ticks are in view, draw it scrolled by one point
+// each frame, draw it with another event selected each frame (so nothing drawn before can be
+// reused), and draw the minimap of the same 1000 events.
+//
+// Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
+#include "audio/WaveformProvider.h"
 #include "editor/SongEditorViewModel.h"
+#include "editor/ThumbnailStripProvider.h"
 #include "editor/TimelineCanvasView.h"
+#include "editor/TimelineMinimapView.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
+#include "support/BenchClip.h"
 #include "support/ChoreographyBuilders.h"
 #include "support/TemporaryDefaults.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -21,6 +31,13 @@ namespace {
 
 constexpr int eventCount = 1000;
 constexpr double songSeconds = 60;
+constexpr qint64 waveformBuckets = 100'000;
+
+// A 60-second clip with a tone, made once per run.
+QString clipWithSound() {
+    return benchClip("timeline", "color=c=black:size=64x36:rate=10",
+                     "sine=frequency=220:sample_rate=44100", int(songSeconds));
+}
 
 Song songWithEvents() {
     const QStringList effects{"invert", "hueShift",  "colorWash", "rgbSplit", "zoom",
@@ -34,40 +51,104 @@ Song songWithEvents() {
     }
     Song song;
     song.name = QStringLiteral("Benchmark Song");
-    song.generatorType = GeneratorType::plasma;
+    song.url = QUrl::fromLocalFile(clipWithSound());
     song.choreography = ChoreographyBuilders::choreography(events);
     return song;
 }
 
-void paintTimeline(benchmark::State& state, bool zoomedIn) {
+// The editor's model on the song, with its sound read and cut into 100,000 buckets.
+struct OpenSong {
     TemporaryDefaults defaults;
-    EffectManager effects(defaults.store);
-    SongEditorViewModel model(
+    EffectManager effects{defaults.store};
+    SongEditorViewModel model{
         songWithEvents(), SongEditorViewModel::Context{nullptr, &effects, {}, &defaults.store, {}},
-        true);
+        true};
+
+    OpenSong() {
+        QElapsedTimer waited;
+        waited.start();
+        // The sound, the pictures and the tempo are read in the background: they are awaited,
+        // so that no reading shares the machine with the frames measured.
+        const auto reading = [this] {
+            return !model.waveformProvider().rawSamples() || model.isDetectingBPM() ||
+                   model.thumbnailProvider().isLoading();
+        };
+        while (reading() && waited.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // After every zoom request has settled, so the buckets stay as many as asked.
+    void useWaveformBuckets() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        model.waveformProvider().downsample(waveformBuckets);
+    }
+};
+
+enum class Frames { unchanged, scrolling, reselecting };
+
+void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
+    OpenSong song;
+    SongEditorViewModel& model = song.model;
     TimelineCanvasView canvas(model);
     canvas.resize(1920, 700);
     canvas.show();
     const double visibleWidth = canvas.scrollArea()->viewport()->width();
-    model.setZoomLevel(zoomedIn ? 400 : visibleWidth / songSeconds);
+    model.setZoomLevel(zoomedIn || frames == Frames::scrolling ? 400 : visibleWidth / songSeconds);
+    QScrollBar* scrollBar = canvas.scrollArea()->horizontalScrollBar();
     if (zoomedIn)
-        canvas.scrollArea()->horizontalScrollBar()->setValue(30 * 400);
+        scrollBar->setValue(30 * 400);
+    song.useWaveformBuckets();
     QImage frame(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    int offset = 0;
     for (auto _ : state) {
+        if (frames == Frames::scrolling)
+            scrollBar->setValue(++offset);
+        if (frames == Frames::reselecting)
+            model.setSelectedEventID(model.choreography().events[++offset % 2].id);
         frame.fill(Qt::black);
         canvas.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    state.counters["buckets"] = double(model.waveformProvider().samples().size());
+    state.counters["events"] = double(model.choreography().events.size());
 }
 
 void BM_TimelineWholeSongThousandEvents(benchmark::State& state) {
-    paintTimeline(state, false);
+    paintTimeline(state, false, Frames::unchanged);
 }
 BENCHMARK(BM_TimelineWholeSongThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_TimelineZoomedInThousandEvents(benchmark::State& state) {
-    paintTimeline(state, true);
+    paintTimeline(state, true, Frames::unchanged);
 }
 BENCHMARK(BM_TimelineZoomedInThousandEvents)->Unit(benchmark::kMillisecond);
+
+void BM_TimelineScrollingThousandEvents(benchmark::State& state) {
+    paintTimeline(state, false, Frames::scrolling);
+}
+BENCHMARK(BM_TimelineScrollingThousandEvents)->Unit(benchmark::kMillisecond);
+
+// Every frame selects another event: everything behind the playhead is drawn anew.
+void BM_TimelineReselectingThousandEvents(benchmark::State& state) {
+    paintTimeline(state, false, Frames::reselecting);
+}
+BENCHMARK(BM_TimelineReselectingThousandEvents)->Unit(benchmark::kMillisecond);
+
+void BM_MinimapThousandEvents(benchmark::State& state) {
+    OpenSong song;
+    TimelineMinimapView minimap(song.model);
+    minimap.resize(280, TimelineMinimapView::stripHeight);
+    minimap.show();
+    QImage frame(minimap.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        minimap.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_MinimapThousandEvents)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -48,10 +48,8 @@ void AudioWaveformView::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(StageStyle::accent, 0.35));
     const double width = totalWidth();
-    for (const QRectF& bar :
-         WaveformBars::bars(model_->waveformProvider().samples(), width, height()))
-        if (bar.right() >= left && bar.left() <= right)
-            painter.drawRect(bar);
+    painter.drawRects(
+        WaveformBars::bars(model_->waveformProvider().samples(), width, height(), left, right));
     const double middle = WaveformBars::centreY(height());
     painter.setPen(QPen(withOpacity(Qt::white, 0.1), 0.5));
     painter.drawLine(QPointF(0, middle), QPointF(width, middle));

@@ -1,15 +1,29 @@
 #include "editor/ChoreographyHistory.h"
 
+#include <utility>
+
 void ChoreographyHistory::record(const Choreography& previous) {
-    undoStack_.append(previous);
     redoStack_.clear();
+    if (isGrouping_ && std::exchange(hasRecordedInGroup_, true))
+        return;
+    undoStack_.append(previous);
     if (undoStack_.size() > undoLimit)
         undoStack_.removeFirst();
+}
+
+void ChoreographyHistory::beginGroup() {
+    isGrouping_ = true;
+    hasRecordedInGroup_ = false;
+}
+
+void ChoreographyHistory::endGroup() {
+    isGrouping_ = false;
 }
 
 std::optional<Choreography> ChoreographyHistory::undo(const Choreography& current) {
     if (undoStack_.isEmpty())
         return std::nullopt;
+    hasRecordedInGroup_ = false;
     redoStack_.append(current);
     return undoStack_.takeLast();
 }
@@ -17,6 +31,7 @@ std::optional<Choreography> ChoreographyHistory::undo(const Choreography& curren
 std::optional<Choreography> ChoreographyHistory::redo(const Choreography& current) {
     if (redoStack_.isEmpty())
         return std::nullopt;
+    hasRecordedInGroup_ = false;
     undoStack_.append(current);
     return redoStack_.takeLast();
 }

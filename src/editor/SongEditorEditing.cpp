@@ -51,6 +51,17 @@ const ChoreographyEvent* SongEditorViewModel::findEvent(const QUuid& eventID) co
     return found == events.cend() ? nullptr : &*found;
 }
 
+const ParameterCurve* SongEditorViewModel::findCurve(const QUuid& eventID,
+                                                     const QString& curveID) const {
+    const ChoreographyEvent* event = findEvent(eventID);
+    if (!event)
+        return nullptr;
+    for (const ParameterCurve& curve : event->parameterCurves)
+        if (curve.id == curveID)
+            return &curve;
+    return nullptr;
+}
+
 bool SongEditorViewModel::changeEvent(const QUuid& eventID,
                                       const std::function<void(ChoreographyEvent&)>& change) {
     Choreography edited = choreography_;
@@ -65,9 +76,7 @@ bool SongEditorViewModel::changeEvent(const QUuid& eventID,
 
 bool SongEditorViewModel::changeCurve(const QUuid& eventID, const QString& curveID,
                                       const std::function<void(ParameterCurve&)>& change) {
-    const ChoreographyEvent* event = findEvent(eventID);
-    if (!event || std::none_of(event->parameterCurves.cbegin(), event->parameterCurves.cend(),
-                               [&](const ParameterCurve& c) { return c.id == curveID; }))
+    if (!findCurve(eventID, curveID))
         return false;
     return changeEvent(eventID, [&](ChoreographyEvent& edited) {
         auto& curves = edited.parameterCurves;
@@ -178,15 +187,9 @@ void SongEditorViewModel::addKeyframe(const QUuid& eventID, const QString& curve
 
 void SongEditorViewModel::updateKeyframe(const QUuid& eventID, const QString& curveID, int index,
                                          double position, float value) {
-    const ChoreographyEvent* event = findEvent(eventID);
-    if (!event)
+    const ParameterCurve* curve = findCurve(eventID, curveID);
+    if (!curve || index < 0 || index >= curve->keyframes.size())
         return;
-    for (const ParameterCurve& curve : event->parameterCurves)
-        if (curve.id == curveID) {
-            if (index < 0 || index >= curve.keyframes.size())
-                return;
-            break;
-        }
     if (!changeCurve(eventID, curveID, [&](ParameterCurve& c) {
             c.keyframes[index].position = EventShapes::clampUnit(position);
         }))
@@ -199,14 +202,8 @@ void SongEditorViewModel::updateKeyframe(const QUuid& eventID, const QString& cu
 }
 
 void SongEditorViewModel::removeKeyframe(const QUuid& eventID, const QString& curveID, int index) {
-    const ChoreographyEvent* event = findEvent(eventID);
-    if (!event)
+    const ParameterCurve* curve = findCurve(eventID, curveID);
+    if (!curve || curve->keyframes.size() < 2 || index < 0 || index >= curve->keyframes.size())
         return;
-    for (const ParameterCurve& curve : event->parameterCurves)
-        if (curve.id == curveID) {
-            if (curve.keyframes.size() < 2 || index < 0 || index >= curve.keyframes.size())
-                return;
-            changeCurve(eventID, curveID, [&](ParameterCurve& c) { c.keyframes.removeAt(index); });
-            return;
-        }
+    changeCurve(eventID, curveID, [&](ParameterCurve& c) { c.keyframes.removeAt(index); });
 }

@@ -129,6 +129,10 @@ public:
     void undo();
     void redo();
     const std::optional<ChoreographyEvent>& clipboard() const { return clipboard_; }
+    // The event, or its curve, in the working choreography; null when there is none. Valid until
+    // the next edit.
+    const ChoreographyEvent* findEvent(const QUuid& eventID) const;
+    const ParameterCurve* findCurve(const QUuid& eventID, const QString& curveID) const;
 
     // --- Editing (each records the undo steps its comment names) ---
     // A whole-beat span when snapping is on with a tempo; otherwise the span as it is.
@@ -155,6 +159,9 @@ public:
     void updateKeyframe(const QUuid& eventID, const QString& curveID, int index, double position,
                         float value);
     void removeKeyframe(const QUuid& eventID, const QString& curveID, int index);
+    // The edits between these two are one undo step (a keyframe handle's whole drag).
+    void beginEditGroup() { history_.beginGroup(); }
+    void endEditGroup() { history_.endGroup(); }
 
     // --- Presets ---
     // Every curve of the event takes the shape. 1 step per curve.
@@ -326,7 +333,6 @@ private:
     bool changeEvent(const QUuid& eventID, const std::function<void(ChoreographyEvent&)>& change);
     bool changeCurve(const QUuid& eventID, const QString& curveID,
                      const std::function<void(ParameterCurve&)>& change);
-    const ChoreographyEvent* findEvent(const QUuid& eventID) const;
     void detectTempo(bool isAutomatic);
     void waveformSignalArrived();
     void requestWaveformResolution();

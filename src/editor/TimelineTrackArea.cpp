@@ -1,6 +1,5 @@
 #include "editor/TimelineTrackArea.h"
 
-#include "editor/EventBlockPainter.h"
 #include "editor/Playhead.h"
 #include "editor/RulerTicks.h"
 #include "editor/SongEditorViewModel.h"
@@ -36,14 +35,13 @@ TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent
     : QWidget(parent), model_(&model) {
     setObjectName(QStringLiteral("TimelineTrackArea"));
     setMouseTracking(true);
-    const auto repaint = [this] { update(); };
     for (auto signal :
          {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::zoomLevelChanged,
           &SongEditorViewModel::songDurationChanged, &SongEditorViewModel::selectedEventIDChanged,
           &SongEditorViewModel::expandedTrackIDsChanged,
           &SongEditorViewModel::activeTrackLayoutChanged, &SongEditorViewModel::gridModeChanged,
           &SongEditorViewModel::bpmChanged, &SongEditorViewModel::beatsPerBarChanged})
-        connect(&model, signal, this, repaint);
+        connect(&model, signal, this, &TimelineTrackArea::redraw);
     connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
             &TimelineTrackArea::playheadMoved);
 }
@@ -78,8 +76,11 @@ void TimelineTrackArea::paintEvent(QPaintEvent* event) {
     const QRectF exposed = event->rect().intersected(visibleRegion().boundingRect());
     if (exposed.isEmpty())
         return;
-    paintGrid(painter, exposed);
-    paintBlocks(painter, exposed);
+    tiles_.paint(painter, exposed.toAlignedRect(), size(), devicePixelRatioF(),
+                 [this](QPainter& tilePainter, const QRect& tile) {
+                     paintGrid(tilePainter, tile);
+                     paintBlocks(tilePainter, tile);
+                 });
     paintedPlayheadX_ = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
     Playhead::paintLine(painter, paintedPlayheadX_, exposed.top(), exposed.bottom() + 1);
 }
@@ -111,13 +112,25 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) cons
         painter.drawLine(QPointF(exposed.left(), y), QPointF(exposed.right() + 1, y));
 }
 
-void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) const {
+void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
     const std::optional<QUuid>& selected = model_->selectedEventID();
+    painter.save();
     for (const ChoreographyEvent& event : model_->choreography().events) {
         const QRectF rect = blockRect(event);
         if (rect.intersects(exposed))
-            EventBlockPainter::paint(painter, event, rect, selected == event.id);
+            blockPainter_.paint(painter, event, rect, selected == event.id);
     }
+    painter.restore();
+}
+
+void TimelineTrackArea::redraw() {
+    tiles_.clear();
+    update();
+}
+
+void TimelineTrackArea::resizeEvent(QResizeEvent* event) {
+    tiles_.clear();
+    QWidget::resizeEvent(event);
 }
 
 void TimelineTrackArea::playheadMoved() {
@@ -154,6 +167,7 @@ void TimelineTrackArea::mouseMoveEvent(QMouseEvent* event) {
     const QRectF before = dragged ? blockRect(*dragged) : QRectF();
     drag_->moveTo(event->scenePosition());
     const QRectF after = dragged ? blockRect(*dragged) : QRectF();
+    tiles_.clear();
     update(before.united(after).adjusted(-2, -2, 2, 2).toAlignedRect());
 }
 
@@ -163,7 +177,7 @@ void TimelineTrackArea::mouseReleaseEvent(QMouseEvent* event) {
     EventBlockDrag finished = *drag_;
     drag_.reset();
     finished.finish(event->scenePosition(), *model_);
-    update();
+    redraw();
 }
 
 void TimelineTrackArea::wheelEvent(QWheelEvent* event) {

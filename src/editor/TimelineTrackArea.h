@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/EventBlockDrag.h"
+#include "editor/EventBlockPainter.h"
+#include "editor/TimelineTiles.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,15 +33,20 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     const ChoreographyEvent* eventWithID(const QUuid& eventID) const;
     void paintGrid(QPainter& painter, const QRectF& exposed) const;
-    void paintBlocks(QPainter& painter, const QRectF& exposed) const;
+    void paintBlocks(QPainter& painter, const QRectF& exposed);
     void playheadMoved();
+    // What the tiles show changed: they are drawn anew.
+    void redraw();
     void updateCursor(QPointF position);
 
     QPointer<SongEditorViewModel> model_;
     std::optional<EventBlockDrag> drag_;
     double paintedPlayheadX_ = 0;
+    EventBlockPainter blockPainter_;
+    TimelineTiles tiles_;
 };

@@ -13,8 +13,12 @@
 // still shows as a thin line of bars.
 namespace WaveformBars {
 
-// The bars of `samples` in time order.
-QList<QRectF> bars(const std::vector<WaveformSample>& samples, double width, double height);
+// What a paint of fromX…toX draws, left to right: the bars that reach into it, except where
+// buckets lie closer than a point apart. There the buckets that start in one point-wide column
+// become one bar, a point wide, from their lowest to their highest sample, so a paint costs at
+// most a bar per point whatever the number of buckets.
+QList<QRectF> bars(const std::vector<WaveformSample>& samples, double width, double height,
+                   double fromX, double toX);
 
 // The centre line's height in the band.
 inline double centreY(double height) {

@@ -62,6 +62,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
         {QStringLiteral("memorychip"), QStringLiteral("media-flash")},
+        {QStringLiteral("minus.circle"), QStringLiteral("list-remove")},
         {QStringLiteral("minus.magnifyingglass"), QStringLiteral("zoom-out")},
         {QStringLiteral("music.note.list"), QStringLiteral("audio-x-generic")},
         {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},

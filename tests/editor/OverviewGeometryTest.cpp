@@ -15,28 +15,47 @@ TEST(WaveformBarsTest, BarsSpanEachBucketAroundTheCentreLine) {
         const char* name;
         std::vector<WaveformSample> samples;
         double width;
+        qsizetype count;
         QRectF first;
     };
+    std::vector<WaveformSample> rising(1000, {-0.25f, 0.25f});
+    rising[2] = {-1, 0.5f}; // the last bucket of the first column (2.5 buckets a point)
     const std::vector<Case> cases{
-        {"silence still shows half a point", {{0, 0}}, 400, QRectF(0, 16, 399.5, 0.5)},
-        {"full scale fills the band", {{-1, 1}}, 400, QRectF(0, 0, 399.5, 32)},
-        {"a loud top half", {{0, 0.5f}}, 400, QRectF(0, 8, 399.5, 8)},
-        {"100 buckets over 400 points", std::vector<WaveformSample>(100, {-0.5f, 0.5f}), 400,
+        {"silence still shows half a point", {{0, 0}}, 400, 1, QRectF(0, 16, 399.5, 0.5)},
+        {"full scale fills the band", {{-1, 1}}, 400, 1, QRectF(0, 0, 399.5, 32)},
+        {"a loud top half", {{0, 0.5f}}, 400, 1, QRectF(0, 8, 399.5, 8)},
+        {"100 buckets over 400 points", std::vector<WaveformSample>(100, {-0.5f, 0.5f}), 400, 100,
          QRectF(0, 8, 3.5, 16)},
-        {"1000 buckets over 400 points overlap", std::vector<WaveformSample>(1000, {-1, 1}), 400,
-         QRectF(0, 0, 0.5, 32)},
+        {"1000 buckets over 400 points: one bar a point",
+         std::vector<WaveformSample>(1000, {-1, 1}), 400, 400, QRectF(0, 0, 1, 32)},
+        {"a column spans its buckets' lowest and highest", rising, 400, 400, QRectF(0, 8, 1, 24)},
     };
     for (const Case& c : cases) {
-        const QList<QRectF> bars = WaveformBars::bars(c.samples, c.width, 32);
-        ASSERT_EQ(bars.size(), qsizetype(c.samples.size())) << c.name;
+        const QList<QRectF> bars = WaveformBars::bars(c.samples, c.width, 32, 0, c.width);
+        ASSERT_EQ(bars.size(), c.count) << c.name;
         EXPECT_EQ(bars.first(), c.first) << c.name;
     }
     const QList<QRectF> hundred =
-        WaveformBars::bars(std::vector<WaveformSample>(100, WaveformSample{}), 400, 32);
+        WaveformBars::bars(std::vector<WaveformSample>(100, WaveformSample{}), 400, 32, 0, 400);
     EXPECT_DOUBLE_EQ(hundred[1].left(), 4);
     EXPECT_DOUBLE_EQ(hundred[99].right(), 399.5);
-    EXPECT_TRUE(WaveformBars::bars({}, 400, 32).isEmpty()) << "only the centre line";
+    EXPECT_TRUE(WaveformBars::bars({}, 400, 32, 0, 400).isEmpty()) << "only the centre line";
     EXPECT_DOUBLE_EQ(WaveformBars::centreY(32), 16);
+}
+
+TEST(WaveformBarsTest, APaintGetsTheBarsReachingIntoItsStretchOnly) {
+    const std::vector<WaveformSample> hundred(100, {-0.5f, 0.5f}); // 4 points a bucket
+    const QList<QRectF> bars = WaveformBars::bars(hundred, 400, 32, 101, 119);
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_LE(bars.first().left(), 101);
+    EXPECT_GE(bars.last().right(), 119);
+    EXPECT_LE(bars.size(), 7);
+
+    const std::vector<WaveformSample> dense(100'000, {-1, 1}); // 250 buckets a point
+    const QList<QRectF> columns = WaveformBars::bars(dense, 400, 32, 100.5, 110);
+    ASSERT_EQ(columns.size(), 10);
+    EXPECT_EQ(columns.first(), QRectF(100, 0, 1, 32));
+    EXPECT_EQ(columns.last().left(), 109);
 }
 
 // A 60 s song on a 300 × 48 strip (5 points a second) with three effects in two categories;

@@ -112,6 +112,18 @@ TEST_F(TimelineInteraction, ClickSelectsAndChangesNothing) {
     EXPECT_TRUE(view->toolbar()->deleteButton()->isEnabled());
 }
 
+TEST_F(TimelineInteraction, WhatIsDrawnFollowsEveryChange) {
+    const QPoint insideTheBlock(190, 60); // between grid lines
+    const QColor resting = area->grab().toImage().pixelColor(insideTheBlock);
+    model->setSelectedEventID(event.id);
+    const QColor selected = area->grab().toImage().pixelColor(insideTheBlock);
+    EXPECT_NE(selected, resting) << "a selected block is drawn stronger";
+    model->moveEvent(event.id, 2);
+    EXPECT_NE(area->grab().toImage().pixelColor(insideTheBlock), selected)
+        << "the block left for 3 s";
+    EXPECT_EQ(area->grab().toImage().pixelColor(insideTheBlock + QPoint(160, 0)), selected);
+}
+
 TEST_F(TimelineInteraction, TapOnEmptyTrackSpaceMovesThePlayheadAndClearsTheSelection) {
     model->setSelectedEventID(event.id);
     // Below the last track too: the area is as tall as the canvas.
