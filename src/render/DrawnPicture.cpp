@@ -7,7 +7,9 @@ namespace {
 bool isSameFrame(const std::optional<TextureFrame>& a, const std::optional<TextureFrame>& b) {
     if (!a || !b)
         return a.has_value() == b.has_value();
-    return a->texture == b->texture && a->chromaTexture == b->chromaTexture && a->hold == b->hold &&
+    // Holds are told apart by what they own: a hold may keep textures without pointing at any.
+    const bool isSameHold = !a->hold.owner_before(b->hold) && !b->hold.owner_before(a->hold);
+    return a->texture == b->texture && a->chromaTexture == b->chromaTexture && isSameHold &&
            a->size == b->size;
 }
 
