@@ -1,18 +1,19 @@
 // The cost of drawing: the effect pass at 1920 by 1080 with every effect off and with all 24
 // on (in the same run), the two-deck compositor, and how many frames of a clip a view draws on
-// a 60 Hz display link.
+// a display link.
 #include "output/CorvanelTestPattern.h"
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"
 #include "render/DeckCompositor.h"
 #include "render/EffectManager.h"
-#include "render/FramePacer.h"
 #include "render/FramebufferTexture.h"
+#include "render/SimplePlayerView.h"
 #include "render/VideoEffect.h"
 #include "render/VideoTextureSource.h"
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
+#include "support/ClockedTextureSource.h"
 #include "support/StillTextureSource.h"
 
 #include <QOffscreenSurface>
@@ -24,7 +25,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <set>
 
 namespace {
 
@@ -138,35 +138,46 @@ void BM_TwoDeckCompositor(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoDeckCompositor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A clip at `fps` shown by a view paced by its preferred rate on a simulated 60 Hz link over a
-// minute: drawn frames per clip frame, and the share of the clip's frames that reach the screen.
+// A clip at `fps` shown by a view on a simulated display link at `hertz` over a minute: drawn
+// frames per clip frame, and the share of the clip's frames that reach the screen. The view is
+// the output's (its pacer and renderer as the program runs them), drawing 16 by 9 pixels; the
+// clip's frames do not start with the link's refreshes.
 void BM_DrawnToSourceRatio(benchmark::State& state) {
-    const double fps = double(state.range(0));
-    const double hertz = 60, seconds = 60;
-    int draws = 0;
-    size_t shown = 0;
+    if (!hasGpu(state))
+        return;
+    const double fps = double(state.range(0)), hertz = double(state.range(1)), seconds = 60;
+    const double start = 86400;
+    QImage image(16, 9, QImage::Format_RGBA8888);
+    image.fill(Qt::gray);
+    int draws = 0, shown = 0;
     for (auto _ : state) {
-        FramePacer pacer;
-        pacer.setMinDrawInterval(FramePacer::intervalFor(
-            false, VideoTextureSource::preferredFPSForFrameRate(float(fps))));
-        std::set<long> clipFrames;
+        auto clip = std::make_shared<ClockedTextureSource>(StillTextureSource::picture(image), fps,
+                                                           start - 0.005);
+        clip->setPreferredFPS(VideoTextureSource::preferredFPSForFrameRate(float(fps)));
+        SimplePlayerView view({clip, {}, {}, true, false, true, 1, false, {}});
         draws = 0;
-        const double start = 86400;
         for (int refresh = 0; refresh < int(hertz * seconds); ++refresh) {
-            const double time = refresh / hertz;
-            if (pacer.shouldDraw(start + time)) {
+            if (view.displayLinkFired(gpu().gl, start + refresh / hertz, {16, 9}))
                 ++draws;
-                clipFrames.insert(long(std::floor(time * fps + 1e-9)));
-            }
+            gpu().gl->glFinish();
         }
-        shown = clipFrames.size();
-        benchmark::DoNotOptimize(draws);
+        shown = clip->framesHandedOut();
+        view.releaseGpuResources(gpu().gl);
     }
     state.counters["drawsPerSecond"] = draws / seconds;
     state.counters["drawnToSource"] = draws / (fps * seconds);
-    state.counters["clipFramesShown"] = double(shown) / (fps * seconds);
+    state.counters["clipFramesShown"] = shown / (fps * seconds);
 }
-BENCHMARK(BM_DrawnToSourceRatio)->Arg(24)->Arg(25)->Arg(30)->Arg(50)->Arg(60);
+BENCHMARK(BM_DrawnToSourceRatio)
+    ->ArgNames({"fps", "hertz"})
+    ->Args({24, 60})
+    ->Args({25, 60})
+    ->Args({30, 60})
+    ->Args({50, 60})
+    ->Args({60, 60})
+    ->Args({30, 50})
+    ->Args({60, 50})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

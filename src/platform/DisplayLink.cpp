@@ -144,9 +144,13 @@ void DisplayLink::run() {
         }
         isInCallback_ = true;
         lock.unlock();
-        callback_(outputTime);
+        const bool didSwap = callback_(outputTime);
         lock.lock();
         isInCallback_ = false;
         idle_.notify_all();
+        // No swap waited for the screen: the refresh passes on the link's own clock.
+        if (isPacedBySwap_ && !didSwap)
+            wake_.wait_until(lock, hostTimePoint(outputTime),
+                             [this] { return !isRunning_ || isQuitting_ || !tasks_.empty(); });
     }
 }

@@ -11,7 +11,9 @@ class QThread;
 // of the screen with the host time (HostClock seconds) at which the frame drawn now will be
 // shown. Where the callback's buffer swap waits for the screen (vsync), the swap paces the
 // thread; where it does not (X servers without vsync, such as Xvfb), the thread sleeps to
-// absolute deadlines at the screen's refresh rate, so the pace does not drift.
+// absolute deadlines at the screen's refresh rate, so the pace does not drift. A callback that
+// swapped nothing (nothing changed on screen) says so, and a swap-paced link then waits for the
+// next refresh by its own clock.
 //
 // The thread lives as long as the link: start() and stop() only let it tick or pause. Tasks
 // posted to it run on it between refreshes, also while it is stopped; the surface uses them to
@@ -19,7 +21,8 @@ class QThread;
 // thread() before it is made current on it.
 class DisplayLink {
 public:
-    using Callback = std::function<void(double outputTime)>;
+    // Returns whether it swapped the window's buffers.
+    using Callback = std::function<bool(double outputTime)>;
 
     // The link starts stopped, at 60 Hz.
     explicit DisplayLink(Callback callback);

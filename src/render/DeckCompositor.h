@@ -22,6 +22,8 @@ public:
         // (the idle image) is fitted inside it with its aspect kept.
         bool isDrawnPicture = true;
         QSizeF imageSize;
+
+        bool operator==(const Layer&) const = default;
     };
 
     DeckCompositor();

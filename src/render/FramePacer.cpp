@@ -8,12 +8,7 @@ double FramePacer::intervalFor(bool isPreview, int preferredFPS) {
     return 0;
 }
 
-bool FramePacer::shouldDraw(double outputTime) {
+bool FramePacer::isIntervalDue(double outputTime) const {
     const double interval = minDrawInterval_.load(std::memory_order_relaxed);
-    if (interval <= 0)
-        return true;
-    if (outputTime - lastDrawTime_ < interval - jitterTolerance)
-        return false;
-    lastDrawTime_ = outputTime;
-    return true;
+    return interval <= 0 || outputTime - lastDrawTime_ >= interval - jitterTolerance;
 }

@@ -2,10 +2,13 @@
 
 #include <atomic>
 
-// Decides, for each refresh of a player view's display link, whether the view draws: only when
-// at least the least draw interval has passed since the last refresh that drew. The interval
-// follows the source's preferred frame rate (every refresh for 60 and above), or 1/30 s for a
-// preview. The interval is set on the main thread; refreshes come on the render thread.
+// How often a player view draws. A view that shows the screen draws each new picture of its
+// source on the refresh at which it becomes current (a 24 fps clip at 60 Hz in the 3:2 cadence),
+// so every frame is shown when the screen is fast enough, and never more than once a refresh. A
+// picture that moves with time alone (effects on a paused clip) is drawn again at the source's
+// preferred pace: at least the least draw interval after the last drawn refresh. A preview draws
+// anything, new pictures too, at most every 1/30 s. The interval is set on the main thread;
+// refreshes come on the render thread.
 class FramePacer {
 public:
     // Link times carry a little jitter: a refresh this close to the interval still draws, so
@@ -20,8 +23,10 @@ public:
     void setMinDrawInterval(double seconds) { minDrawInterval_ = seconds; }
     double minDrawInterval() const { return minDrawInterval_; }
 
-    // Render thread: whether the refresh shown at `outputTime` (host seconds) draws.
-    bool shouldDraw(double outputTime);
+    // Render thread: whether the interval has passed at the refresh shown at `outputTime` (host
+    // seconds), and the refresh that drew.
+    bool isIntervalDue(double outputTime) const;
+    void didDraw(double outputTime) { lastDrawTime_ = outputTime; }
     double lastDrawTime() const { return lastDrawTime_; }
 
 private:

@@ -47,7 +47,8 @@ PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& d
     standIn_ = std::make_unique<QOffscreenSurface>(screen());
     standIn_->setFormat(context_->format());
     standIn_->create();
-    link_ = std::make_unique<DisplayLink>([this](double outputTime) { refresh(outputTime, true); });
+    link_ = std::make_unique<DisplayLink>(
+        [this](double outputTime) { return refresh(outputTime, true); });
     currentScreen_ = screen();
     if (currentScreen_)
         link_->setRefreshRate(currentScreen_->refreshRate());
@@ -110,8 +111,11 @@ void PlayerSurface::setSettledDeckSwitch(quint64 number) {
 }
 
 void PlayerSurface::setCompositePublisher(std::shared_ptr<CompositePublisher> publisher) {
-    std::lock_guard lock(sharedMutex_);
-    shared_.publisher = std::move(publisher);
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.publisher = std::move(publisher);
+    }
+    composeOnce();
 }
 
 bool PlayerSurface::isDisplayLinkRunning() const {
@@ -148,8 +152,13 @@ void PlayerSurface::screenDidChange(QScreen* screen) {
     link_->setRefreshRate(screen->refreshRate());
 }
 
-// While the link stands, changes to the composite are drawn by one refresh without decks.
+// A running link draws the change at its next refresh; while the link stands, one refresh
+// without decks draws it.
 void PlayerSurface::composeOnce() {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.needsCompose = true;
+    }
     if (link_ && !link_->isRunning())
         link_->post([this] { refresh(HostClock::seconds(), false); });
 }
@@ -187,51 +196,11 @@ void PlayerSurface::setUpRenderThread() {
     gl_ = GpuContext::functions();
 }
 
-void PlayerSurface::drawIntoWindow() {
-    hasWindowSurface_ = context_->makeCurrent(this);
-    if (!hasWindowSurface_)
-        qCCritical(Log::render) << "[PlayerSurface] The render context cannot be made current";
-}
-
-void PlayerSurface::stopDrawingIntoWindow() {
-    hasWindowSurface_ = false;
-    if (gl_)
-        context_->makeCurrent(standIn_.get());
-}
-
-// The window's native surface goes when the window or the top-level window that holds it is
-// destroyed, while this surface may still be drawing. The render thread must let go of it first:
-// it finishes its refresh and keeps its GPU objects on a stand-in surface until a new native
-// surface comes (or the surface shuts down).
-bool PlayerSurface::event(QEvent* event) {
-    if (event->type() == QEvent::PlatformSurface) {
-        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-            windowWillGo();
-        else
-            windowDidCome();
-    }
-    return QWindow::event(event);
-}
-
-void PlayerSurface::windowWillGo() {
-    if (link_)
-        link_->runAndWait([this] { stopDrawingIntoWindow(); });
-}
-
-void PlayerSurface::windowDidCome() {
-    if (!link_)
-        return;
-    link_->post([this] {
-        if (gl_)
-            drawIntoWindow();
-    });
-    composeOnce();
-}
-
-void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
-    if (!gl_ || !hasWindowSurface_)
-        return;
+    standIn_ = std::make_unique<QOffscreenSurface>(screen());
+    standIn_->setFormat(context_->format());
+    standIn_->create();
+    link_ = std::make_unique<DisplayLink>(
+        [this](double outputTime) { return refresh(outputTime, true); });
     const double refreshStart = HostClock::seconds();
     Shared state;
     {
@@ -247,38 +216,50 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
         state.publisher = shared_.publisher;
         state.deckSwitch = shared_.deckSwitch;
         state.settledDeckSwitch = shared_.settledDeckSwitch;
+        state.needsCompose = shared_.needsCompose;
+        shared_.needsCompose = false;
         renderPresenter_ = shared_.presenter;
     }
     const std::optional<FastDeckSwitch::Switch> deckSwitch =
         state.deckSwitch ? state.deckSwitch->unsettled(state.settledDeckSwitch) : std::nullopt;
+    bool hasNewPicture = false;
     if (drawsDecks) {
         const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
         for (size_t index = 0; index < decks_.size(); ++index)
-            if (decks_[index]->isActive())
+            if (decks_[index]->isActive() &&
                 decks_[index]->displayLinkFired(gl_, outputTime, deckSize,
-                                                deckSwitch && deckSwitch->deck == int(index));
+                                                deckSwitch && deckSwitch->deck == int(index)))
+                hasNewPicture = true;
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
         keepGrabsForNextComposite(state);
         if (drawsDecks)
             probeSwap(false, 0, 0);
-        return;
+        return false;
     }
+    const bool hasNewIdleImage = state.idleImageVersion != uploadedIdleVersion_;
     uploadIdleImage(state);
 
     // The decks' fades run on the surface's clock: taken at the time this picture is shown.
     const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
     layDecks(shownTime, state.idleImageOpacity, deckSwitch);
+    const bool isPublishing = state.publisher && state.publisher->isPublishing();
+    const bool isProbingSwap = state.isExposed && swapProbe_ != SwapProbe::done;
+    if (!hasNewPicture && !hasNewIdleImage && !state.needsCompose && state.grabs.empty() &&
+        layers_ == composedLayers_ && isPublishing == wasPublishing_ && !isProbingSwap)
+        return false;
+    composedLayers_ = layers_;
+    wasPublishing_ = isPublishing;
     compositor_.compose(gl_, layers_, composite_);
 
     deliverGrabs(state);
-    if (state.publisher && state.publisher->isPublishing())
+    if (isPublishing)
         state.publisher->publish(gl_, composite_.texture(), composite_.size());
 
     if (!state.isExposed) {
         if (drawsDecks)
             probeSwap(false, 0, 0);
-        return;
+        return false;
     }
     if (renderPresenter_)
         renderPresenter_->present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
@@ -290,6 +271,7 @@ void PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     context_->swapBuffers(this);
     if (drawsDecks)
         probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
+    return true;
 }
 
 // The layers at their opacities in the picture shown at `shownTime`. A switch of decks not yet

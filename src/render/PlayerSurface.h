@@ -25,7 +25,9 @@ class QOpenGLFunctions_4_3_Core;
 // render thread: the display link of the screen the window is on. On every refresh each active
 // deck (SimplePlayerView) may draw its next frame into its own drawable, at its own pace; the
 // compositor then lays the decks, bottom to top, and the idle image over black at their
-// opacities into the window's flat composite, which is drawn into the window and swapped.
+// opacities into the window's flat composite, which is drawn into the window and swapped. A
+// refresh at which nothing changed (no deck drew, every layer stands as it stood, nothing was
+// asked of the surface) draws and swaps nothing: a still picture costs nothing.
 //
 // The link runs while any deck is active; the last picture stays when it stops. A non-preview
 // surface follows its window from screen to screen (the link takes the new screen's refresh
@@ -92,6 +94,9 @@ private:
         std::shared_ptr<SurfacePresenter> presenter;
         std::shared_ptr<const FastDeckSwitch> deckSwitch;
         quint64 settledDeckSwitch = 0;
+        // Something of the surface changed (its size, the idle image, the presenter): the next
+        // refresh composes and presents even when the decks stand still.
+        bool needsCompose = false;
     };
 
     void updateDisplayLink();
@@ -104,7 +109,8 @@ private:
     void setUpRenderThread();
     void drawIntoWindow();
     void stopDrawingIntoWindow();
-    void refresh(double outputTime, bool drawsDecks);
+    // Whether it swapped.
+    bool refresh(double outputTime, bool drawsDecks);
     void layDecks(double shownTime, float idleImageOpacity,
                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     void uploadIdleImage(const Shared& state);
@@ -135,6 +141,9 @@ private:
     QSizeF idleImageSize_;
     quint64 uploadedIdleVersion_ = 0;
     std::vector<DeckCompositor::Layer> layers_;
+    // The layers of the last composite, and whether it went to a publisher that publishes.
+    std::vector<DeckCompositor::Layer> composedLayers_;
+    bool wasPublishing_ = false;
     // The presenter of the last refresh, released with the render thread.
     std::shared_ptr<SurfacePresenter> renderPresenter_;
     enum class SwapProbe { pending, running, done };

@@ -50,19 +50,30 @@ void SimplePlayerView::update(const Description& description) {
     isActive_ = description.isActive;
 }
 
-void SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
+bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
                                         QSize drawableSize, bool isShownBySwitch) {
-    if (!renderer_ || !pacer_.shouldDraw(outputTime))
-        return;
+    if (!renderer_)
+        return false;
+    // A preview looks at its source every 1/30 s, whether or not the picture changed then.
+    const bool isDue = pacer_.isIntervalDue(outputTime);
+    if (isPreview_) {
+        if (!isDue)
+            return false;
+        pacer_.didDraw(outputTime);
+    }
     // The main thread's next description shows the deck too, once it has taken the switch over.
     if (isShownBySwitch)
         renderer_->setIsVisible(true);
     renderer_->setTargetPresentationTime(outputTime);
     if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
         renderer_->draw(0, QSize()); // draws and counts nothing
-        return;
+        return false;
     }
-    renderer_->draw(drawable_.framebuffer(), drawable_.size());
+    const auto repeat = isDue ? VideoRenderer::Repeat::whenMoving : VideoRenderer::Repeat::never;
+    if (!renderer_->draw(drawable_.framebuffer(), drawable_.size(), repeat))
+        return false;
+    pacer_.didDraw(outputTime);
+    return true;
 }
 
 float SimplePlayerView::layerOpacityAt(double time) const {

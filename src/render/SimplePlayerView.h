@@ -20,7 +20,7 @@ class VideoRenderer;
 // One deck of a player surface: puts a texture source on screen through its own renderer, which
 // draws into the deck's own drawable at the deck's own pace. The surface's display link calls
 // displayLinkFired() for every refresh while the deck is active; the deck draws on that refresh
-// only when the source's preferred frame rate (or, for a preview, 1/30 s) says so, and the
+// only when its pacer says so (a new picture of the source, or a moving one due again), and the
 // frame it draws is the one for the time the refresh will be shown. The surface then lays the
 // deck's drawable over the others at the deck's opacity.
 //
@@ -64,8 +64,8 @@ public:
     // --- Render thread ---
     // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
     // A deck that a switch of decks has put on screen draws even while its description still
-    // says it is hidden.
-    void displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize,
+    // says it is hidden. True when the deck's picture changed.
+    bool displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize,
                           bool isShownBySwitch = false);
     // The deck's opacity in the picture shown at `time` (on the surface's clock).
     float layerOpacityAt(double time) const;

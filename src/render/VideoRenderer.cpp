@@ -77,20 +77,21 @@ void VideoRenderer::releaseGpuResources() {
     vertexArray_ = 0;
     std::fill(std::begin(uniformBuffers_), std::end(uniformBuffers_), 0);
     setUpSource_.reset();
+    drawnPicture_.forget();
     gl_ = nullptr;
 }
 
-void VideoRenderer::draw(GLuint framebuffer, QSize drawableSize) {
+bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat) {
     if (drawableSize.width() < 1 || drawableSize.height() < 1)
-        return;
+        return false;
     if (!isVisible_.load(std::memory_order_relaxed))
-        return;
+        return false;
     if (!prepareGpuResources())
-        return;
+        return false;
     const auto slot = inFlight_.tryAcquire(gl_);
     if (!slot) {
         RenderStats::shared().addDroppedFrame();
-        return;
+        return false;
     }
     // Strong references for the whole frame: a replaced source or a released manager stays
     // alive until the frame is encoded.
@@ -99,18 +100,36 @@ void VideoRenderer::draw(GLuint framebuffer, QSize drawableSize) {
         EffectUniformsBuilder::buildUniforms(*manager, effectData_);
     effectData_.time = float(clock_.now() - startTime_);
     const auto source = source_.load();
-    auto frame = nextFrame(source, drawableSize);
-    if (!frame) {
+    DrawnPicture::Recipe recipe{
+        nextFrame(source, drawableSize), framebuffer, drawableSize, {}, false};
+    std::optional<GLuint> overlay;
+    if (recipe.frame) {
+        describeFrame(*recipe.frame, drawableSize);
+        if (const auto provider = overlayProvider())
+            overlay =
+                provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
+    }
+    recipe.block = effectData_;
+    recipe.hasOverlay = overlay.has_value();
+    const bool isRepeated = !drawnPicture_.differsFrom(recipe);
+    if (isRepeated && (repeat == Repeat::never ||
+                       (repeat == Repeat::whenMoving && !DrawnPicture::movesWithTime(recipe)))) {
+        inFlight_.release(*slot);
+        return false;
+    }
+    if (!recipe.frame) {
         inFlight_.release(*slot);
         clearToEmpty(framebuffer);
-        return;
+        drawnPicture_.remember(std::move(recipe));
+        return true;
     }
-    describeFrame(*frame, drawableSize);
-    encode(*slot, framebuffer, drawableSize, *frame, manager);
+    encode(*slot, framebuffer, drawableSize, *recipe.frame, overlay);
     const GLsync fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl_->glFlush();
-    inFlight_.commit(*slot, fence, std::move(*frame));
+    inFlight_.commit(*slot, fence, *recipe.frame);
+    drawnPicture_.remember(std::move(recipe));
     RenderStats::shared().addFrame();
+    return true;
 }
 
 std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<TextureSource>& source,
@@ -158,8 +177,7 @@ void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize)
 }
 
 void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
-                           const TextureFrame& frame,
-                           const std::shared_ptr<EffectManager>& manager) {
+                           const TextureFrame& frame, std::optional<GLuint> overlay) {
     const auto& shared = SharedRenderObjects::instance();
     // First: the overlay passes run their own programs and bindings.
     std::optional<GLuint> overlay;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HostClock.h"
+#include "render/DrawnPicture.h"
 #include "render/EffectUniforms.h"
 #include "render/InFlightFrames.h"
 
@@ -28,6 +29,14 @@ class TextureSource;
 // thread with its context current. Values the two threads share are read and written whole.
 class VideoRenderer {
 public:
+    // Whether a draw that would give the same picture as the last one draws it again.
+    enum class Repeat {
+        always,
+        // Only while the picture moves with time alone (an effect is on, the overlays show).
+        whenMoving,
+        never,
+    };
+
     // Main thread. None when the GPU cannot render; the reason is logged.
     static std::unique_ptr<VideoRenderer> create(std::shared_ptr<TextureSource> source,
                                                  const Clock& clock = HostClock::shared());
@@ -65,9 +74,10 @@ public:
     // The host time at which the next frame will be shown; 0 for "now".
     void setTargetPresentationTime(double seconds) { targetPresentationTime_ = seconds; }
     // Draws the next frame into the framebuffer (the drawable) of the given pixel size. A frame
-    // that is not drawn (dropped, or invisible) leaves the drawable as it was; a source with no
-    // picture to show leaves it empty (transparent).
-    void draw(GLuint framebuffer, QSize drawableSize);
+    // that is not drawn (dropped, invisible, or the same picture again where `repeat` says so)
+    // leaves the drawable as it was; a source with no picture to show leaves it empty
+    // (transparent). True when the drawable took a new picture.
+    bool draw(GLuint framebuffer, QSize drawableSize, Repeat repeat = Repeat::always);
     // Deletes the renderer's GPU objects, with the context it drew with current.
     void releaseGpuResources();
 
@@ -84,7 +94,7 @@ private:
     void clearToEmpty(GLuint framebuffer);
     void describeFrame(const TextureFrame& frame, QSize drawableSize);
     void encode(int slot, GLuint framebuffer, QSize drawableSize, const TextureFrame& frame,
-                const std::shared_ptr<EffectManager>& manager);
+                std::optional<GLuint> overlay);
 
     const Clock& clock_;
     const double startTime_;
@@ -105,4 +115,5 @@ private:
     GLuint uniformBuffers_[InFlightFrames::slotCount] = {};
     // The source that was last set up here, kept so that a new one is told apart by identity.
     std::shared_ptr<TextureSource> setUpSource_;
+    DrawnPicture drawnPicture_;
 };

@@ -38,7 +38,10 @@ struct Refreshes {
 
 TEST(DisplayLinkTest, CallsBackOnItsOwnThreadOncePerRefreshWithTheTimeOfShowing) {
     Refreshes refreshes;
-    DisplayLink link([&](double outputTime) { refreshes.record(outputTime); });
+    DisplayLink link([&](double outputTime) {
+        refreshes.record(outputTime);
+        return true;
+    });
     link.setRefreshRate(100);
     EXPECT_FALSE(link.isRunning());
     link.start();
@@ -62,7 +65,10 @@ TEST(DisplayLinkTest, CallsBackOnItsOwnThreadOncePerRefreshWithTheTimeOfShowing)
 
 TEST(DisplayLinkTest, AStoppedLinkRunsPostedTasksOnItsThread) {
     std::atomic<int> refreshCount{0};
-    DisplayLink link([&](double) { ++refreshCount; });
+    DisplayLink link([&](double) {
+        ++refreshCount;
+        return true;
+    });
     std::atomic<QThread*> taskThread{nullptr};
     link.post([&] { taskThread = QThread::currentThread(); });
     ASSERT_TRUE(waitUntil([&] { return taskThread != nullptr; }));
@@ -83,11 +89,12 @@ TEST(DisplayLinkTest, StoppingWaitsForACallbackInProgress) {
     DisplayLink link([&](double) {
         std::unique_lock lock(mutex);
         if (callbackEnded >= 0)
-            return;
+            return true;
         isInside = true;
         changed.notify_all();
         changed.wait(lock, [&] { return mayLeave; });
         callbackEnded = order++;
+        return true;
     });
     link.start();
     {
@@ -115,9 +122,28 @@ TEST(DisplayLinkTest, StoppingWaitsForACallbackInProgress) {
 }
 
 TEST(DisplayLinkTest, ARateBelowOneCountsAsSixty) {
-    DisplayLink link([](double) {});
+    DisplayLink link([](double) { return true; });
     link.setRefreshRate(0);
     EXPECT_EQ(link.refreshRate(), 60.0);
     link.setRefreshRate(144);
     EXPECT_EQ(link.refreshRate(), 144.0);
+}
+
+// A swap-paced link whose callback swapped nothing (nothing changed on screen) has nothing
+// waiting for the screen: it waits for the refresh by its own clock rather than spinning.
+TEST(DisplayLinkTest, ASwapPacedLinkWhoseCallbackSwappedNothingWaitsForTheRefresh) {
+    Refreshes refreshes;
+    DisplayLink link([&](double outputTime) {
+        refreshes.record(outputTime);
+        return false;
+    });
+    link.setRefreshRate(100);
+    link.setPacedBySwap(true);
+    link.start();
+    ASSERT_TRUE(waitUntil([&] { return refreshes.count() >= 6; }));
+    link.stop();
+
+    std::lock_guard lock(refreshes.mutex);
+    for (size_t index = 1; index < refreshes.callTimes.size(); ++index)
+        EXPECT_GE(refreshes.callTimes[index], refreshes.outputTimes[index - 1]) << index;
 }

@@ -181,28 +181,42 @@ TEST(PlayerSurfaceTest, AGrabAskedBeforeTheWindowHasItsSizeIsAnsweredOnceItHasIt
     surface.shutdown();
 }
 
+namespace {
+
+// Reads the centre of each published composite back on the render thread.
+struct CentrePublisher : CompositePublisher {
+    bool isPublishing() const override { return isOn; }
+    void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
+        std::vector<uint8_t> pixels(size_t(size.width() * size.height() * 4));
+        gl->glBindTexture(GL_TEXTURE_2D, texture);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        const size_t centre = size_t((size.height() / 2 * size.width() + size.width() / 2) * 4);
+        centreRed = pixels[centre];
+        publishedSize = size;
+        ++count;
+    }
+    std::atomic<bool> isOn{false};
+    std::atomic<int> count{0};
+    std::atomic<int> centreRed{0};
+    QSize publishedSize;
+};
+
+// Waits until no composite has been published for a while.
+bool publishingSettles(const CentrePublisher& publisher) {
+    return waitUntil([&] {
+        const int before = publisher.count;
+        waitUntil([] { return false; }, 250);
+        return publisher.count == before;
+    });
+}
+
+} // namespace
+
 TEST(PlayerSurfaceTest, EveryCompositeGoesToThePublisherWhileItPublishes) {
-    // Reads the centre of each published composite back on the render thread.
-    struct Publisher : CompositePublisher {
-        bool isPublishing() const override { return isOn; }
-        void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
-            std::vector<uint8_t> pixels(size_t(size.width() * size.height() * 4));
-            gl->glBindTexture(GL_TEXTURE_2D, texture);
-            gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            gl->glBindTexture(GL_TEXTURE_2D, 0);
-            const size_t centre = size_t((size.height() / 2 * size.width() + size.width() / 2) * 4);
-            centreRed = pixels[centre];
-            publishedSize = size;
-            ++count;
-        }
-        std::atomic<bool> isOn{false};
-        std::atomic<int> count{0};
-        std::atomic<int> centreRed{0};
-        QSize publishedSize;
-    };
     auto red = solidSource(Qt::red);
-    auto publisher = std::make_shared<Publisher>();
+    auto publisher = std::make_shared<CentrePublisher>();
     PlayerSurface surface({deck(red)}, false);
     surface.setCompositePublisher(publisher);
     surface.resize(64, 36);
@@ -211,8 +225,39 @@ TEST(PlayerSurfaceTest, EveryCompositeGoesToThePublisherWhileItPublishes) {
     EXPECT_EQ(publisher->count, 0) << "nothing goes out while no one listens";
 
     publisher->isOn = true;
-    ASSERT_TRUE(waitUntil([&] { return publisher->count > 2; }));
-    surface.shutdown();
+    ASSERT_TRUE(waitUntil([&] { return publisher->count > 0; }))
+        << "a listener that comes gets the picture as it stands";
     EXPECT_EQ(publisher->centreRed, 255);
+    QImage blue(32, 18, QImage::Format_RGBA8888);
+    blue.fill(Qt::blue);
+    red->setPicture(StillTextureSource::picture(blue));
+    ASSERT_TRUE(waitUntil([&] { return publisher->centreRed == 0; }));
+    surface.shutdown();
     EXPECT_EQ(publisher->publishedSize, QSize(64, 36) * surface.devicePixelRatio());
+}
+
+// A running link whose decks stand still draws nothing: no deck draws, no composite is made,
+// nothing is swapped, until something on the surface changes.
+TEST(PlayerSurfaceTest, AStillPictureIsComposedOnceAndAgainOnlyWhenSomethingChanges) {
+    auto red = solidSource(Qt::red);
+    auto publisher = std::make_shared<CentrePublisher>();
+    publisher->isOn = true;
+    PlayerSurface surface({deck(red)}, false);
+    surface.setCompositePublisher(publisher);
+    surface.resize(64, 36);
+    surface.show();
+    ASSERT_TRUE(waitUntil([&] { return publisher->count > 0; }));
+    ASSERT_TRUE(publishingSettles(*publisher));
+    EXPECT_TRUE(surface.isDisplayLinkRunning());
+    const int composites = publisher->count;
+
+    surface.setIdleImageOpacity(0.5f);
+    ASSERT_TRUE(waitUntil([&] { return publisher->count > composites; }));
+    ASSERT_TRUE(publishingSettles(*publisher));
+    EXPECT_EQ(publisher->count, composites + 1) << "one composite for one change";
+
+    surface.updateDeck(0, deck(red, 0.5f));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(publisher->centreRed - 128) <= 2; }))
+        << "a new opacity is composed";
+    surface.shutdown();
 }

@@ -1,9 +1,16 @@
 // How often a player view draws, with display-link times given by the test.
+#include "platform/MainThreadDeleter.h"
+#include "render/EffectManager.h"
 #include "render/FramePacer.h"
+#include "render/RenderStats.h"
 #include "render/SimplePlayerView.h"
+#include "render/VideoEffect.h"
 #include "render/VideoRenderer.h"
+#include "render/VideoTextureSource.h"
+#include "support/ClockedTextureSource.h"
 #include "support/OffscreenGl.h"
 #include "support/StillTextureSource.h"
+#include "support/TemporaryDefaults.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -11,23 +18,33 @@
 
 namespace {
 
-// Drawn refreshes in one second of a link at `hertz` (its times start far from 0, as host
-// times do).
-int drawsPerSecond(FramePacer& pacer, double hertz) {
-    const double start = 86400.0;
-    int draws = 0;
-    for (int refresh = 0; refresh < int(hertz); ++refresh)
-        draws += pacer.shouldDraw(start + refresh / hertz) ? 1 : 0;
-    return draws;
+// Link times start far from 0, as host times do.
+constexpr double linkStart = 86400.0;
+
+VideoFrame grayPicture() {
+    QImage image(16, 9, QImage::Format_RGBA8888);
+    image.fill(Qt::gray);
+    return StillTextureSource::picture(image);
 }
 
 std::shared_ptr<StillTextureSource> sourceAt(int preferredFPS) {
-    QImage image(16, 9, QImage::Format_RGBA8888);
-    image.fill(Qt::gray);
-    auto source = std::make_shared<StillTextureSource>(StillTextureSource::picture(image));
+    auto source = std::make_shared<StillTextureSource>(grayPicture());
     source->setPreferredFPS(preferredFPS);
     source->setNeedsFPSUpdate(false);
     return source;
+}
+
+// Drives a view with the second of a link at `hertz` that starts `second` seconds after the
+// link's start, and counts the refreshes that drew.
+int drawsInOneSecond(OffscreenGl& context, SimplePlayerView& view, double hertz,
+                     double second = 0) {
+    int draws = 0;
+    for (int refresh = 0; refresh < int(hertz); ++refresh) {
+        if (view.displayLinkFired(context.gl(), linkStart + second + refresh / hertz, {16, 9}))
+            ++draws;
+        context.gl()->glFinish(); // the GPU keeps up, as it does between real refreshes
+    }
+    return draws;
 }
 
 } // namespace
@@ -43,43 +60,55 @@ TEST(PlayerViewPacingTest, TheIntervalFollowsThePreferredRateOrThePreview) {
             << isPreview << " " << fps;
 }
 
-TEST(PlayerViewPacingTest, DrawsPerSecondFollowTheTableOfRates) {
+// A view that shows the screen draws each clip frame on the refresh at which it becomes current:
+// every frame, once, when the screen is fast enough (a 24 fps clip at 60 Hz in the 3:2 cadence),
+// and every refresh when it is not. A preview draws at most every 1/30 s. The clip's frames do
+// not start with the link's refreshes.
+TEST(PlayerViewPacingTest, EveryClipFrameIsDrawnOnceWhenTheScreenIsFastEnough) {
     struct Case {
         bool isPreview;
-        int preferredFPS;
+        double clipFPS;
         double hertz;
         int draws;
     };
     const Case cases[] = {
-        {false, 60, 60, 60},   // every refresh
-        {false, 120, 60, 60},  //
-        {false, 60, 120, 120}, // a faster screen: still every refresh
-        {false, 51, 60, 30},   // 48 and 50 fps clips: every second refresh
-        {false, 31, 60, 30},   // 30 fps clips: every second refresh
-        {false, 26, 60, 20},   // 25 fps clips: every third refresh
-        {false, 25, 60, 20},   // 24 fps clips: every third refresh
-        {false, 31, 50, 25},   // 30 fps clips at 50 Hz: every second refresh
-        {true, 60, 60, 30},    // previews: every 1/30 s
-        {true, 26, 60, 30},    //
-        {true, 60, 120, 30},   //
+        {false, 24, 60, 24},  {false, 25, 60, 25}, {false, 30, 60, 30},  {false, 50, 60, 50},
+        {false, 60, 60, 60},  {false, 30, 50, 30}, {false, 48, 120, 48}, {false, 60, 50, 50},
+        {false, 120, 60, 60}, {true, 60, 60, 30},  {true, 30, 60, 30},   {true, 24, 60, 24},
     };
+    OffscreenGl context;
+    ASSERT_TRUE(context.isValid());
     for (const Case& c : cases) {
-        FramePacer pacer;
-        pacer.setMinDrawInterval(FramePacer::intervalFor(c.isPreview, c.preferredFPS));
-        EXPECT_EQ(drawsPerSecond(pacer, c.hertz), c.draws)
-            << (c.isPreview ? "preview " : "") << c.preferredFPS << " at " << c.hertz << " Hz";
+        auto clip =
+            std::make_shared<ClockedTextureSource>(grayPicture(), c.clipFPS, linkStart - 0.005);
+        clip->setPreferredFPS(VideoTextureSource::preferredFPSForFrameRate(float(c.clipFPS)));
+        SimplePlayerView view({clip, {}, {}, true, c.isPreview, true, 1, false, {}});
+        const int draws = drawsInOneSecond(context, view, c.hertz);
+        const auto label = ::testing::Message() << (c.isPreview ? "preview " : "") << c.clipFPS
+                                                << " fps at " << c.hertz << " Hz";
+        EXPECT_EQ(draws, c.draws) << label;
+        EXPECT_EQ(clip->framesHandedOut(), c.draws) << label << ": each frame drawn was new";
+        view.releaseGpuResources(context.gl());
     }
 }
 
-TEST(PlayerViewPacingTest, AnIntervalOfZeroLeavesTheLastDrawTimeAlone) {
-    FramePacer pacer;
-    EXPECT_TRUE(pacer.shouldDraw(5.0));
-    EXPECT_EQ(pacer.lastDrawTime(), 0.0);
-    pacer.setMinDrawInterval(0.04);
-    EXPECT_TRUE(pacer.shouldDraw(5.0));
-    EXPECT_EQ(pacer.lastDrawTime(), 5.0);
-    EXPECT_FALSE(pacer.shouldDraw(5.02));
-    EXPECT_EQ(pacer.lastDrawTime(), 5.0);
+// A picture that does not change is drawn once; while an effect is on it moves with time and is
+// drawn again at the source's preferred pace; a change of the effects is drawn at once.
+TEST(PlayerViewPacingTest, AStillPictureIsDrawnAgainOnlyWhileItMoves) {
+    OffscreenGl context;
+    ASSERT_TRUE(context.isValid());
+    TemporaryDefaults settings;
+    auto manager = makeMainThreadShared<EffectManager>(settings.store);
+    SimplePlayerView view({sourceAt(31), manager, {}, true, false, true, 1, false, {}});
+
+    EXPECT_EQ(drawsInOneSecond(context, view, 60), 1) << "nothing moves";
+    manager->invert().setIsOn(true);
+    EXPECT_TRUE(view.displayLinkFired(context.gl(), linkStart + 2, {16, 9}))
+        << "an effect switched on is drawn at the next refresh";
+    EXPECT_EQ(drawsInOneSecond(context, view, 60, 3), 30) << "every 1/31 s while an effect is on";
+    manager->invert().setIsOn(false);
+    EXPECT_EQ(drawsInOneSecond(context, view, 60, 5), 1) << "the effect going off, then nothing";
+    view.releaseGpuResources(context.gl());
 }
 
 TEST(PlayerViewPacingTest, ANewRateIsTakenWhenTheSourceSaysItChanged) {
