@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // The key of a frame with the given effects switched on (one flag per entry).
@@ -20,11 +25,13 @@ EffectProgramKey keyWith(std::initializer_list<float EffectUniforms::*> onFlags,
     return EffectProgramKey::of(block, hasChroma, hasOverlay);
 }
 
-// The cache of the process, with a context current on this thread.
+// The cache of the process, made here on the main thread with a context current, as the first
+// renderer makes it.
 struct ProgramCacheBench {
-    EffectProgramCache& cache() { return *SharedRenderObjects::instance().effectPrograms(); }
+    EffectProgramCache& cache() { return programs; }
 
     OffscreenGl context;
+    EffectProgramCache& programs = *SharedRenderObjects::instance().effectPrograms();
 };
 
 } // namespace
@@ -88,4 +95,30 @@ TEST(EffectProgramCacheTest, BuildsABoundedNumberOfVariantsThenDrawsOtherKeysWit
         EXPECT_EQ(program->key(), isBuilt ? keys[index] : EffectProgramKey::general())
             << "key " << index;
     }
+}
+
+TEST(EffectProgramCacheThreadSafety, RenderThreadsAskForProgramsWhileTheyAreBuilt) {
+    ProgramCacheBench bench;
+    ASSERT_TRUE(bench.context.isValid());
+    const std::vector<EffectProgramKey> keys = {
+        keyWith({&EffectUniforms::invertIsOn}), keyWith({&EffectUniforms::zoomIsOn}),
+        keyWith({&EffectUniforms::invertIsOn, &EffectUniforms::zoomIsOn}),
+        keyWith({&EffectUniforms::vignetteIsOn}, false)};
+    std::atomic<int> wrongAnswers = 0;
+    std::vector<std::thread> renderThreads;
+    for (int thread = 0; thread < 4; ++thread)
+        renderThreads.emplace_back([&, thread] {
+            for (int frame = 0; frame < 400; ++frame) {
+                const EffectProgramKey key = keys[size_t(thread + frame) % keys.size()];
+                const auto program = bench.cache().programFor(key);
+                if (program->key() != key && program != bench.cache().general())
+                    ++wrongAnswers;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    for (std::thread& thread : renderThreads)
+        thread.join();
+    EXPECT_EQ(wrongAnswers.load(), 0);
+    for (const EffectProgramKey& key : keys)
+        ASSERT_TRUE(waitUntil([&] { return bench.cache().hasVariant(key); }));
 }
