@@ -1,10 +1,13 @@
 // The cost of drawing: the effect pass at 1920 by 1080 with every effect off and with all 24
-// on (in the same run), the two-deck compositor, and how many frames of a clip a view draws on
-// a display link.
+// on (in the same run), the pass with each effect on alone beside a plain textured full-screen
+// pass, the two-deck compositor, and how many frames of a clip a view draws on a 60 Hz display
+// link.
 #include "output/CorvanelTestPattern.h"
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"
+#include "platform/ShaderLibrary.h"
+#include "platform/ShaderProgram.h"
 #include "render/DeckCompositor.h"
 #include "render/EffectManager.h"
 #include "render/FramebufferTexture.h"
@@ -23,8 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,7 +61,78 @@ struct Deck : BenchDeck {
     explicit Deck(bool hasAllEffects) : BenchDeck(fullHdPicture(), fullHd) {
         if (hasAllEffects)
             switchAllEffectsOn(*manager);
+        warmUp();
     }
+};
+
+// The same renderer with one effect on, at mid settings, mid-hit.
+struct OneEffectDeck : BenchDeck {
+    explicit OneEffectDeck(const QString& effectID) : BenchDeck(fullHdPicture(), fullHd) {
+        const auto effect = manager->effectWithID(effectID);
+        for (const EffectParameter& parameter : effect->parameters())
+            parameter.value.set(0.6f);
+        effect->setIsOn(true);
+        warmUp();
+    }
+};
+
+// What a full-screen pass costs at the least: one quad that samples a 1080p RGBA picture into a
+// 1080p drawable, and nothing else.
+class PlainTexturedPass {
+public:
+    PlainTexturedPass() {
+        auto* gl = gpu().gl;
+        QString error;
+        const auto vertex = ShaderLibrary::source("vertex_passthrough.vert", &error);
+        program_ = vertex ? ShaderProgram::build({{"vertex_passthrough.vert", *vertex},
+                                                  {"plain.frag", fragmentSource}},
+                                                 &error)
+                          : nullptr;
+        const QImage picture = StillTextureSource::testPattern(fullHd);
+        gl->glGenTextures(1, &texture_);
+        gl->glBindTexture(GL_TEXTURE_2D, texture_);
+        gl->glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, fullHd.width(), fullHd.height());
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, fullHd.width(), fullHd.height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, picture.constBits());
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glGenVertexArrays(1, &vertexArray_);
+        drawable_.resize(gl, fullHd);
+    }
+    ~PlainTexturedPass() {
+        auto* gl = gpu().gl;
+        gl->glDeleteTextures(1, &texture_);
+        gl->glDeleteVertexArrays(1, &vertexArray_);
+        drawable_.release(gl);
+    }
+
+    bool isValid() const { return program_ != nullptr; }
+    void draw() {
+        auto* gl = gpu().gl;
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, drawable_.framebuffer());
+        gl->glViewport(0, 0, fullHd.width(), fullHd.height());
+        gl->glUseProgram(program_->id());
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindTexture(GL_TEXTURE_2D, texture_);
+        gl->glBindVertexArray(vertexArray_);
+        gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl->glBindVertexArray(0);
+    }
+
+private:
+    static constexpr const char* fragmentSource =
+        "#version 430 core\n"
+        "in vec2 texCoord;\n"
+        "out vec4 fragColour;\n"
+        "layout(binding = 0) uniform sampler2D frameTexture;\n"
+        "void main() { fragColour = vec4(texture(frameTexture, texCoord).rgb, 1.0); }\n";
+
+    std::unique_ptr<ShaderProgram> program_;
+    GLuint texture_ = 0;
+    GLuint vertexArray_ = 0;
+    FramebufferTexture drawable_;
 };
 
 double millisecondsOf(const std::function<void()>& work) {
@@ -106,6 +184,50 @@ void BM_EffectPassRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectPassRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The effect pass beside the plain textured pass, all in one run taking turns round by round:
+// with every effect off, with each of the 24 on alone, and with all on. Each counter is that
+// pass's time per frame divided by the plain pass's.
+void BM_EffectPassCost(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    PlainTexturedPass plain;
+    if (!plain.isValid()) {
+        state.SkipWithError("the plain pass's program could not be built");
+        return;
+    }
+    struct Measured {
+        std::string name;
+        std::unique_ptr<BenchDeck> deck;
+        double total = 0;
+    };
+    std::vector<Measured> passes;
+    passes.push_back({"passthrough", std::make_unique<Deck>(false)});
+    for (const QString& effectID : EffectManager::effectIDs())
+        if (effectID != "particles" && effectID != "camera")
+            passes.push_back({effectID.toStdString(), std::make_unique<OneEffectDeck>(effectID)});
+    passes.push_back({"all24", std::make_unique<Deck>(true)});
+    plain.draw();
+    gpu().gl->glFinish();
+
+    double plainTotal = 0;
+    for (auto _ : state) {
+        plainTotal += millisecondsOf([&] { plain.draw(); });
+        for (Measured& pass : passes)
+            pass.total += millisecondsOf([&] { pass.deck->draw(); });
+    }
+    const double rounds = double(state.iterations());
+    state.counters["plainMs"] = plainTotal / rounds;
+    double worstSingle = 0;
+    for (const Measured& pass : passes) {
+        const double ratio = pass.total / plainTotal;
+        state.counters[pass.name] = ratio;
+        if (pass.name != "passthrough" && pass.name != "all24")
+            worstSingle = std::max(worstSingle, ratio);
+    }
+    state.counters["worstSingle"] = worstSingle;
+}
+BENCHMARK(BM_EffectPassCost)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A window's refresh with two decks: both effect passes, the composite, and the draw of the
 // composite into the window's framebuffer (here another 1080p target).
 void BM_TwoDeckCompositor(benchmark::State& state) {
@@ -114,6 +236,7 @@ void BM_TwoDeckCompositor(benchmark::State& state) {
     auto* gl = gpu().gl;
     Deck deckA(false), deckB(false);
     deckB.manager->hueShift().setIsOn(true);
+    deckB.warmUp();
     DeckCompositor compositor;
     FramebufferTexture composite, window;
     composite.resize(gl, fullHd);

@@ -111,15 +111,25 @@ void waitFor(const std::function<bool()>& condition) {
     }
 }
 
-// A player standing at the start of the clip, its first picture decoded.
-std::shared_ptr<MediaPlayer> prerolledPlayer(const QString& path) {
+// A player with the clip opened and probed, nothing decoded yet.
+std::shared_ptr<MediaPlayer> openedPlayer(const QString& path) {
     auto player = std::make_shared<MediaPlayer>([](const QByteArray&) { return nullptr; });
     auto item = std::make_shared<MediaItem>(path);
     player->replaceCurrentItem(item);
     waitFor([&] { return item->status() != MediaItem::Status::Unknown; });
+    return player;
+}
+
+// Stands an opened player at the start of the clip, its first picture decoded.
+void preroll(MediaPlayer& player) {
     bool isPrerolled = false;
-    player->preroll(1.0, [&](bool) { isPrerolled = true; });
+    player.preroll(1.0, [&](bool) { isPrerolled = true; });
     waitFor([&] { return isPrerolled; });
+}
+
+std::shared_ptr<MediaPlayer> prerolledPlayer(const QString& path) {
+    auto player = openedPlayer(path);
+    preroll(*player);
     return player;
 }
 
@@ -145,38 +155,50 @@ int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int fr
     return taken;
 }
 
+// Rounds of ours and ffmpeg's taking turns; the counters are the medians. Our time runs from the
+// opened and probed clip to the last picture uploaded, as ffmpeg's "rtime" runs from its opened
+// input to the last frame decoded.
 void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
     Gl gl(state);
     if (!gl.isValid())
         return;
     const QString path = clipPath(name);
     const int frames = clips.at(name).frames;
-    double ours = 0, reference = 0;
+    std::vector<double> ours, reference, ratios;
     for (auto _ : state) {
-        const double start = HostClock::seconds();
-        auto player = prerolledPlayer(path);
+        auto player = openedPlayer(path);
         VideoFrameUploader uploader(GpuContext::functions());
+        const double start = HostClock::seconds();
+        preroll(*player);
         decodeAndUploadAll(*player, uploader, frames);
         GpuContext::functions()->glFinish();
-        ours = frames / (HostClock::seconds() - start);
-        state.SetIterationTime(HostClock::seconds() - start);
-        reference = ffmpegFramesPerSecond(path, frames);
+        const double seconds = HostClock::seconds() - start;
+        state.SetIterationTime(seconds);
+        ours.push_back(frames / seconds);
+        reference.push_back(ffmpegFramesPerSecond(path, frames));
+        ratios.push_back(reference.back() > 0 ? ours.back() / reference.back() : 0);
     }
-    state.counters["fps"] = ours;
-    state.counters["ffmpeg_fps"] = reference;
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["fps"] = median(ours);
+    state.counters["ffmpeg_fps"] = median(reference);
+    state.counters["ratio"] = median(ratios);
+    state.counters["rounds_at_0.9"] = double(
+        std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio >= 0.9; }));
 }
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_1080p, QString("h264_1080p"))
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, hevc10_1080p, QString("hevc10_1080p"))
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_2160p, QString("h264_2160p"))
     ->UseManualTime()
-    ->Iterations(1)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 // frame() of the video source on the render thread while a 1080p clip plays in real time, asked

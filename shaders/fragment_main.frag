@@ -13,6 +13,13 @@
 // the sampled colour, again in the fixed order; Scan Lines, Film Grain and Vignette are laid
 // over the whole target.
 //
+// The renderer builds this text into programs specialised on what a frame needs: each effect's
+// code is kept only where its WITH_ name is defined (WITH_INVERT … WITH_SMEAR), the frame's
+// formats under WITH_RGBA_FRAME and WITH_YCBCR_FRAME, the overlay under WITH_OVERLAY. The
+// general program defines them all. Within the code kept every effect still reads its on flag,
+// so a program built for more effects than are on draws the same picture as one built for
+// exactly those.
+//
 // Every parameter is clamped to its range before use, so values that automation pushes out of
 // 0…1 never blank the picture, and no setting turns the picture black or white: the darkest
 // (a strobe's off phase, a full vignette) keep the picture visible, the brightest (Whiteout,
@@ -99,9 +106,15 @@ vec3 ycbcrToRgb(float luma, vec2 chroma) {
 vec3 frameColour(vec2 uv) {
     vec2 p = 0.5 + (uv - 0.5) * vec2(scaleX, scaleY);
     p = 1.0 - abs(1.0 - mod(p, 2.0));
+#if defined(WITH_RGBA_FRAME) && defined(WITH_YCBCR_FRAME)
     if (isYCbCr < 0.5)
         return texture(frameTexture, p).rgb;
     return ycbcrToRgb(texture(frameTexture, p).r, texture(chromaTexture, p).rg);
+#elif defined(WITH_YCBCR_FRAME)
+    return ycbcrToRgb(texture(frameTexture, p).r, texture(chromaTexture, p).rg);
+#else
+    return texture(frameTexture, p).rgb;
+#endif
 }
 
 vec3 hslToRgb(float hue, float saturation, float lightness) {
@@ -127,8 +140,11 @@ void main() {
     float radialFringe = 0.0;
 
     // --- Where to sample: the moving effects, last to first ------------------------------
+#ifdef WITH_SMEAR
     float smear = level(smearIsOn, smearIntensity);
+#endif
 
+#ifdef WITH_VORTEX
     // Vortex: a swirl about the centre, strongest in the middle; it winds up as the hit runs.
     float vortex = level(vortexIsOn, vortexIntensity);
     if (vortex > 0.0) {
@@ -138,13 +154,17 @@ void main() {
         float angle = vortex * (2.5 + 2.5 * unit(vortexPhase)) * falloff * falloff;
         uv = fromCentred(rotate(p, angle));
     }
+#endif
 
+#ifdef WITH_CHROMA_PULSE
     // Chroma Pulse: red pushed outwards and blue inwards, pulsing twice over the hit.
     float pulse = level(chromapulseIsOn, chromapulseIntensity);
     if (pulse > 0.0)
         radialFringe = pulse * (0.01 + 0.04 * unit(chromapulseScale)) *
                        (0.75 + 0.25 * cos(unit(chromapulsePhase) * 2.0 * TAU));
+#endif
 
+#ifdef WITH_BASS_SHAKE
     // Bass Shake: the picture jolts around its place, slightly enlarged so its edges stay out.
     float shake = level(bassshakeIsOn, bassshakeIntensity);
     if (shake > 0.0) {
@@ -153,14 +173,18 @@ void main() {
         vec2 jolt = vec2(sin(t * 1.7) + 0.5 * sin(t * 3.1), cos(t * 1.3) + 0.5 * sin(t * 2.3));
         uv = 0.5 + (uv - 0.5) / (1.0 + 2.0 * amplitude) + amplitude * jolt / 1.5;
     }
+#endif
 
+#ifdef WITH_SPIN_KICK
     // Spin Kick: the picture turns with the hit and swings back as it ends.
     float spin = level(spinkickIsOn, spinkickIntensity);
     if (spin > 0.0) {
         float angle = spin * (0.1 + 0.6 * unit(spinkickScale)) * (1.0 - 0.5 * unit(spinkickPhase));
         uv = fromCentred(rotate(toCentred(uv), angle) / (1.0 + 0.2 * spin));
     }
+#endif
 
+#ifdef WITH_GLITCH_SLAM
     // Glitch Slam: blocks of the picture thrown sideways, with colour fringes; the blocks change
     // several times over the hit.
     float slam = level(glitchslamIsOn, glitchslamIntensity);
@@ -175,7 +199,9 @@ void main() {
         uv.y += (hash(cell + seed * 3.0) - 0.5) * 0.04 * slam * slamWeight;
         fringe.x += 0.015 * slam * slamWeight;
     }
+#endif
 
+#ifdef WITH_ZOOM_PUNCH
     // Zoom Punch: a sudden push into the picture that eases off over the hit.
     float punch = level(zoompunchIsOn, zoompunchIntensity);
     if (punch > 0.0) {
@@ -183,7 +209,9 @@ void main() {
             1.0 + punch * (0.1 + 0.7 * unit(zoompunchScale)) * (1.0 - 0.4 * unit(zoompunchPhase));
         uv = 0.5 + (uv - 0.5) / zoom;
     }
+#endif
 
+#ifdef WITH_SHOCKWAVE
     // Shockwave: a ring that runs out from the centre as the hit runs, bending the picture.
     float shock = level(shockwaveIsOn, shockwaveIntensity);
     float shockRing = 0.0;
@@ -197,7 +225,9 @@ void main() {
         float push = shock * 0.06 * across * shockRing;
         uv = fromCentred(p - p / max(radius, 1e-4) * push);
     }
+#endif
 
+#ifdef WITH_SUBDROP
     // Subdrop: the picture sinks and shrinks toward the bottom, wobbling as it goes.
     float drop = level(subdropIsOn, subdropIntensity);
     if (drop > 0.0) {
@@ -206,7 +236,9 @@ void main() {
         uv = anchor + (uv - anchor) * (1.0 + depth);
         uv.x += sin(uv.y * 9.0 + unit(subdropPhase) * 2.0 * TAU) * 0.01 * drop;
     }
+#endif
 
+#ifdef WITH_KALEIDOSCOPE
     // Kaleidoscope: wedges about the centre, each the mirror of its neighbour.
     if (kaleidoscopeIsOn > 0.5) {
         float segments = mix(2.0, 16.0, unit(kaleidoscopeSegments));
@@ -216,7 +248,9 @@ void main() {
         angle = abs(angle - 0.5 * wedge);
         uv = fromCentred(length(p) * vec2(cos(angle), sin(angle)));
     }
+#endif
 
+#ifdef WITH_GLITCH
     // Glitch: horizontal bands shifted sideways, with colour fringes, changing ten times a
     // second; more bands join as the intensity rises.
     float glitch = level(glitchIsOn, glitchIntensity);
@@ -229,14 +263,18 @@ void main() {
         uv.x += (hash(vec2(seed, band)) - 0.5) * 0.2 * glitch * weight;
         fringe.x += 0.01 * glitch * weight;
     }
+#endif
 
+#ifdef WITH_PIXELATE
     // Pixelate: square blocks, from single pixels up to a tenth of the height.
     if (pixelateIsOn > 0.5) {
         float blockSize = unit(pixelateBlockSize);
         float cell = 1.0 + blockSize * blockSize * 0.1 * targetSize.y;
         uv = (floor(uv * targetSize / cell) + 0.5) * cell / targetSize;
     }
+#endif
 
+#ifdef WITH_MIRROR
     // Mirror: one side of an axis reflected onto the other. The mode turns the axis from
     // upright (the left half mirrored onto the right) through level (the top half onto the
     // bottom) to upright again with the sides swapped; the offset moves the axis.
@@ -250,39 +288,52 @@ void main() {
             p -= 2.0 * side * normal;
         uv = fromCentred(p);
     }
+#endif
 
+#ifdef WITH_ZOOM
     // Zoom: up to four times, about the chosen centre.
     if (zoomIsOn > 0.5) {
         vec2 centre = vec2(unit(zoomCenterX), unit(zoomCenterY));
         uv = centre + (uv - centre) / (1.0 + 3.0 * unit(zoomAmount));
     }
+#endif
 
+#ifdef WITH_RGB_SPLIT
     // RGB Split: red and blue pulled apart along the angle.
     if (rgbSplitIsOn > 0.5) {
         float angle = rgbSplitAngle * TAU;
         fringe += unit(rgbSplitAmount) * 0.04 * vec2(cos(angle), sin(angle));
     }
+#endif
 
     // --- Sampling -----------------------------------------------------------------------
-    vec2 spread = fringe + (uv - 0.5) * radialFringe;
     vec3 colour = frameColour(uv);
+#if defined(WITH_CHROMA_PULSE) || defined(WITH_GLITCH_SLAM) || defined(WITH_GLITCH) ||           \
+    defined(WITH_RGB_SPLIT)
+    vec2 spread = fringe + (uv - 0.5) * radialFringe;
     if (spread != vec2(0.0))
         colour = vec3(frameColour(uv + spread).r, colour.g, frameColour(uv - spread).b);
+#endif
+#ifdef WITH_SMEAR
     // Smear: a streak trailing the picture, turning a little as the hit runs.
     if (smear > 0.0) {
         float angle = unit(smearPhase) * 0.25 * PI;
         vec2 streak = smear * (0.02 + 0.12 * unit(smearScale)) * vec2(cos(angle), sin(angle));
         colour = colour * 0.5 + frameColour(uv - 0.5 * streak) * 0.3 + frameColour(uv - streak) * 0.2;
     }
+#endif
 
     // --- Colour, in the fixed order -------------------------------------------------------
+#ifdef WITH_INVERT
     // Invert: at full intensity the negative. On the way there the picture folds about a level
     // moving from black to white, stretched back to full contrast, so it never goes flat grey.
     if (invertIsOn > 0.5) {
         float fold = unit(invertIntensity);
         colour = abs(colour - fold) / max(fold, 1.0 - fold);
     }
+#endif
 
+#ifdef WITH_STROBE
     // Strobe: lit for the duty cycle of each flash, dimmed (never black) in between.
     if (strobeIsOn > 0.5) {
         float rate = 1.0 + 14.0 * unit(strobeSpeed);
@@ -291,17 +342,23 @@ void main() {
         float lit = 1.0 - smoothstep(duty - 0.02, duty + 0.02, position);
         colour *= mix(0.15, 1.0, lit);
     }
+#endif
 
+#ifdef WITH_COLOR_WASH
     // Color Wash: the picture's lightness in the chosen hue and saturation.
     if (colorWashIsOn > 0.5) {
         vec3 tint = hslToRgb(fract(colorWashHue), unit(colorWashSaturation), dot(colour, LUMA));
         colour = mix(colour, tint, unit(colorWashIntensity));
     }
+#endif
 
+#ifdef WITH_HUE_SHIFT
     // Hue Shift: a full turn of the colour wheel over the range.
     if (hueShiftIsOn > 0.5)
         colour = rotateHue(colour, hueShiftAmount * TAU);
+#endif
 
+#ifdef WITH_SCAN_LINES
     // Scan Lines: dark lines across the target, 90 to 360 of them over its height (at least
     // two pixels apart), scrolling down at up to 20 lines a second.
     if (scanLinesIsOn > 0.5) {
@@ -310,37 +367,53 @@ void main() {
         float dark = 0.5 + 0.5 * cos(line * TAU);
         colour *= 1.0 - 0.7 * unit(scanLinesIntensity) * dark;
     }
+#endif
 
+#ifdef WITH_GRAIN
     // Film Grain: noise in cells of one to four pixels, new 24 times a second.
     if (grainIsOn > 0.5) {
         vec2 cell = floor(gl_FragCoord.xy / (1.0 + 3.0 * unit(grainSize)));
         colour += (hash(cell + stepSeed(24.0) * vec2(37.0, 17.0)) - 0.5) * 0.45 * unit(grainIntensity);
     }
+#endif
 
+#ifdef WITH_VIGNETTE
     // Vignette: the corners darken; the radius sets where the darkening begins.
     if (vignetteIsOn > 0.5) {
         float inner = mix(0.3, 1.3, unit(vignetteRadius));
         float shade = 1.0 - smoothstep(inner, inner + 0.7, length((texCoord - 0.5) * 2.0));
         colour *= mix(1.0, shade, 0.95 * unit(vignetteIntensity));
     }
+#endif
 
     // The colour of the impact effects.
+#ifdef WITH_SUBDROP
     if (drop > 0.0) {
         float grey = dot(colour, LUMA);
         colour = mix(colour, vec3(grey), 0.3 * drop) * (1.0 - drop * (0.2 + 0.3 * unit(subdropScale)));
     }
+#endif
+#ifdef WITH_SHOCKWAVE
     if (shock > 0.0)
         colour += shockRing * shock * 0.15;
+#endif
+#ifdef WITH_WHITEOUT
     // Whiteout: the picture lifted toward white, its detail kept.
     float whiteout = level(whiteoutIsOn, whiteoutIntensity) * (0.3 + 0.7 * unit(whiteoutScale));
     if (whiteout > 0.0)
         colour = 1.0 - (1.0 - colour) * (1.0 - 0.75 * whiteout);
+#endif
+#ifdef WITH_GLITCH_SLAM
     if (slam > 0.0)
         colour = mix(colour, floor(colour * 5.0 + 0.5) / 5.0, slam * slamWeight);
+#endif
+#ifdef WITH_CHROMA_PULSE
     if (pulse > 0.0) {
         float grey = dot(colour, LUMA);
         colour = grey + (colour - grey) * (1.0 + 0.8 * pulse);
     }
+#endif
+#ifdef WITH_LIGHTNING
     // Lightning: a flickering, cold brightening and a bolt down the target.
     float lightning = level(lightningIsOn, lightningIntensity);
     if (lightning > 0.0) {
@@ -354,8 +427,13 @@ void main() {
         float away = abs(texCoord.x - boltX) * aspect / (0.002 + 0.01 * unit(lightningScale));
         colour += exp(-away) * flicker * vec3(0.75, 0.85, 1.0);
     }
+#endif
 
     colour = clamp(colour, 0.0, 1.0);
+#ifdef WITH_OVERLAY
     vec4 overlay = texture(overlayTexture, texCoord);
     fragColour = vec4(overlay.rgb + colour * (1.0 - overlay.a), 1.0);
+#else
+    fragColour = vec4(colour, 1.0);
+#endif
 }

@@ -12,7 +12,9 @@ struct PassthroughPass : BenchDeck {
     PassthroughPass()
         : BenchDeck(StillTextureSource::picture(StillTextureSource::testPattern(size),
                                                 VideoFrameLayout::Nv12),
-                    size) {}
+                    size) {
+        warmUp();
+    }
 };
 
 using BenchClock = std::chrono::steady_clock;

@@ -3,19 +3,12 @@
 #include "platform/GpuContext.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/ShaderLibrary.h"
-#include "platform/ShaderProgram.h"
+#include "render/EffectProgramCache.h"
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
-
-namespace {
-
-const QString vertexShaderName = QStringLiteral("vertex_passthrough.vert");
-const QString fragmentShaderName = QStringLiteral("fragment_main.frag");
-
-} // namespace
 
 const SharedRenderObjects& SharedRenderObjects::instance() {
     // Never destroyed: the objects belong to the share group, which outlives every renderer.
@@ -27,12 +20,8 @@ const SharedRenderObjects& SharedRenderObjects::instance() {
     return *objects;
 }
 
-GLuint SharedRenderObjects::pipeline() const {
-    return pipeline_ ? pipeline_->id() : 0;
-}
-
 bool SharedRenderObjects::isReady() const {
-    return hasDevice_ && hasLibrary_ && pipeline_ && fallbackOverlayTexture_;
+    return hasDevice_ && hasLibrary_ && effectPrograms_ && fallbackOverlayTexture_;
 }
 
 QString SharedRenderObjects::statusMessage() const {
@@ -40,7 +29,7 @@ QString SharedRenderObjects::statusMessage() const {
         return QStringLiteral("OpenGL device unavailable on this machine.");
     if (!hasLibrary_)
         return QStringLiteral("OpenGL shader library could not be loaded.");
-    if (!pipeline_)
+    if (!effectPrograms_)
         return QStringLiteral("OpenGL render pipeline could not be created.");
     if (!fallbackOverlayTexture_)
         return QStringLiteral("OpenGL overlay texture allocation failed.");
@@ -66,18 +55,16 @@ void SharedRenderObjects::make() {
     hasDevice_ = gl != nullptr;
     if (gl) {
         QString error;
-        const auto vertex = ShaderLibrary::source(vertexShaderName, &error);
-        const auto fragment =
-            vertex ? ShaderLibrary::source(fragmentShaderName, &error) : std::nullopt;
-        hasLibrary_ = vertex && fragment;
-        if (hasLibrary_)
-            pipeline_ = ShaderProgram::build(
-                {{vertexShaderName, *vertex}, {fragmentShaderName, *fragment}}, &error);
+        auto sources = EffectProgram::Sources::load(&error);
+        hasLibrary_ = sources.has_value();
+        auto general =
+            sources ? EffectProgram::build(*sources, EffectProgramKey::general(), &error) : nullptr;
         if (!error.isEmpty())
             qCWarning(Log::render).noquote() << "[VideoRenderer]" << error;
-        if (pipeline_) {
-            lumaWeightsLocation_ = gl->glGetUniformLocation(pipeline_->id(), "lumaWeights");
-            codeScaleLocation_ = gl->glGetUniformLocation(pipeline_->id(), "codeScale");
+        if (general) {
+            effectPrograms_ =
+                std::make_unique<EffectProgramCache>(std::move(*sources), std::move(general));
+            startBuildingVariants();
         }
 
         const uint8_t transparentBlack[4] = {0, 0, 0, 0};
@@ -98,4 +85,14 @@ void SharedRenderObjects::make() {
     }
     if (ownContext)
         ownContext->doneCurrent();
+}
+
+void SharedRenderObjects::startBuildingVariants() {
+    // The work thread's surface must be made on the main thread; made elsewhere, every frame
+    // draws with the general program.
+    if (!isMainThread() || !QCoreApplication::instance())
+        return;
+    effectPrograms_->startBuilding();
+    // The work thread and its context go before the application's windowing does.
+    qAddPostRoutine([] { SharedRenderObjects::instance().effectPrograms()->stopBuilding(); });
 }

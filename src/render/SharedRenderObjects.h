@@ -5,12 +5,13 @@
 
 #include <memory>
 
-class ShaderProgram;
+class EffectProgramCache;
 
 // The GPU objects that every renderer of the process shares, made once on first use and kept
 // for the life of the process: whether an OpenGL 4.3 context can be made at all (the device),
-// the effect shader's sources (the library), the linked effect shader (the pipeline) and the
-// 1 by 1 transparent black texture bound where there is no overlay composite. They live in the
+// the effect shader's sources (the library), the effect programs (the general one is the
+// pipeline, made at once; specialised ones follow on a work thread, see EffectProgramCache) and
+// the 1 by 1 transparent black texture bound where there is no overlay composite. They live in the
 // process's share group, so every render context can use them.
 class SharedRenderObjects {
 public:
@@ -20,13 +21,10 @@ public:
 
     bool hasDevice() const { return hasDevice_; }
     bool hasLibrary() const { return hasLibrary_; }
-    // The effect shader program; 0 when it could not be made.
-    GLuint pipeline() const;
+    // The effect programs; null when the general program could not be made.
+    EffectProgramCache* effectPrograms() const { return effectPrograms_.get(); }
     // 0 when it could not be made.
     GLuint fallbackOverlayTexture() const { return fallbackOverlayTexture_; }
-    // Locations of the effect shader's uniforms outside the effect block.
-    GLint lumaWeightsLocation() const { return lumaWeightsLocation_; }
-    GLint codeScaleLocation() const { return codeScaleLocation_; }
 
     // All four objects exist.
     bool isReady() const;
@@ -36,11 +34,10 @@ public:
 private:
     SharedRenderObjects() = default;
     void make();
+    void startBuildingVariants();
 
     bool hasDevice_ = false;
     bool hasLibrary_ = false;
-    std::unique_ptr<ShaderProgram> pipeline_;
+    std::unique_ptr<EffectProgramCache> effectPrograms_;
     GLuint fallbackOverlayTexture_ = 0;
-    GLint lumaWeightsLocation_ = -1;
-    GLint codeScaleLocation_ = -1;
 };

@@ -3,6 +3,7 @@
 #include "platform/GpuContext.h"
 #include "platform/GpuGarbage.h"
 #include "platform/Log.h"
+#include "render/EffectProgramCache.h"
 #include "render/EffectUniformsBuilder.h"
 #include "render/OverlayCompositeProvider.h"
 #include "render/RenderStats.h"
@@ -192,10 +193,15 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
     if (frame.ready)
         gl_->glWaitSync(frame.ready, 0, GL_TIMEOUT_IGNORED);
 
-    gl_->glUseProgram(shared.pipeline());
+    std::optional<GLuint> overlay;
+    if (const auto provider = overlayProvider())
+        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
+    const auto program = shared.effectPrograms()->programFor(
+        EffectProgramKey::of(effectData_, frame.hasChroma(), overlay.has_value()));
+    gl_->glUseProgram(program->id());
     const LumaWeights weights = lumaWeights(frame.colorMatrix);
-    gl_->glUniform2f(shared.lumaWeightsLocation(), float(weights.red), float(weights.blue));
-    gl_->glUniform1f(shared.codeScaleLocation(), codeScale(frame.bitDepth));
+    gl_->glUniform2f(program->lumaWeightsLocation(), float(weights.red), float(weights.blue));
+    gl_->glUniform1f(program->codeScaleLocation(), codeScale(frame.bitDepth));
 
     gl_->glActiveTexture(GL_TEXTURE0);
     gl_->glBindTexture(GL_TEXTURE_2D, frame.texture);

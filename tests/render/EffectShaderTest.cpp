@@ -3,7 +3,10 @@
 #include "platform/ShaderLibrary.h"
 #include "platform/ShaderProgram.h"
 #include "render/EffectManager.h"
+#include "render/EffectProgramCache.h"
 #include "render/EffectUniforms.h"
+#include "render/EffectUniformsBuilder.h"
+#include "render/SharedRenderObjects.h"
 #include "render/VideoEffect.h"
 #include "render/VideoRenderer.h"
 #include "support/ManualClock.h"
@@ -11,6 +14,7 @@
 #include "support/OffscreenTarget.h"
 #include "support/StillTextureSource.h"
 #include "support/TemporaryDefaults.h"
+#include "support/WaitUntil.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -167,6 +171,46 @@ TEST(EffectShaderTest, EachEffectChangesThePictureAndStillShowsOne) {
         bench.manager->effectWithID(setting.effectID)->reset();
     }
     EXPECT_EQ(PictureMeasure::meanDifference(bench.render(), untouched), 0.0);
+}
+
+TEST(EffectShaderTest, EveryEffectDrawsTheSamePictureWithItsOwnProgramAsWithTheGeneralOne) {
+    // Each effect alone over an RGBA picture; none and all over an NV12 one (fewer sets than the
+    // programs the process keeps). Each test case runs in a process of its own, so no set has a
+    // program of its own before the case asks for it.
+    for (const VideoFrameLayout layout : {VideoFrameLayout::Rgba, VideoFrameLayout::Nv12}) {
+        const bool isRgba = layout == VideoFrameLayout::Rgba;
+        SCOPED_TRACE(isRgba ? "RGBA" : "NV12");
+        ShaderBench bench({96, 54}, StillTextureSource::picture(
+                                        StillTextureSource::testPattern({96, 54}), layout));
+        bench.clock.time = 50.25;
+        auto& programs = *SharedRenderObjects::instance().effectPrograms();
+        // The first frame of a new set of effects is drawn with the general program, the frames
+        // after its own program is built with that one.
+        const auto expectTheSamePictureFromBoth = [&](const std::string& what) {
+            EffectUniforms block;
+            EffectUniformsBuilder::buildUniforms(*bench.manager, block);
+            const auto key = EffectProgramKey::of(block, !isRgba, false);
+            ASSERT_FALSE(programs.hasVariant(key)) << what;
+            const QImage general = bench.render();
+            ASSERT_TRUE(waitUntil([&] { return programs.hasVariant(key); })) << what;
+            EXPECT_EQ(PictureMeasure::meanDifference(bench.render(), general), 0.0) << what;
+        };
+        const auto switchOn = [&](const EffectSetting& setting) {
+            for (const auto& [parameter, value] : setting.values)
+                bench.set(parameter, value);
+            bench.switchOn(setting.effectID);
+        };
+        expectTheSamePictureFromBoth("every effect off");
+        if (isRgba)
+            for (const EffectSetting& setting : sweepSettings()) {
+                switchOn(setting);
+                expectTheSamePictureFromBoth(setting.effectID.toStdString());
+                bench.manager->effectWithID(setting.effectID)->reset();
+            }
+        for (const EffectSetting& setting : sweepSettings())
+            switchOn(setting);
+        expectTheSamePictureFromBoth("every effect on");
+    }
 }
 
 TEST(EffectShaderTest, NoSettingBlanksOrWhitensThePicture) {
