@@ -180,10 +180,6 @@ void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize)
 void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
                            const TextureFrame& frame, std::optional<GLuint> overlay) {
     const auto& shared = SharedRenderObjects::instance();
-    // First: the overlay passes run their own programs and bindings.
-    std::optional<GLuint> overlay;
-    if (const auto provider = overlayProvider())
-        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());
     gl_->glDisable(GL_BLEND);
@@ -193,9 +189,6 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
     if (frame.ready)
         gl_->glWaitSync(frame.ready, 0, GL_TIMEOUT_IGNORED);
 
-    std::optional<GLuint> overlay;
-    if (const auto provider = overlayProvider())
-        overlay = provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
     const auto program = shared.effectPrograms()->programFor(
         EffectProgramKey::of(effectData_, frame.hasChroma(), overlay.has_value()));
     gl_->glUseProgram(program->id());
