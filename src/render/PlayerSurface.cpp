@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
-#include <QPlatformSurfaceEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -196,11 +196,51 @@ void PlayerSurface::setUpRenderThread() {
     gl_ = GpuContext::functions();
 }
 
-    standIn_ = std::make_unique<QOffscreenSurface>(screen());
-    standIn_->setFormat(context_->format());
-    standIn_->create();
-    link_ = std::make_unique<DisplayLink>(
-        [this](double outputTime) { return refresh(outputTime, true); });
+void PlayerSurface::drawIntoWindow() {
+    hasWindowSurface_ = context_->makeCurrent(this);
+    if (!hasWindowSurface_)
+        qCCritical(Log::render) << "[PlayerSurface] The render context cannot be made current";
+}
+
+void PlayerSurface::stopDrawingIntoWindow() {
+    hasWindowSurface_ = false;
+    if (gl_)
+        context_->makeCurrent(standIn_.get());
+}
+
+// The window's native surface goes when the window or the top-level window that holds it is
+// destroyed, while this surface may still be drawing. The render thread must let go of it first:
+// it finishes its refresh and keeps its GPU objects on a stand-in surface until a new native
+// surface comes (or the surface shuts down).
+bool PlayerSurface::event(QEvent* event) {
+    if (event->type() == QEvent::PlatformSurface) {
+        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            windowWillGo();
+        else
+            windowDidCome();
+    }
+    return QWindow::event(event);
+}
+
+void PlayerSurface::windowWillGo() {
+    if (link_)
+        link_->runAndWait([this] { stopDrawingIntoWindow(); });
+}
+
+void PlayerSurface::windowDidCome() {
+    if (!link_)
+        return;
+    link_->post([this] {
+        if (gl_)
+            drawIntoWindow();
+    });
+    composeOnce();
+}
+
+bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
+    if (!gl_ || !hasWindowSurface_)
+        return false;
     const double refreshStart = HostClock::seconds();
     Shared state;
     {
