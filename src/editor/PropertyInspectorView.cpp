@@ -5,6 +5,7 @@
 #include "editor/DividerLine.h"
 #include "editor/DotPixmap.h"
 #include "editor/InspectorTimes.h"
+#include "editor/ParameterCurveEditorView.h"
 #include "editor/SectionTitle.h"
 #include "editor/SongEditorViewModel.h"
 #include "render/CameraPresetManager.h"
@@ -174,6 +175,19 @@ void PropertyInspectorView::refresh() {
     eventContent_->setVisible(event != nullptr);
     if (event)
         showDetailsOf(*event);
+    showCurvesOf(event ? event->id : QUuid());
+}
+
+// The curve editor is made again only when another event shows: a lane keeps its widget while
+// one of its handles is dragged, however often the choreography changes meanwhile.
+void PropertyInspectorView::showCurvesOf(const QUuid& eventID) {
+    if (eventID == curvesEventID_)
+        return;
+    curvesEventID_ = eventID;
+    if (eventID.isNull())
+        delete curveArea_->takeWidget();
+    else
+        curveArea_->setWidget(new ParameterCurveEditorView(*model_, eventID));
 }
 
 void PropertyInspectorView::showDetailsOf(const ChoreographyEvent& event) {

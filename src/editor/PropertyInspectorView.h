@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 class CameraLookSection;
@@ -50,6 +51,7 @@ private:
     const ChoreographyEvent* shownEvent() const;
     void refresh();
     void showDetailsOf(const ChoreographyEvent& event);
+    void showCurvesOf(const QUuid& eventID);
     void followPresetManager();
 
     QPointer<SongEditorViewModel> model_;
@@ -62,6 +64,7 @@ private:
     QList<QPushButton*> curvePresetButtons_;
     CameraLookSection* cameraLook_ = nullptr;
     QScrollArea* curveArea_ = nullptr;
+    QUuid curvesEventID_;
     QWidget* eventContent_;
     QPointer<CameraPresetManager> presetManager_;
     QMetaObject::Connection presetManagerConnection_;

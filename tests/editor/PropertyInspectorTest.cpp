@@ -3,6 +3,7 @@
 #include "editor/AutomationPreset.h"
 #include "editor/CameraLookSection.h"
 #include "editor/InspectorTimes.h"
+#include "editor/ParameterCurveEditorView.h"
 #include "editor/PropertyInspectorView.h"
 #include "render/CameraOverlayEffect.h"
 #include "render/CameraPresetManager.h"
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -92,6 +94,26 @@ TEST_F(PropertyInspector, ShowsTheSelectedEventUntilItIsGone) {
     model->undo();
     ASSERT_TRUE(model->selectedEventID());
     EXPECT_FALSE(showsEvent());
+}
+
+TEST_F(PropertyInspector, TheCurvesOfTheShownEventKeepTheirEditorWhileItChanges) {
+    EXPECT_EQ(inspector->curveArea()->widget(), nullptr);
+    model->setChoreography(choreographyOf(
+        {makeEvent(QStringLiteral("invert"), 1, 4), makeEvent(QStringLiteral("hueShift"), 6, 2)}));
+    const QUuid invert = model->choreography().events[0].id;
+    model->setSelectedEventID(invert);
+    auto* editor = qobject_cast<ParameterCurveEditorView*>(inspector->curveArea()->widget());
+    ASSERT_TRUE(editor);
+
+    model->moveEvent(invert, 1);
+    EXPECT_EQ(inspector->curveArea()->widget(), editor) << "an edit keeps the editor";
+
+    model->setSelectedEventID(model->choreography().events[1].id);
+    auto* other = qobject_cast<ParameterCurveEditorView*>(inspector->curveArea()->widget());
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, editor);
+    model->setSelectedEventID(std::nullopt);
+    EXPECT_EQ(inspector->curveArea()->widget(), nullptr);
 }
 
 TEST_F(PropertyInspector, ACurvePresetShapesEveryCurveOneUndoStepEach) {
