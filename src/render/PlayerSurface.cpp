@@ -21,6 +21,8 @@ namespace {
 
 // Refreshes measured before deciding whether swaps wait for the screen.
 constexpr size_t swapSampleCount = 12;
+// Still refreshes in a row before the link rests (half a second at 60 Hz).
+constexpr int stillRefreshesBeforeRest = 30;
 
 double median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -47,8 +49,12 @@ PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& d
     standIn_ = std::make_unique<QOffscreenSurface>(screen());
     standIn_->setFormat(context_->format());
     standIn_->create();
-    link_ = std::make_unique<DisplayLink>(
-        [this](double outputTime) { return refresh(outputTime, true); });
+    link_ = std::make_unique<DisplayLink>([this](double outputTime) {
+        const quint64 changeNumber = changeNumber_;
+        const bool hasSwapped = refresh(outputTime, true);
+        restWhenStill(hasSwapped, changeNumber);
+        return hasSwapped;
+    });
     currentScreen_ = screen();
     if (currentScreen_)
         link_->setRefreshRate(currentScreen_->refreshRate());
@@ -64,6 +70,7 @@ PlayerSurface::~PlayerSurface() {
 
 void PlayerSurface::updateDeck(int index, const SimplePlayerView::Description& description) {
     decks_[size_t(index)]->update(description);
+    ++changeNumber_;
     updateDisplayLink();
 }
 
@@ -126,11 +133,15 @@ double PlayerSurface::refreshRate() const {
     return link_ ? link_->refreshRate() : 0;
 }
 
+bool PlayerSurface::isAnyDeckActive() const {
+    return std::any_of(decks_.begin(), decks_.end(),
+                       [](const auto& deck) { return deck->isActive(); });
+}
+
 void PlayerSurface::updateDisplayLink() {
     if (!link_)
         return;
-    const bool isAnyActive = std::any_of(decks_.begin(), decks_.end(),
-                                         [](const auto& deck) { return deck->isActive(); });
+    const bool isAnyActive = isAnyDeckActive();
     if (isAnyActive == link_->isRunning())
         return;
     if (isAnyActive) {
@@ -152,15 +163,29 @@ void PlayerSurface::screenDidChange(QScreen* screen) {
     link_->setRefreshRate(screen->refreshRate());
 }
 
-// A running link draws the change at its next refresh; while the link stands, one refresh
-// without decks draws it.
+// A running link draws the change at its next refresh; a resting one wakes for it; while no
+// deck is active, one refresh without decks draws it.
 void PlayerSurface::composeOnce() {
     {
         std::lock_guard lock(sharedMutex_);
         shared_.needsCompose = true;
     }
-    if (link_ && !link_->isRunning())
+    ++changeNumber_;
+    if (!link_ || link_->isRunning())
+        return;
+    if (isAnyDeckActive())
+        updateDisplayLink();
+    else
         link_->post([this] { refresh(HostClock::seconds(), false); });
+}
+
+// The render thread found the surface still for a while; it rests unless the main thread handed
+// it something since.
+void PlayerSurface::restUnlessChanged(quint64 changeNumber) {
+    if (!link_ || changeNumber_ != changeNumber || !link_->isRunning())
+        return;
+    link_->stop();
+    qCDebug(Log::render) << "[PlayerSurface] Nothing to show: the display link rests";
 }
 
 void PlayerSurface::exposeEvent(QExposeEvent* event) {
@@ -312,6 +337,27 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     if (drawsDecks)
         probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
     return true;
+}
+
+// Render thread: after a number of refreshes in a row that drew nothing while every active deck
+// had nothing to show, asks the main thread to let the link rest. A change handed over meanwhile
+// starts the count again.
+void PlayerSurface::restWhenStill(bool hasSwapped, quint64 changeNumber) {
+    if (changeNumber != stillSince_) {
+        stillSince_ = changeNumber;
+        stillRefreshes_ = 0;
+    }
+    const bool isStill =
+        !hasSwapped && std::all_of(decks_.begin(), decks_.end(), [](const auto& deck) {
+            return !deck->isActive() || deck->standsStill();
+        });
+    if (!isStill) {
+        stillRefreshes_ = 0;
+        return;
+    }
+    if (++stillRefreshes_ == stillRefreshesBeforeRest)
+        QMetaObject::invokeMethod(
+            this, [this, changeNumber] { restUnlessChanged(changeNumber); }, Qt::QueuedConnection);
 }
 
 // The layers at their opacities in the picture shown at `shownTime`. A switch of decks not yet

@@ -29,7 +29,9 @@ class QOpenGLFunctions_4_3_Core;
 // refresh at which nothing changed (no deck drew, every layer stands as it stood, nothing was
 // asked of the surface) draws and swaps nothing: a still picture costs nothing.
 //
-// The link runs while any deck is active; the last picture stays when it stops. A non-preview
+// The link runs while any deck is active and rests, keeping the last picture, when it stops or
+// when for a while every active deck has had nothing to show and nothing was drawn: a black
+// output costs no refreshes. Any change handed to the surface wakes it again. A non-preview
 // surface follows its window from screen to screen (the link takes the new screen's refresh
 // rate); a preview keeps its link and draws its decks at one pixel per point.
 //
@@ -99,7 +101,9 @@ private:
         bool needsCompose = false;
     };
 
+    bool isAnyDeckActive() const;
     void updateDisplayLink();
+    void restUnlessChanged(quint64 changeNumber);
     void screenDidChange(QScreen* screen);
     void windowWillGo();
     void windowDidCome();
@@ -111,6 +115,7 @@ private:
     void stopDrawingIntoWindow();
     // Whether it swapped.
     bool refresh(double outputTime, bool drawsDecks);
+    void restWhenStill(bool hasSwapped, quint64 changeNumber);
     void layDecks(double shownTime, float idleImageOpacity,
                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     void uploadIdleImage(const Shared& state);
@@ -131,6 +136,9 @@ private:
 
     mutable std::mutex sharedMutex_;
     Shared shared_;
+    // Counts the changes handed to the surface (main thread), so that a rest the render thread
+    // asked for is taken only when nothing changed since.
+    std::atomic<quint64> changeNumber_{0};
 
     // Render thread only.
     QOpenGLFunctions_4_3_Core* gl_ = nullptr;
@@ -150,4 +158,8 @@ private:
     SwapProbe swapProbe_ = SwapProbe::pending;
     // Start of each probed refresh and the time its swap took.
     std::vector<std::pair<double, double>> swapSamples_;
+    // Refreshes in a row at which every active deck stood still and nothing was drawn, since
+    // change number stillSince_.
+    int stillRefreshes_ = 0;
+    quint64 stillSince_ = 0;
 };

@@ -50,6 +50,10 @@ void SimplePlayerView::update(const Description& description) {
     isActive_ = description.isActive;
 }
 
+bool SimplePlayerView::standsStill() const {
+    return !renderer_ || renderer_->hasNothingToShow();
+}
+
 bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
                                         QSize drawableSize, bool isShownBySwitch) {
     if (!renderer_)

@@ -60,6 +60,9 @@ public:
     bool isPreview() const { return isPreview_; }
     bool isActive() const { return isActive_; }
     double minDrawInterval() const { return pacer_.minDrawInterval(); }
+    // The deck's picture stays empty until it is handed over again: no renderer, no source, or a
+    // source with nothing to show. Any thread.
+    bool standsStill() const;
 
     // --- Render thread ---
     // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.

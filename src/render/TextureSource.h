@@ -30,4 +30,7 @@ public:
     // True when preferredFPS() may have changed; the player view reads it and sets it back.
     virtual bool needsFPSUpdate() const = 0;
     virtual void setNeedsFPSUpdate(bool isNeeded) = 0;
+    // True while the source has no picture and makes none until the main thread gives it
+    // something to show (a player with nothing loaded): a surface may then rest. Any thread.
+    virtual bool hasNothingToShow() const { return false; }
 };

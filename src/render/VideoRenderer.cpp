@@ -133,6 +133,11 @@ bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat) 
     return true;
 }
 
+bool VideoRenderer::hasNothingToShow() const {
+    const auto source = source_.load();
+    return !source || source->hasNothingToShow();
+}
+
 std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<TextureSource>& source,
                                                      QSize drawableSize) {
     if (!source)

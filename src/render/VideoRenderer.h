@@ -54,6 +54,8 @@ public:
     // source up before it first pulls a frame from it.
     void setTextureSource(std::shared_ptr<TextureSource> source);
     std::shared_ptr<TextureSource> textureSource() const { return source_.load(); }
+    // No source, or one with nothing to show: the renderer draws only empty pictures. Any thread.
+    bool hasNothingToShow() const;
     void setEffectManager(std::weak_ptr<EffectManager> manager) { effectManager_ = manager; }
     void setOverlayProvider(std::shared_ptr<OverlayCompositeProvider> provider) {
         std::lock_guard lock(overlayMutex_);

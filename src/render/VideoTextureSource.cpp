@@ -36,6 +36,7 @@ void VideoTextureSource::currentItemChanged() {
     ++itemNumber_;
     disconnect(itemStatusConnection_);
     const auto item = player_->currentItem();
+    hasItem_ = item != nullptr;
     if (!item)
         return;
     needsFPSUpdate_ = true;

@@ -35,6 +35,7 @@ public:
     int preferredFPS() const override { return preferredFPS_; }
     bool needsFPSUpdate() const override { return needsFPSUpdate_; }
     void setNeedsFPSUpdate(bool isNeeded) override { needsFPSUpdate_ = isNeeded; }
+    bool hasNothingToShow() const override { return !hasItem_; }
 
     // New pictures taken so far, and how many times the uploads were recycled (render thread).
     uint64_t frameCount() const { return frameCount_; }
@@ -63,6 +64,7 @@ private:
     std::optional<TextureFrame> cachedFrame_;
     // Counts the player's items (main thread); the cached frame is of item cachedItemNumber_.
     std::atomic<uint64_t> itemNumber_{0};
+    std::atomic<bool> hasItem_{false};
     uint64_t cachedItemNumber_ = 0;
     QMetaObject::Connection itemStatusConnection_;
 };

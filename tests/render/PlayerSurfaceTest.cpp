@@ -166,6 +166,33 @@ TEST(PlayerSurfaceTest, TheLinkRunsWhileADeckIsActiveAndTheLastPictureStays) {
     EXPECT_FALSE(surface.hasRenderThread());
 }
 
+// A black output (every active deck without a picture to come) lets its link rest, and wakes
+// for the next deck handed over and for a change of the surface's own picture.
+TEST(PlayerSurfaceTest, TheLinkRestsWhileNoActiveDeckHasAPictureAndWakesForAChange) {
+    PlayerSurface surface({deck(nullptr), deck(nullptr, 1, false)}, false);
+    surface.resize(64, 36);
+    surface.show();
+    EXPECT_TRUE(surface.isDisplayLinkRunning());
+    ASSERT_TRUE(waitUntil([&] { return !surface.isDisplayLinkRunning(); }));
+
+    QImage green(4, 4, QImage::Format_RGBA8888);
+    green.fill(Qt::green);
+    surface.setIdleImage(green);
+    EXPECT_TRUE(surface.isDisplayLinkRunning()) << "a change of the surface wakes the link";
+    EXPECT_TRUE(showsSoon(surface, 32, 18, {0, 255, 0}, 1));
+    ASSERT_TRUE(waitUntil([&] { return !surface.isDisplayLinkRunning(); }));
+
+    surface.setIdleImageOpacity(0);
+    auto red = solidSource(Qt::red);
+    surface.updateDeck(1, deck(red));
+    EXPECT_TRUE(surface.isDisplayLinkRunning()) << "a deck handed over wakes the link";
+    EXPECT_TRUE(showsSoon(surface, 32, 18, {255, 0, 0}, 1));
+    const int frames = red->frameCount();
+    EXPECT_TRUE(waitUntil([&] { return red->frameCount() > frames + 30; }));
+    EXPECT_TRUE(surface.isDisplayLinkRunning()) << "a deck with a picture keeps the link running";
+    surface.shutdown();
+}
+
 TEST(PlayerSurfaceTest, AGrabAskedBeforeTheWindowHasItsSizeIsAnsweredOnceItHasIt) {
     auto red = solidSource(Qt::red);
     PlayerSurface surface({deck(red)}, false);

@@ -85,6 +85,17 @@ TEST(VideoTextureSourceTest, PreferredFPSIsReadFromEachNewItemAndRaisesTheUpdate
     }
 }
 
+TEST(VideoTextureSourceTest, HasNothingToShowExactlyWhileThePlayerHasNoItem) {
+    ClipMaker clips;
+    auto player = silentPlayer();
+    VideoTextureSource source(player);
+    EXPECT_TRUE(source.hasNothingToShow());
+    player->replaceCurrentItem(std::make_shared<MediaItem>(clips.make(Spec().seconds(0.2))));
+    EXPECT_FALSE(source.hasNothingToShow()) << "at once, before the item's first picture";
+    player->replaceCurrentItem(nullptr);
+    EXPECT_TRUE(source.hasNothingToShow());
+}
+
 TEST(VideoTextureSourceTest, AFailedItemKeepsThePreferredFPS) {
     ClipMaker clips;
     auto player = silentPlayer();
