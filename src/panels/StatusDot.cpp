@@ -2,6 +2,7 @@
 
 #include "ui/StageStyle.h"
 
+#include <QEasingCurve>
 #include <QPainter>
 
 #include <cmath>
@@ -9,15 +10,8 @@
 StatusDot::StatusDot(QWidget* parent) : QWidget(parent) {
     const int side = int(std::ceil(ringDiameter * ringGrowth));
     setFixedSize(side, side);
-    pulse_.setStartValue(0.0);
-    pulse_.setEndValue(1.0);
-    pulse_.setDuration(pulseDurationMs);
-    pulse_.setEasingCurve(QEasingCurve::OutCubic);
-    pulse_.setLoopCount(-1);
-    connect(&pulse_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        phase_ = value.toDouble();
-        update();
-    });
+    pulseTimer_.setInterval(1000 / pulseFramesPerSecond);
+    connect(&pulseTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void StatusDot::setState(const QColor& color, bool isLive) {
@@ -25,19 +19,29 @@ void StatusDot::setState(const QColor& color, bool isLive) {
     const bool turnedLive = isLive && !isLive_;
     isLive_ = isLive;
     if (turnedLive)
-        pulse_.stop();
+        pulseTimer_.stop();
     followLiveState();
     update();
+}
+
+double StatusDot::pulsePhase() const {
+    if (!pulseTimer_.isActive())
+        return 0;
+    const double progress =
+        double(pulseClock_.elapsed() % pulseDurationMs) / double(pulseDurationMs);
+    static const QEasingCurve easing(QEasingCurve::OutCubic);
+    return easing.valueForProgress(progress);
 }
 
 // The pulse runs while live and on screen, and starts afresh each time either begins.
 void StatusDot::followLiveState() {
     if (isLive_ && isVisible()) {
-        if (pulse_.state() != QAbstractAnimation::Running)
-            pulse_.start();
+        if (!pulseTimer_.isActive()) {
+            pulseClock_.start();
+            pulseTimer_.start();
+        }
     } else {
-        pulse_.stop();
-        phase_ = 0;
+        pulseTimer_.stop();
     }
 }
 
@@ -46,7 +50,7 @@ void StatusDot::showEvent(QShowEvent*) {
 }
 
 void StatusDot::hideEvent(QHideEvent*) {
-    pulse_.stop();
+    pulseTimer_.stop();
 }
 
 void StatusDot::paintEvent(QPaintEvent*) {
@@ -54,11 +58,12 @@ void StatusDot::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     if (isLive_) {
-        const double scale = 1 + (ringGrowth - 1) * phase_;
+        const double phase = pulsePhase();
+        const double scale = 1 + (ringGrowth - 1) * phase;
         const double r = ringDiameter * scale / 2;
         QColor ring = color_;
         ring.setAlphaF(0.3f);
-        painter.setOpacity(0.6 * (1 - phase_));
+        painter.setOpacity(0.6 * (1 - phase));
         painter.setPen(Qt::NoPen);
         painter.setBrush(ring);
         painter.drawEllipse(centre, r, r);

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantAnimation>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 // The dot of the output status: a small circle in the state's colour and, while live, a soft glow
 // and a ring that grows from the dot's size to 1.6 times it while fading out, once every 1.4 s.
+//
+// The pulse stays on screen for the whole show, so it is drawn cheaply: a timer at a low rate
+// repaints only the dot's own small square, with the ring's size and fade taken from the time
+// since the pulse began.
 class StatusDot : public QWidget {
     Q_OBJECT
 
@@ -14,13 +19,17 @@ public:
     static constexpr int ringDiameter = 14;
     static constexpr double ringGrowth = 1.6;
     static constexpr int pulseDurationMs = 1400;
+    // Repaints of the ring per second: enough for a soft fade on a status dot.
+    static constexpr int pulseFramesPerSecond = 20;
 
     explicit StatusDot(QWidget* parent = nullptr);
 
     // Live starts the pulse from its beginning; off stops it at once.
     void setState(const QColor& color, bool isLive);
-    bool isPulsing() const { return pulse_.state() == QAbstractAnimation::Running; }
+    bool isPulsing() const { return pulseTimer_.isActive(); }
     QColor color() const { return color_; }
+    // 0 → 1 over one pulse, eased out; 0 while not pulsing.
+    double pulsePhase() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +41,6 @@ private:
 
     QColor color_;
     bool isLive_ = false;
-    // 0 → 1 over one pulse.
-    double phase_ = 0;
-    QVariantAnimation pulse_;
+    QTimer pulseTimer_;
+    QElapsedTimer pulseClock_;
 };

@@ -99,6 +99,32 @@ QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius) {
     return mask;
 }
 
+// The blurred mask in one colour, kept for the next paint: surfaces repaint a small part of
+// themselves often (a pulsing dot, a ticking time), and tinting the whole mask again each time
+// would cost a full-size image per paint.
+QImage tintedBlur(QSizeF size, qreal cornerRadius, qreal blurRadius, const QColor& color) {
+    // Costed in bytes: a window-sized surface's shadow is a few megabytes.
+    static QCache<QString, QImage> cache(32 << 20);
+    const QString key = QStringLiteral("%1x%2r%3b%4c%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(cornerRadius)
+                            .arg(blurRadius)
+                            .arg(color.rgba64().toArgb32(), 8, 16);
+    if (const QImage* cached = cache.object(key))
+        return *cached;
+    const QImage mask = blurredMask(size, cornerRadius, blurRadius);
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(color);
+    {
+        QPainter composer(&tinted);
+        composer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        composer.drawImage(0, 0, mask);
+    }
+    cache.insert(key, new QImage(tinted), qsizetype(tinted.sizeInBytes()));
+    return tinted;
+}
+
 // The family of monospaced text: the desktop's fixed-width font when its characters really are
 // all one width, else DejaVu Sans Mono (which the application's packages bring), else any family
 // that is. Fontconfig's "monospace" may name a family that is not (Noto Sans Mono), and columns of
@@ -233,16 +259,9 @@ void paintBlurredRoundedRect(QPainter& painter, const QRectF& rect, qreal corner
                              qreal blurRadius, const QColor& color) {
     if (rect.isEmpty())
         return;
-    const QImage mask = blurredMask(rect.size(), cornerRadius, blurRadius);
-    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(color);
-    {
-        QPainter composer(&tinted);
-        composer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        composer.drawImage(0, 0, mask);
-    }
     const qreal margin = std::ceil(blurRadius);
-    painter.drawImage(rect.topLeft() - QPointF(margin, margin), tinted);
+    painter.drawImage(rect.topLeft() - QPointF(margin, margin),
+                      tintedBlur(rect.size(), cornerRadius, blurRadius, color));
 }
 
 void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius) {
