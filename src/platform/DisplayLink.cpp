@@ -74,6 +74,16 @@ void DisplayLink::stop() {
         idle_.wait(lock, [this] { return !isInCallback_; });
 }
 
+void DisplayLink::stopIf(const std::function<bool()>& isIdle) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!isIdle())
+            return;
+        isRunning_ = false;
+    }
+    wake_.notify_all();
+}
+
 bool DisplayLink::isRunning() const {
     std::lock_guard lock(mutex_);
     return isRunning_;

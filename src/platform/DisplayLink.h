@@ -45,6 +45,10 @@ public:
     // returned, so nothing the callback uses goes away under it.
     void stop();
     bool isRunning() const;
+    // Stops ticking when `isIdle` holds, asked under the link's lock: a start() from any other
+    // thread comes wholly before the question (and so is seen by it) or after the stop (and so
+    // starts the link again). Does not wait for a callback in progress.
+    void stopIf(const std::function<bool()>& isIdle);
 
     // Runs the task on the link's thread, soon. Any thread.
     void post(std::function<void()> task);

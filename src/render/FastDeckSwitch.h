@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -22,8 +24,26 @@ public:
 
     // Any thread.
     void fire(int deck, double startTime, double duration) {
-        std::lock_guard lock(mutex_);
-        last_ = Switch{last_.number + 1, deck, startTime, duration};
+        {
+            std::lock_guard lock(mutex_);
+            last_ = Switch{last_.number + 1, deck, startTime, duration};
+        }
+        std::lock_guard lock(wakesMutex_);
+        for (const auto& [id, wake] : wakes_)
+            wake();
+    }
+
+    // Any thread: `wake` is called on the firing thread after every switch fired from now on,
+    // until it is removed (a resting surface starts its display link again). Returns its id.
+    int addWake(std::function<void()> wake) const {
+        std::lock_guard lock(wakesMutex_);
+        wakes_.emplace(++lastWakeID_, std::move(wake));
+        return lastWakeID_;
+    }
+    // Once this returns, the wake is never called again.
+    void removeWake(int id) const {
+        std::lock_guard lock(wakesMutex_);
+        wakes_.erase(id);
     }
     // The last switch fired.
     Switch last() const {
@@ -55,4 +75,8 @@ private:
     mutable std::mutex mutex_;
     Switch last_;
     quint64 settledNumber_ = 0;
+    // The surfaces that wait for a switch, held apart from the switch's own lock.
+    mutable std::mutex wakesMutex_;
+    mutable std::map<int, std::function<void()>> wakes_;
+    mutable int lastWakeID_ = 0;
 };

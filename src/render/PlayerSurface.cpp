@@ -109,7 +109,19 @@ void PlayerSurface::setPresenter(std::shared_ptr<SurfacePresenter> presenter) {
 
 void PlayerSurface::setDeckSwitch(std::shared_ptr<const FastDeckSwitch> deckSwitch) {
     std::lock_guard lock(sharedMutex_);
+    if (shared_.deckSwitch && deckSwitchWake_)
+        shared_.deckSwitch->removeWake(*deckSwitchWake_);
+    deckSwitchWake_.reset();
     shared_.deckSwitch = std::move(deckSwitch);
+    if (shared_.deckSwitch && link_)
+        deckSwitchWake_ = shared_.deckSwitch->addWake([this] { wakeForDeckSwitch(); });
+}
+
+// The fast path's thread: the switch may show a deck of a resting surface.
+void PlayerSurface::wakeForDeckSwitch() {
+    ++changeNumber_;
+    if (isAnyDeckActive())
+        link_->start();
 }
 
 void PlayerSurface::setSettledDeckSwitch(quint64 number) {
@@ -184,7 +196,7 @@ void PlayerSurface::composeOnce() {
 void PlayerSurface::restUnlessChanged(quint64 changeNumber) {
     if (!link_ || changeNumber_ != changeNumber || !link_->isRunning())
         return;
-    link_->stop();
+    link_->stopIf([&] { return changeNumber_ == changeNumber; });
     qCDebug(Log::render) << "[PlayerSurface] Nothing to show: the display link rests";
 }
 
@@ -210,6 +222,7 @@ void PlayerSurface::resizeEvent(QResizeEvent* event) {
 void PlayerSurface::shutdown() {
     if (!link_)
         return;
+    setDeckSwitch(nullptr);
     link_->stop();
     link_->runAndWait([this] { tearDownRenderThread(); });
     link_.reset();

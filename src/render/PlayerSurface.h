@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QWindow>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CompositePublisher;
@@ -29,9 +31,10 @@ class QOpenGLFunctions_4_3_Core;
 // refresh at which nothing changed (no deck drew, every layer stands as it stood, nothing was
 // asked of the surface) draws and swaps nothing: a still picture costs nothing.
 //
-// The link runs while any deck is active and rests, keeping the last picture, when it stops or
-// when for a while every active deck has had nothing to show and nothing was drawn: a black
-// output costs no refreshes. Any change handed to the surface wakes it again. A non-preview
+// The link runs while any deck is active and rests, keeping the last picture, when for a while
+// every active deck has had nothing to draw (hidden, or nothing to show) and nothing was drawn:
+// a black output, or one waiting with a song armed, costs no refreshes. Any change handed to the
+// surface, and any switch of decks the fast path fires, wakes it again. A non-preview
 // surface follows its window from screen to screen (the link takes the new screen's refresh
 // rate); a preview keeps its link and draws its decks at one pixel per point.
 //
@@ -104,6 +107,8 @@ private:
     bool isAnyDeckActive() const;
     void updateDisplayLink();
     void restUnlessChanged(quint64 changeNumber);
+    // Any thread.
+    void wakeForDeckSwitch();
     void screenDidChange(QScreen* screen);
     void windowWillGo();
     void windowDidCome();
@@ -139,6 +144,8 @@ private:
     // Counts the changes handed to the surface (main thread), so that a rest the render thread
     // asked for is taken only when nothing changed since.
     std::atomic<quint64> changeNumber_{0};
+    // The wake the fast path's switch calls, while it has one.
+    std::optional<int> deckSwitchWake_;
 
     // Render thread only.
     QOpenGLFunctions_4_3_Core* gl_ = nullptr;

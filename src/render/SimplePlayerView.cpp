@@ -51,7 +51,7 @@ void SimplePlayerView::update(const Description& description) {
 }
 
 bool SimplePlayerView::standsStill() const {
-    return !renderer_ || renderer_->hasNothingToShow();
+    return !renderer_ || !renderer_->isVisible() || renderer_->hasNothingToShow();
 }
 
 bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,

@@ -60,8 +60,8 @@ public:
     bool isPreview() const { return isPreview_; }
     bool isActive() const { return isActive_; }
     double minDrawInterval() const { return pacer_.minDrawInterval(); }
-    // The deck's picture stays empty until it is handed over again: no renderer, no source, or a
-    // source with nothing to show. Any thread.
+    // The deck draws nothing until it is handed over again or a switch of decks shows it: no
+    // renderer, a hidden one, no source, or a source with nothing to show. Any thread.
     bool standsStill() const;
 
     // --- Render thread ---

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -190,6 +191,27 @@ TEST(PlayerSurfaceTest, TheLinkRestsWhileNoActiveDeckHasAPictureAndWakesForAChan
     const int frames = red->frameCount();
     EXPECT_TRUE(waitUntil([&] { return red->frameCount() > frames + 30; }));
     EXPECT_TRUE(surface.isDisplayLinkRunning()) << "a deck with a picture keeps the link running";
+    surface.shutdown();
+}
+
+// Waiting with a song armed (a hidden deck with a picture), the link rests too; a switch of
+// decks fired on another thread wakes it, and the deck draws without the main thread.
+TEST(PlayerSurfaceTest, ARestingLinkWakesForASwitchOfDecksFiredOnAnotherThread) {
+    auto red = solidSource(Qt::red);
+    SimplePlayerView::Description armed = deck(red);
+    armed.isVisible = false;
+    PlayerSurface surface({deck(nullptr), armed}, false);
+    auto deckSwitch = std::make_shared<FastDeckSwitch>();
+    surface.setDeckSwitch(deckSwitch);
+    surface.resize(64, 36);
+    surface.show();
+    ASSERT_TRUE(waitUntil([&] { return !surface.isDisplayLinkRunning(); }));
+    EXPECT_EQ(red->frameCount(), 0);
+
+    std::thread([&] { deckSwitch->fire(1, HostClock::seconds(), 0); }).join();
+    EXPECT_TRUE(surface.isDisplayLinkRunning());
+    EXPECT_TRUE(waitUntil([&] { return red->frameCount() > 0; }));
+    near(rgb(grab(surface), 32, 18), {255, 0, 0}, 1, "the switched-in deck");
     surface.shutdown();
 }
 
