@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 TEST(StatusPanelTest, TheStatusLineFollowsTheOutputAndPulsesOnlyWhileLive) {
     OutputFixture output;
     StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
@@ -40,6 +43,49 @@ TEST(StatusPanelTest, TheStatusLineFollowsTheOutputAndPulsesOnlyWhileLive) {
     EXPECT_EQ(panel.stateLabel(), QStringLiteral("SYPHON"));
     EXPECT_EQ(panel.dot()->color(), StageStyle::accent);
     EXPECT_TRUE(panel.dot()->isPulsing());
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// The pulse lasts the whole show: it repaints the dot alone, at its own low rate, with the ring
+// growing over each pulse.
+TEST(StatusPanelTest, ThePulseRepaintsOnlyTheDotAtALowRate) {
+    OutputFixture output;
+    StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    output.toggle();
+    ASSERT_TRUE(panel.dot()->isPulsing());
+    auto* label = panel.findChildren<QLabel*>().constFirst();
+    waitUntil([] { return false; }, 100);
+    PaintCounter dotPaints(*panel.dot()), labelPaints(*label);
+    std::vector<double> phases;
+    const double seconds = 1.5; // more than one pulse
+    waitUntil(
+        [&] {
+            phases.push_back(panel.dot()->pulsePhase());
+            return false;
+        },
+        int(seconds * 1000));
+    EXPECT_GE(dotPaints.count, 1);
+    EXPECT_LE(dotPaints.count, int(seconds * StatusDot::pulseFramesPerSecond) + 2);
+    EXPECT_EQ(labelPaints.count, 0) << "the rest of the panel is not painted again";
+    EXPECT_LT(*std::min_element(phases.begin(), phases.end()), 0.5);
+    EXPECT_GT(*std::max_element(phases.begin(), phases.end()), 0.5);
 }
 
 TEST(StatusPanelTest, TheChipLineAndTheSubtitleShowOnlyWhenTheyHaveSomethingToSay) {
