@@ -2,7 +2,9 @@
 // beginning its work (libraries loaded, display connected), to all managers created, and to the
 // main window's first paint (the splash is up then; its 0.7 s pacing comes after). Each
 // iteration launches the program with private folders and reads its log; the iteration's time is
-// the first paint, the other two are counters.
+// the first paint, the other two are counters. Each iteration also launches a bare Qt window with
+// the same GL set-up (bench_startup_floor), just before the program, and reports the program's
+// first paint as a multiple of the bare window's: the part of the start-up that is our own.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,15 +14,17 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
 const QByteArray applicationStarted = "[CorvanelApp] Created SleepManager";
 const QByteArray managersCreated = "[CorvanelApp] All managers created";
 const QByteArray firstPaint = "[MainWindow] First paint";
+const QByteArray floorFirstPaint = "First paint";
 
-// Milliseconds from the launch to each line, until the first paint (or a timeout).
-std::map<QByteArray, double> launch() {
+// Milliseconds from the launch of the program to each line, until the last (or a timeout).
+std::map<QByteArray, double> launch(const QString& name, const std::vector<QByteArray>& lines) {
     QTemporaryDir home;
     QFile::setPermissions(home.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -37,12 +41,12 @@ std::map<QByteArray, double> launch() {
     program.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanel"));
+    program.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
     std::map<QByteArray, double> times;
     QByteArray output;
-    while (!times.contains(firstPaint) && program.waitForReadyRead(30000)) {
+    while (!times.contains(lines.back()) && program.waitForReadyRead(30000)) {
         output += program.readAll();
-        for (const QByteArray& line : {applicationStarted, managersCreated, firstPaint})
+        for (const QByteArray& line : lines)
             if (!times.contains(line) && output.contains(line))
                 times[line] = double(clock.nsecsElapsed()) / 1e6;
     }
@@ -53,15 +57,19 @@ std::map<QByteArray, double> launch() {
 
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
-        auto times = launch();
-        if (times.size() != 3) {
-            state.SkipWithError("the program did not log its start-up");
+        auto floor = launch(QStringLiteral("bench_startup_floor"), {floorFirstPaint});
+        auto times =
+            launch(QStringLiteral("corvanel"), {applicationStarted, managersCreated, firstPaint});
+        if (floor.size() != 1 || times.size() != 3) {
+            state.SkipWithError("the program or the bare window did not log its start-up");
             return;
         }
         state.SetIterationTime(times[firstPaint] / 1000);
         state.counters["applicationStarted_ms"] = times[applicationStarted];
         state.counters["managersCreated_ms"] = times[managersCreated];
         state.counters["firstPaint_ms"] = times[firstPaint];
+        state.counters["bareWindowFirstPaint_ms"] = floor[floorFirstPaint];
+        state.counters["firstPaintToBareWindow"] = times[firstPaint] / floor[floorFirstPaint];
     }
 }
 

@@ -152,9 +152,7 @@ void CorvanelApp::startUpWiring() {
                     customShaderManager_->rescan();
             });
     videoModel_->setISFShaderManager(isfShaderManager_.get());
-    // Without a GPU the ISF library stays listed by name.
-    if (!gpuProblem())
-        isfShaderManager_->initialize();
+    initializeGpuLibraryAfterFirstPaint();
     // Generators follow the live levels; a project carries the audio mappings.
     videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
     videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
@@ -218,6 +216,22 @@ void CorvanelApp::contentAppeared() {
         return;
     }
     healthServer_->startIfEnabled();
+    initializeGpuLibraryAfterFirstPaint();
+}
+
+// The ISF library's GPU thread and context wait until the main window has painted, so that the
+// window shows first; a window closed before it painted leaves that to the next one. Without a
+// GPU the library stays listed by name.
+void CorvanelApp::initializeGpuLibraryAfterFirstPaint() {
+    if (isfShaderManager_->isInitialized())
+        return;
+    connect(
+        mainWindow_, &MainWindow::firstPainted, isfShaderManager_.get(),
+        [this] {
+            if (!isfShaderManager_->isInitialized() && !gpuProblem())
+                isfShaderManager_->initialize();
+        },
+        Qt::SingleShotConnection);
 }
 
 void CorvanelApp::showMainWindow() {

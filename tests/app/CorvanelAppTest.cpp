@@ -42,8 +42,7 @@ const QStringList creationOrder = {
     QStringLiteral("OscTriggerSource"),     QStringLiteral("SongEditorWindowManager"),
     QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
     QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
-    QStringLiteral("ProjectBundleManager"),
-    QStringLiteral("VideoTranscoder"),
+    QStringLiteral("ProjectBundleManager"), QStringLiteral("VideoTranscoder"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
@@ -103,7 +102,8 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
     EXPECT_EQ(app.videoModel().effectManager(), &app.effectManager());
     EXPECT_EQ(app.videoModel().choreographyEngine(), &app.choreographyEngine());
     EXPECT_EQ(app.videoModel().midiEffectEngine(), &app.midiEffectEngine());
-    EXPECT_TRUE(app.isfShaderManager().isInitialized());
+    EXPECT_TRUE(waitUntil([&] { return app.isfShaderManager().isInitialized(); }))
+        << "once a main window has painted";
     EXPECT_EQ(log.count(QStringLiteral("[ISFShaderManager] Initialized")), 1);
     EXPECT_EQ(&app.sleepManager(), sleepManager);
     EXPECT_EQ(createdManagers(log), creationOrder);
