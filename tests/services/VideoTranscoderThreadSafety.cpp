@@ -70,9 +70,13 @@ TEST(VideoTranscoderThreadSafety, QueuesPollsProbesAndCancelsWhileTheWorkerEncod
     });
     // Queued while the first job encodes: the worker is replaced by the next one's.
     transcoder.enqueue({second, third}, {});
-    int answers = 0;
-    for (const QString& path : {first.sourcePath, second.sourcePath, third.sourcePath})
-        transcoder.needsTranscoding(path, [&](bool) { ++answers; });
+    // One probe at a time: two pool threads at once trip over the pool's own bookkeeping, whose
+    // lock the sanitizer cannot see inside the uninstrumented Qt library.
+    for (const QString& path : {first.sourcePath, second.sourcePath, third.sourcePath}) {
+        bool isAnswered = false;
+        transcoder.needsTranscoding(path, [&](bool) { isAnswered = true; });
+        ASSERT_TRUE(waitUntil([&] { return isAnswered; }, 60000));
+    }
 
     // The second job is well under way before it is cancelled.
     ASSERT_TRUE(waitUntil(
@@ -80,7 +84,6 @@ TEST(VideoTranscoderThreadSafety, QueuesPollsProbesAndCancelsWhileTheWorkerEncod
     transcoder.cancelAll();
 
     ASSERT_TRUE(waitUntil([&] { return !transcoder.isTranscoding(); }, 60000));
-    ASSERT_TRUE(waitUntil([&] { return answers == 3; }, 60000));
     ASSERT_EQ(results.size(), size_t(2));
     EXPECT_TRUE(results[0].second.isSuccess());
     EXPECT_EQ(results[1].first, second.songID);
