@@ -237,7 +237,10 @@ private:
         if (picture->format == encoder_->pix_fmt) {
             av_frame_ref(out.get(), picture);
         } else {
-            prepareScaler(*picture);
+            scaler_.reset(sws_getCachedContext(scaler_.release(), picture->width, picture->height,
+                                               AVPixelFormat(picture->format), encoder_->width,
+                                               encoder_->height, encoder_->pix_fmt, SWS_BICUBIC,
+                                               nullptr, nullptr, nullptr));
             out->format = encoder_->pix_fmt;
             out->width = encoder_->width;
             out->height = encoder_->height;
@@ -254,30 +257,6 @@ private:
         out->pts = pts;
         out->pict_type = AV_PICTURE_TYPE_NONE;
         return out;
-    }
-
-    // A converter from the picture's size and format to the encoder's, made again only when the
-    // picture changes. It cuts each picture into slices converted on one thread per core: done
-    // on this thread alone, the conversion of a large picture holds up the encoder's threads.
-    void prepareScaler(const AVFrame& picture) {
-        if (scaler_ && picture.width == scaledWidth_ && picture.height == scaledHeight_ &&
-            picture.format == scaledFormat_)
-            return;
-        scaler_.reset(sws_alloc_context());
-        scaledWidth_ = picture.width;
-        scaledHeight_ = picture.height;
-        scaledFormat_ = picture.format;
-        SwsContext* scaler = scaler_.get();
-        av_opt_set_int(scaler, "srcw", picture.width, 0);
-        av_opt_set_int(scaler, "srch", picture.height, 0);
-        av_opt_set_pixel_fmt(scaler, "src_format", AVPixelFormat(picture.format), 0);
-        av_opt_set_int(scaler, "dstw", encoder_->width, 0);
-        av_opt_set_int(scaler, "dsth", encoder_->height, 0);
-        av_opt_set_pixel_fmt(scaler, "dst_format", encoder_->pix_fmt, 0);
-        av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
-        av_opt_set_int(scaler, "threads", 0, 0); // one per core
-        if (sws_init_context(scaler, nullptr, nullptr) < 0)
-            scaler_.reset();
     }
 
     // Sends a picture (null: the end) to the encoder and writes every packet it gives.
@@ -326,9 +305,6 @@ private:
     std::unique_ptr<StreamDecoder> decoder_;
     std::unique_ptr<AVCodecContext, HevcCodecContextFree> encoder_;
     std::unique_ptr<SwsContext, HevcScalerFree> scaler_;
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
-    int scaledFormat_ = AV_PIX_FMT_NONE;
     std::unique_ptr<AVFormatContext, HevcMuxerFree> movie_;
     AVStream* videoOut_ = nullptr;
     AVStream* soundOut_ = nullptr;
