@@ -3,8 +3,8 @@
 // spread over ten tracks of a 60-second song, zoomed to fit. The time per frame is the widget
 // paint on the CPU rasteriser (the goal is under 8 ms). Further cases draw it scrolled in at the
 // highest zoom, where only a few blocks and ticks are in view, draw it scrolled by one point
-// each frame, draw it with another event selected each frame (so nothing drawn before can be
-// reused), and draw the minimap of the same 1000 events.
+// each frame, draw it with another event selected each frame (the stretch behind the blocks that
+// lose and gain the selection is drawn anew), and draw the minimap of the same 1000 events.
 //
 // Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
 #include "audio/WaveformProvider.h"
@@ -131,7 +131,8 @@ void BM_TimelineScrollingThousandEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_TimelineScrollingThousandEvents)->Unit(benchmark::kMillisecond);
 
-// Every frame selects another event: everything behind the playhead is drawn anew.
+// Every frame selects another event: the grid and blocks behind the two blocks concerned are
+// drawn anew.
 void BM_TimelineReselectingThousandEvents(benchmark::State& state) {
     paintTimeline(state, false, Frames::reselecting);
 }

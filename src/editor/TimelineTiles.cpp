@@ -26,6 +26,15 @@ void TimelineTiles::paint(QPainter& painter, const QRect& exposed, QSize areaSiz
     }
 }
 
+void TimelineTiles::drop(const QRect& area) {
+    if (area.isEmpty())
+        return;
+    const int first = std::max(area.left(), 0) / tileWidth;
+    const int last = std::max(area.right(), 0) / tileWidth;
+    for (int index = first; index <= last; ++index)
+        tiles_.remove(index);
+}
+
 const QPixmap& TimelineTiles::tile(int index, QSize areaSize, qreal pixelRatio, const Draw& draw) {
     if (const auto found = tiles_.constFind(index);
         found != tiles_.cend() && found->devicePixelRatio() == pixelRatio)

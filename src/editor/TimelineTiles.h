@@ -20,6 +20,8 @@ public:
     using Draw = std::function<void(QPainter& painter, const QRect& tile)>;
 
     void clear() { tiles_.clear(); }
+    // Drops the tiles that `area` reaches into, so that only they are drawn anew.
+    void drop(const QRect& area);
     // Fills `exposed` of an area of `areaSize` from the tiles, drawing those missing for a device
     // of `pixelRatio`; tiles more than one tile away from `exposed` are let go.
     void paint(QPainter& painter, const QRect& exposed, QSize areaSize, qreal pixelRatio,

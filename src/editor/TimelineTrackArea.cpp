@@ -1,6 +1,7 @@
 #include "editor/TimelineTrackArea.h"
 
 #include "editor/Playhead.h"
+#include "editor/RepeatedBand.h"
 #include "editor/RulerTicks.h"
 #include "editor/SongEditorViewModel.h"
 #include "editor/TimelineGridLines.h"
@@ -29,6 +30,11 @@ QPen gridPen(double alpha, double width) {
     return pen;
 }
 
+// What a block's picture covers: the selected outline reaches past its rectangle.
+QRect drawnArea(const QRectF& block) {
+    return block.adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
 } // namespace
 
 TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent)
@@ -37,11 +43,13 @@ TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent
     setMouseTracking(true);
     for (auto signal :
          {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::zoomLevelChanged,
-          &SongEditorViewModel::songDurationChanged, &SongEditorViewModel::selectedEventIDChanged,
-          &SongEditorViewModel::expandedTrackIDsChanged,
+          &SongEditorViewModel::songDurationChanged, &SongEditorViewModel::expandedTrackIDsChanged,
           &SongEditorViewModel::activeTrackLayoutChanged, &SongEditorViewModel::gridModeChanged,
           &SongEditorViewModel::bpmChanged, &SongEditorViewModel::beatsPerBarChanged})
         connect(&model, signal, this, &TimelineTrackArea::redraw);
+    selectedEventID_ = model.selectedEventID();
+    connect(&model, &SongEditorViewModel::selectedEventIDChanged, this,
+            &TimelineTrackArea::selectionChanged);
     connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
             &TimelineTrackArea::playheadMoved);
 }
@@ -85,7 +93,15 @@ void TimelineTrackArea::paintEvent(QPaintEvent* event) {
     Playhead::paintLine(painter, paintedPlayheadX_, exposed.top(), exposed.bottom() + 1);
 }
 
-void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) const {
+void TimelineTrackArea::paintGrid(QPainter& painter, const QRect& tile) const {
+    // The time lines are alike in every row: they are drawn into a low band, copied down the tile.
+    RepeatedBand::paint(
+        painter, tile, painter.device()->devicePixelRatioF(),
+        [this](QPainter& bandPainter, const QRect& band) { paintTimeLines(bandPainter, band); });
+    paintRowGuides(painter, tile);
+}
+
+void TimelineTrackArea::paintTimeLines(QPainter& painter, const QRectF& exposed) const {
     const double zoom = model_->zoomLevel();
     const double duration = model_->songDuration();
     const double right = std::min(exposed.right(), double(width())) + 1;
@@ -99,6 +115,9 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRectF& exposed) cons
         painter.setPen(gridPen(alpha, line.isMajor ? 1 : 0.5));
         painter.drawLine(QPointF(line.x, exposed.top()), QPointF(line.x, exposed.bottom() + 1));
     }
+}
+
+void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed) const {
     const TrackRowGuides rows =
         TimelineGridLines::rows(model_->activeTrackLayout(), model_->expandedTrackIDs());
     for (const TrackRowGuides::Band& band : rows.bands)
@@ -126,6 +145,18 @@ void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
 void TimelineTrackArea::redraw() {
     tiles_.clear();
     update();
+}
+
+void TimelineTrackArea::selectionChanged() {
+    for (const std::optional<QUuid>& eventID : {selectedEventID_, model_->selectedEventID()}) {
+        const ChoreographyEvent* event = eventID ? eventWithID(*eventID) : nullptr;
+        if (!event)
+            continue;
+        const QRect drawn = drawnArea(blockRect(*event));
+        tiles_.drop(drawn);
+        update(drawn);
+    }
+    selectedEventID_ = model_->selectedEventID();
 }
 
 void TimelineTrackArea::resizeEvent(QResizeEvent* event) {
@@ -167,8 +198,9 @@ void TimelineTrackArea::mouseMoveEvent(QMouseEvent* event) {
     const QRectF before = dragged ? blockRect(*dragged) : QRectF();
     drag_->moveTo(event->scenePosition());
     const QRectF after = dragged ? blockRect(*dragged) : QRectF();
-    tiles_.clear();
-    update(before.united(after).adjusted(-2, -2, 2, 2).toAlignedRect());
+    const QRect changed = drawnArea(before.united(after));
+    tiles_.drop(changed);
+    update(changed);
 }
 
 void TimelineTrackArea::mouseReleaseEvent(QMouseEvent* event) {

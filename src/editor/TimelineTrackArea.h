@@ -5,6 +5,7 @@
 #include "editor/TimelineTiles.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -37,9 +38,14 @@ protected:
 
 private:
     const ChoreographyEvent* eventWithID(const QUuid& eventID) const;
-    void paintGrid(QPainter& painter, const QRectF& exposed) const;
+    void paintGrid(QPainter& painter, const QRect& tile) const;
+    void paintTimeLines(QPainter& painter, const QRectF& exposed) const;
+    void paintRowGuides(QPainter& painter, const QRectF& exposed) const;
     void paintBlocks(QPainter& painter, const QRectF& exposed);
     void playheadMoved();
+    // Another block is selected: only the tiles of the blocks that lost and gained the selection
+    // are drawn anew.
+    void selectionChanged();
     // What the tiles show changed: they are drawn anew.
     void redraw();
     void updateCursor(QPointF position);
@@ -47,6 +53,7 @@ private:
     QPointer<SongEditorViewModel> model_;
     std::optional<EventBlockDrag> drag_;
     double paintedPlayheadX_ = 0;
+    std::optional<QUuid> selectedEventID_;
     EventBlockPainter blockPainter_;
     TimelineTiles tiles_;
 };

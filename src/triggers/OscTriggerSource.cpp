@@ -136,10 +136,12 @@ void OscTriggerSource::handleMessage(const QString& address,
 void OscTriggerSource::offerToFastPath(const QString& address,
                                        const std::vector<OscArgument>& arguments,
                                        double arrivalTime) {
+    // A copy of its own: the main thread's strings share their text by a count this thread's
+    // copies would change too.
     QString prefix;
     {
         std::lock_guard lock(receivePrefixMutex_);
-        prefix = receivePrefix_;
+        prefix = QString(receivePrefix_.constData(), receivePrefix_.size());
     }
     const auto command = OscTriggerCommand::read(prefix, address, arguments);
     if (!command || command->kind != OscTriggerCommand::Kind::trigger)

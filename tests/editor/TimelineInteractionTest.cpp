@@ -124,6 +124,30 @@ TEST_F(TimelineInteraction, WhatIsDrawnFollowsEveryChange) {
     EXPECT_EQ(area->grab().toImage().pixelColor(insideTheBlock + QPoint(160, 0)), selected);
 }
 
+// A selection change or a drag draws again only the tiles of the blocks concerned (the second
+// block, at 7 s, lies in the next tile): what is shown is what drawing everything anew shows.
+TEST_F(TimelineInteraction, PartialRedrawsShowWhatAWholeRedrawShows) {
+    model->setPlayheadPosition(7);
+    model->addEvent(QStringLiteral("invert"));
+    const QImage farSelected = area->grab().toImage();
+    const auto wholeRedraw = [this] {
+        model->setZoomLevel(model->zoomLevel());
+        return area->grab().toImage();
+    };
+    model->setSelectedEventID(event.id);
+    const QImage reselected = area->grab().toImage();
+    EXPECT_NE(reselected, farSelected);
+    EXPECT_EQ(reselected, wholeRedraw()) << "both blocks' tiles are drawn again";
+
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(160, 40));
+    QTest::mouseMove(area, QPoint(400, 40));
+    area->grab(); // a frame on the way, drawn from the first tile
+    QTest::mouseMove(area, QPoint(700, 40));
+    const QImage dragged = area->grab().toImage();
+    EXPECT_NE(dragged, reselected);
+    EXPECT_EQ(dragged, wholeRedraw()) << "the tiles the block left and entered are drawn again";
+}
+
 TEST_F(TimelineInteraction, TapOnEmptyTrackSpaceMovesThePlayheadAndClearsTheSelection) {
     model->setSelectedEventID(event.id);
     // Below the last track too: the area is as tall as the canvas.
