@@ -1,6 +1,7 @@
 #include "output/PlaybackDeckFeed.h"
 
 #include "output/OutputDeckRules.h"
+#include "platform/media/MediaPlayer.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/PlayerSurface.h"
 #include "sources/OverlayManager.h"
@@ -20,6 +21,10 @@ PlaybackDeckFeed::PlaybackDeckFeed(VideoPlayerModel& videoModel, Look look, QObj
             &PlaybackDeckFeed::scheduleUpdate);
     connect(&videoModel_.standby(), &StandbyDeck::prerolledStandbyDeckChanged, this,
             &PlaybackDeckFeed::scheduleUpdate);
+    // A deck's player given another item may have to wake a surface resting on nothing to show.
+    for (const ActiveDeck deck : {ActiveDeck::A, ActiveDeck::B})
+        connect(videoModel_.decks().player(deck).get(), &MediaPlayer::currentItemChanged, this,
+                &PlaybackDeckFeed::scheduleUpdate);
     crossfadeTimer_.setTimerType(Qt::PreciseTimer);
     crossfadeTimer_.setInterval(crossfadeCheckMs);
     connect(&crossfadeTimer_, &QTimer::timeout, this, &PlaybackDeckFeed::update);

@@ -1,6 +1,10 @@
 #include "output/OutputView.h"
 #include "OutputTesting.h"
 #include "output/OutputDeckRules.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
+#include "render/PlayerSurface.h"
+#include "support/ClipMaker.h"
 #include "support/ManualClock.h"
 
 #include "support/WaitUntil.h"
@@ -102,6 +106,22 @@ TEST(OutputViewTest, TheIdleImageIsFittedAtTheLogoOpacity) {
     EXPECT_TRUE(isNear(output.picture().pixel(160, 90), Qt::black));
     output.videoModel.stage().setHasPlayedAtLeastOnce(true);
     EXPECT_TRUE(isNear(output.picture().pixel(160, 90), Qt::white));
+}
+
+// Idle, deck A is on screen with nothing loaded: the surface rests. A player given an item with
+// no change of the playback state must still wake it, or the clip would stay black.
+TEST(OutputViewTest, ADeckPlayerGivenAnItemWakesTheRestingSurface) {
+    ViewFixture output;
+    output.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(output.view.get()));
+    PlayerSurface& surface = output.view->decks()->surface();
+    ASSERT_TRUE(waitUntil([&] { return !surface.isDisplayLinkRunning(); }));
+
+    ClipMaker clips;
+    output.videoModel.decks().playerA()->replaceCurrentItem(
+        std::make_shared<MediaItem>(clips.make(ClipMaker::Spec().seconds(0.2))));
+    // At once: well before the exit hint's fade, which would wake the surface too.
+    EXPECT_TRUE(waitUntil([&] { return surface.isDisplayLinkRunning(); }, 2000));
 }
 
 TEST(OutputViewTest, DecksAreVisibleAndActiveByTheirOpacityAndRole) {
