@@ -3,18 +3,22 @@
 #include "editor/PreviewPaneWidth.h"
 #include "ui/StageStyle.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
 
-PreviewDivider::PreviewDivider(QWidget* parent) : QWidget(parent) {
+PreviewDivider::PreviewDivider(QWidget* parent) : DraggableBand(parent) {
     setObjectName(QStringLiteral("PreviewDivider"));
     setColumnOpen(true);
+    connect(this, &DraggableBand::pressed, this, [this](QPointF windowPosition) {
+        pressX_ = windowPosition.x();
+        isDragging_ = false;
+    });
+    connect(this, &DraggableBand::moved, this, &PreviewDivider::follow);
+    connect(this, &DraggableBand::released, this, &PreviewDivider::finish);
 }
 
 void PreviewDivider::setColumnOpen(bool isOpen) {
-    isColumnOpen_ = isOpen;
     setFixedWidth(PreviewPaneWidth::dividerWidth(isOpen));
     if (isOpen)
         setCursor(Qt::SizeHorCursor);
@@ -27,28 +31,15 @@ void PreviewDivider::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), StageStyle::surfaceStroke);
 }
 
-void PreviewDivider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    isPressed_ = true;
-    isDragging_ = false;
-    pressX_ = event->scenePosition().x();
-}
-
-void PreviewDivider::mouseMoveEvent(QMouseEvent* event) {
-    if (!isPressed_)
-        return;
-    const double translation = event->scenePosition().x() - pressX_;
+void PreviewDivider::follow(QPointF windowPosition) {
+    const double translation = windowPosition.x() - pressX_;
     if (!isDragging_ && std::abs(translation) < 1)
         return;
     isDragging_ = true;
     Q_EMIT dragged(translation);
 }
 
-void PreviewDivider::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !isPressed_)
-        return;
-    isPressed_ = false;
+void PreviewDivider::finish() {
     if (isDragging_)
         Q_EMIT dragFinished();
     isDragging_ = false;

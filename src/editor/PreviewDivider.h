@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DraggableBand.h"
 
 // The divider between the timeline and the preview column: the left-right resize cursor while
 // the pointer is over it beside an open column, and a drag anywhere on it that reports how far
 // the pointer has moved sideways since the press (once it has moved at least a point).
-class PreviewDivider : public QWidget {
+class PreviewDivider : public DraggableBand {
     Q_OBJECT
 
 public:
@@ -20,13 +20,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool isColumnOpen_ = true;
+    void follow(QPointF windowPosition);
+    void finish();
+
     double pressX_ = 0;
-    bool isPressed_ = false;
     bool isDragging_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "ui/StageStyle.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -17,7 +16,7 @@ QColor whiteAt(qreal opacity) {
 } // namespace
 
 ResizableDivider::ResizableDivider(bool isVertical, QWidget* parent)
-    : QWidget(parent), isVertical_(isVertical) {
+    : DraggableBand(parent), isVertical_(isVertical) {
     setCursor(isVertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
     const auto curve = StageStyle::quick();
     animation_.setDuration(curve.durationMs);
@@ -72,22 +71,4 @@ void ResizableDivider::paintEvent(QPaintEvent*) {
     painter.setBrush(gripColor(highlight_));
     for (const QRectF& mark : gripRects())
         painter.drawRoundedRect(mark, gripThickness / 2, gripThickness / 2);
-}
-
-void ResizableDivider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    Q_EMIT pressed(event->globalPosition());
-}
-
-void ResizableDivider::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
-        return QWidget::mouseMoveEvent(event);
-    Q_EMIT moved(event->globalPosition());
-}
-
-void ResizableDivider::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    Q_EMIT released();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointF>
+#include "ui/DraggableBand.h"
+
 #include <QVariantAnimation>
-#include <QWidget>
 
 // The 8-pixel band between the two panes of a split view: a faint band with three grip marks,
 // brighter while dragged, showing the resize cursor of its axis. It reports presses, moves and
 // releases anywhere in the band to its split view.
-class ResizableDivider : public QWidget {
+class ResizableDivider : public DraggableBand {
     Q_OBJECT
 
 public:
@@ -25,16 +25,8 @@ public:
     // The three grip marks, centred in the band.
     QList<QRectF> gripRects() const;
 
-Q_SIGNALS:
-    void pressed(QPointF globalPosition);
-    void moved(QPointF globalPosition);
-    void released();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const bool isVertical_;

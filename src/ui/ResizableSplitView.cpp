@@ -42,12 +42,12 @@ double ResizableSplitView::along(QPointF point) const {
 // The divider follows the pointer: the ratio at the press plus the pointer's travel since the
 // press, as a share of the extent. So a divider pinned at a limit moves again only once the
 // pointer is back where the divider stopped.
-void ResizableSplitView::dragTo(QPointF globalPosition) {
+void ResizableSplitView::dragTo(QPointF windowPosition) {
     setDragging(true);
     const int length = extent();
     if (length <= 0)
         return; // nothing to share: keep the last ratio
-    const double travel = along(globalPosition) - along(pressPosition_);
+    const double travel = along(windowPosition) - along(pressPosition_);
     double candidate = ratioAtPress_ + travel / length;
     candidate = std::max(candidate, minRatio_);
     candidate = std::min(candidate, maxRatio_);

@@ -46,7 +46,7 @@ private:
     void layOut();
     int extent() const;
     double along(QPointF point) const;
-    void dragTo(QPointF globalPosition);
+    void dragTo(QPointF windowPosition);
     void setDragging(bool isDragging);
 
     double ratio_;
