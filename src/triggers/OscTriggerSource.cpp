@@ -94,8 +94,7 @@ void OscTriggerSource::normalizePrefix() {
         return;
     }
     store_.setString(oscAddressPrefixKey, prefix);
-    std::lock_guard lock(receivePrefixMutex_);
-    receivePrefix_ = prefix;
+    receivePrefix_.publish(prefix);
 }
 
 void OscTriggerSource::restartServer() {
@@ -136,14 +135,7 @@ void OscTriggerSource::handleMessage(const QString& address,
 void OscTriggerSource::offerToFastPath(const QString& address,
                                        const std::vector<OscArgument>& arguments,
                                        double arrivalTime) {
-    // A copy of its own: the main thread's strings share their text by a count this thread's
-    // copies would change too.
-    QString prefix;
-    {
-        std::lock_guard lock(receivePrefixMutex_);
-        prefix = QString(receivePrefix_.constData(), receivePrefix_.size());
-    }
-    const auto command = OscTriggerCommand::read(prefix, address, arguments);
+    const auto command = OscTriggerCommand::read(receivePrefix_.read(), address, arguments);
     if (!command || command->kind != OscTriggerCommand::Kind::trigger)
         return;
     if (fastPathTrigger_.fire(command->note))

@@ -3,12 +3,12 @@
 #include "platform/EventLogRelay.h"
 #include "triggers/FastPathTrigger.h"
 #include "triggers/OscServer.h"
+#include "triggers/PublishedText.h"
 #include "triggers/TriggerSource.h"
 
 #include <QObject>
 
 #include <functional>
-#include <mutex>
 
 class UserDefaults;
 
@@ -82,9 +82,8 @@ private:
     quint16 port_;
     int channel_;
     QString addressPrefix_;
-    // The prefix as the receive thread reads it; held only to copy or replace it.
-    mutable std::mutex receivePrefixMutex_;
-    QString receivePrefix_;
+    // The prefix as the receive thread reads it.
+    PublishedText receivePrefix_;
     FastPathTrigger fastPathTrigger_;
     OscServer::State serverState_;
     std::function<void()> stopHandler_;

@@ -97,3 +97,14 @@ TEST(OscTriggerSourceThreadSafety, ThePrefixAndTheFastPathChangeWhileTriggersStr
     EXPECT_EQ(fixture.offersOnMainThread, 0);
     EXPECT_EQ(fixture.lastNote, 60);
 }
+
+TEST(OscTriggerSourceThreadSafety, TheFastPathMatchesTheNewPrefixOnceItChanges) {
+    FastPathSource fixture;
+    sendDatagram(fixture.port, OscDatagram().string("/corvanel/trigger/61").toByteArray());
+    ASSERT_TRUE(waitUntil([&] { return fixture.offers == 1; }, 5000));
+    fixture.source.setAddressPrefix("show/");
+    sendDatagram(fixture.port, OscDatagram().string("/corvanel/trigger/62").toByteArray());
+    sendDatagram(fixture.port, OscDatagram().string("/show/trigger/63").toByteArray());
+    ASSERT_TRUE(waitUntil([&] { return fixture.offers == 2; }, 5000));
+    EXPECT_EQ(fixture.lastNote, 63) << "the old prefix no longer reaches the fast path";
+}
