@@ -56,6 +56,7 @@ QGroupBox* makeHelpBox() {
                        "this pattern:"),
         StageStyle::captionFont(), StageStyle::secondaryText);
     intro->setTextFormat(Qt::RichText);
+    intro->setWordWrap(true);
     column->addWidget(intro);
     auto* sample = StageStyle::label(GeneratorsSettingsTab::sampleKernel,
                                      StageStyle::monospacedFont(11), StageStyle::primaryText);

@@ -1,5 +1,6 @@
 #include "settings/ShaderRow.h"
 
+#include "ui/ClampedLabel.h"
 #include "ui/StageStyle.h"
 #include "ui/StageSymbol.h"
 #include "ui/SymbolIcon.h"
@@ -30,8 +31,9 @@ ShaderRow::ShaderRow(const QString& name, bool hasError, const std::optional<QSt
     texts->setSpacing(2);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    name_ =
-        StageStyle::label(name, StageStyle::systemFont(13, QFont::Medium), StageStyle::primaryText);
+    name_ = new ClampedLabel(name, 1);
+    StageStyle::setTextStyle(*name_, StageStyle::systemFont(13, QFont::Medium),
+                             StageStyle::primaryText);
     title->addWidget(name_);
     if (badge) {
         auto* badgeLabel =
@@ -45,10 +47,9 @@ ShaderRow::ShaderRow(const QString& name, bool hasError, const std::optional<QSt
     title->addStretch();
     texts->addLayout(title);
     if (detail) {
-        detail_ = StageStyle::label(detail->text, StageStyle::captionFont(),
-                                    detail->isError ? StageStyle::red : StageStyle::secondaryText);
-        detail_->setWordWrap(true);
-        detail_->setMaximumHeight(detail_->fontMetrics().lineSpacing() * detailLines);
+        detail_ = new ClampedLabel(detail->text, detailLines);
+        StageStyle::setTextStyle(*detail_, StageStyle::captionFont(),
+                                 detail->isError ? StageStyle::red : StageStyle::secondaryText);
         texts->addWidget(detail_);
     }
     row->addLayout(texts, 1);

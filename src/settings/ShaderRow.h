@@ -10,7 +10,8 @@ class QAbstractButton;
 class QLabel;
 
 // One shader of a Shaders tab list: a green check or a warning triangle, the name (with the ISF
-// type badge when there is one), the detail line below it, and a trash button.
+// type badge when there is one), the detail below it, and a trash button. Name and detail take
+// one and at most two lines of the width the row is given, cut short with an ellipsis.
 class ShaderRow : public QWidget {
     Q_OBJECT
 public:

@@ -198,11 +198,15 @@ QFont captionFont() {
 
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextStyle(*label, font, color);
     return label;
+}
+
+void setTextStyle(QLabel& label, const QFont& font, const QColor& color) {
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
 }
 
 void paintBackground(QPainter& painter, const QRectF& rect) {

@@ -75,6 +75,8 @@ QFont monospacedFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // A label in the font and colour given.
 QLabel* label(const QString& text, const QFont& font, const QColor& color,
               QWidget* parent = nullptr);
+// Gives a label of any kind that font and colour.
+void setTextStyle(QLabel& label, const QFont& font, const QColor& color);
 
 // The backdrop: a dark vertical gradient with two soft accent glows in opposite corners.
 void paintBackground(QPainter& painter, const QRectF& rect);

@@ -3,11 +3,18 @@
 #include "platform/AppIdentity.h"
 #include "settings/AboutTab.h"
 #include "settings/GeneralSettingsTab.h"
+#include "settings/GeneratorsSettingsTab.h"
+#include "settings/ISFShadersBox.h"
+#include "settings/ShaderListView.h"
+#include "settings/ShadersSettingsTab.h"
 #include "settings/ShortcutsTab.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "ui/SymbolIcon.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -61,4 +68,48 @@ TEST(SettingsWindowTest, TheAboutTabShowsTheVersionAndTheLegalLineOfThisYear) {
         EXPECT_TRUE(link->openExternalLinks());
     EXPECT_TRUE(tab.links()[1]->text().contains("href=\"mailto:"));
     EXPECT_TRUE(tab.links()[4]->text().contains(">code.qt.io/<"));
+}
+
+TEST(SettingsWindowTest, TheShadersTabFitsTheWindowWithLongNamesAndErrors) {
+    QTemporaryDir dir;
+    SettingsManagers m(dir.filePath(QStringLiteral("defaults.json")));
+    m.isfShaders.initialize();
+    const QString longName = QStringLiteral("AShaderWhoseNameRunsOnAndOnWithoutAnySpaceToBreakAt");
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        return TestFiles::write(dir.filePath(name), bytes);
+    };
+    ASSERT_EQ(m.isfShaders
+                  .importShader(write(longName + ".fs",
+                                      R"(/*{"CATEGORIES": ["A Category With A Long Name",
+                                        "Another/Category/Written/As/A/Path/Without/Spaces"]}*/
+void main() { gl_FragColor = vec4(1.0); })"))
+                  .outcome,
+              ShaderFolder::ImportOutcome::imported);
+    ASSERT_EQ(m.isfShaders
+                  .importShader(write(
+                      "Broken.fs", "/*{}*/\nvoid main() { "
+                                   "anIdentifierSoLongThatItCannotBeWrappedAnywhereAtAllReally; }"))
+                  .outcome,
+              ShaderFolder::ImportOutcome::imported);
+    ASSERT_EQ(m.customShaders
+                  .importShader(write(longName + ".comp",
+                                      "void generator_" + longName.toLatin1() +
+                                          "(uvec2 gid) { imageStore(outputTexture, ivec2(gid), "
+                                          "vec4(1.0)); }\n"))
+                  .outcome,
+              ShaderFolder::ImportOutcome::imported);
+    ASSERT_TRUE(
+        waitUntil([&] { return !m.isfShaders.isScanning() && !m.customShaders.isCompiling(); }));
+    SettingsWindow window({m.general(), m.customShaders, m.isfShaders, m.defaults,
+                           std::make_unique<ScriptedFileDialogs>()});
+    window.tabs()->setCurrentIndex(2);
+    window.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* tab = qobject_cast<ShadersSettingsTab*>(window.tabs()->currentWidget());
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->isfBox()->list()->rows().size(), 2);
+    ASSERT_EQ(tab->generators()->list()->rows().size(), 1);
+    EXPECT_EQ(window.size(), SettingsWindow::fixedSize);
+    EXPECT_LE(tab->widget()->minimumSizeHint().width(), tab->viewport()->width());
+    EXPECT_EQ(tab->horizontalScrollBar()->maximum(), 0) << "nothing is cut off at the right";
 }
