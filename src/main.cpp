@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "platform/AppIdentity.h"
 #include "platform/ApplicationSetup.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    FontConfigWarmUp fontConfig;
     prepareApplication();
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(appDisplayName());
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
 
     // The main window shows its boot splash first; the managers and the window's content are
     // made once it has painted.
+    fontConfig.wait();
     StageStyle::applyTo(app);
     auto* window = new MainWindow;
     std::unique_ptr<CorvanelApp> corvanel;
