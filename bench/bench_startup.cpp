@@ -1,10 +1,11 @@
-// Start-up of the real program, measured from launching the process: to the application object
-// beginning its work (libraries loaded, display connected), to all managers created, and to the
-// main window's first paint (the splash is up then; its 0.7 s pacing comes after). Each
-// iteration launches the program with private folders and reads its log; the iteration's time is
-// the first paint, the other two are counters. Each iteration also launches a bare Qt window with
-// the same GL set-up (bench_startup_floor), just before the program, and reports the program's
-// first paint as a multiple of the bare window's: the part of the start-up that is our own.
+// Start-up of the real program, measured from launching the process: to the main window's first
+// paint (its boot splash), to the application object beginning its work, to all managers created,
+// and to the managers wired, when the window's content has appeared (the splash still covers it
+// then; its 0.7 s pacing comes after). Each iteration launches the program with private folders
+// and reads its log; the iteration's time is the first paint, the others are counters. Each
+// iteration also launches a bare Qt window with the same GL set-up (bench_startup_floor), just
+// before the program, and reports the program's first paint as a multiple of the bare window's: the
+// part of the start-up that is our own.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,10 +21,11 @@ namespace {
 
 const QByteArray applicationStarted = "[CorvanelApp] Created SleepManager";
 const QByteArray managersCreated = "[CorvanelApp] All managers created";
+const QByteArray managersWired = "[CorvanelApp] Managers wired";
 const QByteArray firstPaint = "[MainWindow] First paint";
 const QByteArray floorFirstPaint = "First paint";
 
-// Milliseconds from the launch of the program to each line, until the last (or a timeout).
+// Milliseconds from the launch of the program to each line, until all came (or a timeout).
 std::map<QByteArray, double> launch(const QString& name, const std::vector<QByteArray>& lines) {
     QTemporaryDir home;
     QFile::setPermissions(home.path(),
@@ -44,7 +46,7 @@ std::map<QByteArray, double> launch(const QString& name, const std::vector<QByte
     program.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
     std::map<QByteArray, double> times;
     QByteArray output;
-    while (!times.contains(lines.back()) && program.waitForReadyRead(30000)) {
+    while (times.size() < lines.size() && program.waitForReadyRead(30000)) {
         output += program.readAll();
         for (const QByteArray& line : lines)
             if (!times.contains(line) && output.contains(line))
@@ -58,15 +60,16 @@ std::map<QByteArray, double> launch(const QString& name, const std::vector<QByte
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto floor = launch(QStringLiteral("bench_startup_floor"), {floorFirstPaint});
-        auto times =
-            launch(QStringLiteral("corvanel"), {applicationStarted, managersCreated, firstPaint});
-        if (floor.size() != 1 || times.size() != 3) {
+        auto times = launch(QStringLiteral("corvanel"),
+                            {firstPaint, applicationStarted, managersCreated, managersWired});
+        if (floor.size() != 1 || times.size() != 4) {
             state.SkipWithError("the program or the bare window did not log its start-up");
             return;
         }
         state.SetIterationTime(times[firstPaint] / 1000);
         state.counters["applicationStarted_ms"] = times[applicationStarted];
         state.counters["managersCreated_ms"] = times[managersCreated];
+        state.counters["managersWired_ms"] = times[managersWired];
         state.counters["firstPaint_ms"] = times[firstPaint];
         state.counters["bareWindowFirstPaint_ms"] = floor[floorFirstPaint];
         state.counters["firstPaintToBareWindow"] = times[firstPaint] / floor[floorFirstPaint];

@@ -17,8 +17,11 @@ BootSequence::BootSequence(QObject* parent)
           parent) {}
 
 BootSequence::BootSequence(const Clock& clock, Wait wait, QObject* parent)
-    : QObject(parent), clock_(clock), wait_(std::move(wait)),
-      message_(QStringLiteral("Starting...")) {}
+    : QObject(parent), clock_(clock), wait_(std::move(wait)), message_(firstMessage()) {}
+
+QString BootSequence::firstMessage() {
+    return QStringLiteral("Starting...");
+}
 
 void BootSequence::run() {
     if (didRun_)

@@ -21,6 +21,9 @@ public:
     static constexpr double stepSeconds = 0.2;
     static constexpr double minimumSeconds = 0.7;
 
+    // The text shown before run(): also what a main window shows while it starts.
+    static QString firstMessage();
+
     explicit BootSequence(QObject* parent = nullptr);
     BootSequence(const Clock& clock, Wait wait, QObject* parent = nullptr);
 

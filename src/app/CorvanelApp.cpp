@@ -225,22 +225,33 @@ void CorvanelApp::contentAppeared() {
 void CorvanelApp::initializeGpuLibraryAfterFirstPaint() {
     if (isfShaderManager_->isInitialized())
         return;
-    connect(
-        mainWindow_, &MainWindow::firstPainted, isfShaderManager_.get(),
-        [this] {
-            if (!isfShaderManager_->isInitialized() && !gpuProblem())
-                isfShaderManager_->initialize();
-        },
-        Qt::SingleShotConnection);
+    const auto initialize = [this] {
+        if (!isfShaderManager_->isInitialized() && !gpuProblem())
+            isfShaderManager_->initialize();
+    };
+    // A window that started with its splash alone has painted before its content came.
+    if (mainWindow_->hasPainted())
+        initialize();
+    else
+        connect(mainWindow_, &MainWindow::firstPainted, isfShaderManager_.get(), initialize,
+                Qt::SingleShotConnection);
+}
+
+void CorvanelApp::adoptStartingWindow(MainWindow* window) {
+    mainWindow_ = window;
 }
 
 void CorvanelApp::showMainWindow() {
-    if (!mainWindow_) {
+    if (!mainWindow_ || !mainWindow_->content()) {
         auto* content = new ContentView({*videoModel_, *windowManager_, effectManager_,
                                          *triggerRouter_, *healthServer_, store_, *commands_},
                                         gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::contentAppeared);
-        mainWindow_ = new MainWindow(*commands_, content);
+        // A window shown while the application started takes the content once it is whole, so
+        // that it appears (and the wiring runs) as in a window made here.
+        const bool isStartingWindow = mainWindow_ != nullptr;
+        if (!isStartingWindow)
+            mainWindow_ = new MainWindow(*commands_, content);
         auto* sidebar = new SidebarView(
             {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
              new QUndoStack(mainWindow_), std::make_unique<QtFileDialogs>(mainWindow_)});
@@ -257,6 +268,8 @@ void CorvanelApp::showMainWindow() {
         content->setSidebar(sidebar);
         content->showTranscodeProgress(*videoTranscoder_);
         content->toolbar()->addAudioReactiveButton(*audioReactiveEngine_, *effectManager_);
+        if (isStartingWindow)
+            mainWindow_->setContent(*commands_, content);
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);

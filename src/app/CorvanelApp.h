@@ -51,6 +51,9 @@ public:
 
     // Shows the main window, making a new one when there is none, and brings it forward.
     void showMainWindow();
+    // Takes the window shown while the application started (its boot splash alone) as the main
+    // window: showMainWindow() then puts the content into it.
+    void adoptStartingWindow(MainWindow* window);
     // The program was launched again.
     void handleReopen();
 

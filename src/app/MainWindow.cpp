@@ -2,6 +2,7 @@
 
 #include "app/ContentView.h"
 #include "app/MenuCommands.h"
+#include "app/StartingView.h"
 #include "panels/MainToolbar.h"
 #include "platform/AppIdentity.h"
 #include "platform/Log.h"
@@ -10,16 +11,32 @@
 #include <QTimer>
 #include <QWindow>
 
-MainWindow::MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent)
-    : QMainWindow(parent), content_(content) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(appDisplayName());
+    setCentralWidget(new StartingView);
+    resize(defaultSize);
+}
+
+MainWindow::MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent)
+    : MainWindow(parent) {
+    setContent(commands, content);
+}
+
+void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
+    content_ = content;
     commands.populate(menuBar());
     setCentralWidget(content);
     addToolBar(content->toolbar());
-    resize(defaultSize);
-    connect(this, &MainWindow::firstPainted, content, &ContentView::checkGpu);
+    // In a window on screen the content appears now, not at the next turn of the event loop.
+    if (isVisible())
+        content->show();
+    // The GPU check takes a moment: it waits until the window is on screen.
+    if (hasPainted_)
+        QTimer::singleShot(0, content, &ContentView::checkGpu);
+    else
+        connect(this, &MainWindow::firstPainted, content, &ContentView::checkGpu);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

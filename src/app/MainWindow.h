@@ -8,14 +8,23 @@ class MenuCommands;
 // The main window "main": the menu bar of the application's commands over the content view,
 // titled with the application's name, 1100 × 750 at first. Closing it discards it and its
 // content; the show keeps running and the application makes a new one when asked.
+//
+// At launch the window shows before the application has made anything else: it starts with the
+// boot splash alone (StartingView) and takes its commands and content once they exist.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     static constexpr QSize defaultSize{1100, 750};
 
+    // A window still starting: the boot splash, no menus, no content.
+    explicit MainWindow(QWidget* parent = nullptr);
     MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent = nullptr);
 
+    // Puts the menu bar of the commands, the content and its toolbar in place of the splash.
+    // Once only.
+    void setContent(MenuCommands& commands, ContentView* content);
+    // Null while the window is still starting.
     ContentView* content() const { return content_; }
     bool hasPainted() const { return hasPainted_; }
 
@@ -28,6 +37,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    ContentView* content_;
+    ContentView* content_ = nullptr;
     bool hasPainted_ = false;
 };

@@ -286,6 +286,8 @@ void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius) {
 }
 
 void applyTo(QApplication& application) {
+    if (dynamic_cast<StageCardGroupBoxStyle*>(application.style()))
+        return;
     SymbolIcon::useInstalledTheme();
     application.setStyle(
         new StageCardGroupBoxStyle(QStyleFactory::create(QStringLiteral("Fusion"))));

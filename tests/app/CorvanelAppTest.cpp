@@ -20,10 +20,12 @@
 #include "triggers/OscDatagram.h"
 #include "triggers/OscTestPorts.h"
 #include "triggers/OscTriggerSource.h"
+#include "ui/StageStyle.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,27 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
     EXPECT_EQ(log.count(QStringLiteral("[ISFShaderManager] Initialized")), 1);
     EXPECT_EQ(&app.sleepManager(), sleepManager);
     EXPECT_EQ(createdManagers(log), creationOrder);
+}
+
+// As at launch: the window is on screen with its splash before the application is made.
+TEST(CorvanelAppTest, TheWindowShownWhileStartingTakesTheContentAndTheWiring) {
+    LogCapture log;
+    TemporaryDefaults settings;
+    StageStyle::applyTo(*qApp);
+    QPointer<MainWindow> window = new MainWindow;
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->hasPainted(); }));
+
+    CorvanelApp app(settings.store);
+    EXPECT_FALSE(app.hasRunWiring());
+    app.adoptStartingWindow(window);
+    app.showMainWindow();
+    EXPECT_EQ(app.mainWindow(), window);
+    ASSERT_TRUE(window->content());
+    EXPECT_TRUE(window->content()->sidebarColumn()->inherits("SidebarView"));
+    EXPECT_TRUE(app.hasRunWiring());
+    EXPECT_TRUE(waitUntil([&] { return app.isfShaderManager().isInitialized(); }));
+    EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers wired")), 1);
 }
 
 TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {

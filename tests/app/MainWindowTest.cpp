@@ -2,12 +2,15 @@
 #include "AppCommands.h"
 #include "app/ContentView.h"
 #include "app/GpuUnavailableBanner.h"
+#include "app/StartingView.h"
 #include "panels/MainToolbar.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -106,6 +109,38 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
         // Above the columns.
         EXPECT_LE(content->gpuBanner()->geometry().bottom(), content->columns()->geometry().top());
     }
+}
+
+TEST(MainWindowTest, AStartingWindowShowsTheSplashAloneUntilItsContentTakesItsPlace) {
+    StageStyle::applyTo(*qApp);
+    MainWindow window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.hasPainted(); }));
+    auto* starting = qobject_cast<StartingView*>(window.centralWidget());
+    ASSERT_TRUE(starting);
+    EXPECT_EQ(starting->splash()->message(), BootSequence::firstMessage());
+    EXPECT_EQ(starting->splash()->geometry(), starting->rect());
+    EXPECT_FALSE(window.content());
+    EXPECT_TRUE(window.menuBar()->actions().isEmpty());
+    const QString title = starting->splash()->title();
+
+    // The content comes after the first paint: it appears at once, and the GPU check follows.
+    AppCommands app;
+    auto* content = new ContentView(app.contentManagers(), [] { return std::nullopt; });
+    QSignalSpy appeared(content, &ContentView::appeared);
+    QSignalSpy checked(content, &ContentView::gpuChecked);
+    QPointer<StartingView> replaced(starting);
+    window.setContent(app.commands, content);
+    EXPECT_EQ(window.content(), content);
+    EXPECT_EQ(window.centralWidget(), content);
+    EXPECT_FALSE(window.menuBar()->actions().isEmpty());
+    EXPECT_EQ(window.toolBarArea(content->toolbar()), Qt::TopToolBarArea);
+    EXPECT_EQ(appeared.count(), 1);
+    ASSERT_TRUE(content->splash());
+    EXPECT_EQ(content->splash()->title(), title);
+    ASSERT_EVENTUALLY_EQ(checked.count(), 1);
+    EXPECT_FALSE(replaced);
 }
 
 TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
