@@ -8,10 +8,10 @@
 //
 // Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
 #include "audio/WaveformProvider.h"
-#include "editor/SongEditorViewModel.h"
-#include "editor/ThumbnailStripProvider.h"
-#include "editor/TimelineCanvasView.h"
-#include "editor/TimelineMinimapView.h"
+#include "editor/model/SongEditorViewModel.h"
+#include "editor/model/ThumbnailStripProvider.h"
+#include "editor/preview/TimelineMinimapView.h"
+#include "editor/timeline/TimelineCanvasView.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
 #include "support/BenchClip.h"

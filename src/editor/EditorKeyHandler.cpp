@@ -1,6 +1,6 @@
 #include "editor/EditorKeyHandler.h"
 
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "editor/EditorShortcuts.h"
 
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 
 const QList<EditorShortcuts::Shortcut>& EditorShortcuts::all() {
     static const QList<Shortcut> shortcuts{

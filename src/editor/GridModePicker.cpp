@@ -1,7 +1,7 @@
 #include "editor/GridModePicker.h"
 
 #include "editor/SongEditorToolbarRules.h"
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/GridMode.h"
+#include "editor/timeline/GridMode.h"
 
 #include <QPointer>
 #include <QWidget>

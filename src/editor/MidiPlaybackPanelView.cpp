@@ -2,8 +2,8 @@
 
 #include "editor/DividerLine.h"
 #include "editor/MidiNoteField.h"
-#include "editor/SongEditorViewModel.h"
 #include "editor/SongSourceSection.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "platform/NotificationNames.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"

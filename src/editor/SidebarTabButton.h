@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/SongDetailTab.h"
+#include "editor/model/SongDetailTab.h"
 
 #include <QAbstractButton>
 

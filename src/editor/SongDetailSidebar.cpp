@@ -1,7 +1,7 @@
 #include "editor/SongDetailSidebar.h"
 
 #include "editor/SidebarTabButton.h"
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

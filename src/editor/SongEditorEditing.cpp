@@ -1,7 +1,7 @@
 // The editing operations of the song editor's model and its undo history.
-#include "editor/EditorPreview.h"
-#include "editor/EventShapes.h"
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/EventShapes.h"
+#include "editor/model/SongEditorViewModel.h"
+#include "editor/preview/EditorPreview.h"
 
 #include <algorithm>
 

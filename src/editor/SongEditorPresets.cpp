@@ -1,8 +1,8 @@
 // The song editor's operations that build curves from ready-made shapes: automation presets,
 // MIDI effect presets and camera presets.
-#include "editor/AutomationPreset.h"
-#include "editor/EventShapes.h"
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/AutomationPreset.h"
+#include "editor/model/EventShapes.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "render/CameraPreset.h"
 #include "render/EffectCategory.h"
 

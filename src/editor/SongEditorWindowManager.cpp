@@ -2,8 +2,8 @@
 
 #include "editor/EditorKeyHandler.h"
 #include "editor/SongEditorView.h"
-#include "editor/SongEditorViewModel.h"
 #include "editor/SongEditorWindow.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "triggers/MidiEffectPresetStore.h"

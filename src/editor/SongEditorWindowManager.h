@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/SongDetailTab.h"
 #include "editor/UnsavedChangesQuestion.h"
+#include "editor/model/SongDetailTab.h"
 #include "platform/media/AudioSink.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"

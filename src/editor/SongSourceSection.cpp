@@ -2,8 +2,8 @@
 
 #include "editor/DividerLine.h"
 #include "editor/GeneratorParameterLabels.h"
-#include "editor/SongEditorViewModel.h"
 #include "editor/TintedPixmap.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"

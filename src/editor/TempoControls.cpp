@@ -3,7 +3,7 @@
 #include "audio/WaveformProvider.h"
 #include "editor/DotPixmap.h"
 #include "editor/SongEditorToolbarRules.h"
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"

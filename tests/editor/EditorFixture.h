@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/SongEditorViewModel.h"
+#include "editor/model/SongEditorViewModel.h"
 #include "playback/Song.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"

@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
 #include "editor/EditorShortcuts.h"
-#include "editor/EventBlockDrag.h"
-#include "editor/EventBlockPainter.h"
 #include "editor/SongEditorToolbarRules.h"
-#include "editor/TrackHeaderRows.h"
+#include "editor/timeline/EventBlockDrag.h"
+#include "editor/timeline/EventBlockPainter.h"
+#include "editor/timeline/TrackHeaderRows.h"
 #include "ui/StageStyle.h"
 
 #include <gtest/gtest.h>

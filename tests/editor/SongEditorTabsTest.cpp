@@ -1,10 +1,10 @@
 #include "EditorFixture.h"
 
 #include "editor/MidiPlaybackPanelView.h"
-#include "editor/PropertyInspectorView.h"
 #include "editor/SidebarTabButton.h"
 #include "editor/SongDetailSidebar.h"
 #include "editor/SongEditorView.h"
+#include "editor/inspector/PropertyInspectorView.h"
 #include "support/WaitUntil.h"
 #include "ui/ResizableSplitView.h"
 #include "ui/SymbolIcon.h"

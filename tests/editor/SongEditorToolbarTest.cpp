@@ -2,9 +2,9 @@
 
 #include "audio/WaveformProvider.h"
 #include "editor/GridModePicker.h"
-#include "editor/PreviewVolumeControl.h"
 #include "editor/SongEditorToolbar.h"
 #include "editor/TempoControls.h"
+#include "editor/preview/PreviewVolumeControl.h"
 #include "support/ClipMaker.h"
 #include "support/WaitUntil.h"
 #include "ui/ProgressSpinner.h"
