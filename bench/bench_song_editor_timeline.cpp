@@ -70,8 +70,8 @@ struct OpenSong {
         // The sound, the pictures and the tempo are read in the background: they are awaited,
         // so that no reading shares the machine with the frames measured.
         const auto reading = [this] {
-            return !model.waveformProvider().rawSamples() || model.isDetectingBPM() ||
-                   model.thumbnailProvider().isLoading();
+            return !model.media().waveformProvider().rawSamples() ||
+                   model.media().isDetectingBPM() || model.media().thumbnailProvider().isLoading();
         };
         while (reading() && waited.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -83,7 +83,7 @@ struct OpenSong {
         waited.start();
         while (waited.elapsed() < 300)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        model.waveformProvider().downsample(waveformBuckets);
+        model.media().waveformProvider().downsample(waveformBuckets);
     }
 };
 
@@ -96,7 +96,8 @@ void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
     canvas.resize(1920, 700);
     canvas.show();
     const double visibleWidth = canvas.scrollArea()->viewport()->width();
-    model.setZoomLevel(zoomedIn || frames == Frames::scrolling ? 400 : visibleWidth / songSeconds);
+    model.viewport().setZoomLevel(
+        zoomedIn || frames == Frames::scrolling ? 400 : visibleWidth / songSeconds);
     QScrollBar* scrollBar = canvas.scrollArea()->horizontalScrollBar();
     if (zoomedIn)
         scrollBar->setValue(30 * 400);
@@ -107,13 +108,14 @@ void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
         if (frames == Frames::scrolling)
             scrollBar->setValue(++offset);
         if (frames == Frames::reselecting)
-            model.setSelectedEventID(model.choreography().events[++offset % 2].id);
+            model.selection().setSelectedEventID(
+                model.document().choreography().events[++offset % 2].id);
         frame.fill(Qt::black);
         canvas.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.counters["buckets"] = double(model.waveformProvider().samples().size());
-    state.counters["events"] = double(model.choreography().events.size());
+    state.counters["buckets"] = double(model.media().waveformProvider().samples().size());
+    state.counters["events"] = double(model.document().choreography().events.size());
 }
 
 void BM_TimelineWholeSongThousandEvents(benchmark::State& state) {

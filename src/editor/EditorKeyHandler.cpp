@@ -41,17 +41,17 @@ bool EditorKeyHandler::eventFilter(QObject* watched, QEvent* event) {
     switch (key->key()) {
     case Qt::Key_Space:
         QTimer::singleShot(0, model, [model] {
-            if (model->isPlaying())
-                model->stopPreview();
+            if (model->transport().isPlaying())
+                model->transport().stopPreview();
             else
-                model->startPreview();
+                model->transport().startPreview();
         });
         return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        if (!model_->selectedEventID())
+        if (!model_->selection().selectedEventID())
             return false;
-        QTimer::singleShot(0, model, [model] { model->deleteSelectedEvent(); });
+        QTimer::singleShot(0, model, [model] { model->editing().deleteSelectedEvent(); });
         return true;
     default:
         return false;

@@ -5,19 +5,19 @@
 const QList<EditorShortcuts::Shortcut>& EditorShortcuts::all() {
     static const QList<Shortcut> shortcuts{
         {QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false,
-         [](SongEditorViewModel& model) { model.undo(); }},
+         [](SongEditorViewModel& model) { model.document().undo(); }},
         {QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false,
-         [](SongEditorViewModel& model) { model.redo(); }},
+         [](SongEditorViewModel& model) { model.document().redo(); }},
         {QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), true,
-         [](SongEditorViewModel& model) { model.copySelectedEvent(); }},
+         [](SongEditorViewModel& model) { model.editing().copySelectedEvent(); }},
         {QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), true,
-         [](SongEditorViewModel& model) { model.pasteEvent(); }},
+         [](SongEditorViewModel& model) { model.editing().pasteEvent(); }},
         {QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), true,
-         [](SongEditorViewModel& model) { model.duplicateSelectedEvent(); }},
+         [](SongEditorViewModel& model) { model.editing().duplicateSelectedEvent(); }},
         {QStringLiteral("Go to Start"), QKeySequence(Qt::Key_Home), true,
          [](SongEditorViewModel& model) {
-             model.setPlayheadPosition(0);
-             model.seek(0);
+             model.transport().setPlayheadPosition(0);
+             model.transport().seek(0);
          }},
     };
     return shortcuts;

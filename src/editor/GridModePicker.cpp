@@ -28,9 +28,9 @@ GridModePicker::GridModePicker(SongEditorViewModel& model, QWidget* parent)
         layout->addWidget(button);
     }
     connect(segments_, &QButtonGroup::idClicked, &model,
-            [&model](int mode) { model.setGridMode(GridMode(mode)); });
-    connect(&model, &SongEditorViewModel::gridModeChanged, this, &GridModePicker::showMode);
-    connect(&model, &SongEditorViewModel::bpmChanged, this, &GridModePicker::showAvailability);
+            [&model](int mode) { model.tempo().setGridMode(GridMode(mode)); });
+    connect(&model.tempo(), &TempoGrid::gridModeChanged, this, &GridModePicker::showMode);
+    connect(&model.tempo(), &TempoGrid::bpmChanged, this, &GridModePicker::showAvailability);
     showMode();
     showAvailability();
 }
@@ -40,11 +40,11 @@ QToolButton* GridModePicker::segment(GridMode mode) const {
 }
 
 void GridModePicker::showMode() {
-    segment(model_->gridMode())->setChecked(true);
+    segment(model_->tempo().gridMode())->setChecked(true);
 }
 
 void GridModePicker::showAvailability() {
-    const bool hasBPM = model_->hasBPM();
+    const bool hasBPM = model_->tempo().hasBPM();
     setEnabled(hasBPM);
     setToolTip(SongEditorToolbarRules::gridModeToolTip(hasBPM));
 }

@@ -179,15 +179,15 @@ QPushButton* MidiPlaybackPanelView::learnButton(const QString& toolTip) {
 }
 
 void MidiPlaybackPanelView::connectControls() {
-    SongEditorViewModel* model = model_;
-    connect(nameField_, &QLineEdit::textEdited, model, &SongEditorViewModel::setEditName);
-    connect(triggerField_, &MidiNoteField::noteChosen, model, &SongEditorViewModel::setEditNote);
-    connect(stopField_, &MidiNoteField::noteChosen, model,
-            [model](int note) { model->setEditStopNote(note); });
-    connect(stopNoteSwitch_, &SwitchButton::clicked, model, [model](bool hasStopNote) {
-        model->setEditStopNote(hasStopNote ? std::optional(model->editNote()) : std::nullopt);
+    MidiSettingsEdit* settings = &model_->midiSettings();
+    connect(nameField_, &QLineEdit::textEdited, settings, &MidiSettingsEdit::setEditName);
+    connect(triggerField_, &MidiNoteField::noteChosen, settings, &MidiSettingsEdit::setEditNote);
+    connect(stopField_, &MidiNoteField::noteChosen, settings,
+            [settings](int note) { settings->setEditStopNote(note); });
+    connect(stopNoteSwitch_, &SwitchButton::clicked, settings, [settings](bool hasStopNote) {
+        settings->setEditStopNote(hasStopNote ? std::optional(settings->editNote()) : std::nullopt);
     });
-    connect(loopSwitch_, &SwitchButton::clicked, model, &SongEditorViewModel::setEditIsLooping);
+    connect(loopSwitch_, &SwitchButton::clicked, settings, &MidiSettingsEdit::setEditIsLooping);
     connect(triggerLearn_, &QPushButton::clicked, this,
             [this] { toggleLearn(MidiLearn::Target::trigger); });
     connect(stopLearn_, &QPushButton::clicked, this,
@@ -196,11 +196,13 @@ void MidiPlaybackPanelView::connectControls() {
 
 void MidiPlaybackPanelView::observeModel() {
     SongEditorViewModel* model = model_;
-    connect(model, &SongEditorViewModel::editNameChanged, this, &MidiPlaybackPanelView::showName);
-    connect(model, &SongEditorViewModel::editNoteChanged, this, &MidiPlaybackPanelView::showNotes);
-    connect(model, &SongEditorViewModel::editStopNoteChanged, this,
+    connect(&model->midiSettings(), &MidiSettingsEdit::editNameChanged, this,
+            &MidiPlaybackPanelView::showName);
+    connect(&model->midiSettings(), &MidiSettingsEdit::editNoteChanged, this,
             &MidiPlaybackPanelView::showNotes);
-    connect(model, &SongEditorViewModel::editIsLoopingChanged, this,
+    connect(&model->midiSettings(), &MidiSettingsEdit::editStopNoteChanged, this,
+            &MidiPlaybackPanelView::showNotes);
+    connect(&model->midiSettings(), &MidiSettingsEdit::editIsLoopingChanged, this,
             &MidiPlaybackPanelView::showLooping);
 }
 
@@ -216,26 +218,26 @@ void MidiPlaybackPanelView::takeNote(const QVariantMap& userInfo) {
     if (!learned)
         return;
     if (learned->target == MidiLearn::Target::stop)
-        model_->setEditStopNote(learned->note);
+        model_->midiSettings().setEditStopNote(learned->note);
     else
-        model_->setEditNote(learned->note);
+        model_->midiSettings().setEditNote(learned->note);
     showLearn();
 }
 
 void MidiPlaybackPanelView::showName() {
     // Rewriting the text the user is typing would move the cursor.
-    if (nameField_->text() != model_->editName())
-        nameField_->setText(model_->editName());
+    if (nameField_->text() != model_->midiSettings().editName())
+        nameField_->setText(model_->midiSettings().editName());
 }
 
 void MidiPlaybackPanelView::showNotes() {
-    triggerField_->setNote(model_->editNote());
-    const std::optional<int>& stopNote = model_->editStopNote();
+    triggerField_->setNote(model_->midiSettings().editNote());
+    const std::optional<int>& stopNote = model_->midiSettings().editStopNote();
     stopNoteSwitch_->setChecked(stopNote.has_value());
-    stopField_->setNote(stopNote.value_or(model_->editNote()));
+    stopField_->setNote(stopNote.value_or(model_->midiSettings().editNote()));
     reveal(*stopRow_, *stopRowOpacity_, stopNote.has_value());
     reveal(*sameAsTriggerCallout_->parentWidget(), *calloutOpacity_,
-           model_->isStopNoteSameAsTrigger());
+           model_->midiSettings().isStopNoteSameAsTrigger());
 }
 
 // The stop note's row and the callout fade in as they appear and leave at once.
@@ -250,7 +252,7 @@ void MidiPlaybackPanelView::reveal(QWidget& widget, WidgetOpacity& opacity, bool
 }
 
 void MidiPlaybackPanelView::showLooping() {
-    const bool isLooping = model_->editIsLooping();
+    const bool isLooping = model_->midiSettings().editIsLooping();
     loopSwitch_->setChecked(isLooping);
     loopSwitch_->setText(isLooping ? QStringLiteral("Loop") : QStringLiteral("One-shot"));
 }

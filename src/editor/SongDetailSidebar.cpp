@@ -22,9 +22,9 @@ SongDetailSidebar::SongDetailSidebar(SongEditorViewModel& model, QWidget* parent
     }
     layout->addStretch(1);
     connect(&model, &SongEditorViewModel::selectedTabChanged, this, &SongDetailSidebar::showTabs);
-    connect(&model, &SongEditorViewModel::hasMetadataChangesChanged, this,
+    connect(&model.midiSettings(), &MidiSettingsEdit::hasMetadataChangesChanged, this,
             &SongDetailSidebar::showTabs);
-    connect(&model, &SongEditorViewModel::isChoreographyDirtyChanged, this,
+    connect(&model.document(), &ChoreographyDocument::isChoreographyDirtyChanged, this,
             &SongDetailSidebar::showTabs);
     showTabs();
 }
@@ -33,8 +33,8 @@ void SongDetailSidebar::showTabs() {
     for (SidebarTabButton* button : buttons_) {
         button->setSelected(button->tab() == model_->selectedTab());
         button->setDirty(button->tab() == SongDetailTab::midiPlayback
-                             ? model_->hasMetadataChanges()
-                             : model_->isChoreographyDirty());
+                             ? model_->midiSettings().hasMetadataChanges()
+                             : model_->document().isChoreographyDirty());
     }
 }
 

@@ -80,7 +80,7 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
     zoomSlider_->setFixedWidth(zoomSliderWidth);
     snapCheckBox_->setFont(StageStyle::systemFont(11));
     // The volume belongs to the preview's player, which only a video song has.
-    if (model.preview().player())
+    if (model.transport().preview().player())
         volumeControl_ = new PreviewVolumeControl(model, this);
     saveButton_->setDefault(true);
     buildLayout();
@@ -126,75 +126,81 @@ void SongEditorToolbar::buildLayout() {
 
 void SongEditorToolbar::connectActions() {
     SongEditorViewModel* model = model_;
-    connect(deleteButton_, &QToolButton::clicked, model, &SongEditorViewModel::deleteSelectedEvent);
+    connect(deleteButton_, &QToolButton::clicked, model,
+            [model] { model->editing().deleteSelectedEvent(); });
     connect(rewindButton_, &QToolButton::clicked, model, [model] {
-        model->setPlayheadPosition(0);
-        model->seek(0);
+        model->transport().setPlayheadPosition(0);
+        model->transport().seek(0);
     });
     connect(playButton_, &QToolButton::clicked, model, [model] {
-        if (model->isPlaying())
-            model->stopPreview();
+        if (model->transport().isPlaying())
+            model->transport().stopPreview();
         else
-            model->startPreview();
+            model->transport().startPreview();
     });
-    connect(followButton_, &QToolButton::clicked, model,
-            [model] { model->setIsFollowPlayhead(!model->isFollowPlayhead()); });
+    connect(followButton_, &QToolButton::clicked, model, [model] {
+        model->viewport().setIsFollowPlayhead(!model->viewport().isFollowPlayhead());
+    });
     connect(fitButton_, &QToolButton::clicked, model, [model] {
-        if (const auto zoom =
-                TimelineScale::fitZoom(model->songDuration(), model->timelineCanvasWidth()))
-            model->setZoomLevel(*zoom);
+        if (const auto zoom = TimelineScale::fitZoom(model->media().songDuration(),
+                                                     model->viewport().timelineCanvasWidth()))
+            model->viewport().setZoomLevel(*zoom);
     });
     connect(zoomSlider_, &QSlider::valueChanged, model,
-            [model](int zoom) { model->setZoomLevel(zoom); });
-    connect(snapCheckBox_, &QCheckBox::clicked, model, &SongEditorViewModel::setIsSnapToGrid);
+            [model](int zoom) { model->viewport().setZoomLevel(zoom); });
+    connect(snapCheckBox_, &QCheckBox::clicked, &model->tempo(), &TempoGrid::setIsSnapToGrid);
     connect(revertButton_, &QPushButton::clicked, model, &SongEditorViewModel::revert);
     connect(saveButton_, &QPushButton::clicked, model, &SongEditorViewModel::save);
 }
 
 void SongEditorToolbar::observeModel() {
     SongEditorViewModel* model = model_;
-    connect(model, &SongEditorViewModel::selectedEventIDChanged, this,
+    connect(&model->selection(), &EditorSelection::selectedEventIDChanged, this,
             &SongEditorToolbar::showSelection);
-    connect(model, &SongEditorViewModel::isPlayingChanged, this, &SongEditorToolbar::showTransport);
-    connect(model, &SongEditorViewModel::isFollowPlayheadChanged, this,
+    connect(&model->transport(), &PreviewTransport::isPlayingChanged, this,
             &SongEditorToolbar::showTransport);
-    connect(model, &SongEditorViewModel::playheadPositionChanged, this,
+    connect(&model->viewport(), &TimelineViewport::isFollowPlayheadChanged, this,
+            &SongEditorToolbar::showTransport);
+    connect(&model->transport(), &PreviewTransport::playheadPositionChanged, this,
             &SongEditorToolbar::showTime);
-    connect(model, &SongEditorViewModel::zoomLevelChanged, this, &SongEditorToolbar::showZoom);
-    connect(model, &SongEditorViewModel::isSnapToGridChanged, this,
+    connect(&model->viewport(), &TimelineViewport::zoomLevelChanged, this,
+            &SongEditorToolbar::showZoom);
+    connect(&model->tempo(), &TempoGrid::isSnapToGridChanged, this,
             &SongEditorToolbar::showSnapping);
-    connect(model, &SongEditorViewModel::bpmChanged, this, &SongEditorToolbar::showSnapping);
-    connect(model, &SongEditorViewModel::isChoreographyDirtyChanged, this,
+    connect(&model->tempo(), &TempoGrid::bpmChanged, this, &SongEditorToolbar::showSnapping);
+    connect(&model->document(), &ChoreographyDocument::isChoreographyDirtyChanged, this,
             &SongEditorToolbar::showUnsavedChanges);
-    connect(model, &SongEditorViewModel::hasMetadataChangesChanged, this,
+    connect(&model->midiSettings(), &MidiSettingsEdit::hasMetadataChangesChanged, this,
             &SongEditorToolbar::showUnsavedChanges);
 }
 
 void SongEditorToolbar::showSelection() {
-    deleteButton_->setEnabled(model_->selectedEventID().has_value());
+    deleteButton_->setEnabled(model_->selection().selectedEventID().has_value());
 }
 
 void SongEditorToolbar::showTransport() {
-    SymbolIcon::apply(*playButton_, SongEditorToolbarRules::playSymbol(model_->isPlaying()));
-    const bool isFollowing = model_->isFollowPlayhead();
+    SymbolIcon::apply(*playButton_,
+                      SongEditorToolbarRules::playSymbol(model_->transport().isPlaying()));
+    const bool isFollowing = model_->viewport().isFollowPlayhead();
     SymbolIcon::apply(*followButton_, SongEditorToolbarRules::followSymbol(isFollowing));
     followButton_->setToolTip(SongEditorToolbarRules::followToolTip(isFollowing));
 }
 
 void SongEditorToolbar::showTime() {
-    timeLabel_->setText(formatEditorTime(model_->playheadPosition()));
+    timeLabel_->setText(formatEditorTime(model_->transport().playheadPosition()));
 }
 
 void SongEditorToolbar::showZoom() {
     // The slider shows a zoom beyond its range (zoom to fit has no upper limit) at its end,
     // without writing the clamped value back.
     const QSignalBlocker quiet(zoomSlider_);
-    zoomSlider_->setValue(int(std::lround(TimelineScale::clampZoom(model_->zoomLevel()))));
+    zoomSlider_->setValue(
+        int(std::lround(TimelineScale::clampZoom(model_->viewport().zoomLevel()))));
 }
 
 void SongEditorToolbar::showSnapping() {
-    const bool hasBPM = model_->hasBPM();
-    snapCheckBox_->setChecked(model_->isSnapToGrid());
+    const bool hasBPM = model_->tempo().hasBPM();
+    snapCheckBox_->setChecked(model_->tempo().isSnapToGrid());
     snapCheckBox_->setEnabled(hasBPM);
     snapCheckBox_->setToolTip(SongEditorToolbarRules::snapToolTip(hasBPM));
 }

@@ -61,7 +61,7 @@ SongEditorView::SongEditorView(SongEditorViewModel& model, QWidget* parent)
             [this] { previewWidthAtDragStart_ = previewWidth_; });
     connect(&model, &SongEditorViewModel::isVideoPreviewVisibleChanged, this,
             [this] { frameThePreviewColumn(true); });
-    connect(&model, &SongEditorViewModel::previewTextureSourceChanged, this,
+    connect(&model.transport(), &PreviewTransport::previewTextureSourceChanged, this,
             &SongEditorView::showPreviewColumnWhileThereIsAPicture);
     frameThePreviewColumn(false);
     showPreviewColumnWhileThereIsAPicture();
@@ -137,7 +137,7 @@ void SongEditorView::enableShortcuts() {
 }
 
 void SongEditorView::showPreviewColumnWhileThereIsAPicture() {
-    const bool hasPicture = model_->previewTextureSource() != nullptr;
+    const bool hasPicture = model_->transport().previewTextureSource() != nullptr;
     previewDivider_->setVisible(hasPicture);
     previewPanel_->setVisible(hasPicture);
 }

@@ -58,7 +58,7 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
         SongEditorViewModel::Context{videoModel_, effectManager_, presets, &store_, audioSinks_},
         opensOnChoreographyTab);
     if (effectManager_)
-        editorViewModel_->setCameraPresetManager(&effectManager_->cameraPresetManager());
+        editorViewModel_->editing().setCameraPresetManager(&effectManager_->cameraPresetManager());
     editorViewModel_->setOnSaveComplete([self = QPointer(this)] {
         // A save asked for by the closing question lets that close go on by itself.
         if (self && !self->isSavingBeforeClose_)
@@ -89,7 +89,7 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
 bool SongEditorWindowManager::resolveUnsavedChanges() {
     if (!editorViewModel_ || !editorViewModel_->hasUnsavedChanges())
         return true;
-    switch (question_->ask(editorWindow_, editorViewModel_->editName())) {
+    switch (question_->ask(editorWindow_, editorViewModel_->midiSettings().editName())) {
     case UnsavedChangesQuestion::Answer::save:
         isSavingBeforeClose_ = true;
         editorViewModel_->save();

@@ -33,16 +33,16 @@ SongSourceSection::SongSourceSection(const SongEditorViewModel& model, QWidget* 
     : QWidget(parent), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("SongSourceSection"));
     layout_->setContentsMargins(20, 20, 20, 20);
-    if (model.generatorType())
+    if (model.song().generatorType)
         showGenerator(model);
-    else if (model.customGeneratorKernelName())
+    else if (model.song().customGeneratorKernelName)
         showCustomGenerator(model);
     else
         showFile(model);
 }
 
 void SongSourceSection::showGenerator(const SongEditorViewModel& model) {
-    const GeneratorType type = *model.generatorType();
+    const GeneratorType type = *model.song().generatorType;
     layout_->setSpacing(12);
     layout_->addWidget(sourceCaption(QStringLiteral("Generator"), this));
     layout_->addWidget(titledSymbolRow(QStringLiteral("sparkles"), color(type), displayName(type),
@@ -78,9 +78,9 @@ void SongSourceSection::showCustomGenerator(const SongEditorViewModel& model) {
     layout_->setSpacing(12);
     layout_->addWidget(sourceCaption(QStringLiteral("Generator"), this));
     layout_->addWidget(
-        titledSymbolRow(QStringLiteral("doc.text"), StageStyle::accent, model.songFilename(),
+        titledSymbolRow(QStringLiteral("doc.text"), StageStyle::accent, model.song().songFilename,
                         QStringLiteral("Custom shader • generator_") +
-                            *model.customGeneratorKernelName() + QStringLiteral(" • 60 FPS")));
+                            *model.song().customGeneratorKernelName + QStringLiteral(" • 60 FPS")));
     layout_->addWidget(new StageCallout(
         StageCallout::Kind::info,
         QStringLiteral("Custom generator with standard param0-3 parameters. Audio reactivity is "
@@ -97,11 +97,11 @@ void SongSourceSection::showFile(const SongEditorViewModel& model) {
     QLabel* name =
         StageStyle::label({}, StageStyle::monospacedFont(12), StageStyle::secondaryText, this);
     name->setObjectName(QStringLiteral("songFilename"));
-    name->setText(name->fontMetrics().elidedText(model.songFilename(), Qt::ElideMiddle, 600));
-    name->setToolTip(model.songFilename());
+    name->setText(name->fontMetrics().elidedText(model.song().songFilename, Qt::ElideMiddle, 600));
+    name->setToolTip(model.song().songFilename);
     row->addWidget(name, 1);
     layout_->addLayout(row);
-    QLabel* path = StageStyle::label(model.songFilePath(), StageStyle::systemFont(9),
+    QLabel* path = StageStyle::label(model.song().songFilePath, StageStyle::systemFont(9),
                                      StageStyle::tertiaryText, this);
     path->setObjectName(QStringLiteral("songFilePath"));
     path->setWordWrap(true);

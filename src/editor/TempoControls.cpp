@@ -47,13 +47,13 @@ TempoControls::TempoControls(SongEditorViewModel& model, QWidget* parent)
     layout->addWidget(confidenceDot_);
 
     connect(bpmField_, &QLineEdit::editingFinished, this, &TempoControls::commitTypedTempo);
-    connect(detectButton_, &QToolButton::clicked, &model, &SongEditorViewModel::runBeatDetection);
-    connect(&model, &SongEditorViewModel::bpmChanged, this, &TempoControls::showTempo);
-    connect(&model, &SongEditorViewModel::beatDetectionConfidenceChanged, this,
+    connect(detectButton_, &QToolButton::clicked, &model.media(), &MediaAnalysis::runBeatDetection);
+    connect(&model.tempo(), &TempoGrid::bpmChanged, this, &TempoControls::showTempo);
+    connect(&model.media(), &MediaAnalysis::beatDetectionConfidenceChanged, this,
             &TempoControls::showTempo);
-    connect(&model, &SongEditorViewModel::isDetectingBPMChanged, this,
+    connect(&model.media(), &MediaAnalysis::isDetectingBPMChanged, this,
             &TempoControls::showDetection);
-    connect(&model.waveformProvider(), &WaveformProvider::rawSamplesChanged, this,
+    connect(&model.media().waveformProvider(), &WaveformProvider::rawSamplesChanged, this,
             &TempoControls::showDetection);
     showTempo();
     showDetection();
@@ -67,7 +67,7 @@ QString TempoControls::bpmText(const std::optional<double>& bpm) {
 void TempoControls::commitTypedTempo() {
     const QString text = bpmField_->text().trimmed();
     if (text.isEmpty()) {
-        model_->setBpm(std::nullopt);
+        model_->tempo().setBpm(std::nullopt);
         return;
     }
     bool isNumber = false;
@@ -75,14 +75,14 @@ void TempoControls::commitTypedTempo() {
     if (!isNumber)
         bpm = QLocale::c().toDouble(text, &isNumber);
     if (isNumber)
-        model_->setBpm(bpm);
+        model_->tempo().setBpm(bpm);
     else
         showTempo();
 }
 
 void TempoControls::showTempo() {
-    bpmField_->setText(bpmText(model_->bpm()));
-    const std::optional<double>& confidence = model_->beatDetectionConfidence();
+    bpmField_->setText(bpmText(model_->tempo().bpm()));
+    const std::optional<double>& confidence = model_->media().beatDetectionConfidence();
     QPalette palette = bpmField_->palette();
     palette.setColor(QPalette::Text, confidence
                                          ? SongEditorToolbarRules::confidenceColor(*confidence)
@@ -97,8 +97,9 @@ void TempoControls::showTempo() {
 }
 
 void TempoControls::showDetection() {
-    const bool isDetecting = model_->isDetectingBPM();
+    const bool isDetecting = model_->media().isDetectingBPM();
     detectSpinner_->setVisible(isDetecting);
     detectButton_->setVisible(!isDetecting);
-    detectButton_->setEnabled(!isDetecting && model_->waveformProvider().rawSamples() != nullptr);
+    detectButton_->setEnabled(!isDetecting &&
+                              model_->media().waveformProvider().rawSamples() != nullptr);
 }

@@ -118,13 +118,13 @@ TEST_F(EventBlockDragging, ThresholdsSeparateClicksFromDrags) {
 TEST_F(EventBlockDragging, ReleaseSnapsThroughTheModel) {
     const ChoreographyEvent event = makeEvent(QStringLiteral("invert"), 1, 2);
     std::unique_ptr<SongEditorViewModel> model = open(generatorSong(choreographyOf({event})));
-    model->setBpm(120);
-    model->setIsSnapToGrid(true);
+    model->tempo().setBpm(120);
+    model->tempo().setIsSnapToGrid(true);
     // 1.3 s at 80 points per second snaps to 1.5 s (three beats of 120 BPM).
     EventBlockDrag drag(event.id, EventBlockGeometry::Grip::body, {100, 50});
     drag.moveTo({150, 50});
     EXPECT_EQ(drag.feedback().move, 50);
     drag.finish({204, 50}, *model);
-    EXPECT_DOUBLE_EQ(model->choreography().events.first().startTime, 2.5);
-    EXPECT_EQ(model->history().undoCount(), 1);
+    EXPECT_DOUBLE_EQ(model->document().choreography().events.first().startTime, 2.5);
+    EXPECT_EQ(model->document().history().undoCount(), 1);
 }

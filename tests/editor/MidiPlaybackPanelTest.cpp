@@ -140,7 +140,7 @@ TEST_F(MidiPlaybackPanel, LearnTakesTheNoteWhichStillReachesTheTriggers) {
     EXPECT_EQ(symbolOf(panel->stopLearnButton()), QStringLiteral("dot.circle"));
 
     midi.postNoteOn(1, 64, 100, 0);
-    EXPECT_EQ(model->editNote(), 64);
+    EXPECT_EQ(model->midiSettings().editNote(), 64);
     EXPECT_EQ(panel->triggerField()->field()->text(), QStringLiteral("64"));
     EXPECT_EQ(triggered, QList<int>{64}) << "learning does not swallow the note";
     EXPECT_FALSE(panel->learn().isArmed());
@@ -148,7 +148,7 @@ TEST_F(MidiPlaybackPanel, LearnTakesTheNoteWhichStillReachesTheTriggers) {
     EXPECT_FALSE(panel->triggerLearnButton()->property("isTinted").toBool());
 
     midi.postNoteOn(1, 70, 100, 0);
-    EXPECT_EQ(model->editNote(), 64) << "learn took one note only";
+    EXPECT_EQ(model->midiSettings().editNote(), 64) << "learn took one note only";
 }
 
 TEST_F(MidiPlaybackPanel, TheStopNoteStartsAsTheTriggerNoteAndToggles) {
@@ -156,7 +156,7 @@ TEST_F(MidiPlaybackPanel, TheStopNoteStartsAsTheTriggerNoteAndToggles) {
     EXPECT_FALSE(calloutShows());
 
     QTest::mouseClick(panel->stopNoteSwitch(), Qt::LeftButton);
-    EXPECT_EQ(model->editStopNote(), std::optional(60));
+    EXPECT_EQ(model->midiSettings().editStopNote(), std::optional(60));
     EXPECT_TRUE(panel->stopRow()->isVisible());
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(panel->stopRow()->graphicsEffect());
     ASSERT_TRUE(fade);
@@ -169,49 +169,49 @@ TEST_F(MidiPlaybackPanel, TheStopNoteStartsAsTheTriggerNoteAndToggles) {
                              "to stop)."));
 
     QTest::mouseClick(panel->stopField()->stepUpButton(), Qt::LeftButton);
-    EXPECT_EQ(model->editStopNote(), std::optional(61));
+    EXPECT_EQ(model->midiSettings().editStopNote(), std::optional(61));
     EXPECT_FALSE(calloutShows());
 
     // Learn armed for the stop note outlives the switch: the next note switches it back on.
     QTest::mouseClick(panel->stopLearnButton(), Qt::LeftButton);
     QTest::mouseClick(panel->stopNoteSwitch(), Qt::LeftButton);
-    EXPECT_FALSE(model->editStopNote());
+    EXPECT_FALSE(model->midiSettings().editStopNote());
     EXPECT_FALSE(panel->stopRow()->isVisible());
     EXPECT_TRUE(panel->learn().isArmedFor(Target::stop));
     NotificationCenter::defaultCenter().post(QLatin1String(NotificationName::midiNoteReceived),
                                              noteInfo(72));
-    EXPECT_EQ(model->editStopNote(), std::optional(72));
+    EXPECT_EQ(model->midiSettings().editStopNote(), std::optional(72));
     EXPECT_TRUE(panel->stopNoteSwitch()->isChecked());
     EXPECT_TRUE(panel->stopRow()->isVisible());
-    EXPECT_EQ(model->editNote(), 60);
+    EXPECT_EQ(model->midiSettings().editNote(), 60);
 }
 
 TEST_F(MidiPlaybackPanel, NoteFieldsKeepToTheNoteRange) {
     type(panel->triggerField(), QStringLiteral("200"));
-    EXPECT_EQ(model->editNote(), 127);
+    EXPECT_EQ(model->midiSettings().editNote(), 127);
     EXPECT_EQ(panel->triggerField()->field()->text(), QStringLiteral("127"));
     QTest::mouseClick(panel->triggerField()->stepUpButton(), Qt::LeftButton);
-    EXPECT_EQ(model->editNote(), 127);
+    EXPECT_EQ(model->midiSettings().editNote(), 127);
 
     type(panel->triggerField(), QStringLiteral("abc"));
-    EXPECT_EQ(model->editNote(), 127) << "text that is no number changes nothing";
+    EXPECT_EQ(model->midiSettings().editNote(), 127) << "text that is no number changes nothing";
     EXPECT_EQ(panel->triggerField()->field()->text(), QStringLiteral("127"));
 
     type(panel->triggerField(), QStringLiteral("0"));
     QTest::mouseClick(panel->triggerField()->stepDownButton(), Qt::LeftButton);
-    EXPECT_EQ(model->editNote(), 0);
+    EXPECT_EQ(model->midiSettings().editNote(), 0);
 }
 
 TEST_F(MidiPlaybackPanel, NameAndLoopingEditTheModelsCopies) {
     panel->nameField()->setFocus();
     panel->nameField()->selectAll();
     QTest::keyClicks(panel->nameField(), QStringLiteral("Encore"));
-    EXPECT_EQ(model->editName(), QStringLiteral("Encore"));
-    EXPECT_TRUE(model->hasMetadataChanges());
+    EXPECT_EQ(model->midiSettings().editName(), QStringLiteral("Encore"));
+    EXPECT_TRUE(model->midiSettings().hasMetadataChanges());
 
     EXPECT_EQ(panel->loopSwitch()->text(), QStringLiteral("One-shot"));
     QTest::mouseClick(panel->loopSwitch(), Qt::LeftButton);
-    EXPECT_TRUE(model->editIsLooping());
+    EXPECT_TRUE(model->midiSettings().editIsLooping());
     EXPECT_EQ(panel->loopSwitch()->text(), QStringLiteral("Loop"));
 
     model->revert();

@@ -53,9 +53,9 @@ TEST_F(SongEditorTabs, TheStripMarksTheCurrentTabAndEachTabsUnsavedChanges) {
     EXPECT_FALSE(midiTab()->isSelected());
     EXPECT_EQ(dirtyDots(), std::pair(false, false));
 
-    model->setEditName(QStringLiteral("Encore"));
+    model->midiSettings().setEditName(QStringLiteral("Encore"));
     EXPECT_EQ(dirtyDots(), std::pair(true, false)) << "a new name is a MIDI change only";
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     EXPECT_EQ(dirtyDots(), std::pair(true, true));
     model->revert();
     EXPECT_EQ(dirtyDots(), std::pair(false, false));

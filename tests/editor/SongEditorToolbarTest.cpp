@@ -67,22 +67,22 @@ TEST_F(SongEditorToolbarControls, ATempoOpensSnappingAndTheBeatsGrid) {
     EXPECT_FALSE(toolbar->volumeControl()) << "nor a volume";
 
     typeTempo(QStringLiteral("128"));
-    EXPECT_EQ(model->bpm(), 128);
+    EXPECT_EQ(model->tempo().bpm(), 128);
     EXPECT_TRUE(toolbar->snapCheckBox()->isEnabled());
     EXPECT_EQ(toolbar->snapCheckBox()->toolTip(), QStringLiteral("Snap events to beat grid"));
     EXPECT_TRUE(grid->isEnabled());
     QTest::mouseClick(toolbar->snapCheckBox(), Qt::LeftButton);
-    EXPECT_TRUE(model->isSnapToGrid());
+    EXPECT_TRUE(model->tempo().isSnapToGrid());
     QTest::mouseClick(grid->segment(GridMode::beats), Qt::LeftButton);
-    EXPECT_EQ(model->gridMode(), GridMode::beats);
-    model->setGridMode(GridMode::time);
+    EXPECT_EQ(model->tempo().gridMode(), GridMode::beats);
+    model->tempo().setGridMode(GridMode::time);
     EXPECT_TRUE(grid->segment(GridMode::time)->isChecked());
 
     typeTempo(QStringLiteral("fast"));
-    EXPECT_EQ(model->bpm(), 128) << "text that is no number keeps the tempo";
+    EXPECT_EQ(model->tempo().bpm(), 128) << "text that is no number keeps the tempo";
     EXPECT_EQ(tempo().bpmField()->text(), QStringLiteral("128"));
     typeTempo({});
-    EXPECT_EQ(model->bpm(), std::nullopt);
+    EXPECT_EQ(model->tempo().bpm(), std::nullopt);
     EXPECT_FALSE(toolbar->snapCheckBox()->isEnabled());
     EXPECT_FALSE(grid->isEnabled());
 }
@@ -92,19 +92,19 @@ TEST_F(SongEditorToolbarControls, AVideoSongHasAVolumeAndDetectsItsTempo) {
     show(clipSong(clips.make(ClipMaker::Spec().seconds(2.5).tone())));
     PreviewVolumeControl* volume = toolbar->volumeControl();
     ASSERT_TRUE(volume);
-    model->setPreviewVolume(0.35);
+    model->transport().setPreviewVolume(0.35);
     EXPECT_EQ(volume->slider()->value(), 35);
     QTest::mouseClick(volume->speakerButton(), Qt::LeftButton);
-    EXPECT_EQ(model->previewVolume(), 0);
+    EXPECT_EQ(model->transport().previewVolume(), 0);
     EXPECT_EQ(volume->speakerButton()->property(SymbolIcon::symbolNameProperty),
               QStringLiteral("speaker.slash.fill"));
     QTest::mouseClick(volume->speakerButton(), Qt::LeftButton);
-    EXPECT_EQ(model->previewVolume(), 0.7);
+    EXPECT_EQ(model->transport().previewVolume(), 0.7);
     volume->slider()->setValue(20);
-    EXPECT_EQ(model->previewVolume(), 0.2);
+    EXPECT_EQ(model->transport().previewVolume(), 0.2);
 
     // The editor tries a tempo by itself once the sound is read; too short a clip has none.
-    ASSERT_TRUE(waitUntil([&] { return model->beatDetectionConfidence().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->media().beatDetectionConfidence().has_value(); }));
     ASSERT_TRUE(tempo().detectButton()->isEnabled());
     EXPECT_TRUE(tempo().confidenceDot()->isVisible());
     EXPECT_EQ(tempo().confidenceDot()->toolTip(),
@@ -113,17 +113,17 @@ TEST_F(SongEditorToolbarControls, AVideoSongHasAVolumeAndDetectsItsTempo) {
               QColor(StageStyle::red).rgb());
 
     QTest::mouseClick(tempo().detectButton(), Qt::LeftButton);
-    EXPECT_TRUE(model->isDetectingBPM());
+    EXPECT_TRUE(model->media().isDetectingBPM());
     EXPECT_TRUE(tempo().detectSpinner()->isVisible());
     EXPECT_FALSE(tempo().detectButton()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return !model->isDetectingBPM(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->media().isDetectingBPM(); }));
     EXPECT_FALSE(tempo().detectSpinner()->isVisible());
     EXPECT_TRUE(tempo().detectButton()->isVisible());
 }
 
 TEST_F(SongEditorToolbarControls, AConfidentTempoColoursTheDotAndTheField) {
     show(generatorSong());
-    model->adoptDetectedTempo(BeatDetectionResult{126, 0.57}, false);
+    model->media().adoptDetectedTempo(BeatDetectionResult{126, 0.57}, false);
     EXPECT_EQ(tempo().bpmField()->text(), QStringLiteral("126"));
     EXPECT_EQ(tempo().confidenceDot()->toolTip(),
               QStringLiteral("Beat detection: confident (56%)"));

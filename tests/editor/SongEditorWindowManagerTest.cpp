@@ -83,7 +83,8 @@ TEST_F(SongEditorWindows, OpensOneCentredWindowTitledWithTheSong) {
     EXPECT_EQ(window->minimumSize(), QSize(900, 500));
     EXPECT_TRUE(manager.isEditorOpen());
     EXPECT_EQ(manager.editingSongID(), songA.id);
-    EXPECT_EQ(manager.editorViewModel()->cameraPresetManager(), &effects.cameraPresetManager());
+    EXPECT_EQ(manager.editorViewModel()->editing().cameraPresetManager(),
+              &effects.cameraPresetManager());
     EXPECT_EQ(visibleEditorWindows(), 1);
 }
 
@@ -92,11 +93,11 @@ TEST_F(SongEditorWindows, TheSameSongOnlyComesToTheFront) {
     ASSERT_TRUE(open(songA));
     SongEditorViewModel* model = manager.editorViewModel();
     EXPECT_EQ(model->midiEffectPresets().size(), 1) << "every route passes the engine's presets";
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     ASSERT_TRUE(open(songA, SongDetailTab::midiPlayback));
     EXPECT_EQ(manager.editorViewModel(), model);
     EXPECT_EQ(model->selectedTab(), SongDetailTab::choreography);
-    EXPECT_EQ(model->choreography().events.size(), 1);
+    EXPECT_EQ(model->document().choreography().events.size(), 1);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(visibleEditorWindows(), 1);
 }
@@ -145,7 +146,7 @@ TEST_F(SongEditorWindows, UnsavedWorkIsAskedAboutBeforeAnotherSongOpens) {
         asked = 0;
         answer(c.answer);
         ASSERT_TRUE(open(songA));
-        manager.editorViewModel()->setEditName(QStringLiteral("Renamed ") + c.name);
+        manager.editorViewModel()->midiSettings().setEditName(QStringLiteral("Renamed ") + c.name);
         EXPECT_EQ(open(songB), c.isReplaced) << c.name;
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(manager.editingSongID(), c.isReplaced ? songB.id : songA.id) << c.name;
@@ -166,7 +167,7 @@ TEST_F(SongEditorWindows, UnsavedWorkIsAskedAboutBeforeTheWindowCloses) {
         asked = 0;
         answer(c.answer);
         ASSERT_TRUE(open(songA));
-        manager.editorViewModel()->addEvent(QStringLiteral("invert"));
+        manager.editorViewModel()->editing().addEvent(QStringLiteral("invert"));
         manager.editorWindow()->close();
         EXPECT_EQ(asked, 1) << c.name;
         EXPECT_EQ(visibleEditorWindows(), c.isReplaced ? 0 : 1) << c.name;
@@ -190,27 +191,27 @@ protected:
 
 TEST_F(SongEditorKeys, SpacePlaysAndStopsThePreviewOnTheChoreographyTab) {
     QTest::keyClick(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return model->isPlaying(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->transport().isPlaying(); }));
     QTest::keyClick(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return !model->isPlaying(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->transport().isPlaying(); }));
 
     model->setSelectedTab(SongDetailTab::midiPlayback);
     QTest::keyClick(window, Qt::Key_Space);
     QTest::qWait(50);
-    EXPECT_FALSE(model->isPlaying());
+    EXPECT_FALSE(model->transport().isPlaying());
 }
 
 TEST_F(SongEditorKeys, DeleteRemovesTheSelectedEvent) {
     QTest::keyClick(window, Qt::Key_Delete);
     QTest::qWait(50);
-    EXPECT_EQ(model->history().undoCount(), 0) << "nothing selected: the key passes";
-    model->addEvent(QStringLiteral("invert"));
+    EXPECT_EQ(model->document().history().undoCount(), 0) << "nothing selected: the key passes";
+    model->editing().addEvent(QStringLiteral("invert"));
     QTest::keyClick(window, Qt::Key_Backspace);
-    ASSERT_TRUE(waitUntil([&] { return model->choreography().events.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->document().choreography().events.isEmpty(); }));
 }
 
 TEST_F(SongEditorKeys, KeysActOnlyWhileTheEditorIsTheActiveWindowAndNoTextIsEdited) {
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     QWidget other;
     other.show();
     other.activateWindow();
@@ -218,8 +219,8 @@ TEST_F(SongEditorKeys, KeysActOnlyWhileTheEditorIsTheActiveWindowAndNoTextIsEdit
     QTest::keyClick(&other, Qt::Key_Delete);
     QTest::keyClick(&other, Qt::Key_Space);
     QTest::qWait(50);
-    EXPECT_EQ(model->choreography().events.size(), 1);
-    EXPECT_FALSE(model->isPlaying());
+    EXPECT_EQ(model->document().choreography().events.size(), 1);
+    EXPECT_FALSE(model->transport().isPlaying());
 
     auto* field = new QLineEdit;
     window->setContent(field);
@@ -229,28 +230,28 @@ TEST_F(SongEditorKeys, KeysActOnlyWhileTheEditorIsTheActiveWindowAndNoTextIsEdit
     QTest::keyClick(field, Qt::Key_Space);
     QTest::qWait(50);
     EXPECT_EQ(field->text(), QStringLiteral(" "));
-    EXPECT_FALSE(model->isPlaying());
+    EXPECT_FALSE(model->transport().isPlaying());
 }
 
 TEST_F(SongEditorKeys, UndoAndRedoWorkOnEitherTabCopyOnlyOnTheChoreographyTab) {
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(model->choreography().events.isEmpty());
+    EXPECT_TRUE(model->document().choreography().events.isEmpty());
 
     model->setSelectedTab(SongDetailTab::midiPlayback);
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(model->choreography().events.size(), 1);
-    model->setSelectedEventID(model->choreography().events.first().id);
+    ASSERT_EQ(model->document().choreography().events.size(), 1);
+    model->selection().setSelectedEventID(model->document().choreography().events.first().id);
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_FALSE(model->clipboard()) << "the MIDI tab leaves copy to others";
-    EXPECT_EQ(model->choreography().events.size(), 1);
+    EXPECT_FALSE(model->editing().clipboard()) << "the MIDI tab leaves copy to others";
+    EXPECT_EQ(model->document().choreography().events.size(), 1);
 
     model->setSelectedTab(SongDetailTab::choreography);
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(model->clipboard());
+    EXPECT_TRUE(model->editing().clipboard());
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(model->choreography().events.size(), 2);
+    EXPECT_EQ(model->document().choreography().events.size(), 2);
 }
 
 TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
@@ -258,8 +259,8 @@ TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
     QTest::qWait(50);
     EXPECT_TRUE(manager.isEditorOpen()) << "nothing to save";
 
-    model->setPlayheadPosition(0);
-    model->addEvent(QStringLiteral("invert"));
+    model->transport().setPlayheadPosition(0);
+    model->editing().addEvent(QStringLiteral("invert"));
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !manager.isEditorOpen(); }));
     ASSERT_TRUE(stored(songA).choreography);
@@ -288,8 +289,8 @@ protected:
 };
 
 TEST_F(SongEditorKeys, OnTheMidiTabControlShiftZRedoesAndControlCPassesToTheFocusedControl) {
-    model->addEvent(QStringLiteral("invert"));
-    model->undo();
+    model->editing().addEvent(QStringLiteral("invert"));
+    model->document().undo();
     model->setSelectedTab(SongDetailTab::midiPlayback);
     auto* view = qobject_cast<SongEditorView*>(window->content());
     ASSERT_TRUE(view && view->midiPanel() && view->midiPanel()->isVisible());
@@ -298,28 +299,29 @@ TEST_F(SongEditorKeys, OnTheMidiTabControlShiftZRedoesAndControlCPassesToTheFocu
     ASSERT_TRUE(waitUntil([&] { return learn->hasFocus(); }));
 
     QTest::keyClick(learn, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(model->choreography().events.size(), 1) << "redone";
+    ASSERT_EQ(model->document().choreography().events.size(), 1) << "redone";
 
-    model->setSelectedEventID(model->choreography().events.first().id);
+    model->selection().setSelectedEventID(model->document().choreography().events.first().id);
     KeyPressWatch watch(*learn);
     QTest::keyClick(learn, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_FALSE(model->clipboard());
+    EXPECT_FALSE(model->editing().clipboard());
     EXPECT_TRUE(watch.presses.contains(QKeyCombination(Qt::ControlModifier, Qt::Key_C)))
         << "the key goes on to the control in focus";
 }
 
 TEST_F(SongEditorKeys, ControlSWithNothingChangedSavesNothing) {
     NotificationCounter setlistChanges({&videoModel.setlist()});
-    const qsizetype steps = model->history().undoCount();
+    const qsizetype steps = model->document().history().undoCount();
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(50);
     EXPECT_EQ(setlistChanges.count(), 0);
-    EXPECT_EQ(model->history().undoCount(), steps) << "saving writes the tempo as two steps";
+    EXPECT_EQ(model->document().history().undoCount(), steps)
+        << "saving writes the tempo as two steps";
     EXPECT_TRUE(manager.isEditorOpen());
 
     // A name typed and typed back again is no change either.
-    model->setEditName(QStringLiteral("Encore"));
-    model->setEditName(songA.name);
+    model->midiSettings().setEditName(QStringLiteral("Encore"));
+    model->midiSettings().setEditName(songA.name);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(50);
     EXPECT_EQ(setlistChanges.count(), 0);

@@ -25,10 +25,10 @@ CurveLaneView::CurveLaneView(SongEditorViewModel& model, const QUuid& eventID,
     setFixedHeight(int(height));
     setMinimumWidth(40);
     const auto repaint = [this] { update(); };
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this, repaint);
     for (auto signal :
-         {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::selectedCurveIDChanged,
-          &SongEditorViewModel::selectedKeyframeIndexChanged})
-        connect(&model, signal, this, repaint);
+         {&EditorSelection::selectedCurveIDChanged, &EditorSelection::selectedKeyframeIndexChanged})
+        connect(&model.selection(), signal, this, repaint);
 }
 
 CurveLaneView::~CurveLaneView() {
@@ -37,11 +37,12 @@ CurveLaneView::~CurveLaneView() {
 }
 
 const ParameterCurve* CurveLaneView::curve() const {
-    return model_ ? model_->findCurve(eventID_, curveID_) : nullptr;
+    return model_ ? model_->document().findCurve(eventID_, curveID_) : nullptr;
 }
 
 bool CurveLaneView::isSelected(int index) const {
-    return model_->selectedCurveID() == curveID_ && model_->selectedKeyframeIndex() == index;
+    return model_->selection().selectedCurveID() == curveID_ &&
+           model_->selection().selectedKeyframeIndex() == index;
 }
 
 void CurveLaneView::paintEvent(QPaintEvent*) {
@@ -143,5 +144,5 @@ void CurveLaneView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !model_)
         return;
     const Keyframe added = CurveLaneGeometry::keyframeAt(event->position(), size());
-    model_->addKeyframe(eventID_, curveID_, added.position, added.value);
+    model_->editing().addKeyframe(eventID_, curveID_, added.position, added.value);
 }

@@ -20,27 +20,27 @@ void KeyframeHandleDrag::moveTo(QPointF position, QSizeF lane, const QList<Keyfr
         if (QLineF(pressPosition_, position).length() < threshold)
             return;
         isDragging_ = true;
-        model.beginEditGroup();
+        model.document().beginEditGroup();
     }
     const Keyframe target = CurveLaneGeometry::keyframeAt(position, lane);
     const int movedIndex = index_;
     if (movedIndex < keyframes.size())
         index_ = indexAfterMove(keyframes, movedIndex, EventShapes::clampUnit(target.position));
-    model.updateKeyframe(eventID_, curveID_, movedIndex, target.position, target.value);
+    model.editing().updateKeyframe(eventID_, curveID_, movedIndex, target.position, target.value);
 }
 
 void KeyframeHandleDrag::finish(SongEditorViewModel& model) {
     if (isDragging_) {
-        model.endEditGroup();
+        model.document().endEditGroup();
         return;
     }
-    model.setSelectedCurveID(curveID_);
-    model.setSelectedKeyframeIndex(index_);
+    model.selection().setSelectedCurveID(curveID_);
+    model.selection().setSelectedKeyframeIndex(index_);
 }
 
 void KeyframeHandleDrag::abandon(SongEditorViewModel& model) {
     if (isDragging_)
-        model.endEditGroup();
+        model.document().endEditGroup();
 }
 
 int KeyframeHandleDrag::indexAfterMove(const QList<Keyframe>& keyframes, int index,

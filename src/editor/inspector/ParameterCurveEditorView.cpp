@@ -32,14 +32,14 @@ ParameterCurveEditorView::ParameterCurveEditorView(SongEditorViewModel& model, c
     column->addWidget(emptyLabel_);
     column->addLayout(rowsLayout_);
     column->addWidget(hintLabel_);
-    connect(&model, &SongEditorViewModel::choreographyChanged, this,
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
             &ParameterCurveEditorView::rebuildWhenTheCurvesChange);
     rebuildWhenTheCurvesChange();
 }
 
 QStringList ParameterCurveEditorView::curveIDs() const {
     QStringList ids;
-    if (const ChoreographyEvent* event = model_->findEvent(eventID_))
+    if (const ChoreographyEvent* event = model_->document().findEvent(eventID_))
         for (const ParameterCurve& curve : event->parameterCurves)
             ids.append(curve.id);
     return ids;

@@ -60,33 +60,34 @@ ParameterCurveRow::ParameterCurveRow(SongEditorViewModel& model, const QUuid& ev
 
     connect(addPointButton_, &QToolButton::clicked, this, &ParameterCurveRow::addPoint);
     connect(removeButton_, &QToolButton::clicked, this, &ParameterCurveRow::removeSelectedKeyframe);
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
+            &ParameterCurveRow::refresh);
     for (auto signal :
-         {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::selectedCurveIDChanged,
-          &SongEditorViewModel::selectedKeyframeIndexChanged})
-        connect(&model, signal, this, &ParameterCurveRow::refresh);
+         {&EditorSelection::selectedCurveIDChanged, &EditorSelection::selectedKeyframeIndexChanged})
+        connect(&model.selection(), signal, this, &ParameterCurveRow::refresh);
     refresh();
 }
 
 std::optional<int> ParameterCurveRow::selectedIndex() const {
-    if (model_->selectedCurveID() != curveID_)
+    if (model_->selection().selectedCurveID() != curveID_)
         return std::nullopt;
-    return model_->selectedKeyframeIndex();
+    return model_->selection().selectedKeyframeIndex();
 }
 
 void ParameterCurveRow::refresh() {
-    const ParameterCurve* curve = model_->findCurve(eventID_, curveID_);
+    const ParameterCurve* curve = model_->document().findCurve(eventID_, curveID_);
     const qsizetype count = curve ? curve->keyframes.size() : 0;
     countLabel_->setText(tr("%1 pts").arg(count));
     removeButton_->setVisible(selectedIndex().has_value() && count > 1);
 }
 
 void ParameterCurveRow::addPoint() {
-    const ChoreographyEvent* event = model_->findEvent(eventID_);
-    const ParameterCurve* curve = model_->findCurve(eventID_, curveID_);
+    const ChoreographyEvent* event = model_->document().findEvent(eventID_);
+    const ParameterCurve* curve = model_->document().findCurve(eventID_, curveID_);
     if (!event || !curve)
         return;
     const Keyframe added = AddPointRule::point(*curve, event->duration, selectedIndex());
-    model_->addKeyframe(eventID_, curveID_, added.position, added.value);
+    model_->editing().addKeyframe(eventID_, curveID_, added.position, added.value);
 }
 
 // The index is the one the row was last drawn with: the selection as it stands.
@@ -94,6 +95,6 @@ void ParameterCurveRow::removeSelectedKeyframe() {
     const std::optional<int> index = selectedIndex();
     if (!index)
         return;
-    model_->removeKeyframe(eventID_, curveID_, *index);
-    model_->setSelectedKeyframeIndex(std::nullopt);
+    model_->editing().removeKeyframe(eventID_, curveID_, *index);
+    model_->selection().setSelectedKeyframeIndex(std::nullopt);
 }

@@ -37,14 +37,14 @@ PropertyInspectorView::PropertyInspectorView(SongEditorViewModel& model, QWidget
                                inspectorPadding);
     layout->addWidget(emptyState_);
     layout->addWidget(eventContent_);
-    connect(&model, &SongEditorViewModel::choreographyChanged, this,
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
             &PropertyInspectorView::refresh);
-    connect(&model, &SongEditorViewModel::selectedEventIDChanged, this,
+    connect(&model.selection(), &EditorSelection::selectedEventIDChanged, this,
             &PropertyInspectorView::refresh);
     connect(cameraLook_, &CameraLookSection::presetChosen, this,
             [this](const CameraPreset& preset) {
                 if (const ChoreographyEvent* event = shownEvent())
-                    model_->applyCameraPreset(preset, event->id);
+                    model_->editing().applyCameraPreset(preset, event->id);
             });
     refresh();
 }
@@ -149,7 +149,7 @@ QWidget* PropertyInspectorView::curvePresetSection() {
         button->setFont(StageStyle::systemFont(10));
         connect(button, &QPushButton::clicked, this, [this, preset] {
             if (const ChoreographyEvent* event = shownEvent())
-                model_->applyAutomationPreset(preset, event->id);
+                model_->editing().applyAutomationPreset(preset, event->id);
         });
         buttons->addWidget(button);
         curvePresetButtons_.append(button);
@@ -160,10 +160,10 @@ QWidget* PropertyInspectorView::curvePresetSection() {
 }
 
 const ChoreographyEvent* PropertyInspectorView::shownEvent() const {
-    const std::optional<QUuid>& selected = model_->selectedEventID();
+    const std::optional<QUuid>& selected = model_->selection().selectedEventID();
     if (!selected)
         return nullptr;
-    for (const ChoreographyEvent& event : model_->choreography().events)
+    for (const ChoreographyEvent& event : model_->document().choreography().events)
         if (event.id == *selected)
             return &event;
     return nullptr;
@@ -207,7 +207,7 @@ void PropertyInspectorView::showDetailsOf(const ChoreographyEvent& event) {
 // The user's presets are read whenever the camera looks show; a change of the list elsewhere
 // shows once the change is made (the manager announces it just before).
 void PropertyInspectorView::followPresetManager() {
-    CameraPresetManager* manager = model_->cameraPresetManager();
+    CameraPresetManager* manager = model_->editing().cameraPresetManager();
     if (manager != presetManager_) {
         disconnect(presetManagerConnection_);
         presetManager_ = manager;

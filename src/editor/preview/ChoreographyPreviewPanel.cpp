@@ -79,9 +79,9 @@ ChoreographyPreviewPanel::ChoreographyPreviewPanel(
 
     connect(&model, &SongEditorViewModel::isVideoPreviewVisibleChanged, this,
             &ChoreographyPreviewPanel::showOpenOrCollapsed);
-    connect(&model, &SongEditorViewModel::previewTextureSourceChanged, this,
+    connect(&model.transport(), &PreviewTransport::previewTextureSourceChanged, this,
             &ChoreographyPreviewPanel::rebuildPreview);
-    connect(&model, &SongEditorViewModel::choreographyChanged, this,
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
             &ChoreographyPreviewPanel::showOverviewWhileThereAreEvents);
     showOpenOrCollapsed();
 }
@@ -102,14 +102,14 @@ void ChoreographyPreviewPanel::showOpenOrCollapsed() {
 void ChoreographyPreviewPanel::rebuildPreview() {
     delete preview_;
     preview_ = nullptr;
-    const std::shared_ptr<TextureSource> source = model_->previewTextureSource();
+    const std::shared_ptr<TextureSource> source = model_->transport().previewTextureSource();
     const bool shows = model_->isVideoPreviewVisible() && source;
     pictureBox_->setVisible(shows);
     if (!shows)
         return;
     SimplePlayerView::Description deck;
     deck.textureSource = source;
-    deck.effectManager = model_->previewEffectManager();
+    deck.effectManager = model_->transport().previewEffectManager();
     deck.overlayManager = overlayManager_;
     deck.isPreview = true;
     preview_ = new PlayerStackView({deck}, true, HostClock::shared(), pictureBox_);
@@ -120,7 +120,7 @@ void ChoreographyPreviewPanel::rebuildPreview() {
 
 void ChoreographyPreviewPanel::showOverviewWhileThereAreEvents() {
     overview_->setVisible(model_->isVideoPreviewVisible() &&
-                          !model_->choreography().events.isEmpty());
+                          !model_->document().choreography().events.isEmpty());
 }
 
 // The picture at 16:9, as large as the column allows, inset 4 at the sides and the top.

@@ -24,17 +24,19 @@ PreviewVolumeControl::PreviewVolumeControl(SongEditorViewModel& model, QWidget* 
     layout->addWidget(speaker_);
     layout->addWidget(slider_);
     connect(speaker_, &QToolButton::clicked, &model, [&model] {
-        model.setPreviewVolume(SongEditorToolbarRules::volumeAfterMuteClick(model.previewVolume()));
+        model.transport().setPreviewVolume(
+            SongEditorToolbarRules::volumeAfterMuteClick(model.transport().previewVolume()));
     });
-    connect(slider_, &QSlider::valueChanged, &model,
-            [&model](int value) { model.setPreviewVolume(double(value) / sliderSteps); });
-    connect(&model, &SongEditorViewModel::previewVolumeChanged, this,
+    connect(slider_, &QSlider::valueChanged, &model, [&model](int value) {
+        model.transport().setPreviewVolume(double(value) / sliderSteps);
+    });
+    connect(&model.transport(), &PreviewTransport::previewVolumeChanged, this,
             &PreviewVolumeControl::showVolume);
     showVolume();
 }
 
 void PreviewVolumeControl::showVolume() {
-    const double volume = model_->previewVolume();
+    const double volume = model_->transport().previewVolume();
     SymbolIcon::apply(*speaker_, SongEditorToolbarRules::volumeSymbol(volume));
     const QSignalBlocker quiet(slider_);
     slider_->setValue(int(std::lround(volume * sliderSteps)));

@@ -15,13 +15,13 @@ TimelineMinimapView::TimelineMinimapView(SongEditorViewModel& model, QWidget* pa
     setFixedHeight(stripHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const auto repaint = [this] { update(); };
-    for (auto signal :
-         {&SongEditorViewModel::songDurationChanged, &SongEditorViewModel::zoomLevelChanged,
-          &SongEditorViewModel::playheadPositionChanged, &SongEditorViewModel::choreographyChanged,
-          &SongEditorViewModel::activeTrackLayoutChanged})
-        connect(&model, signal, this, repaint);
-    connect(&model, &SongEditorViewModel::scrollOffsetChanged, this, [this] {
-        currentScrollOffset_ = model_->scrollOffset();
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this, repaint);
+    connect(&model.viewport(), &TimelineViewport::zoomLevelChanged, this, repaint);
+    connect(&model.transport(), &PreviewTransport::playheadPositionChanged, this, repaint);
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this, repaint);
+    connect(&model.tracks(), &TimelineTracks::activeTrackLayoutChanged, this, repaint);
+    connect(&model.viewport(), &TimelineViewport::scrollOffsetChanged, this, [this] {
+        currentScrollOffset_ = model_->viewport().scrollOffset();
         update();
     });
 }
@@ -31,7 +31,7 @@ QRectF TimelineMinimapView::strip() const {
 }
 
 void TimelineMinimapView::showEvent(QShowEvent* event) {
-    currentScrollOffset_ = model_->scrollOffset();
+    currentScrollOffset_ = model_->viewport().scrollOffset();
     QWidget::showEvent(event);
 }
 
@@ -45,9 +45,10 @@ void TimelineMinimapView::paintEvent(QPaintEvent*) {
     painter.fillRect(area, QColor::fromRgbF(0, 0, 0, 0.3f));
     painter.translate(area.topLeft());
     const MinimapGeometry::Picture picture = MinimapGeometry::picture(
-        {model_->songDuration(), model_->zoomLevel(), model_->playheadPosition(),
-         model_->timelineCanvasWidth(), currentScrollOffset_, &model_->choreography().events,
-         &model_->activeTrackLayout()},
+        {model_->media().songDuration(), model_->viewport().zoomLevel(),
+         model_->transport().playheadPosition(), model_->viewport().timelineCanvasWidth(),
+         currentScrollOffset_, &model_->document().choreography().events,
+         &model_->tracks().activeTrackLayout()},
         area.width(), area.height());
     for (const MinimapGeometry::Bar& bar : picture.bars)
         painter.fillRect(bar.rect, bar.color);
@@ -76,9 +77,9 @@ void TimelineMinimapView::mouseMoveEvent(QMouseEvent* event) {
 void TimelineMinimapView::scrubTo(double x) {
     const QRectF area = strip();
     const auto time =
-        MinimapGeometry::timeAt(x - area.left(), area.width(), model_->songDuration());
+        MinimapGeometry::timeAt(x - area.left(), area.width(), model_->media().songDuration());
     if (!time)
         return;
-    model_->setPlayheadPosition(*time);
-    model_->seek(*time);
+    model_->transport().setPlayheadPosition(*time);
+    model_->transport().seek(*time);
 }

@@ -13,7 +13,7 @@ AddEventMenu::AddEventMenu(SongEditorViewModel& model, QWidget* parent)
             addAction(SymbolIcon::icon(QStringLiteral("bolt.fill")), preset.name, this,
                       [this, preset] {
                           if (model_)
-                              model_->addEvents(preset);
+                              model_->editing().addEvents(preset);
                       });
     }
     for (const EffectCategory& category : EffectCategory::allCases()) {
@@ -21,7 +21,7 @@ AddEventMenu::AddEventMenu(SongEditorViewModel& model, QWidget* parent)
         for (const QString& effectID : category.effectIDs())
             addAction(EffectCategory::displayName(effectID), this, [this, effectID] {
                 if (model_)
-                    model_->addEvent(effectID);
+                    model_->editing().addEvent(effectID);
             });
     }
 }

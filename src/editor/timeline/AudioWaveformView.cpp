@@ -17,39 +17,39 @@ AudioWaveformView::AudioWaveformView(SongEditorViewModel& model, QWidget* parent
     setObjectName(QStringLiteral("AudioWaveformView"));
     setFixedHeight(bandHeight);
     const auto repaint = [this] { update(); };
-    for (auto signal :
-         {&SongEditorViewModel::zoomLevelChanged, &SongEditorViewModel::songDurationChanged,
-          &SongEditorViewModel::scrollOffsetChanged,
-          &SongEditorViewModel::timelineCanvasWidthChanged})
-        connect(&model, signal, this, repaint);
-    connect(&model.waveformProvider(), &WaveformProvider::samplesChanged, this,
+    for (auto signal : {&TimelineViewport::zoomLevelChanged, &TimelineViewport::scrollOffsetChanged,
+                        &TimelineViewport::timelineCanvasWidthChanged})
+        connect(&model.viewport(), signal, this, repaint);
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this, repaint);
+    connect(&model.media().waveformProvider(), &WaveformProvider::samplesChanged, this,
             &AudioWaveformView::showWhileThereAreSamples);
     showWhileThereAreSamples();
 }
 
 double AudioWaveformView::totalWidth() const {
-    const double contentWidth = TimelineScale::contentWidth(
-        model_->songDuration(), model_->zoomLevel(), model_->timelineCanvasWidth());
-    return std::min(model_->songDuration() * model_->zoomLevel(), contentWidth);
+    const double contentWidth =
+        TimelineScale::contentWidth(model_->media().songDuration(), model_->viewport().zoomLevel(),
+                                    model_->viewport().timelineCanvasWidth());
+    return std::min(model_->media().songDuration() * model_->viewport().zoomLevel(), contentWidth);
 }
 
 void AudioWaveformView::showWhileThereAreSamples() {
-    setVisible(!model_->waveformProvider().samples().empty());
+    setVisible(!model_->media().waveformProvider().samples().empty());
     update();
 }
 
 void AudioWaveformView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    const double offset = model_->scrollOffset();
+    const double offset = model_->viewport().scrollOffset();
     painter.translate(-offset, 0);
     const double left = event->rect().left() + offset;
     const double right = event->rect().right() + 1 + offset;
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(StageStyle::accent, 0.35));
     const double width = totalWidth();
-    painter.drawRects(
-        WaveformBars::bars(model_->waveformProvider().samples(), width, height(), left, right));
+    painter.drawRects(WaveformBars::bars(model_->media().waveformProvider().samples(), width,
+                                         height(), left, right));
     const double middle = WaveformBars::centreY(height());
     painter.setPen(QPen(withOpacity(Qt::white, 0.1), 0.5));
     painter.drawLine(QPointF(0, middle), QPointF(width, middle));

@@ -37,14 +37,15 @@ EventBlockGeometry::DragFeedback EventBlockDrag::feedback() const {
 void EventBlockDrag::finish(QPointF position, SongEditorViewModel& model) {
     moveTo(position);
     if (!isDragging_) {
-        model.setSelectedEventID(eventID_);
-        model.setSelectedKeyframeIndex(std::nullopt);
-        model.setSelectedCurveID(std::nullopt);
+        model.selection().setSelectedEventID(eventID_);
+        model.selection().setSelectedKeyframeIndex(std::nullopt);
+        model.selection().setSelectedCurveID(std::nullopt);
         return;
     }
-    const double seconds = distance_ / model.zoomLevel();
+    const double seconds = distance_ / model.viewport().zoomLevel();
     if (grip_ == EventBlockGeometry::Grip::body)
-        model.moveEvent(eventID_, seconds);
+        model.editing().moveEvent(eventID_, seconds);
     else
-        model.resizeEvent(eventID_, grip_ == EventBlockGeometry::Grip::trailingEdge, seconds);
+        model.editing().resizeEvent(eventID_, grip_ == EventBlockGeometry::Grip::trailingEdge,
+                                    seconds);
 }

@@ -29,18 +29,18 @@ HoverThumbnailOverlay::HoverThumbnailOverlay(SongEditorViewModel& model, QWidget
     glide_.setEasingCurve(QEasingCurve::OutQuad);
     connect(&glide_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& x) { move(x.toInt(), y()); });
-    const ThumbnailStripProvider* provider = &model.thumbnailProvider();
+    const ThumbnailStripProvider* provider = &model.media().thumbnailProvider();
     connect(provider, &ThumbnailStripProvider::hoverThumbnailChanged, this,
             &HoverThumbnailOverlay::showWhileHovering);
-    connect(&model, &SongEditorViewModel::hoverTimeChanged, this,
+    connect(&model.viewport(), &TimelineViewport::hoverTimeChanged, this,
             &HoverThumbnailOverlay::showWhileHovering);
-    connect(&model, &SongEditorViewModel::hoverMouseXChanged, this,
+    connect(&model.viewport(), &TimelineViewport::hoverMouseXChanged, this,
             &HoverThumbnailOverlay::followPointer);
     showWhileHovering();
 }
 
 QString HoverThumbnailOverlay::timeText() const {
-    return formatEditorTime(model_->hoverTime().value_or(0));
+    return formatEditorTime(model_->viewport().hoverTime().value_or(0));
 }
 
 QRect HoverThumbnailOverlay::pictureGeometry() const {
@@ -48,11 +48,11 @@ QRect HoverThumbnailOverlay::pictureGeometry() const {
 }
 
 void HoverThumbnailOverlay::showWhileHovering() {
-    const bool shows =
-        model_->hoverTime().has_value() && !model_->thumbnailProvider().hoverThumbnail().isNull();
+    const bool shows = model_->viewport().hoverTime().has_value() &&
+                       !model_->media().thumbnailProvider().hoverThumbnail().isNull();
     if (shows && !isVisible()) {
         const QPointF corner =
-            ThumbnailStripLayout::hoverTopLeft(model_->hoverMouseX(), thumbWidth);
+            ThumbnailStripLayout::hoverTopLeft(model_->viewport().hoverMouseX(), thumbWidth);
         move(int(corner.x()) - shadowRadius, int(corner.y()) - shadowRadius);
     }
     setVisible(shows);
@@ -63,7 +63,8 @@ void HoverThumbnailOverlay::showWhileHovering() {
 }
 
 void HoverThumbnailOverlay::followPointer() {
-    const QPointF corner = ThumbnailStripLayout::hoverTopLeft(model_->hoverMouseX(), thumbWidth);
+    const QPointF corner =
+        ThumbnailStripLayout::hoverTopLeft(model_->viewport().hoverMouseX(), thumbWidth);
     const int target = int(corner.x()) - shadowRadius;
     if (!isVisible()) {
         move(target, int(corner.y()) - shadowRadius);
@@ -89,7 +90,7 @@ void HoverThumbnailOverlay::paintEvent(QPaintEvent*) {
                             pictureRadius + ring);
         painter.fillPath(halo, QColor::fromRgbF(0, 0, 0, float(0.6 / shadowRadius)));
     }
-    const QImage& image = model_->thumbnailProvider().hoverThumbnail();
+    const QImage& image = model_->media().thumbnailProvider().hoverThumbnail();
     painter.save();
     painter.setClipPath(rounded);
     painter.drawImage(picture, image,

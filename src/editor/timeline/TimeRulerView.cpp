@@ -25,28 +25,29 @@ TimeRulerView::TimeRulerView(SongEditorViewModel& model, QWidget* parent)
     setObjectName(QStringLiteral("TimeRulerView"));
     setFixedHeight(rulerHeight);
     const auto repaint = [this] { update(); };
+    for (auto signal : {&TimelineViewport::zoomLevelChanged, &TimelineViewport::scrollOffsetChanged,
+                        &TimelineViewport::timelineCanvasWidthChanged})
+        connect(&model.viewport(), signal, this, repaint);
     for (auto signal :
-         {&SongEditorViewModel::zoomLevelChanged, &SongEditorViewModel::songDurationChanged,
-          &SongEditorViewModel::gridModeChanged, &SongEditorViewModel::bpmChanged,
-          &SongEditorViewModel::beatsPerBarChanged, &SongEditorViewModel::scrollOffsetChanged,
-          &SongEditorViewModel::timelineCanvasWidthChanged})
-        connect(&model, signal, this, repaint);
+         {&TempoGrid::gridModeChanged, &TempoGrid::bpmChanged, &TempoGrid::beatsPerBarChanged})
+        connect(&model.tempo(), signal, this, repaint);
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this, repaint);
 }
 
 void TimeRulerView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), QColor::fromRgbF(0, 0, 0, 0.85f));
-    const double offset = model_->scrollOffset();
-    const double zoom = model_->zoomLevel();
-    const double contentWidth =
-        TimelineScale::contentWidth(model_->songDuration(), zoom, model_->timelineCanvasWidth());
+    const double offset = model_->viewport().scrollOffset();
+    const double zoom = model_->viewport().zoomLevel();
+    const double contentWidth = TimelineScale::contentWidth(
+        model_->media().songDuration(), zoom, model_->viewport().timelineCanvasWidth());
     const double fromX = offset + event->rect().left() - labelReach;
     const double toX = std::min(offset + event->rect().right(), contentWidth) + tickReachBeyondEnd;
     const QList<RulerTick> ticks =
-        RulerTicks::countsBeats(model_->gridMode(), model_->bpm())
-            ? RulerTicks::inBeats(zoom, model_->songDuration(), *model_->bpm(),
-                                  model_->beatsPerBar(), fromX, toX)
-            : RulerTicks::inSeconds(zoom, model_->songDuration(), fromX, toX);
+        RulerTicks::countsBeats(model_->tempo().gridMode(), model_->tempo().bpm())
+            ? RulerTicks::inBeats(zoom, model_->media().songDuration(), *model_->tempo().bpm(),
+                                  model_->tempo().beatsPerBar(), fromX, toX)
+            : RulerTicks::inSeconds(zoom, model_->media().songDuration(), fromX, toX);
     const double bottom = height();
     painter.setFont(StageStyle::monospacedFont(9));
     for (const RulerTick& tick : ticks) {

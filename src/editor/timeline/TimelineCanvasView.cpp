@@ -41,22 +41,24 @@ TimelineCanvasView::TimelineCanvasView(SongEditorViewModel& model, QWidget* pare
     hoverThumbnail_ = new HoverThumbnailOverlay(model, trackArea_);
 
     connect(scrollArea_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { model_->setScrollOffset(value); });
+            [this](int value) { model_->viewport().setScrollOffset(value); });
+    connect(&model.viewport(), &TimelineViewport::zoomLevelChanged, this,
+            &TimelineCanvasView::updateContentSize);
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this,
+            &TimelineCanvasView::updateContentSize);
     for (auto signal :
-         {&SongEditorViewModel::zoomLevelChanged, &SongEditorViewModel::songDurationChanged,
-          &SongEditorViewModel::activeTrackLayoutChanged,
-          &SongEditorViewModel::expandedTrackIDsChanged})
-        connect(&model, signal, this, &TimelineCanvasView::updateContentSize);
-    connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
+         {&TimelineTracks::activeTrackLayoutChanged, &TimelineTracks::expandedTrackIDsChanged})
+        connect(&model.tracks(), signal, this, &TimelineCanvasView::updateContentSize);
+    connect(&model.transport(), &PreviewTransport::playheadPositionChanged, this,
             &TimelineCanvasView::followPlayhead);
-    connect(&model, &SongEditorViewModel::scrollToEventIDChanged, this,
+    connect(&model.selection(), &EditorSelection::scrollToEventIDChanged, this,
             &TimelineCanvasView::scrollToRequestedEvent);
     updateContentSize();
 }
 
 bool TimelineCanvasView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize) {
-        model_->setTimelineCanvasWidth(scrollArea_->viewport()->width());
+        model_->viewport().setTimelineCanvasWidth(scrollArea_->viewport()->width());
         updateContentSize();
     }
     return QWidget::eventFilter(watched, event);
@@ -64,23 +66,24 @@ bool TimelineCanvasView::eventFilter(QObject* watched, QEvent* event) {
 
 void TimelineCanvasView::updateContentSize() {
     const QWidget* viewport = scrollArea_->viewport();
-    const double width =
-        TimelineScale::contentWidth(model_->songDuration(), model_->zoomLevel(), viewport->width());
-    const double height = std::max(model_->totalTrackHeight(), double(viewport->height()));
+    const double width = TimelineScale::contentWidth(
+        model_->media().songDuration(), model_->viewport().zoomLevel(), viewport->width());
+    const double height = std::max(model_->tracks().totalTrackHeight(), double(viewport->height()));
     trackArea_->resize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
 void TimelineCanvasView::followPlayhead() {
-    const int marker =
-        TimelineScale::followMarkerIndex(model_->playheadPosition(), model_->songDuration());
+    const int marker = TimelineScale::followMarkerIndex(model_->transport().playheadPosition(),
+                                                        model_->media().songDuration());
     if (marker == followMarker_)
         return;
     followMarker_ = marker;
-    if (!model_->isFollowPlayhead() || !model_->isPlaying())
+    if (!model_->viewport().isFollowPlayhead() || !model_->transport().isPlaying())
         return;
     const double visibleWidth = scrollArea_->viewport()->width();
-    const double x = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
-    if (!TimelineScale::needsFollowScroll(x, model_->scrollOffset(), visibleWidth))
+    const double x =
+        TimelineScale::x(model_->transport().playheadPosition(), model_->viewport().zoomLevel());
+    if (!TimelineScale::needsFollowScroll(x, model_->viewport().scrollOffset(), visibleWidth))
         return;
     const double sliceWidth = trackArea_->width() / double(TimelineScale::followMarkerCount);
     scrollArea_->horizontalScrollBar()->setValue(
@@ -88,10 +91,10 @@ void TimelineCanvasView::followPlayhead() {
 }
 
 void TimelineCanvasView::scrollToRequestedEvent() {
-    const std::optional<QUuid> eventID = model_->scrollToEventID();
+    const std::optional<QUuid> eventID = model_->selection().scrollToEventID();
     if (!eventID)
         return;
-    for (const ChoreographyEvent& event : model_->choreography().events) {
+    for (const ChoreographyEvent& event : model_->document().choreography().events) {
         if (event.id != *eventID)
             continue;
         const QRectF block = trackArea_->blockRect(event);
@@ -102,6 +105,6 @@ void TimelineCanvasView::scrollToRequestedEvent() {
     // Cleared after this turn, so that the same event can be asked for again.
     QTimer::singleShot(0, model_, [model = model_] {
         if (model)
-            model->setScrollToEventID(std::nullopt);
+            model->selection().setScrollToEventID(std::nullopt);
     });
 }

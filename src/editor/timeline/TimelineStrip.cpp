@@ -20,19 +20,20 @@ TimelineStrip::TimelineStrip(SongEditorViewModel& model, QWidget* parent)
     setMouseTracking(true);
     const auto repaint = [this] { update(); };
     for (auto signal :
-         {&SongEditorViewModel::zoomLevelChanged, &SongEditorViewModel::songDurationChanged,
-          &SongEditorViewModel::scrollOffsetChanged})
-        connect(&model, signal, this, repaint);
+         {&TimelineViewport::zoomLevelChanged, &TimelineViewport::scrollOffsetChanged})
+        connect(&model.viewport(), signal, this, repaint);
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this, repaint);
     for (auto signal :
          {&ThumbnailStripProvider::thumbnailsChanged, &ThumbnailStripProvider::isLoadingChanged})
-        connect(&model.thumbnailProvider(), signal, this, repaint);
-    connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
+        connect(&model.media().thumbnailProvider(), signal, this, repaint);
+    connect(&model.transport(), &PreviewTransport::playheadPositionChanged, this,
             &TimelineStrip::playheadMoved);
 }
 
 double TimelineStrip::playheadX() const {
-    return TimelineScale::x(model_->playheadPosition(), model_->zoomLevel()) -
-           model_->scrollOffset();
+    return TimelineScale::x(model_->transport().playheadPosition(),
+                            model_->viewport().zoomLevel()) -
+           model_->viewport().scrollOffset();
 }
 
 void TimelineStrip::paintEvent(QPaintEvent* event) {
@@ -50,17 +51,17 @@ void TimelineStrip::paintThumbnails(QPainter& painter) {
     painter.save();
     painter.setOpacity(0.35);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.4f));
-    const ThumbnailStripProvider& provider = model_->thumbnailProvider();
+    const ThumbnailStripProvider& provider = model_->media().thumbnailProvider();
     if (provider.thumbnails().isEmpty() && provider.isLoading()) {
         painter.setFont(StageStyle::monospacedFont(9));
         painter.setPen(StageStyle::tertiaryText);
         painter.drawText(rect(), Qt::AlignCenter, tr("Loading video preview…"));
     } else {
-        painter.translate(-model_->scrollOffset(), 0);
-        const QRectF visible = QRectF(rect()).translated(model_->scrollOffset(), 0);
+        painter.translate(-model_->viewport().scrollOffset(), 0);
+        const QRectF visible = QRectF(rect()).translated(model_->viewport().scrollOffset(), 0);
         for (const ThumbnailStripProvider::Thumbnail& thumbnail : provider.thumbnails()) {
-            const QRectF frame =
-                ThumbnailStripLayout::frame(thumbnail.time, model_->zoomLevel(), height());
+            const QRectF frame = ThumbnailStripLayout::frame(
+                thumbnail.time, model_->viewport().zoomLevel(), height());
             if (frame.intersects(visible))
                 painter.drawImage(
                     frame, thumbnail.image,
@@ -89,23 +90,25 @@ void TimelineStrip::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TimelineStrip::leaveEvent(QEvent* event) {
-    model_->setHoverTime(std::nullopt);
-    model_->thumbnailProvider().clearHover();
+    model_->viewport().setHoverTime(std::nullopt);
+    model_->media().thumbnailProvider().clearHover();
     QWidget::leaveEvent(event);
 }
 
 // The hovered time stays within the song; the picture is asked for at the pointer's own time.
 void TimelineStrip::hoverAt(double x) {
-    const double contentX = x + model_->scrollOffset();
-    const double time = contentX / model_->zoomLevel();
-    model_->setHoverTime(std::clamp(time, 0.0, std::max(model_->songDuration(), 0.0)));
-    model_->setHoverMouseX(contentX);
-    model_->thumbnailProvider().requestHoverThumbnail(time);
+    const double contentX = x + model_->viewport().scrollOffset();
+    const double time = contentX / model_->viewport().zoomLevel();
+    model_->viewport().setHoverTime(
+        std::clamp(time, 0.0, std::max(model_->media().songDuration(), 0.0)));
+    model_->viewport().setHoverMouseX(contentX);
+    model_->media().thumbnailProvider().requestHoverThumbnail(time);
 }
 
 void TimelineStrip::scrubTo(double x) {
-    const double seconds = TimelineScale::timeAt(x + model_->scrollOffset(), model_->zoomLevel(),
-                                                 model_->songDuration());
-    model_->setPlayheadPosition(seconds);
-    model_->seek(seconds);
+    const double seconds =
+        TimelineScale::timeAt(x + model_->viewport().scrollOffset(), model_->viewport().zoomLevel(),
+                              model_->media().songDuration());
+    model_->transport().setPlayheadPosition(seconds);
+    model_->transport().seek(seconds);
 }

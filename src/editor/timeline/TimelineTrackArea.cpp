@@ -41,16 +41,21 @@ TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent
     : QWidget(parent), model_(&model) {
     setObjectName(QStringLiteral("TimelineTrackArea"));
     setMouseTracking(true);
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
+            &TimelineTrackArea::redraw);
+    connect(&model.viewport(), &TimelineViewport::zoomLevelChanged, this,
+            &TimelineTrackArea::redraw);
+    connect(&model.media(), &MediaAnalysis::songDurationChanged, this, &TimelineTrackArea::redraw);
     for (auto signal :
-         {&SongEditorViewModel::choreographyChanged, &SongEditorViewModel::zoomLevelChanged,
-          &SongEditorViewModel::songDurationChanged, &SongEditorViewModel::expandedTrackIDsChanged,
-          &SongEditorViewModel::activeTrackLayoutChanged, &SongEditorViewModel::gridModeChanged,
-          &SongEditorViewModel::bpmChanged, &SongEditorViewModel::beatsPerBarChanged})
-        connect(&model, signal, this, &TimelineTrackArea::redraw);
-    selectedEventID_ = model.selectedEventID();
-    connect(&model, &SongEditorViewModel::selectedEventIDChanged, this,
+         {&TimelineTracks::expandedTrackIDsChanged, &TimelineTracks::activeTrackLayoutChanged})
+        connect(&model.tracks(), signal, this, &TimelineTrackArea::redraw);
+    for (auto signal :
+         {&TempoGrid::gridModeChanged, &TempoGrid::bpmChanged, &TempoGrid::beatsPerBarChanged})
+        connect(&model.tempo(), signal, this, &TimelineTrackArea::redraw);
+    selectedEventID_ = model.selection().selectedEventID();
+    connect(&model.selection(), &EditorSelection::selectedEventIDChanged, this,
             &TimelineTrackArea::selectionChanged);
-    connect(&model, &SongEditorViewModel::playheadPositionChanged, this,
+    connect(&model.transport(), &PreviewTransport::playheadPositionChanged, this,
             &TimelineTrackArea::playheadMoved);
 }
 
@@ -58,13 +63,14 @@ QRectF TimelineTrackArea::blockRect(const ChoreographyEvent& event) const {
     EventBlockGeometry::DragFeedback feedback;
     if (drag_ && drag_->eventID() == event.id)
         feedback = drag_->feedback();
-    return EventBlockGeometry::rect(event.startTime, event.duration, model_->zoomLevel(),
-                                    model_->trackYOffset(event.effectID),
-                                    model_->expandedTrackIDs().contains(event.effectID), feedback);
+    return EventBlockGeometry::rect(event.startTime, event.duration, model_->viewport().zoomLevel(),
+                                    model_->tracks().trackYOffset(event.effectID),
+                                    model_->tracks().expandedTrackIDs().contains(event.effectID),
+                                    feedback);
 }
 
 const ChoreographyEvent* TimelineTrackArea::eventAt(QPointF position) const {
-    const QList<ChoreographyEvent>& events = model_->choreography().events;
+    const QList<ChoreographyEvent>& events = model_->document().choreography().events;
     for (auto it = events.crbegin(); it != events.crend(); ++it)
         if (blockRect(*it).contains(position))
             return &*it;
@@ -72,7 +78,7 @@ const ChoreographyEvent* TimelineTrackArea::eventAt(QPointF position) const {
 }
 
 const ChoreographyEvent* TimelineTrackArea::eventWithID(const QUuid& eventID) const {
-    for (const ChoreographyEvent& event : model_->choreography().events)
+    for (const ChoreographyEvent& event : model_->document().choreography().events)
         if (event.id == eventID)
             return &event;
     return nullptr;
@@ -89,7 +95,8 @@ void TimelineTrackArea::paintEvent(QPaintEvent* event) {
                      paintGrid(tilePainter, tile);
                      paintBlocks(tilePainter, tile);
                  });
-    paintedPlayheadX_ = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
+    paintedPlayheadX_ =
+        TimelineScale::x(model_->transport().playheadPosition(), model_->viewport().zoomLevel());
     Playhead::paintLine(painter, paintedPlayheadX_, exposed.top(), exposed.bottom() + 1);
 }
 
@@ -102,13 +109,13 @@ void TimelineTrackArea::paintGrid(QPainter& painter, const QRect& tile) const {
 }
 
 void TimelineTrackArea::paintTimeLines(QPainter& painter, const QRectF& exposed) const {
-    const double zoom = model_->zoomLevel();
-    const double duration = model_->songDuration();
+    const double zoom = model_->viewport().zoomLevel();
+    const double duration = model_->media().songDuration();
     const double right = std::min(exposed.right(), double(width())) + 1;
-    const bool beats = RulerTicks::countsBeats(model_->gridMode(), model_->bpm());
+    const bool beats = RulerTicks::countsBeats(model_->tempo().gridMode(), model_->tempo().bpm());
     const QList<GridLine> lines =
-        beats ? TimelineGridLines::inBeats(zoom, duration, *model_->bpm(), model_->beatsPerBar(),
-                                           exposed.left() - 1, right)
+        beats ? TimelineGridLines::inBeats(zoom, duration, *model_->tempo().bpm(),
+                                           model_->tempo().beatsPerBar(), exposed.left() - 1, right)
               : TimelineGridLines::inSeconds(zoom, duration, exposed.left() - 1, right);
     for (const GridLine& line : lines) {
         const double alpha = beats ? (line.isMajor ? 0.12 : 0.04) : (line.isMajor ? 0.08 : 0.03);
@@ -118,8 +125,8 @@ void TimelineTrackArea::paintTimeLines(QPainter& painter, const QRectF& exposed)
 }
 
 void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed) const {
-    const TrackRowGuides rows =
-        TimelineGridLines::rows(model_->activeTrackLayout(), model_->expandedTrackIDs());
+    const TrackRowGuides rows = TimelineGridLines::rows(model_->tracks().activeTrackLayout(),
+                                                        model_->tracks().expandedTrackIDs());
     for (const TrackRowGuides::Band& band : rows.bands)
         painter.fillRect(QRectF(exposed.left(), band.y, exposed.width(), band.height),
                          white(0.015));
@@ -132,9 +139,9 @@ void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed)
 }
 
 void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
-    const std::optional<QUuid>& selected = model_->selectedEventID();
+    const std::optional<QUuid>& selected = model_->selection().selectedEventID();
     painter.save();
-    for (const ChoreographyEvent& event : model_->choreography().events) {
+    for (const ChoreographyEvent& event : model_->document().choreography().events) {
         const QRectF rect = blockRect(event);
         if (rect.intersects(exposed))
             blockPainter_.paint(painter, event, rect, selected == event.id);
@@ -148,7 +155,8 @@ void TimelineTrackArea::redraw() {
 }
 
 void TimelineTrackArea::selectionChanged() {
-    for (const std::optional<QUuid>& eventID : {selectedEventID_, model_->selectedEventID()}) {
+    for (const std::optional<QUuid>& eventID :
+         {selectedEventID_, model_->selection().selectedEventID()}) {
         const ChoreographyEvent* event = eventID ? eventWithID(*eventID) : nullptr;
         if (!event)
             continue;
@@ -156,7 +164,7 @@ void TimelineTrackArea::selectionChanged() {
         tiles_.drop(drawn);
         update(drawn);
     }
-    selectedEventID_ = model_->selectedEventID();
+    selectedEventID_ = model_->selection().selectedEventID();
 }
 
 void TimelineTrackArea::resizeEvent(QResizeEvent* event) {
@@ -165,7 +173,8 @@ void TimelineTrackArea::resizeEvent(QResizeEvent* event) {
 }
 
 void TimelineTrackArea::playheadMoved() {
-    const double x = TimelineScale::x(model_->playheadPosition(), model_->zoomLevel());
+    const double x =
+        TimelineScale::x(model_->transport().playheadPosition(), model_->viewport().zoomLevel());
     update(Playhead::paintedArea(paintedPlayheadX_, 0, height()).toAlignedRect());
     update(Playhead::paintedArea(x, 0, height()).toAlignedRect());
 }
@@ -180,13 +189,13 @@ void TimelineTrackArea::mousePressEvent(QMouseEvent* event) {
                       event->scenePosition());
         return;
     }
-    const double seconds =
-        TimelineScale::timeAt(position.x(), model_->zoomLevel(), model_->songDuration());
-    model_->setPlayheadPosition(seconds);
-    model_->seek(seconds);
-    model_->setSelectedEventID(std::nullopt);
-    model_->setSelectedKeyframeIndex(std::nullopt);
-    model_->setSelectedCurveID(std::nullopt);
+    const double seconds = TimelineScale::timeAt(position.x(), model_->viewport().zoomLevel(),
+                                                 model_->media().songDuration());
+    model_->transport().setPlayheadPosition(seconds);
+    model_->transport().seek(seconds);
+    model_->selection().setSelectedEventID(std::nullopt);
+    model_->selection().setSelectedKeyframeIndex(std::nullopt);
+    model_->selection().setSelectedCurveID(std::nullopt);
 }
 
 void TimelineTrackArea::mouseMoveEvent(QMouseEvent* event) {
@@ -218,8 +227,8 @@ void TimelineTrackArea::wheelEvent(QWheelEvent* event) {
         return;
     }
     const double notches = event->angleDelta().y() / 120.0;
-    model_->setZoomLevel(
-        TimelineScale::clampZoom(model_->zoomLevel() * std::pow(zoomPerWheelNotch, notches)));
+    model_->viewport().setZoomLevel(TimelineScale::clampZoom(model_->viewport().zoomLevel() *
+                                                             std::pow(zoomPerWheelNotch, notches)));
     event->accept();
 }
 

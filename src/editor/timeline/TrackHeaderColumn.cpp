@@ -78,9 +78,9 @@ TrackHeaderColumn::TrackHeaderColumn(SongEditorViewModel& model, QWidget* parent
     setFixedWidth(columnWidth);
     const auto repaint = [this] { update(); };
     for (auto signal :
-         {&SongEditorViewModel::activeTrackLayoutChanged,
-          &SongEditorViewModel::expandedTrackIDsChanged, &SongEditorViewModel::choreographyChanged})
-        connect(&model, signal, this, repaint);
+         {&TimelineTracks::activeTrackLayoutChanged, &TimelineTracks::expandedTrackIDsChanged})
+        connect(&model.tracks(), signal, this, repaint);
+    connect(&model.document(), &ChoreographyDocument::choreographyChanged, this, repaint);
 }
 
 void TrackHeaderColumn::setVerticalOffset(int offset) {
@@ -96,16 +96,17 @@ void TrackHeaderColumn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.3f));
     painter.setClipRect(QRectF(0, rowsTop() + verticalOffset_, width(), height()));
-    const QList<TrackHeaderRows::Row> rows =
-        TrackHeaderRows::rows(model_->activeTrackLayout(), model_->expandedTrackIDs(), rowsTop());
+    const QList<TrackHeaderRows::Row> rows = TrackHeaderRows::rows(
+        model_->tracks().activeTrackLayout(), model_->tracks().expandedTrackIDs(), rowsTop());
     for (const TrackHeaderRows::Row& row : rows) {
         painter.save();
         if (row.kind == TrackHeaderRows::Row::Kind::category)
             paintCategoryHeader(painter, row, width());
         else
-            paintTrackRow(painter, row,
-                          TrackHeaderRows::eventCount(model_->choreography(), row.effectID),
-                          width());
+            paintTrackRow(
+                painter, row,
+                TrackHeaderRows::eventCount(model_->document().choreography(), row.effectID),
+                width());
         painter.restore();
     }
     if (rows.isEmpty())
@@ -134,11 +135,11 @@ void TrackHeaderColumn::paintEmptyState(QPainter& painter) const {
 }
 
 void TrackHeaderColumn::mousePressEvent(QMouseEvent* event) {
-    const QList<TrackHeaderRows::Row> rows =
-        TrackHeaderRows::rows(model_->activeTrackLayout(), model_->expandedTrackIDs(), rowsTop());
+    const QList<TrackHeaderRows::Row> rows = TrackHeaderRows::rows(
+        model_->tracks().activeTrackLayout(), model_->tracks().expandedTrackIDs(), rowsTop());
     const double y = event->position().y();
     if (y < blankBandHeight + videoRowHeight)
         return;
     if (const TrackHeaderRows::Row* row = TrackHeaderRows::trackAt(rows, y))
-        model_->toggleTrackExpanded(row->effectID);
+        model_->tracks().toggleTrackExpanded(row->effectID);
 }

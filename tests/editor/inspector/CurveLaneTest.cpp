@@ -117,7 +117,7 @@ protected:
     }
 
     const QList<Keyframe>& keyframes() const {
-        return model->choreography().events.first().parameterCurves.first().keyframes;
+        return model->document().choreography().events.first().parameterCurves.first().keyframes;
     }
 
     // Sent as events: QTest takes the point (0, 0) for the widget's centre.
@@ -155,28 +155,29 @@ TEST_F(CurveLane, DoubleClickAddsAKeyframeWhereItLands) {
         ASSERT_EQ(keyframes().size(), 1) << "the first keyframe of an empty curve";
         EXPECT_DOUBLE_EQ(keyframes()[0].position, c.added.position);
         EXPECT_FLOAT_EQ(keyframes()[0].value, c.added.value);
-        EXPECT_FALSE(model->selectedKeyframeIndex()) << "the new keyframe is not selected";
+        EXPECT_FALSE(model->selection().selectedKeyframeIndex())
+            << "the new keyframe is not selected";
     }
 }
 
 TEST_F(CurveLane, ClickOnAHandleSelectsItsKeyframeAndEditsNothing) {
     openWith({{0, 0}, {0.5, 1}, {1, 0}});
-    model->setSelectedEventID(event.id);
-    QSignalSpy curveSelections(model.get(), &SongEditorViewModel::selectedCurveIDChanged);
+    model->selection().setSelectedEventID(event.id);
+    QSignalSpy curveSelections(&model->selection(), &EditorSelection::selectedCurveIDChanged);
     QTest::mouseClick(lane.get(), Qt::LeftButton, {}, QPoint(101, 1));
-    EXPECT_EQ(model->selectedCurveID(), curveID);
-    EXPECT_EQ(model->selectedKeyframeIndex(), 1);
-    EXPECT_EQ(model->selectedEventID(), event.id);
+    EXPECT_EQ(model->selection().selectedCurveID(), curveID);
+    EXPECT_EQ(model->selection().selectedKeyframeIndex(), 1);
+    EXPECT_EQ(model->selection().selectedEventID(), event.id);
     EXPECT_EQ(curveSelections.count(), 1);
-    EXPECT_EQ(model->history().undoCount(), 0);
-    EXPECT_FALSE(model->isChoreographyDirty());
+    EXPECT_EQ(model->document().history().undoCount(), 0);
+    EXPECT_FALSE(model->document().isChoreographyDirty());
 }
 
 TEST_F(CurveLane, AHandleDragUpdatesOnEveryMoveAndIsOneUndoStep) {
     openWith({{0, 0}, {0.5, 1}, {1, 0}});
-    model->setSelectedCurveID(curveID);
-    model->setSelectedKeyframeIndex(2);
-    QSignalSpy edits(model.get(), &SongEditorViewModel::choreographyChanged);
+    model->selection().setSelectedCurveID(curveID);
+    model->selection().setSelectedKeyframeIndex(2);
+    QSignalSpy edits(&model->document(), &ChoreographyDocument::choreographyChanged);
     QTest::mousePress(lane.get(), Qt::LeftButton, {}, QPoint(100, 0));
     QTest::mouseMove(lane.get(), QPoint(101, 0));
     EXPECT_EQ(edits.count(), 0) << "less than 2 points is not a drag yet";
@@ -189,10 +190,10 @@ TEST_F(CurveLane, AHandleDragUpdatesOnEveryMoveAndIsOneUndoStep) {
     }
     QTest::mouseRelease(lane.get(), Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_EQ(edits.count(), 30) << "the release calls nothing";
-    EXPECT_EQ(model->history().undoCount(), 1);
-    EXPECT_EQ(model->selectedKeyframeIndex(), 2) << "a drag leaves the selection";
+    EXPECT_EQ(model->document().history().undoCount(), 1);
+    EXPECT_EQ(model->selection().selectedKeyframeIndex(), 2) << "a drag leaves the selection";
 
-    model->undo();
+    model->document().undo();
     EXPECT_EQ(points(keyframes()), (points({{0, 0}, {0.5, 1}, {1, 0}})));
 }
 
@@ -205,7 +206,7 @@ TEST_F(CurveLane, ADraggedHandlePinsAtTheEdgesAndStaysWithItsKeyframe) {
     EXPECT_EQ(points(keyframes()), (points({{0.5, 0.5f}, {1, 1}, {1, 0}})))
         << "the first keyframe passed its neighbour and ended pinned at the top-right corner, "
            "before the one already at the end";
-    EXPECT_EQ(model->history().undoCount(), 1);
+    EXPECT_EQ(model->document().history().undoCount(), 1);
 }
 
 TEST_F(CurveLane, DrawsTheCurveOnlyThroughTwoKeyframesAndTheSelectedHandleInTheAccent) {
@@ -216,8 +217,8 @@ TEST_F(CurveLane, DrawsTheCurveOnlyThroughTwoKeyframesAndTheSelectedHandleInTheA
     EXPECT_GT(image.pixelColor(onTheLine).blue(), 120) << "the accent line";
     EXPECT_GT(image.pixelColor(handle).red(), 200) << "an unselected handle is white";
 
-    model->setSelectedCurveID(curveID);
-    model->setSelectedKeyframeIndex(1);
+    model->selection().setSelectedCurveID(curveID);
+    model->selection().setSelectedKeyframeIndex(1);
     image = rendered();
     EXPECT_LT(image.pixelColor(handle).red(), 150) << "the selected handle is in the accent";
     EXPECT_GT(image.pixelColor(handle).blue(), 150);

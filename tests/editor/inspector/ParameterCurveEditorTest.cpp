@@ -52,11 +52,11 @@ protected:
 
     ParameterCurveRow* row(int i) const { return editor->rows().at(i); }
     const QList<Keyframe>& keyframes(int curve) const {
-        return model->choreography().events.first().parameterCurves.at(curve).keyframes;
+        return model->document().choreography().events.first().parameterCurves.at(curve).keyframes;
     }
     void select(const QString& curveID, int index) {
-        model->setSelectedCurveID(curveID);
-        model->setSelectedKeyframeIndex(index);
+        model->selection().setSelectedCurveID(curveID);
+        model->selection().setSelectedKeyframeIndex(index);
     }
 
     ChoreographyEvent event;
@@ -95,8 +95,8 @@ TEST_F(CurveEditor, AddPointFollowsTheSelectionOfItsOwnCurveOnly) {
     row(0)->addPointButton()->click();
     EXPECT_EQ(points(keyframes(0)), (points({{0, 0}, {0.25, 0.5f}, {0.5, 1}, {1, 0}})));
     EXPECT_EQ(row(0)->countLabel()->text(), QStringLiteral("4 pts"));
-    EXPECT_EQ(model->selectedKeyframeIndex(), 0) << "the selection stays as it was";
-    EXPECT_EQ(model->history().undoCount(), 4) << "two steps per added keyframe";
+    EXPECT_EQ(model->selection().selectedKeyframeIndex(), 0) << "the selection stays as it was";
+    EXPECT_EQ(model->document().history().undoCount(), 4) << "two steps per added keyframe";
 }
 
 TEST_F(CurveEditor, RemoveTakesTheSelectedKeyframeAndClearsTheIndex) {
@@ -107,8 +107,8 @@ TEST_F(CurveEditor, RemoveTakesTheSelectedKeyframeAndClearsTheIndex) {
     EXPECT_EQ(row(0)->removeButton()->toolTip(), QStringLiteral("Delete selected keyframe"));
     row(0)->removeButton()->click();
     EXPECT_EQ(points(keyframes(0)), (points({{0, 0}, {1, 0}})));
-    EXPECT_FALSE(model->selectedKeyframeIndex());
-    EXPECT_EQ(model->selectedCurveID(), QStringLiteral("a"));
+    EXPECT_FALSE(model->selection().selectedKeyframeIndex());
+    EXPECT_EQ(model->selection().selectedCurveID(), QStringLiteral("a"));
     EXPECT_FALSE(row(0)->removeButton()->isVisible());
 
     select(QStringLiteral("one"), 0);
@@ -126,7 +126,7 @@ TEST_F(CurveEditor, ALaneDraggedThroughItsEditsStaysTheSameWidget) {
     QTest::mouseRelease(lane, Qt::LeftButton, {}, start - QPoint(40, -20));
     EXPECT_NEAR(keyframes(0)[1].position, (start.x() - 40.0) / lane->width(), 1e-9);
     EXPECT_FLOAT_EQ(keyframes(0)[1].value, 1 - 21 / 80.0f);
-    EXPECT_EQ(model->history().undoCount(), 1);
+    EXPECT_EQ(model->document().history().undoCount(), 1);
 }
 
 } // namespace

@@ -61,7 +61,9 @@ protected:
             texts << qobject_cast<QPushButton*>(grid->itemAt(i)->widget())->text();
         return texts;
     }
-    const ChoreographyEvent& onlyEvent() const { return model->choreography().events.first(); }
+    const ChoreographyEvent& onlyEvent() const {
+        return model->document().choreography().events.first();
+    }
 
     std::unique_ptr<SongEditorViewModel> model;
     std::unique_ptr<PropertyInspectorView> inspector;
@@ -69,10 +71,11 @@ protected:
 
 TEST_F(PropertyInspector, ShowsTheSelectedEventUntilItIsGone) {
     EXPECT_FALSE(showsEvent()) << "nothing selected";
-    model->setChoreography(choreographyOf({makeEvent(QStringLiteral("hueShift"), 75.25, 4.5)}));
+    model->document().setChoreography(
+        choreographyOf({makeEvent(QStringLiteral("hueShift"), 75.25, 4.5)}));
     EXPECT_FALSE(showsEvent()) << "an event, but none selected";
 
-    model->setSelectedEventID(onlyEvent().id);
+    model->selection().setSelectedEventID(onlyEvent().id);
     ASSERT_TRUE(showsEvent());
     EXPECT_EQ(inspector->nameLabel()->text(), QStringLiteral("Hue Shift"));
     EXPECT_EQ(inspector->startLabel()->text(), QStringLiteral("01:15.2"));
@@ -82,54 +85,54 @@ TEST_F(PropertyInspector, ShowsTheSelectedEventUntilItIsGone) {
               EffectCategory(EffectCategory::color).displayColor().rgb());
     EXPECT_FALSE(inspector->cameraLook()->isVisible());
 
-    model->moveEvent(onlyEvent().id, 10);
+    model->editing().moveEvent(onlyEvent().id, 10);
     EXPECT_EQ(inspector->startLabel()->text(), QStringLiteral("01:25.2")) << "edits show at once";
 
-    model->deleteSelectedEvent();
+    model->editing().deleteSelectedEvent();
     EXPECT_FALSE(showsEvent());
 
     // An undone creation leaves the selection on an event that no longer exists.
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     ASSERT_TRUE(showsEvent());
-    model->undo();
-    ASSERT_TRUE(model->selectedEventID());
+    model->document().undo();
+    ASSERT_TRUE(model->selection().selectedEventID());
     EXPECT_FALSE(showsEvent());
 }
 
 TEST_F(PropertyInspector, TheCurvesOfTheShownEventKeepTheirEditorWhileItChanges) {
     EXPECT_EQ(inspector->curveArea()->widget(), nullptr);
-    model->setChoreography(choreographyOf(
+    model->document().setChoreography(choreographyOf(
         {makeEvent(QStringLiteral("invert"), 1, 4), makeEvent(QStringLiteral("hueShift"), 6, 2)}));
-    const QUuid invert = model->choreography().events[0].id;
-    model->setSelectedEventID(invert);
+    const QUuid invert = model->document().choreography().events[0].id;
+    model->selection().setSelectedEventID(invert);
     auto* editor = qobject_cast<ParameterCurveEditorView*>(inspector->curveArea()->widget());
     ASSERT_TRUE(editor);
 
-    model->moveEvent(invert, 1);
+    model->editing().moveEvent(invert, 1);
     EXPECT_EQ(inspector->curveArea()->widget(), editor) << "an edit keeps the editor";
 
-    model->setSelectedEventID(model->choreography().events[1].id);
+    model->selection().setSelectedEventID(model->document().choreography().events[1].id);
     auto* other = qobject_cast<ParameterCurveEditorView*>(inspector->curveArea()->widget());
     ASSERT_TRUE(other);
     EXPECT_NE(other, editor);
-    model->setSelectedEventID(std::nullopt);
+    model->selection().setSelectedEventID(std::nullopt);
     EXPECT_EQ(inspector->curveArea()->widget(), nullptr);
 }
 
 TEST_F(PropertyInspector, ACurvePresetShapesEveryCurveOneUndoStepEach) {
-    model->addCameraEvent(CameraPreset::builtInPresets().first());
+    model->editing().addCameraEvent(CameraPreset::builtInPresets().first());
     ASSERT_EQ(onlyEvent().parameterCurves.size(), 6);
-    const Choreography beforePulse = model->choreography();
-    const qsizetype steps = model->history().undoCount();
+    const Choreography beforePulse = model->document().choreography();
+    const qsizetype steps = model->document().history().undoCount();
 
     QTest::mouseClick(button(QStringLiteral("Pulse")), Qt::LeftButton);
     for (const ParameterCurve& curve : onlyEvent().parameterCurves)
         EXPECT_EQ(points(curve.keyframes),
                   points(automationPresetKeyframes(AutomationPreset::pulse)))
             << curve.id.toStdString();
-    EXPECT_EQ(model->history().undoCount(), steps + 6);
+    EXPECT_EQ(model->document().history().undoCount(), steps + 6);
 
-    model->undo();
+    model->document().undo();
     const QList<ParameterCurve>& curves = onlyEvent().parameterCurves;
     EXPECT_EQ(points(curves[5].keyframes),
               points(beforePulse.events.first().parameterCurves[5].keyframes));
@@ -139,7 +142,7 @@ TEST_F(PropertyInspector, ACurvePresetShapesEveryCurveOneUndoStepEach) {
 }
 
 TEST_F(PropertyInspector, ACameraEventOffersTheLooksAndTheUsersOwnPresets) {
-    model->addCameraEvent(CameraPreset::builtInPresets().first());
+    model->editing().addCameraEvent(CameraPreset::builtInPresets().first());
     CameraLookSection* looks = inspector->cameraLook();
     ASSERT_TRUE(looks->isVisible());
     QStringList builtInNames;
@@ -150,8 +153,8 @@ TEST_F(PropertyInspector, ACameraEventOffersTheLooksAndTheUsersOwnPresets) {
     EXPECT_FALSE(looks->userTitle()->isVisible()) << "no preset manager";
 
     CameraPresetManager presets(QStringLiteral("inspector.userPresets"), defaults.store);
-    model->setCameraPresetManager(&presets);
-    model->setSelectedEventID(onlyEvent().id);
+    model->editing().setCameraPresetManager(&presets);
+    model->selection().setSelectedEventID(onlyEvent().id);
     EXPECT_FALSE(looks->userTitle()->isVisible()) << "an empty list";
 
     CameraOverlayEffect effect;

@@ -9,40 +9,40 @@ using ChoreographyEditing = EditorFixture;
 TEST_F(ChoreographyEditing, KeepsTheFiftyLatestUndoSteps) {
     const auto editor = openGenerator();
     for (int edit = 1; edit <= 51; ++edit)
-        editor->setChoreography(tempo(edit));
-    EXPECT_EQ(editor->history().undoCount(), 50);
+        editor->document().setChoreography(tempo(edit));
+    EXPECT_EQ(editor->document().history().undoCount(), 50);
     for (int step = 0; step < 60; ++step)
-        editor->undo();
+        editor->document().undo();
     // The state before the first edit is gone: the oldest reachable is the first edit's.
-    EXPECT_EQ(editor->choreography().bpm, 1);
-    EXPECT_EQ(editor->history().redoCount(), 50);
+    EXPECT_EQ(editor->document().choreography().bpm, 1);
+    EXPECT_EQ(editor->document().history().redoCount(), 50);
 }
 
 TEST_F(ChoreographyEditing, UndoAndRedoMoveBetweenStatesAndLeaveTheEditorDirty) {
     const auto editor = openGenerator();
-    editor->addEvent(QStringLiteral("invert"));
-    const Choreography withEvent = editor->choreography();
-    editor->undo();
-    EXPECT_TRUE(editor->choreography().events.isEmpty());
-    EXPECT_TRUE(editor->isChoreographyDirty());
-    editor->redo();
-    EXPECT_EQ(editor->choreography().events.size(), 1);
-    EXPECT_EQ(editor->choreography().events[0].id, withEvent.events[0].id);
-    EXPECT_TRUE(editor->isChoreographyDirty());
+    editor->editing().addEvent(QStringLiteral("invert"));
+    const Choreography withEvent = editor->document().choreography();
+    editor->document().undo();
+    EXPECT_TRUE(editor->document().choreography().events.isEmpty());
+    EXPECT_TRUE(editor->document().isChoreographyDirty());
+    editor->document().redo();
+    EXPECT_EQ(editor->document().choreography().events.size(), 1);
+    EXPECT_EQ(editor->document().choreography().events[0].id, withEvent.events[0].id);
+    EXPECT_TRUE(editor->document().isChoreographyDirty());
 
-    editor->undo();
-    editor->addEvent(QStringLiteral("zoom"));
-    EXPECT_EQ(editor->history().redoCount(), 0);
+    editor->document().undo();
+    editor->editing().addEvent(QStringLiteral("zoom"));
+    EXPECT_EQ(editor->document().history().redoCount(), 0);
 }
 
 TEST_F(ChoreographyEditing, UndoLeavesTheTempoControlsAsTheyAre) {
     const auto editor = openGenerator();
-    editor->setBpm(100);
-    editor->setChoreography(tempo(140));
-    editor->setChoreography(tempo(150));
-    editor->undo();
-    EXPECT_EQ(editor->choreography().bpm, 140);
-    EXPECT_EQ(editor->bpm(), 100);
+    editor->tempo().setBpm(100);
+    editor->document().setChoreography(tempo(140));
+    editor->document().setChoreography(tempo(150));
+    editor->document().undo();
+    EXPECT_EQ(editor->document().choreography().bpm, 140);
+    EXPECT_EQ(editor->tempo().bpm(), 100);
 }
 
 struct LengthCase {
@@ -63,34 +63,35 @@ TEST_F(ChoreographyEditing, NewEventsLastABarAndFitTheSong) {
     };
     for (const LengthCase& c : cases) {
         const auto editor = openGenerator();
-        editor->setBpm(c.bpm);
-        editor->setBeatsPerBar(c.beatsPerBar);
-        editor->setPlayheadPosition(c.playhead);
-        editor->addEvent(QStringLiteral("invert"));
-        ASSERT_EQ(editor->choreography().events.size(), 1) << c.name;
-        const ChoreographyEvent& event = editor->choreography().events[0];
+        editor->tempo().setBpm(c.bpm);
+        editor->tempo().setBeatsPerBar(c.beatsPerBar);
+        editor->transport().setPlayheadPosition(c.playhead);
+        editor->editing().addEvent(QStringLiteral("invert"));
+        ASSERT_EQ(editor->document().choreography().events.size(), 1) << c.name;
+        const ChoreographyEvent& event = editor->document().choreography().events[0];
         EXPECT_DOUBLE_EQ(event.duration, c.duration) << c.name;
         EXPECT_EQ(event.startTime, c.playhead) << c.name;
-        EXPECT_EQ(editor->selectedEventID(), event.id) << c.name;
-        EXPECT_EQ(editor->scrollToEventID(), event.id) << c.name;
-        EXPECT_EQ(editor->history().undoCount(), 1) << c.name;
+        EXPECT_EQ(editor->selection().selectedEventID(), event.id) << c.name;
+        EXPECT_EQ(editor->selection().scrollToEventID(), event.id) << c.name;
+        EXPECT_EQ(editor->document().history().undoCount(), 1) << c.name;
     }
 }
 
 TEST_F(ChoreographyEditing, NewEventsHaveAFlatCurvePerParameter) {
     const auto editor = openGenerator();
-    editor->addEvent(QStringLiteral("strobe"));
+    editor->editing().addEvent(QStringLiteral("strobe"));
     const QList<EffectParameter> parameters =
         effects.effectWithID(QStringLiteral("strobe"))->parameters();
-    const QList<ParameterCurve>& curves = editor->choreography().events[0].parameterCurves;
+    const QList<ParameterCurve>& curves =
+        editor->document().choreography().events[0].parameterCurves;
     ASSERT_EQ(curves.size(), parameters.size());
     for (qsizetype i = 0; i < curves.size(); ++i) {
         EXPECT_EQ(curves[i].id, parameters[i].id);
         EXPECT_EQ(points(curves[i].keyframes),
                   (std::vector<std::pair<double, float>>{{0, 0.5f}, {1, 0.5f}}));
     }
-    editor->addEvent(QStringLiteral("noSuchEffect"));
-    EXPECT_TRUE(editor->choreography().events[1].parameterCurves.isEmpty());
+    editor->editing().addEvent(QStringLiteral("noSuchEffect"));
+    EXPECT_TRUE(editor->document().choreography().events[1].parameterCurves.isEmpty());
 }
 
 struct DragCase {
@@ -122,22 +123,23 @@ TEST_F(ChoreographyEditing, MovesAndResizesSnapTheirDeltaAndAlwaysRecordAStep) {
     for (const DragCase& c : cases) {
         const auto editor = open(generatorSong(
             choreographyOf({makeEvent(QStringLiteral("invert"), c.start, c.duration)})));
-        editor->setBpm(120);
-        editor->setIsSnapToGrid(c.isSnapping);
-        const QUuid id = editor->choreography().events[0].id;
+        editor->tempo().setBpm(120);
+        editor->tempo().setIsSnapToGrid(c.isSnapping);
+        const QUuid id = editor->document().choreography().events[0].id;
         if (c.kind == DragCase::move)
-            editor->moveEvent(id, c.delta);
+            editor->editing().moveEvent(id, c.delta);
         else
-            editor->resizeEvent(id, c.kind == DragCase::trailing, c.delta);
-        const ChoreographyEvent& event = editor->choreography().events[0];
+            editor->editing().resizeEvent(id, c.kind == DragCase::trailing, c.delta);
+        const ChoreographyEvent& event = editor->document().choreography().events[0];
         EXPECT_DOUBLE_EQ(event.startTime, c.expectedStart) << c.name;
         EXPECT_DOUBLE_EQ(event.duration, c.expectedDuration) << c.name;
-        EXPECT_EQ(editor->history().undoCount(), 1) << c.name;
-        EXPECT_TRUE(editor->isChoreographyDirty()) << c.name;
+        EXPECT_EQ(editor->document().history().undoCount(), 1) << c.name;
+        EXPECT_TRUE(editor->document().isChoreographyDirty()) << c.name;
 
-        editor->moveEvent(QUuid::createUuid(), 1);
-        editor->resizeEvent(QUuid::createUuid(), true, 1);
-        EXPECT_EQ(editor->history().undoCount(), 1) << c.name << ": a missing event records none";
+        editor->editing().moveEvent(QUuid::createUuid(), 1);
+        editor->editing().resizeEvent(QUuid::createUuid(), true, 1);
+        EXPECT_EQ(editor->document().history().undoCount(), 1)
+            << c.name << ": a missing event records none";
     }
 }
 
@@ -145,85 +147,86 @@ TEST_F(ChoreographyEditing, KeyframeOperationsClampSortAndRecordTheirSteps) {
     const ParameterCurve flat{QStringLiteral("invert.intensity"), {{0, 0.5f}, {1, 0.5f}}};
     const auto editor =
         open(generatorSong(choreographyOf({makeEvent(QStringLiteral("invert"), 0, 2, {flat})})));
-    const QUuid id = editor->choreography().events[0].id;
+    const QUuid id = editor->document().choreography().events[0].id;
     const QString curve = flat.id;
     auto keyframes = [&] {
-        return points(editor->choreography().events[0].parameterCurves[0].keyframes);
+        return points(editor->document().choreography().events[0].parameterCurves[0].keyframes);
     };
 
-    editor->addKeyframe(id, curve, 0.5, 0.9f);
+    editor->editing().addKeyframe(id, curve, 0.5, 0.9f);
     EXPECT_EQ(keyframes(),
               (std::vector<std::pair<double, float>>{{0, 0.5f}, {0.5, 0.9f}, {1, 0.5f}}));
-    EXPECT_EQ(editor->history().undoCount(), 2);
-    editor->undo(); // back to the unsorted append
+    EXPECT_EQ(editor->document().history().undoCount(), 2);
+    editor->document().undo(); // back to the unsorted append
     EXPECT_EQ(keyframes(),
               (std::vector<std::pair<double, float>>{{0, 0.5f}, {1, 0.5f}, {0.5, 0.9f}}));
-    editor->redo();
+    editor->document().redo();
 
-    editor->updateKeyframe(id, curve, 0, 1.3, -0.2f);
+    editor->editing().updateKeyframe(id, curve, 0, 1.3, -0.2f);
     EXPECT_EQ(keyframes(), (std::vector<std::pair<double, float>>{{0.5, 0.9f}, {1, 0}, {1, 0.5f}}));
-    EXPECT_EQ(editor->history().undoCount(), 5);
-    editor->updateKeyframe(id, curve, 3, 0.5, 0.5f);
-    EXPECT_EQ(editor->history().undoCount(), 5) << "an index past the end";
+    EXPECT_EQ(editor->document().history().undoCount(), 5);
+    editor->editing().updateKeyframe(id, curve, 3, 0.5, 0.5f);
+    EXPECT_EQ(editor->document().history().undoCount(), 5) << "an index past the end";
 
-    editor->removeKeyframe(id, curve, 0);
-    editor->removeKeyframe(id, curve, 0);
+    editor->editing().removeKeyframe(id, curve, 0);
+    editor->editing().removeKeyframe(id, curve, 0);
     EXPECT_EQ(keyframes().size(), 1u);
-    editor->removeKeyframe(id, curve, 0);
+    editor->editing().removeKeyframe(id, curve, 0);
     EXPECT_EQ(keyframes().size(), 1u) << "a curve keeps its last keyframe";
-    EXPECT_EQ(editor->history().undoCount(), 7);
+    EXPECT_EQ(editor->document().history().undoCount(), 7);
 
-    editor->addKeyframe(id, QStringLiteral("noSuchCurve"), 0.5, 0.5f);
-    editor->addKeyframe(QUuid::createUuid(), curve, 0.5, 0.5f);
-    EXPECT_EQ(editor->history().undoCount(), 7);
+    editor->editing().addKeyframe(id, QStringLiteral("noSuchCurve"), 0.5, 0.5f);
+    editor->editing().addKeyframe(QUuid::createUuid(), curve, 0.5, 0.5f);
+    EXPECT_EQ(editor->document().history().undoCount(), 7);
 }
 
 TEST_F(ChoreographyEditing, DeleteCopyPasteAndDuplicate) {
     const auto editor = open(generatorSong(choreographyOf(
         {makeEvent(QStringLiteral("invert"), 1, 2), makeEvent(QStringLiteral("zoom"))})));
-    const QUuid first = editor->choreography().events[0].id;
-    editor->setSelectedEventID(first);
-    editor->copySelectedEvent();
-    EXPECT_EQ(editor->history().undoCount(), 0);
-    editor->setPlayheadPosition(10);
-    editor->pasteEvent();
-    editor->pasteEvent();
-    const auto& events = editor->choreography().events;
+    const QUuid first = editor->document().choreography().events[0].id;
+    editor->selection().setSelectedEventID(first);
+    editor->editing().copySelectedEvent();
+    EXPECT_EQ(editor->document().history().undoCount(), 0);
+    editor->transport().setPlayheadPosition(10);
+    editor->editing().pasteEvent();
+    editor->editing().pasteEvent();
+    const auto& events = editor->document().choreography().events;
     ASSERT_EQ(events.size(), 4);
     EXPECT_NE(events[2].id, events[3].id);
     EXPECT_NE(events[2].id, first);
     EXPECT_EQ(events[2].startTime, 10);
     EXPECT_EQ(events[3].startTime, 10);
-    EXPECT_EQ(editor->selectedEventID(), events[3].id);
+    EXPECT_EQ(editor->selection().selectedEventID(), events[3].id);
 
-    editor->setSelectedEventID(first);
-    editor->duplicateSelectedEvent();
-    EXPECT_DOUBLE_EQ(editor->choreography().events.last().startTime, 3.1);
-    EXPECT_EQ(editor->history().undoCount(), 3);
+    editor->selection().setSelectedEventID(first);
+    editor->editing().duplicateSelectedEvent();
+    EXPECT_DOUBLE_EQ(editor->document().choreography().events.last().startTime, 3.1);
+    EXPECT_EQ(editor->document().history().undoCount(), 3);
 
-    editor->setSelectedEventID(first);
-    editor->setSelectedCurveID(QStringLiteral("invert.intensity"));
-    editor->setSelectedKeyframeIndex(0);
-    editor->deleteSelectedEvent();
-    EXPECT_EQ(editor->choreography().events.size(), 4);
-    EXPECT_FALSE(editor->selectedEventID());
-    EXPECT_FALSE(editor->selectedCurveID());
-    EXPECT_FALSE(editor->selectedKeyframeIndex());
-    EXPECT_EQ(editor->history().undoCount(), 4);
+    editor->selection().setSelectedEventID(first);
+    editor->selection().setSelectedCurveID(QStringLiteral("invert.intensity"));
+    editor->selection().setSelectedKeyframeIndex(0);
+    editor->editing().deleteSelectedEvent();
+    EXPECT_EQ(editor->document().choreography().events.size(), 4);
+    EXPECT_FALSE(editor->selection().selectedEventID());
+    EXPECT_FALSE(editor->selection().selectedCurveID());
+    EXPECT_FALSE(editor->selection().selectedKeyframeIndex());
+    EXPECT_EQ(editor->document().history().undoCount(), 4);
 }
 
 TEST_F(ChoreographyEditing, DeletingAnEventThatIsGoneStillRecordsAStep) {
     const auto editor = openGenerator();
-    editor->addEvent(QStringLiteral("invert"));
-    editor->undo(); // the selection still names the event
-    const qsizetype before = editor->history().undoCount();
-    editor->deleteSelectedEvent();
-    EXPECT_EQ(editor->history().undoCount(), before + 1);
-    EXPECT_FALSE(editor->selectedEventID());
-    editor->deleteSelectedEvent();
-    editor->duplicateSelectedEvent();
-    editor->pasteEvent();
-    EXPECT_EQ(editor->history().undoCount(), before + 1) << "nothing selected, nothing copied";
+    editor->editing().addEvent(QStringLiteral("invert"));
+    editor->document().undo(); // the selection still names the event
+    const qsizetype before = editor->document().history().undoCount();
+    editor->editing().deleteSelectedEvent();
+    EXPECT_EQ(editor->document().history().undoCount(), before + 1);
+    EXPECT_FALSE(editor->selection().selectedEventID());
+    editor->editing().deleteSelectedEvent();
+    editor->editing().duplicateSelectedEvent();
+    editor->editing().pasteEvent();
+    EXPECT_EQ(editor->document().history().undoCount(), before + 1)
+        << "nothing selected, nothing copied";
 }
 
 } // namespace

@@ -44,49 +44,49 @@ TEST_F(EditorPreviewing, TakesTheStoredVolumeWithinItsRange) {
     };
     for (const VolumeCase& c : cases) {
         if (c.stored)
-            defaults.store.setDouble(SongEditorViewModel::previewVolumeKey, *c.stored);
+            defaults.store.setDouble(PreviewTransport::previewVolumeKey, *c.stored);
         else
-            defaults.store.remove(SongEditorViewModel::previewVolumeKey);
+            defaults.store.remove(PreviewTransport::previewVolumeKey);
         const auto editor = openGenerator();
-        EXPECT_EQ(editor->previewVolume(), c.volume);
-        EXPECT_EQ(defaults.store.doubleValue(SongEditorViewModel::previewVolumeKey), c.storedAfter);
+        EXPECT_EQ(editor->transport().previewVolume(), c.volume);
+        EXPECT_EQ(defaults.store.doubleValue(PreviewTransport::previewVolumeKey), c.storedAfter);
     }
     const auto editor = openGenerator();
-    editor->setPreviewVolume(2);
-    EXPECT_EQ(defaults.store.doubleValue(SongEditorViewModel::previewVolumeKey), 1);
+    editor->transport().setPreviewVolume(2);
+    EXPECT_EQ(defaults.store.doubleValue(PreviewTransport::previewVolumeKey), 1);
 }
 
 TEST_F(EditorPreviewing, AGeneratorSongStepsAThirtiethAndLoopsAtTheEnd) {
     const auto editor = openGenerator();
-    editor->startPreview();
-    EXPECT_TRUE(editor->isPlaying());
-    editor->previewTick();
-    EXPECT_DOUBLE_EQ(editor->playheadPosition(), 1.0 / 30);
-    editor->setPlayheadPosition(59.99);
-    editor->previewTick();
-    EXPECT_EQ(editor->playheadPosition(), 0);
+    editor->transport().startPreview();
+    EXPECT_TRUE(editor->transport().isPlaying());
+    editor->transport().previewTick();
+    EXPECT_DOUBLE_EQ(editor->transport().playheadPosition(), 1.0 / 30);
+    editor->transport().setPlayheadPosition(59.99);
+    editor->transport().previewTick();
+    EXPECT_EQ(editor->transport().playheadPosition(), 0);
     // Without events the engine stays idle while the playhead moves.
-    EXPECT_FALSE(editor->preview().engine()->isActive());
-    editor->stopPreview();
-    EXPECT_FALSE(editor->isPlaying());
+    EXPECT_FALSE(editor->transport().preview().engine()->isActive());
+    editor->transport().stopPreview();
+    EXPECT_FALSE(editor->transport().isPlaying());
 }
 
 TEST_F(EditorPreviewing, PlaysTheChoreographyIntoItsOwnEffectsOnly) {
     const auto editor = open(generatorSong(invertAt(0.3f)));
-    EffectManager& preview = *editor->previewEffectManager();
+    EffectManager& preview = *editor->transport().previewEffectManager();
     const float applicationBefore = invertIntensity(effects);
 
-    editor->setPlayheadPosition(5);
-    editor->seek(5); // paused: the state at that time at once
+    editor->transport().setPlayheadPosition(5);
+    editor->transport().seek(5); // paused: the state at that time at once
     EXPECT_FLOAT_EQ(invertIntensity(preview), 0.3f);
     EXPECT_TRUE(preview.effectWithID(QStringLiteral("invert"))->isOn());
 
-    editor->startPreview();
-    editor->setChoreography(invertAt(0.6f)); // an edit while playing restarts the engine
-    editor->previewTick();
+    editor->transport().startPreview();
+    editor->document().setChoreography(invertAt(0.6f)); // an edit while playing restarts the engine
+    editor->transport().previewTick();
     EXPECT_FLOAT_EQ(invertIntensity(preview), 0.6f);
 
-    editor->stopPreview();
+    editor->transport().stopPreview();
     EXPECT_FALSE(preview.effectWithID(QStringLiteral("invert"))->isOn());
     EXPECT_EQ(invertIntensity(effects), applicationBefore);
     EXPECT_FALSE(effects.effectWithID(QStringLiteral("invert"))->isOn());
@@ -94,14 +94,14 @@ TEST_F(EditorPreviewing, PlaysTheChoreographyIntoItsOwnEffectsOnly) {
 
 TEST_F(EditorPreviewing, TeardownReleasesThePreviewAndMayRunTwice) {
     const auto editor = openGenerator();
-    editor->startPreview();
+    editor->transport().startPreview();
     editor->teardown();
-    EXPECT_FALSE(editor->isPlaying());
-    EXPECT_FALSE(editor->previewTextureSource());
-    EXPECT_FALSE(editor->preview().engine());
+    EXPECT_FALSE(editor->transport().isPlaying());
+    EXPECT_FALSE(editor->transport().previewTextureSource());
+    EXPECT_FALSE(editor->transport().preview().engine());
     editor->teardown();
-    editor->startPreview();
-    EXPECT_FALSE(editor->isPlaying());
+    editor->transport().startPreview();
+    EXPECT_FALSE(editor->transport().isPlaying());
 }
 
 // A video song of the clip.
@@ -116,24 +116,25 @@ TEST_F(EditorAnalysis, AVideoSongReadsItsLengthThenThumbnailsAndWaveformAndPlays
     ClipMaker clips;
     const QString clip = clips.make(ClipMaker::Spec().seconds(2.5).tone());
     const auto editor = open(videoSong(clip));
-    ASSERT_TRUE(waitUntil([&] { return editor->songDuration() != 60; }));
-    EXPECT_NEAR(editor->songDuration(), 2.5, 0.1);
+    ASSERT_TRUE(waitUntil([&] { return editor->media().songDuration() != 60; }));
+    EXPECT_NEAR(editor->media().songDuration(), 2.5, 0.1);
     ASSERT_TRUE(waitUntil([&] {
-        return editor->waveformProvider().rawSamples() && !editor->thumbnailProvider().isLoading();
+        return editor->media().waveformProvider().rawSamples() &&
+               !editor->media().thumbnailProvider().isLoading();
     }));
-    EXPECT_FALSE(editor->waveformProvider().samples().empty());
-    EXPECT_EQ(editor->thumbnailProvider().thumbnails().size(), 2);
+    EXPECT_FALSE(editor->media().waveformProvider().samples().empty());
+    EXPECT_EQ(editor->media().thumbnailProvider().thumbnails().size(), 2);
     // Less than three seconds of sound is too short for a tempo.
-    ASSERT_TRUE(waitUntil([&] { return editor->beatDetectionConfidence().has_value(); }));
-    EXPECT_EQ(editor->beatDetectionConfidence(), 0);
-    EXPECT_EQ(editor->bpm(), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return editor->media().beatDetectionConfidence().has_value(); }));
+    EXPECT_EQ(editor->media().beatDetectionConfidence(), 0);
+    EXPECT_EQ(editor->tempo().bpm(), std::nullopt);
 
-    ASSERT_TRUE(editor->preview().player());
-    editor->setPlayheadPosition(2);
-    editor->startPreview();
-    ASSERT_TRUE(waitUntil([&] { return editor->preview().player()->rate() > 0; }));
-    EXPECT_GE(editor->preview().player()->currentTime(), 1.9);
-    editor->stopPreview();
+    ASSERT_TRUE(editor->transport().preview().player());
+    editor->transport().setPlayheadPosition(2);
+    editor->transport().startPreview();
+    ASSERT_TRUE(waitUntil([&] { return editor->transport().preview().player()->rate() > 0; }));
+    EXPECT_GE(editor->transport().preview().player()->currentTime(), 1.9);
+    editor->transport().stopPreview();
 }
 
 TEST_F(EditorAnalysis, AnUnreadableVideoKeepsSixtySecondsWithoutMedia) {
@@ -145,9 +146,9 @@ TEST_F(EditorAnalysis, AnUnreadableVideoKeepsSixtySecondsWithoutMedia) {
     file.close();
     const auto editor = open(videoSong(path));
     waitUntil([] { return false; }, 500);
-    EXPECT_EQ(editor->songDuration(), 60);
-    EXPECT_FALSE(editor->waveformProvider().isLoading());
-    EXPECT_FALSE(editor->thumbnailProvider().isLoading());
+    EXPECT_EQ(editor->media().songDuration(), 60);
+    EXPECT_FALSE(editor->media().waveformProvider().isLoading());
+    EXPECT_FALSE(editor->media().thumbnailProvider().isLoading());
 }
 
 TEST_F(EditorAnalysis, DetectsTheTempoOfAClickTrackByItself) {
@@ -155,12 +156,12 @@ TEST_F(EditorAnalysis, DetectsTheTempoOfAClickTrackByItself) {
     const QString clip = clips.make(ClipMaker::Spec().seconds(8).sound(
         QStringLiteral("aevalsrc='if(lt(mod(t,0.5),0.01),sin(2*PI*1000*t),0)':s=44100")));
     const auto editor = open(videoSong(clip));
-    ASSERT_TRUE(waitUntil([&] { return editor->bpm().has_value(); }));
-    EXPECT_EQ(editor->bpm(), 120);
-    EXPECT_TRUE(editor->isSnapToGrid());
-    EXPECT_EQ(editor->gridMode(), GridMode::beats);
-    EXPECT_FALSE(editor->isChoreographyDirty()) << "a detected tempo is not an edit";
-    EXPECT_EQ(editor->history().undoCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return editor->tempo().bpm().has_value(); }));
+    EXPECT_EQ(editor->tempo().bpm(), 120);
+    EXPECT_TRUE(editor->tempo().isSnapToGrid());
+    EXPECT_EQ(editor->tempo().gridMode(), GridMode::beats);
+    EXPECT_FALSE(editor->document().isChoreographyDirty()) << "a detected tempo is not an edit";
+    EXPECT_EQ(editor->document().history().undoCount(), 0);
 }
 
 struct TempoCase {
@@ -184,20 +185,20 @@ TEST_F(EditorAnalysis, AdoptsADetectedTempoByItsConfidence) {
     };
     for (const TempoCase& c : cases) {
         const auto editor = openGenerator();
-        editor->adoptDetectedTempo(c.result, c.isAutomatic);
-        EXPECT_EQ(editor->bpm(), c.bpm) << c.name;
-        EXPECT_EQ(editor->beatDetectionConfidence(), c.confidence) << c.name;
-        EXPECT_EQ(editor->isSnapToGrid(), c.snaps) << c.name;
-        EXPECT_EQ(editor->gridMode(), c.snaps ? GridMode::beats : GridMode::time) << c.name;
-        EXPECT_FALSE(editor->isDetectingBPM()) << c.name;
+        editor->media().adoptDetectedTempo(c.result, c.isAutomatic);
+        EXPECT_EQ(editor->tempo().bpm(), c.bpm) << c.name;
+        EXPECT_EQ(editor->media().beatDetectionConfidence(), c.confidence) << c.name;
+        EXPECT_EQ(editor->tempo().isSnapToGrid(), c.snaps) << c.name;
+        EXPECT_EQ(editor->tempo().gridMode(), c.snaps ? GridMode::beats : GridMode::time) << c.name;
+        EXPECT_FALSE(editor->media().isDetectingBPM()) << c.name;
     }
 }
 
 TEST(EditorWaveformResolution, IsOneBucketPerTwoPointsAndAtLeastOneHundred) {
-    EXPECT_EQ(SongEditorViewModel::waveformBucketCount(80, 60), 2400);
-    EXPECT_EQ(SongEditorViewModel::waveformBucketCount(1, 100), 100);
-    EXPECT_EQ(SongEditorViewModel::waveformBucketCount(400, 600), 120000);
-    EXPECT_EQ(SongEditorViewModel::waveformBucketCount(400, 1e12), qint64(24 * 3600) * 44100);
+    EXPECT_EQ(MediaAnalysis::waveformBucketCount(80, 60), 2400);
+    EXPECT_EQ(MediaAnalysis::waveformBucketCount(1, 100), 100);
+    EXPECT_EQ(MediaAnalysis::waveformBucketCount(400, 600), 120000);
+    EXPECT_EQ(MediaAnalysis::waveformBucketCount(400, 1e12), qint64(24 * 3600) * 44100);
 }
 
 TEST_F(EditorSaving, WritesTheFiveFieldsIntoTheSongAndClosesOnce) {
@@ -206,13 +207,13 @@ TEST_F(EditorSaving, WritesTheFiveFieldsIntoTheSongAndClosesOnce) {
     const auto editor = open(song);
     int completions = 0;
     editor->setOnSaveComplete([&] { ++completions; });
-    editor->addEvent(QStringLiteral("invert"));
-    editor->setBpm(128);
-    editor->setBeatsPerBar(3);
-    editor->setEditName(QStringLiteral("Renamed"));
-    editor->setEditNote(61);
-    editor->setEditStopNote(62);
-    editor->setEditIsLooping(true);
+    editor->editing().addEvent(QStringLiteral("invert"));
+    editor->tempo().setBpm(128);
+    editor->tempo().setBeatsPerBar(3);
+    editor->midiSettings().setEditName(QStringLiteral("Renamed"));
+    editor->midiSettings().setEditNote(61);
+    editor->midiSettings().setEditStopNote(62);
+    editor->midiSettings().setEditIsLooping(true);
     QSignalSpy changes(&videoModel.setlist(), &Setlist::songChanged);
 
     editor->save();
@@ -227,7 +228,7 @@ TEST_F(EditorSaving, WritesTheFiveFieldsIntoTheSongAndClosesOnce) {
     EXPECT_TRUE(saved->isLooping);
     EXPECT_EQ(changes.count(), 5);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(editor->history().undoCount(), 3);
+    EXPECT_EQ(editor->document().history().undoCount(), 3);
     EXPECT_FALSE(editor->hasUnsavedChanges());
 }
 
@@ -243,29 +244,29 @@ TEST_F(EditorSaving, DoesNothingOnceTheSongIsGone) {
     const auto editor = openGenerator(); // not in the setlist
     int completions = 0;
     editor->setOnSaveComplete([&] { ++completions; });
-    editor->addEvent(QStringLiteral("invert"));
+    editor->editing().addEvent(QStringLiteral("invert"));
     editor->save();
     EXPECT_EQ(completions, 0);
-    EXPECT_TRUE(editor->isChoreographyDirty());
-    EXPECT_EQ(editor->history().undoCount(), 1);
+    EXPECT_TRUE(editor->document().isChoreographyDirty());
+    EXPECT_EQ(editor->document().history().undoCount(), 1);
 }
 
 TEST_F(EditorSaving, RevertReturnsToTheSongAsOpenedAndCanBeUndone) {
     const auto editor = open(generatorSong(tempo(100)));
-    editor->adoptDetectedTempo(BeatDetectionResult{128, 0.9}, false);
-    editor->addEvent(QStringLiteral("invert"));
-    editor->setEditName(QStringLiteral("Other"));
-    editor->setSelectedCurveID(QStringLiteral("invert.intensity"));
+    editor->media().adoptDetectedTempo(BeatDetectionResult{128, 0.9}, false);
+    editor->editing().addEvent(QStringLiteral("invert"));
+    editor->midiSettings().setEditName(QStringLiteral("Other"));
+    editor->selection().setSelectedCurveID(QStringLiteral("invert.intensity"));
     editor->revert();
-    EXPECT_TRUE(editor->choreography().events.isEmpty());
-    EXPECT_EQ(editor->bpm(), 100);
-    EXPECT_EQ(editor->editName(), QStringLiteral("Plasma Song"));
-    EXPECT_FALSE(editor->selectedEventID());
-    EXPECT_FALSE(editor->selectedCurveID());
+    EXPECT_TRUE(editor->document().choreography().events.isEmpty());
+    EXPECT_EQ(editor->tempo().bpm(), 100);
+    EXPECT_EQ(editor->midiSettings().editName(), QStringLiteral("Plasma Song"));
+    EXPECT_FALSE(editor->selection().selectedEventID());
+    EXPECT_FALSE(editor->selection().selectedCurveID());
     EXPECT_FALSE(editor->hasUnsavedChanges());
-    editor->undo();
-    EXPECT_EQ(editor->choreography().events.size(), 1);
-    EXPECT_TRUE(editor->isChoreographyDirty());
+    editor->document().undo();
+    EXPECT_EQ(editor->document().choreography().events.size(), 1);
+    EXPECT_TRUE(editor->document().isChoreographyDirty());
 }
 
 } // namespace

@@ -42,14 +42,15 @@ TEST_F(PresetEvents, AnAutomationPresetShapesEveryCurveOneStepEach) {
     const auto editor =
         open(generatorSong(choreographyOf({makeEvent(QStringLiteral("invert"), 0, 2, {a, b, c}),
                                            makeEvent(QStringLiteral("zoom"))})));
-    const QUuid withCurves = editor->choreography().events[0].id;
-    editor->applyAutomationPreset(AutomationPreset::pulse, withCurves);
-    for (const ParameterCurve& curve : editor->choreography().events[0].parameterCurves)
+    const QUuid withCurves = editor->document().choreography().events[0].id;
+    editor->editing().applyAutomationPreset(AutomationPreset::pulse, withCurves);
+    for (const ParameterCurve& curve : editor->document().choreography().events[0].parameterCurves)
         EXPECT_EQ(points(curve.keyframes), (Points{{0, 0}, {0.25, 1}, {0.75, 1}, {1, 0}}));
-    EXPECT_EQ(editor->history().undoCount(), 3);
-    editor->applyAutomationPreset(AutomationPreset::flat, editor->choreography().events[1].id);
-    editor->applyAutomationPreset(AutomationPreset::flat, QUuid::createUuid());
-    EXPECT_EQ(editor->history().undoCount(), 3);
+    EXPECT_EQ(editor->document().history().undoCount(), 3);
+    editor->editing().applyAutomationPreset(AutomationPreset::flat,
+                                            editor->document().choreography().events[1].id);
+    editor->editing().applyAutomationPreset(AutomationPreset::flat, QUuid::createUuid());
+    EXPECT_EQ(editor->document().history().undoCount(), 3);
     EXPECT_EQ(fromRawValue<AutomationPreset>(u"Flat 100%"), AutomationPreset::flat);
 }
 
@@ -77,11 +78,11 @@ TEST_F(PresetEvents, AMidiEffectPresetBecomesOneEventPerLayer) {
     };
     for (const PresetCase& c : cases) {
         const auto editor = openGenerator();
-        editor->setPlayheadPosition(c.playhead);
-        editor->addEvents(invertAndShockwave());
-        const auto& events = editor->choreography().events;
+        editor->transport().setPlayheadPosition(c.playhead);
+        editor->editing().addEvents(invertAndShockwave());
+        const auto& events = editor->document().choreography().events;
         ASSERT_EQ(events.size(), 2) << c.playhead;
-        EXPECT_EQ(editor->history().undoCount(), 2) << c.playhead;
+        EXPECT_EQ(editor->document().history().undoCount(), 2) << c.playhead;
         for (const ChoreographyEvent& event : events) {
             EXPECT_EQ(event.startTime, c.playhead);
             EXPECT_DOUBLE_EQ(event.duration, c.duration);
@@ -91,11 +92,11 @@ TEST_F(PresetEvents, AMidiEffectPresetBecomesOneEventPerLayer) {
         ASSERT_FALSE(events[1].parameterCurves.isEmpty());
         for (const ParameterCurve& curve : events[1].parameterCurves)
             EXPECT_EQ(points(curve.keyframes), (Points{{0, 0.5f}, {1, 0}})) << "an impact falls";
-        EXPECT_EQ(editor->selectedEventID(), events[1].id);
+        EXPECT_EQ(editor->selection().selectedEventID(), events[1].id);
     }
     const auto editor = openGenerator();
-    editor->addEvents(MidiEffectPreset{});
-    EXPECT_EQ(editor->history().undoCount(), 0);
+    editor->editing().addEvents(MidiEffectPreset{});
+    EXPECT_EQ(editor->document().history().undoCount(), 0);
 }
 
 CameraPreset look() {
@@ -116,8 +117,8 @@ TEST_F(PresetEvents, ACameraPresetMakesALabelledFlatEventEvenWithoutTheEffects) 
         SongEditorViewModel::Context{
             &videoModel, nullptr, {}, &defaults.store, FakeAudioSink::factory(sounds)},
         true);
-    editor->addCameraEvent(look());
-    const ChoreographyEvent& event = editor->choreography().events[0];
+    editor->editing().addCameraEvent(look());
+    const ChoreographyEvent& event = editor->document().choreography().events[0];
     EXPECT_EQ(event.effectID, QStringLiteral("camera"));
     EXPECT_EQ(event.label, QStringLiteral("Ghost"));
     EXPECT_EQ(event.duration, 2);
@@ -127,8 +128,8 @@ TEST_F(PresetEvents, ACameraPresetMakesALabelledFlatEventEvenWithoutTheEffects) 
     EXPECT_EQ(ids, (QStringList{"camera.mode", "camera.threshold", "camera.opacity",
                                 "camera.param1", "camera.param2", "camera.flip"}));
     EXPECT_EQ(points(event.parameterCurves[2].keyframes), (Points{{0, 0.7f}, {1, 0.7f}}));
-    EXPECT_EQ(editor->selectedEventID(), event.id);
-    EXPECT_EQ(editor->history().undoCount(), 1);
+    EXPECT_EQ(editor->selection().selectedEventID(), event.id);
+    EXPECT_EQ(editor->document().history().undoCount(), 1);
 }
 
 TEST_F(PresetEvents, ReapplyingACameraPresetRecordsAStepPerKeyframe) {
@@ -136,17 +137,17 @@ TEST_F(PresetEvents, ReapplyingACameraPresetRecordsAStepPerKeyframe) {
     CameraPreset first = look();
     first.name = QStringLiteral("First");
     first.opacity = 0.2f;
-    editor->addCameraEvent(first);
-    editor->addEvent(QStringLiteral("strobe"));
-    const QUuid camera = editor->choreography().events[0].id;
-    const qsizetype before = editor->history().undoCount();
-    editor->applyCameraPreset(look(), camera);
-    EXPECT_EQ(editor->history().undoCount(), before + 13);
-    const ChoreographyEvent& event = editor->choreography().events[0];
+    editor->editing().addCameraEvent(first);
+    editor->editing().addEvent(QStringLiteral("strobe"));
+    const QUuid camera = editor->document().choreography().events[0].id;
+    const qsizetype before = editor->document().history().undoCount();
+    editor->editing().applyCameraPreset(look(), camera);
+    EXPECT_EQ(editor->document().history().undoCount(), before + 13);
+    const ChoreographyEvent& event = editor->document().choreography().events[0];
     EXPECT_EQ(event.label, QStringLiteral("Ghost"));
     EXPECT_EQ(points(event.parameterCurves[2].keyframes), (Points{{0, 0.7f}, {1, 0.7f}}));
-    editor->applyCameraPreset(look(), editor->choreography().events[1].id);
-    EXPECT_EQ(editor->history().undoCount(), before + 13) << "not a camera event";
+    editor->editing().applyCameraPreset(look(), editor->document().choreography().events[1].id);
+    EXPECT_EQ(editor->document().history().undoCount(), before + 13) << "not a camera event";
 }
 
 } // namespace

@@ -30,58 +30,58 @@ TEST_F(SongEditorState, OpensFromTheSongWithoutAnEdit) {
     };
     for (const OpeningCase& c : cases) {
         const auto editor = open(generatorSong(c.choreography), c.opensOnChoreographyTab);
-        EXPECT_EQ(editor->bpm(), c.bpm) << c.name;
-        EXPECT_EQ(editor->beatsPerBar(), c.beatsPerBar) << c.name;
-        EXPECT_EQ(editor->hasBPM(), c.hasBPM) << c.name;
+        EXPECT_EQ(editor->tempo().bpm(), c.bpm) << c.name;
+        EXPECT_EQ(editor->tempo().beatsPerBar(), c.beatsPerBar) << c.name;
+        EXPECT_EQ(editor->tempo().hasBPM(), c.hasBPM) << c.name;
         EXPECT_EQ(editor->selectedTab(), c.tab) << c.name;
-        EXPECT_TRUE(editor->choreography().events.isEmpty()) << c.name;
-        EXPECT_FALSE(editor->isChoreographyDirty()) << c.name;
+        EXPECT_TRUE(editor->document().choreography().events.isEmpty()) << c.name;
+        EXPECT_FALSE(editor->document().isChoreographyDirty()) << c.name;
         EXPECT_FALSE(editor->hasUnsavedChanges()) << c.name;
-        EXPECT_EQ(editor->history().undoCount(), 0) << c.name;
+        EXPECT_EQ(editor->document().history().undoCount(), 0) << c.name;
     }
 }
 
 TEST_F(SongEditorState, AGeneratorSongKeepsSixtySecondsAndReadsNoMedia) {
     const auto editor = openGenerator();
-    EXPECT_EQ(editor->songDuration(), 60);
-    EXPECT_EQ(editor->songFilename(), QStringLiteral("Plasma"));
-    EXPECT_FALSE(editor->waveformProvider().isLoading());
-    EXPECT_FALSE(editor->thumbnailProvider().isLoading());
-    EXPECT_TRUE(editor->previewTextureSource());
+    EXPECT_EQ(editor->media().songDuration(), 60);
+    EXPECT_EQ(editor->song().songFilename, QStringLiteral("Plasma"));
+    EXPECT_FALSE(editor->media().waveformProvider().isLoading());
+    EXPECT_FALSE(editor->media().thumbnailProvider().isLoading());
+    EXPECT_TRUE(editor->transport().previewTextureSource());
 }
 
 TEST_F(SongEditorState, LaysOutOneRowPerEffectUnderItsCategory) {
     const auto editor = open(generatorSong(choreographyOf(
         {makeEvent(QStringLiteral("rgbSplit")), makeEvent(QStringLiteral("invert")),
          makeEvent(QStringLiteral("invert")), makeEvent(QStringLiteral("notAnEffect"))})));
-    const QList<TrackGroup> layout = editor->activeTrackLayout();
+    const QList<TrackGroup> layout = editor->tracks().activeTrackLayout();
     ASSERT_EQ(layout.size(), 2);
     EXPECT_EQ(layout[0].category, EffectCategory(EffectCategory::color));
     EXPECT_EQ(layout[0].effectIDs, QStringList{QStringLiteral("invert")});
     EXPECT_EQ(layout[1].category, EffectCategory(EffectCategory::distortion));
     EXPECT_EQ(layout[1].effectIDs, QStringList{QStringLiteral("rgbSplit")});
     // The uncategorised event stays and lies below every row.
-    EXPECT_EQ(editor->choreography().events.size(), 4);
-    EXPECT_EQ(editor->trackYOffset(QStringLiteral("notAnEffect")), 24 + 44 + 24 + 44);
+    EXPECT_EQ(editor->document().choreography().events.size(), 4);
+    EXPECT_EQ(editor->tracks().trackYOffset(QStringLiteral("notAnEffect")), 24 + 44 + 24 + 44);
 }
 
 TEST_F(SongEditorState, TrackHeightsFollowTheExpandedRows) {
     const auto empty = openGenerator();
-    EXPECT_EQ(empty->totalTrackHeight(), 80);
+    EXPECT_EQ(empty->tracks().totalTrackHeight(), 80);
 
     const auto editor = open(generatorSong(choreographyOf(
         {makeEvent(QStringLiteral("invert")), makeEvent(QStringLiteral("hueShift"))})));
-    EXPECT_EQ(editor->trackYOffset(QStringLiteral("invert")), 24);
-    EXPECT_EQ(editor->trackYOffset(QStringLiteral("hueShift")), 68);
-    EXPECT_EQ(editor->totalTrackHeight(), 24 + 44 + 44);
-    editor->toggleTrackExpanded(QStringLiteral("invert"));
-    EXPECT_EQ(editor->trackYOffset(QStringLiteral("hueShift")), 144);
-    EXPECT_EQ(editor->totalTrackHeight(), 24 + 120 + 44);
-    editor->toggleTrackExpanded(QStringLiteral("invert"));
-    EXPECT_EQ(editor->trackYOffset(QStringLiteral("hueShift")), 68);
+    EXPECT_EQ(editor->tracks().trackYOffset(QStringLiteral("invert")), 24);
+    EXPECT_EQ(editor->tracks().trackYOffset(QStringLiteral("hueShift")), 68);
+    EXPECT_EQ(editor->tracks().totalTrackHeight(), 24 + 44 + 44);
+    editor->tracks().toggleTrackExpanded(QStringLiteral("invert"));
+    EXPECT_EQ(editor->tracks().trackYOffset(QStringLiteral("hueShift")), 144);
+    EXPECT_EQ(editor->tracks().totalTrackHeight(), 24 + 120 + 44);
+    editor->tracks().toggleTrackExpanded(QStringLiteral("invert"));
+    EXPECT_EQ(editor->tracks().trackYOffset(QStringLiteral("hueShift")), 68);
 
     const auto single = open(generatorSong(choreographyOf({makeEvent(QStringLiteral("invert"))})));
-    EXPECT_EQ(single->totalTrackHeight(), 80); // 68, raised
+    EXPECT_EQ(single->tracks().totalTrackHeight(), 80); // 68, raised
 }
 
 TEST(EditorTime, FormatsMinutesSecondsAndTenths) {
@@ -100,32 +100,34 @@ TEST(EditorTime, FormatsMinutesSecondsAndTenths) {
 
 TEST_F(SongEditorState, MetadataChangesCompareWithTheSongAsOpened) {
     const auto editor = openGenerator();
-    editor->setEditName(QStringLiteral("Other"));
-    EXPECT_TRUE(editor->hasMetadataChanges());
+    editor->midiSettings().setEditName(QStringLiteral("Other"));
+    EXPECT_TRUE(editor->midiSettings().hasMetadataChanges());
     EXPECT_TRUE(editor->hasUnsavedChanges());
-    editor->setEditName(QStringLiteral("Plasma Song"));
-    EXPECT_FALSE(editor->hasMetadataChanges());
+    editor->midiSettings().setEditName(QStringLiteral("Plasma Song"));
+    EXPECT_FALSE(editor->midiSettings().hasMetadataChanges());
 
-    EXPECT_FALSE(editor->isStopNoteSameAsTrigger());
-    editor->setEditStopNote(60);
-    EXPECT_TRUE(editor->isStopNoteSameAsTrigger());
-    EXPECT_TRUE(editor->hasMetadataChanges());
+    EXPECT_FALSE(editor->midiSettings().isStopNoteSameAsTrigger());
+    editor->midiSettings().setEditStopNote(60);
+    EXPECT_TRUE(editor->midiSettings().isStopNoteSameAsTrigger());
+    EXPECT_TRUE(editor->midiSettings().hasMetadataChanges());
 }
 
 TEST_F(SongEditorState, TempoControlsStayInTheirRange) {
     const auto editor = openGenerator();
-    editor->setBpm(1e9);
-    EXPECT_EQ(editor->bpm(), 999);
-    editor->setBpm(0);
-    EXPECT_EQ(editor->bpm(), std::nullopt);
-    editor->setBeatsPerBar(0);
-    EXPECT_EQ(editor->beatsPerBar(), 1);
+    editor->tempo().setBpm(1e9);
+    EXPECT_EQ(editor->tempo().bpm(), 999);
+    editor->tempo().setBpm(0);
+    EXPECT_EQ(editor->tempo().bpm(), std::nullopt);
+    editor->tempo().setBeatsPerBar(0);
+    EXPECT_EQ(editor->tempo().beatsPerBar(), 1);
 }
 
 TEST_F(SongEditorState, ASettingNotifiesAlsoWhenUnchanged) {
     const auto editor = openGenerator();
-    NotificationCounter counter({editor.get()});
-    editor->setZoomLevel(editor->zoomLevel());
+    NotificationCounter counter({editor.get(), &editor->midiSettings(), &editor->document(),
+                                 &editor->selection(), &editor->tempo(), &editor->viewport(),
+                                 &editor->tracks(), &editor->media(), &editor->transport()});
+    editor->viewport().setZoomLevel(editor->viewport().zoomLevel());
     EXPECT_EQ(counter.count(), 1);
 }
 

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(PreviewPanel, TheChevronCollapsesAndOpensTheColumnAndItsPicture) {
     show(choreographyOf({makeEvent(QStringLiteral("invert"))}));
-    ASSERT_TRUE(model->previewTextureSource());
+    ASSERT_TRUE(model->transport().previewTextureSource());
     ASSERT_TRUE(panel->preview());
     EXPECT_EQ(panel->preview()->width(), 272);
     EXPECT_EQ(panel->preview()->height(), 153) << "16:9 within the insets";
@@ -63,7 +63,7 @@ TEST_F(PreviewPanel, TheOverviewShowsOnlyWhileTheChoreographyHasEvents) {
     show(std::nullopt);
     EXPECT_FALSE(panel->overviewCaption()->isVisible());
     EXPECT_FALSE(panel->minimap()->isVisible());
-    model->addEvent(QStringLiteral("invert"));
+    model->editing().addEvent(QStringLiteral("invert"));
     EXPECT_TRUE(panel->overviewCaption()->isVisible());
     EXPECT_EQ(panel->overviewCaption()->text(), QStringLiteral("OVERVIEW"));
 }
@@ -73,17 +73,18 @@ TEST_F(PreviewPanel, PressingAndDraggingInTheOverviewMovesThePlayhead) {
     TimelineMinimapView* minimap = panel->minimap();
     const QRectF strip = minimap->strip();
     ASSERT_GT(strip.width(), 0);
-    const double duration = model->songDuration();
+    const double duration = model->media().songDuration();
     ASSERT_GT(duration, 0);
 
     const int y = minimap->height() / 2;
     QTest::mousePress(minimap, Qt::LeftButton, {},
                       QPoint(int(strip.left() + strip.width() / 4), y));
-    EXPECT_NEAR(model->playheadPosition(), duration / 4, duration / strip.width());
+    EXPECT_NEAR(model->transport().playheadPosition(), duration / 4, duration / strip.width());
     QTest::mouseMove(minimap, QPoint(minimap->width() + 50, y));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), duration) << "past the end: the song's end";
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), duration)
+        << "past the end: the song's end";
     QTest::mouseMove(minimap, QPoint(0, y));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), 0) << "before the start: 0";
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), 0) << "before the start: 0";
     QTest::mouseRelease(minimap, Qt::LeftButton, {}, QPoint(0, y));
 }
 
@@ -103,10 +104,10 @@ TEST_F(PreviewPanel, TheWaveformBandShowsOnlyWhileThereAreBuckets) {
     canvas.resize(800, 400);
     canvas.show();
     ASSERT_TRUE(waitUntil([&] { return canvas.waveform()->isVisible(); }));
-    EXPECT_FALSE(editor->waveformProvider().samples().empty());
+    EXPECT_FALSE(editor->media().waveformProvider().samples().empty());
     EXPECT_EQ(canvas.strip()->height() + canvas.waveform()->height(), 72);
-    EXPECT_NEAR(canvas.waveform()->totalWidth(), editor->songDuration() * editor->zoomLevel(),
-                1e-9);
+    EXPECT_NEAR(canvas.waveform()->totalWidth(),
+                editor->media().songDuration() * editor->viewport().zoomLevel(), 1e-9);
 }
 
 TEST_F(PreviewPanel, TheDividerWidensTheColumnWithinItsLimitsAndCollapsingNarrowsIt) {

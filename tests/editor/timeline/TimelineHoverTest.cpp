@@ -26,8 +26,8 @@ protected:
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
         ASSERT_TRUE(waitUntil([&] {
-            return !editor->thumbnailProvider().thumbnails().isEmpty() &&
-                   !editor->thumbnailProvider().isLoading();
+            return !editor->media().thumbnailProvider().thumbnails().isEmpty() &&
+                   !editor->media().thumbnailProvider().isLoading();
         }));
     }
 
@@ -44,27 +44,28 @@ protected:
 };
 
 TEST_F(TimelineHover, HoveringTheStripShowsThePictureOfThatTimeCentredOverThePointer) {
-    EXPECT_EQ(editor->thumbnailProvider().thumbnails().size(), 3);
+    EXPECT_EQ(editor->media().thumbnailProvider().thumbnails().size(), 3);
     TimelineStrip* strip = canvas->strip();
     HoverThumbnailOverlay* overlay = canvas->hoverThumbnail();
     EXPECT_FALSE(overlay->isVisible());
 
     hover(QPoint(200, 20));
-    EXPECT_DOUBLE_EQ(*editor->hoverTime(), 2.5);
-    EXPECT_DOUBLE_EQ(editor->hoverMouseX(), 200);
+    EXPECT_DOUBLE_EQ(*editor->viewport().hoverTime(), 2.5);
+    EXPECT_DOUBLE_EQ(editor->viewport().hoverMouseX(), 200);
     ASSERT_TRUE(waitUntil([&] { return overlay->isVisible(); }));
     EXPECT_EQ(overlay->timeText(), QStringLiteral("00:02.5"));
     EXPECT_TRUE(waitUntil([&] { return overlay->pictureGeometry().topLeft() == QPoint(80, 4); }));
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     hover(QPoint(850, 20));
-    EXPECT_DOUBLE_EQ(*editor->hoverTime(), 5) << "the hovered time stays within the song";
+    EXPECT_DOUBLE_EQ(*editor->viewport().hoverTime(), 5)
+        << "the hovered time stays within the song";
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(strip, &leave);
-    EXPECT_FALSE(editor->hoverTime());
+    EXPECT_FALSE(editor->viewport().hoverTime());
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(editor->thumbnailProvider().hoverThumbnail().isNull());
+    EXPECT_TRUE(editor->media().thumbnailProvider().hoverThumbnail().isNull());
 }
 
 } // namespace

@@ -35,7 +35,9 @@ protected:
         area = view->canvas()->trackArea();
     }
 
-    const ChoreographyEvent& current() const { return model->choreography().events.first(); }
+    const ChoreographyEvent& current() const {
+        return model->document().choreography().events.first();
+    }
 
     // A press at `from`, the pointer moved there in steps, and a release at `to`.
     void drag(QPoint from, QPoint to) {
@@ -60,7 +62,7 @@ TEST_F(TimelineInteraction, BlockLiesWhereItsEventIs) {
 }
 
 TEST_F(TimelineInteraction, BodyDragMakesOneMoveAtTheDrop) {
-    QSignalSpy edits(model.get(), &SongEditorViewModel::choreographyChanged);
+    QSignalSpy edits(&model->document(), &ChoreographyDocument::choreographyChanged);
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(160, 45));
     QTest::mouseMove(area, QPoint(240, 45));
     EXPECT_EQ(edits.count(), 0) << "the block only shows where it goes while dragged";
@@ -69,11 +71,11 @@ TEST_F(TimelineInteraction, BodyDragMakesOneMoveAtTheDrop) {
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(320, 45));
 
     EXPECT_EQ(edits.count(), 1);
-    EXPECT_EQ(model->history().undoCount(), 1);
+    EXPECT_EQ(model->document().history().undoCount(), 1);
     EXPECT_DOUBLE_EQ(current().startTime, 3);
     EXPECT_DOUBLE_EQ(current().duration, 2);
     EXPECT_EQ(area->blockRect(current()), QRectF(240, 25, 160, 42));
-    EXPECT_FALSE(model->selectedEventID()) << "a drag leaves the selection";
+    EXPECT_FALSE(model->selection().selectedEventID()) << "a drag leaves the selection";
 }
 
 TEST_F(TimelineInteraction, EdgeDragsMakeOneResizeEach) {
@@ -89,25 +91,25 @@ TEST_F(TimelineInteraction, EdgeDragsMakeOneResizeEach) {
         {"leading edge left", {84, 45}, {4, 45}, 0, 3},
     };
     for (const auto& c : cases) {
-        model->setChoreography(choreographyOf({event}));
-        const qsizetype steps = model->history().undoCount();
+        model->document().setChoreography(choreographyOf({event}));
+        const qsizetype steps = model->document().history().undoCount();
         drag(c.from, c.to);
-        EXPECT_EQ(model->history().undoCount(), steps + 1) << c.name;
+        EXPECT_EQ(model->document().history().undoCount(), steps + 1) << c.name;
         EXPECT_DOUBLE_EQ(current().startTime, c.start) << c.name;
         EXPECT_DOUBLE_EQ(current().duration, c.duration) << c.name;
     }
 }
 
 TEST_F(TimelineInteraction, ClickSelectsAndChangesNothing) {
-    model->setSelectedKeyframeIndex(1);
-    model->setSelectedCurveID(QStringLiteral("amount"));
+    model->selection().setSelectedKeyframeIndex(1);
+    model->selection().setSelectedCurveID(QStringLiteral("amount"));
     // Less than the body's 4-point threshold is still a click.
     drag(QPoint(160, 45), QPoint(163, 45));
-    EXPECT_EQ(model->selectedEventID(), event.id);
-    EXPECT_FALSE(model->selectedKeyframeIndex());
-    EXPECT_FALSE(model->selectedCurveID());
-    EXPECT_EQ(model->history().undoCount(), 0);
-    EXPECT_FALSE(model->isChoreographyDirty());
+    EXPECT_EQ(model->selection().selectedEventID(), event.id);
+    EXPECT_FALSE(model->selection().selectedKeyframeIndex());
+    EXPECT_FALSE(model->selection().selectedCurveID());
+    EXPECT_EQ(model->document().history().undoCount(), 0);
+    EXPECT_FALSE(model->document().isChoreographyDirty());
     EXPECT_DOUBLE_EQ(current().startTime, 1);
     EXPECT_TRUE(view->toolbar()->deleteButton()->isEnabled());
 }
@@ -115,10 +117,10 @@ TEST_F(TimelineInteraction, ClickSelectsAndChangesNothing) {
 TEST_F(TimelineInteraction, WhatIsDrawnFollowsEveryChange) {
     const QPoint insideTheBlock(190, 60); // between grid lines
     const QColor resting = area->grab().toImage().pixelColor(insideTheBlock);
-    model->setSelectedEventID(event.id);
+    model->selection().setSelectedEventID(event.id);
     const QColor selected = area->grab().toImage().pixelColor(insideTheBlock);
     EXPECT_NE(selected, resting) << "a selected block is drawn stronger";
-    model->moveEvent(event.id, 2);
+    model->editing().moveEvent(event.id, 2);
     EXPECT_NE(area->grab().toImage().pixelColor(insideTheBlock), selected)
         << "the block left for 3 s";
     EXPECT_EQ(area->grab().toImage().pixelColor(insideTheBlock + QPoint(160, 0)), selected);
@@ -127,14 +129,14 @@ TEST_F(TimelineInteraction, WhatIsDrawnFollowsEveryChange) {
 // A selection change or a drag draws again only the tiles of the blocks concerned (the second
 // block, at 7 s, lies in the next tile): what is shown is what drawing everything anew shows.
 TEST_F(TimelineInteraction, PartialRedrawsShowWhatAWholeRedrawShows) {
-    model->setPlayheadPosition(7);
-    model->addEvent(QStringLiteral("invert"));
+    model->transport().setPlayheadPosition(7);
+    model->editing().addEvent(QStringLiteral("invert"));
     const QImage farSelected = area->grab().toImage();
     const auto wholeRedraw = [this] {
-        model->setZoomLevel(model->zoomLevel());
+        model->viewport().setZoomLevel(model->viewport().zoomLevel());
         return area->grab().toImage();
     };
-    model->setSelectedEventID(event.id);
+    model->selection().setSelectedEventID(event.id);
     const QImage reselected = area->grab().toImage();
     EXPECT_NE(reselected, farSelected);
     EXPECT_EQ(reselected, wholeRedraw()) << "both blocks' tiles are drawn again";
@@ -149,23 +151,23 @@ TEST_F(TimelineInteraction, PartialRedrawsShowWhatAWholeRedrawShows) {
 }
 
 TEST_F(TimelineInteraction, TapOnEmptyTrackSpaceMovesThePlayheadAndClearsTheSelection) {
-    model->setSelectedEventID(event.id);
+    model->selection().setSelectedEventID(event.id);
     // Below the last track too: the area is as tall as the canvas.
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(400, area->height() - 5));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), 5);
-    EXPECT_FALSE(model->selectedEventID());
-    EXPECT_EQ(model->history().undoCount(), 0);
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), 5);
+    EXPECT_FALSE(model->selection().selectedEventID());
+    EXPECT_EQ(model->document().history().undoCount(), 0);
     EXPECT_EQ(view->toolbar()->timeLabel()->text(), QStringLiteral("00:05.0"));
 }
 
 TEST_F(TimelineInteraction, ScrubbingTheStripKeepsThePlayheadWithinTheSong) {
     TimelineStrip* strip = view->canvas()->strip();
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(160, 20));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), 2);
-    model->setZoomLevel(10); // 600 points of song in a wider canvas
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), 2);
+    model->viewport().setZoomLevel(10); // 600 points of song in a wider canvas
     QTest::mouseMove(strip, QPoint(strip->width() - 2, 20));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(strip->width() - 2, 20));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), 60);
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), 60);
 }
 
 TEST_F(TimelineInteraction, ControlWheelZoomsWithinTheSliderRange) {
@@ -174,16 +176,16 @@ TEST_F(TimelineInteraction, ControlWheelZoomsWithinTheSliderRange) {
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &wheel);
     }
-    EXPECT_EQ(model->zoomLevel(), 400);
+    EXPECT_EQ(model->viewport().zoomLevel(), 400);
     EXPECT_EQ(view->toolbar()->zoomSlider()->value(), 400);
     EXPECT_EQ(area->width(), 60 * 400);
 }
 
 TEST_F(TimelineInteraction, FitShowsTheWholeSongAndTheCanvasReportsItsWidth) {
     const double visibleWidth = view->canvas()->scrollArea()->viewport()->width();
-    EXPECT_EQ(model->timelineCanvasWidth(), visibleWidth);
+    EXPECT_EQ(model->viewport().timelineCanvasWidth(), visibleWidth);
     view->toolbar()->fitButton()->click();
-    EXPECT_DOUBLE_EQ(model->zoomLevel(), std::max(visibleWidth / 60, 1.0));
+    EXPECT_DOUBLE_EQ(model->viewport().zoomLevel(), std::max(visibleWidth / 60, 1.0));
     EXPECT_NEAR(area->width(), visibleWidth, 1);
 }
 
@@ -201,31 +203,31 @@ TEST_F(TimelineInteraction, AddEventMenuAddsTheChosenEffectAtThePlayhead) {
     EXPECT_EQ(sections,
               (QStringList{"COLOR", "DISTORTION", "STYLE", "TEMPORAL", "IMPACT", "OVERLAY"}));
     ASSERT_TRUE(strobe);
-    model->setPlayheadPosition(4);
+    model->transport().setPlayheadPosition(4);
     strobe->trigger();
-    ASSERT_EQ(model->choreography().events.size(), 2);
-    EXPECT_EQ(model->choreography().events.last().effectID, QStringLiteral("strobe"));
-    EXPECT_DOUBLE_EQ(model->choreography().events.last().startTime, 4);
+    ASSERT_EQ(model->document().choreography().events.size(), 2);
+    EXPECT_EQ(model->document().choreography().events.last().effectID, QStringLiteral("strobe"));
+    EXPECT_DOUBLE_EQ(model->document().choreography().events.last().startTime, 4);
 }
 
 TEST_F(TimelineInteraction, ClickOnATrackRowExpandsItsTrackAndTheBlockGrows) {
     TrackHeaderColumn* column = view->trackHeaders();
     // Rows start below the blank band and the VIDEO row (68): the invert row at 68 + 24.
     QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(80, 68 + 24 + 20));
-    EXPECT_TRUE(model->expandedTrackIDs().contains(QStringLiteral("invert")));
+    EXPECT_TRUE(model->tracks().expandedTrackIDs().contains(QStringLiteral("invert")));
     EXPECT_EQ(area->blockRect(current()).height(), 118);
     QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(80, 68 + 24 + 100));
-    EXPECT_FALSE(model->expandedTrackIDs().contains(QStringLiteral("invert")));
+    EXPECT_FALSE(model->tracks().expandedTrackIDs().contains(QStringLiteral("invert")));
 }
 
 TEST_F(TimelineInteraction, ScrollPositionReachesTheModel) {
-    model->setZoomLevel(400);
+    model->viewport().setZoomLevel(400);
     QScrollBar* bar = view->canvas()->scrollArea()->horizontalScrollBar();
     bar->setValue(1000);
-    EXPECT_EQ(model->scrollOffset(), 1000);
+    EXPECT_EQ(model->viewport().scrollOffset(), 1000);
     // A press on the strip counts from the scrolled position.
     QTest::mouseClick(view->canvas()->strip(), Qt::LeftButton, {}, QPoint(200, 20));
-    EXPECT_DOUBLE_EQ(model->playheadPosition(), 3);
+    EXPECT_DOUBLE_EQ(model->transport().playheadPosition(), 3);
 }
 
 } // namespace

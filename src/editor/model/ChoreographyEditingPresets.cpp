@@ -1,10 +1,14 @@
-// The song editor's operations that build curves from ready-made shapes: automation presets,
-// MIDI effect presets and camera presets.
+// The edits that build curves from ready-made shapes: automation presets, MIDI effect presets and
+// camera presets.
 #include "editor/model/AutomationPreset.h"
+#include "editor/model/ChoreographyDocument.h"
+#include "editor/model/ChoreographyEditing.h"
+#include "editor/model/EditorSelection.h"
 #include "editor/model/EventShapes.h"
-#include "editor/model/SongEditorViewModel.h"
+#include "editor/timeline/TempoGrid.h"
 #include "render/CameraPreset.h"
 #include "render/EffectCategory.h"
+#include "triggers/MidiEffectPreset.h"
 
 #include <algorithm>
 
@@ -14,59 +18,57 @@ const QString cameraEffectID = QStringLiteral("camera");
 
 } // namespace
 
-void SongEditorViewModel::applyAutomationPreset(AutomationPreset preset, const QUuid& eventID) {
-    const ChoreographyEvent* event = findEvent(eventID);
+void ChoreographyEditing::applyAutomationPreset(AutomationPreset preset, const QUuid& eventID) {
+    const ChoreographyEvent* event = parts_.document.findEvent(eventID);
     if (!event)
         return;
     const QList<Keyframe> shape = automationPresetKeyframes(preset);
     const qsizetype curveCount = event->parameterCurves.size();
     for (qsizetype index = 0; index < curveCount; ++index)
-        changeEvent(eventID, [&](ChoreographyEvent& edited) {
+        parts_.document.changeEvent(eventID, [&](ChoreographyEvent& edited) {
             edited.parameterCurves[index].keyframes = shape;
         });
 }
 
-void SongEditorViewModel::addEvents(const MidiEffectPreset& preset) {
+void ChoreographyEditing::addEvents(const MidiEffectPreset& preset) {
     if (preset.effectLayers.isEmpty())
         return;
     const EffectEnvelope& envelope = preset.envelope;
     const EffectCategory impact(EffectCategory::impact);
-    QUuid lastEventID;
+    ChoreographyEvent event;
     for (const MidiEffectLayer& layer : preset.effectLayers) {
         const bool isImpact = impact.effectIDs().contains(layer.effectID);
-        ChoreographyEvent event = eventAtPlayhead(layer.effectID, preset.duration);
+        event = eventAtPlayhead(layer.effectID, preset.duration);
         const double duration = event.duration;
         event.parameterCurves = EventShapes::curvesForEffect(
-            context_.effectManager, layer.effectID, [&](const QString& parameterID) {
+            parts_.effectManager, layer.effectID, [&](const QString& parameterID) {
                 const float level = layer.parameterValues.value(parameterID, 0.5f);
                 if (isImpact)
                     return QList<Keyframe>{{0, level}, {1, 0}};
                 return EventShapes::envelopeKeyframes(envelope.attack, envelope.sustain,
                                                       envelope.release, duration, level);
             });
-        appendEvent(event);
-        lastEventID = event.id;
+        parts_.document.appendEvent(event);
     }
-    selectNewEvent(lastEventID);
+    parts_.selection.selectNewEvent(event.id);
 }
 
-void SongEditorViewModel::addCameraEvent(const CameraPreset& preset) {
-    ChoreographyEvent event =
-        eventAtPlayhead(cameraEffectID, EventShapes::barLength(bpm_, beatsPerBar_));
+void ChoreographyEditing::addCameraEvent(const CameraPreset& preset) {
+    ChoreographyEvent event = eventAtPlayhead(cameraEffectID, parts_.tempo.barLength());
     for (const auto& [parameterID, value] : EventShapes::cameraPresetValues(preset))
         event.parameterCurves.append({parameterID, {{0, value}, {1, value}}});
     event.label = preset.name;
-    appendEvent(event);
-    selectNewEvent(event.id);
+    addNewEvent(event);
 }
 
-void SongEditorViewModel::applyCameraPreset(const CameraPreset& preset, const QUuid& eventID) {
-    const ChoreographyEvent* event = findEvent(eventID);
+void ChoreographyEditing::applyCameraPreset(const CameraPreset& preset, const QUuid& eventID) {
+    const ChoreographyEvent* event = parts_.document.findEvent(eventID);
     if (!event || event->effectID != cameraEffectID)
         return;
-    changeEvent(eventID, [&](ChoreographyEvent& edited) { edited.label = preset.name; });
+    parts_.document.changeEvent(eventID,
+                                [&](ChoreographyEvent& edited) { edited.label = preset.name; });
     const QList<std::pair<QString, float>> values = EventShapes::cameraPresetValues(preset);
-    const QList<ParameterCurve> curves = findEvent(eventID)->parameterCurves;
+    const QList<ParameterCurve> curves = parts_.document.findEvent(eventID)->parameterCurves;
     for (qsizetype curve = 0; curve < curves.size(); ++curve) {
         const auto value = std::find_if(values.cbegin(), values.cend(), [&](const auto& entry) {
             return entry.first == curves[curve].id;
@@ -74,7 +76,7 @@ void SongEditorViewModel::applyCameraPreset(const CameraPreset& preset, const QU
         if (value == values.cend())
             continue;
         for (qsizetype keyframe = 0; keyframe < curves[curve].keyframes.size(); ++keyframe)
-            changeEvent(eventID, [&](ChoreographyEvent& edited) {
+            parts_.document.changeEvent(eventID, [&](ChoreographyEvent& edited) {
                 edited.parameterCurves[curve].keyframes[keyframe].value = value->second;
             });
     }
