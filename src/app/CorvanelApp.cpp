@@ -119,7 +119,8 @@ void CorvanelApp::createManagers() {
     create(midiEffectEngine_, store_, HostClock::shared());
     create(triggerRouter_);
     create(oscTriggerSource_, store_);
-    create(songEditorManager_, store_);
+    // The editor's preview draws its overlays on a lane of its own.
+    create(songEditorManager_, store_, overlayManager_);
     create(customShaderManager_);
     create(isfShaderManager_);
     audioCapture_ = std::make_unique<QtAudioInputCapture>();

@@ -24,11 +24,12 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-SongEditorView::SongEditorView(SongEditorViewModel& model, QWidget* parent)
+SongEditorView::SongEditorView(SongEditorViewModel& model,
+                               std::shared_ptr<OverlayCompositeProvider> overlays, QWidget* parent)
     : QWidget(parent), model_(&model), toolbar_(new SongEditorToolbar(model, this)),
       trackHeaders_(new TrackHeaderColumn(model, this)),
       canvas_(new TimelineCanvasView(model, this)), previewDivider_(new PreviewDivider(this)),
-      previewPanel_(new ChoreographyPreviewPanel(model, nullptr, this)),
+      previewPanel_(new ChoreographyPreviewPanel(model, std::move(overlays), this)),
       inspector_(new PropertyInspectorView(model, this)),
       sidebar_(new SongDetailSidebar(model, this)), tabContent_(new QStackedWidget(this)),
       choreographyTab_(new QWidget(tabContent_)),

@@ -4,9 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class ChoreographyPreviewPanel;
 class PreviewDivider;
 class MidiPlaybackPanelView;
+class OverlayCompositeProvider;
 class PropertyInspectorView;
 class QStackedWidget;
 class ResizableSplitView;
@@ -35,7 +38,10 @@ public:
     static constexpr double minimumInspectorRatio = 0.45;
     static constexpr double maximumInspectorRatio = 0.92;
 
-    explicit SongEditorView(SongEditorViewModel& model, QWidget* parent = nullptr);
+    // The preview column draws the overlays of the preview's own effects through `overlays`
+    // (none: no overlays).
+    SongEditorView(SongEditorViewModel& model, std::shared_ptr<OverlayCompositeProvider> overlays,
+                   QWidget* parent = nullptr);
 
     SongEditorToolbar* toolbar() const { return toolbar_; }
     TrackHeaderColumn* trackHeaders() const { return trackHeaders_; }

@@ -5,13 +5,17 @@
 #include "editor/SongEditorWindow.h"
 #include "editor/model/SongEditorViewModel.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/OverlayCompositeProvider.h"
 #include "render/EffectManager.h"
 #include "triggers/MidiEffectPresetStore.h"
 
 #include <QAction>
 
-SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store, QObject* parent)
-    : QObject(parent), store_(store), question_(std::make_unique<UnsavedChangesMessageBox>()) {}
+SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store,
+                                                 std::weak_ptr<OverlayCompositeProvider> overlays,
+                                                 QObject* parent)
+    : QObject(parent), store_(store), overlays_(std::move(overlays)),
+      question_(std::make_unique<UnsavedChangesMessageBox>()) {}
 
 SongEditorWindowManager::~SongEditorWindowManager() {
     closeEditor();
@@ -68,7 +72,7 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
     auto* window = new SongEditorWindow(song.name);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setCloseGuard([this] { return resolveUnsavedChanges(); });
-    window->setContent(new SongEditorView(*editorViewModel_));
+    window->setContent(new SongEditorView(*editorViewModel_, overlays_.lock()));
     connect(
         window, &SongEditorWindow::closed, window, [this, window] { editorWindowDidClose(window); },
         Qt::QueuedConnection);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class EditorKeyHandler;
+class OverlayCompositeProvider;
 class SongEditorViewModel;
 class SongEditorWindow;
 class UserDefaults;
@@ -31,7 +32,10 @@ class SongEditorWindowManager : public QObject {
     Q_OBJECT
 
 public:
-    explicit SongEditorWindowManager(UserDefaults& store, QObject* parent = nullptr);
+    // `overlays` draws the particles and camera of every editor's preview, on a lane of its own
+    // (the preview has its own effects); not owned, may be missing.
+    SongEditorWindowManager(UserDefaults& store, std::weak_ptr<OverlayCompositeProvider> overlays,
+                            QObject* parent = nullptr);
     ~SongEditorWindowManager() override;
 
     // --- Links, set when the application wires its managers (not owned) ---
@@ -71,6 +75,7 @@ private:
     void setOpen(std::optional<QUuid> songID);
 
     UserDefaults& store_;
+    const std::weak_ptr<OverlayCompositeProvider> overlays_;
     QPointer<VideoPlayerModel> videoModel_;
     QPointer<EffectManager> effectManager_;
     QPointer<MidiEffectPresetStore> presetStore_;

@@ -2,12 +2,19 @@
 #include "app/ContentView.h"
 #include "app/CorvanelApp.h"
 #include "app/MainWindow.h"
+#include "editor/SongEditorView.h"
+#include "editor/SongEditorWindow.h"
 #include "editor/SongEditorWindowManager.h"
 #include "editor/model/SongEditorViewModel.h"
+#include "editor/preview/ChoreographyPreviewPanel.h"
 #include "playback/VideoPlayerModel.h"
+#include "render/PlayerStackView.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SidebarView.h"
+#include "support/ClipMaker.h"
+#include "support/OffscreenTarget.h"
+#include "support/SurfacePicture.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
@@ -51,5 +58,48 @@ TEST(SongEditorLaunchTest, ADoubleClickOnARowOpensTheEditorForThatSong) {
     Q_EMIT sidebar->songEditorRequested(app.videoModel().setlist().songs().at(0).id, true);
     EXPECT_EQ(editors.editingSongID(), app.videoModel().setlist().songs().at(0).id);
     EXPECT_EQ(editors.editorViewModel()->selectedTab(), SongDetailTab::midiPlayback);
+    editors.closeEditor();
+}
+
+// The application links the editor to the overlay manager: a particles event shows in the
+// editor's preview, on the preview's own lane, while the stage's effects stay off.
+TEST(SongEditorLaunchTest, TheEditorsPreviewDrawsTheParticlesOfItsChoreography) {
+    TemporaryDefaults settings;
+    CorvanelApp app(settings.store);
+    app.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    ASSERT_TRUE(waitUntil([&] { return bool(app.hasRunWiring()); }));
+    ClipMaker clips;
+    const QString grey =
+        clips.make(ClipMaker::Spec().size(160, 90).seconds(6).colour(QColor(60, 60, 60)));
+    app.videoModel().editor().addVideoSongs(QUrl::fromLocalFile(grey), 60, false);
+    SongEditorWindowManager& editors = app.songEditorManager();
+    ASSERT_TRUE(editors.openEditor({app.videoModel().setlist().songs().at(0).id},
+                                   SongDetailTab::choreography));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editors.editorWindow()));
+    SongEditorViewModel& model = *editors.editorViewModel();
+    ASSERT_TRUE(waitUntil([&] { return model.media().songDuration() != 60; }));
+    model.editing().addEvent(QStringLiteral("particles")); // 0…2 s
+    auto* view = qobject_cast<SongEditorView*>(editors.editorWindow()->content());
+    ASSERT_TRUE(view && view->previewPanel()->preview());
+    PlayerSurface& preview = view->previewPanel()->preview()->surface();
+
+    // The preview draws every 1/30 s: the first pictures after a seek may be from before it.
+    const auto pictureAt = [&](double seconds) {
+        model.transport().setPlayheadPosition(seconds);
+        model.transport().seek(seconds);
+        return nextComposite(preview);
+    };
+    QImage without;
+    ASSERT_TRUE(waitUntil([&] {
+        without = pictureAt(5);
+        return !without.isNull() &&
+               PictureMeasure::rgb(without, without.width() / 2, without.height() / 2)[0] > 40;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage with = pictureAt(1);
+        return with.size() == without.size() && PictureMeasure::meanDifference(with, without) > 1;
+    }));
+    EXPECT_FALSE(app.effectManager().particles().isOn()) << "the stage's effects stay as they were";
     editors.closeEditor();
 }

@@ -19,7 +19,7 @@ class SongEditorTabs : public EditorFixture {
 protected:
     void SetUp() override {
         model = openGenerator();
-        view = std::make_unique<SongEditorView>(*model);
+        view = std::make_unique<SongEditorView>(*model, nullptr);
         view->resize(1200, 700);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -68,7 +68,7 @@ protected:
     Song songA = generatorSong();
     Song songB = generatorSong();
     MidiEffectEngine engine{defaults.store, HostClock::shared()};
-    SongEditorWindowManager manager{defaults.store};
+    SongEditorWindowManager manager{defaults.store, {}};
     int asked = 0;
 };
 

@@ -112,7 +112,7 @@ TEST_F(PreviewPanel, TheWaveformBandShowsOnlyWhileThereAreBuckets) {
 
 TEST_F(PreviewPanel, TheDividerWidensTheColumnWithinItsLimitsAndCollapsingNarrowsIt) {
     model = open(generatorSong());
-    SongEditorView view(*model);
+    SongEditorView view(*model, nullptr);
     view.resize(1400, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         event = makeEvent(QStringLiteral("invert"), 1, 2);
         model = open(generatorSong(choreographyOf({event})));
-        view = std::make_unique<SongEditorView>(*model);
+        view = std::make_unique<SongEditorView>(*model, nullptr);
         view->resize(1200, 600);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
