@@ -13,6 +13,7 @@
 #include "playback/Decks.h"
 #include "playback/EventLog.h"
 #include "playback/FastPath.h"
+#include "playback/GeneratorSources.h"
 #include "playback/PlaybackClock.h"
 #include "playback/PlaybackLinks.h"
 #include "playback/PlaybackSettings.h"
@@ -22,10 +23,6 @@
 #include "playback/StandbyDeck.h"
 #include "playback/VideoAccess.h"
 #include "render/EffectManager.h"
-#include "sources/CustomShaderManager.h"
-#include "sources/GenerativeTextureSource.h"
-#include "sources/ISFShaderManager.h"
-#include "sources/ISFTextureSource.h"
 #include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
 
@@ -190,34 +187,10 @@ void DeckController::playVideoSong(const Song& requested) {
     finishPlay(song);
 }
 
-// The picture source of a generator song; none when it has nothing to make its pictures with.
-// An ISF song plays its shader when the ISF shader library gives a scene for it (also one that
-// did not compile, which draws nothing); otherwise it plays its generator's kernel, if it has
-// one. A kernel the custom shader manager lists is drawn
-// by its program alone (nothing when it did not compile), even when it shares a built-in
-// generator's name; any other custom kernel is drawn by its name.
-std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) const {
-    const Clock& clock = parts_.state.clock();
-    if (const ISFShaderManager* isf = parts_.links.isfShaderManager; isf && song.isfShaderName) {
-        if (auto scene = isf->loadScene(*song.isfShaderName))
-            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(scene), clock);
-    }
-    const std::optional<QString> kernelName = song.generatorKernelName();
-    if (!kernelName)
-        return nullptr;
-    if (const CustomShaderManager* custom = parts_.links.customShaderManager) {
-        if (const auto info = custom->infoForKernel(*kernelName))
-            return GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
-                                                       custom->compiledLibrary(*kernelName), clock);
-    }
-    if (!song.generatorType)
-        return std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock);
-    return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);
-}
-
 void DeckController::playGeneratorSong(const Song& requested) {
     // A song that cannot play leaves the running one as it is: checked before anything stops.
-    std::shared_ptr<TextureSource> source = makeGeneratorSource(requested);
+    std::shared_ptr<TextureSource> source =
+        parts_.generatorSources.makeSource(requested, parts_.state.clock());
     if (!source)
         return;
     const Song song = beginPlay(requested);

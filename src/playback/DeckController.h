@@ -17,6 +17,7 @@ class AudioOutput;
 class Decks;
 class EventLog;
 class FastPath;
+class GeneratorSources;
 class MediaItem;
 class MediaPlayer;
 class PlaybackClock;
@@ -53,6 +54,7 @@ public:
         EventLog& eventLog;
         const PlaybackLinks& links;
         PlaybackClock& playbackClock;
+        const GeneratorSources& generatorSources;
     };
 
     // The period of the stop fade (1/60 s), to the millisecond the timer keeps.
@@ -95,7 +97,6 @@ private:
     void setOutgoingClipState(const Song& song);
     void playVideoSong(const Song& song);
     void playGeneratorSong(const Song& song);
-    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song) const;
     // Publishes the play and makes the target deck the active one; true when a song had played
     // (or a stop was given) before, so that the decks may crossfade.
     bool switchOver(const Song& song, ActiveDeck target);

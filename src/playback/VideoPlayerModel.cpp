@@ -33,9 +33,9 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QO
       fastPath_(state_, settings_, links_), standby_(decks_, state_, audio_, fastPath_, eventLog_),
       arming_(setlist_, access_, optimizedCopies_, state_, standby_, fastPath_, settings_,
               eventLog_),
-      playbackClock_(decks_, state_, links_, *platform.clock),
+      playbackClock_(decks_, state_, links_, *platform.clock), generatorSources_(links_),
       controller_({setlist_, decks_, state_, stage_, access_, arming_, standby_, fastPath_, audio_,
-                   settings_, eventLog_, links_, playbackClock_}),
+                   settings_, eventLog_, links_, playbackClock_, generatorSources_}),
       editor_(setlist_, access_, arming_, controller_, state_, fastPath_, eventLog_),
       project_({setlist_, access_, arming_, controller_, state_, links_, eventLog_}) {
     setFileDialogs(std::make_unique<QtFileDialogs>());

@@ -8,6 +8,7 @@
 #include "playback/Decks.h"
 #include "playback/EventLog.h"
 #include "playback/FastPath.h"
+#include "playback/GeneratorSources.h"
 #include "playback/OptimizedCopies.h"
 #include "playback/PlaybackClock.h"
 #include "playback/PlaybackLinks.h"
@@ -41,10 +42,10 @@ class UserDefaults;
 // The hub of playback, one for the whole run, on the main thread. It owns the parts that each
 // keep one job — the setlist and its edits, the file access of its videos, the playback
 // settings, the sound output, the event log, the decks with their state, arming and the standby
-// preroll, the MIDI-thread fast path, the playback clock, the controller that starts and stops
-// songs, and the project file — builds them in the order they need each other, and wires the
-// managers playback works with. Callers take the part they need; the operations the trigger
-// router and the commands call by name are forwarded here.
+// preroll, the MIDI-thread fast path, the playback clock, the pictures of generator songs, the
+// controller that starts and stops songs, and the project file — builds them in the order they need
+// each other, and wires the managers playback works with. Callers take the part they need; the
+// operations the trigger router and the commands call by name are forwarded here.
 class VideoPlayerModel : public QObject, public SongTriggerTarget {
     Q_OBJECT
 
@@ -86,6 +87,7 @@ public:
     StandbyDeck& standby() { return standby_; }
     FastPath& fastPath() { return fastPath_; }
     PlaybackClock& playbackClock() { return playbackClock_; }
+    const GeneratorSources& generatorSources() const { return generatorSources_; }
     DeckController& controller() { return controller_; }
     ProjectDocument& project() { return project_; }
 
@@ -145,6 +147,7 @@ private:
     StandbyDeck standby_;
     Arming arming_;
     PlaybackClock playbackClock_;
+    GeneratorSources generatorSources_;
     DeckController controller_;
     SetlistEditor editor_;
     ProjectDocument project_;

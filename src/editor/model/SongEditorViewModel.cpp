@@ -7,7 +7,10 @@ SongEditorViewModel::SongEditorViewModel(const Song& song, Context context,
     : QObject(parent), context_(std::move(context)), song_(song), midiSettings_(song),
       document_(song.choreography.value_or(Choreography{})), tempo_(document_.choreography()),
       tracks_(document_), media_(song, tempo_, viewport_),
-      transport_(song, document_, media_, *context_.store, context_.audioSinks),
+      transport_(song, document_, media_,
+                 {*context_.store, context_.audioSinks,
+                  context_.videoModel ? context_.videoModel->generatorSources()
+                                      : GeneratorSources::withoutLibraries()}),
       editing_({document_, selection_, tempo_, transport_, media_, context_.effectManager}),
       selectedTab_(opensOnChoreographyTab ? SongDetailTab::choreography
                                           : SongDetailTab::midiPlayback) {

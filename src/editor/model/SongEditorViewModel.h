@@ -53,7 +53,8 @@ class SongEditorViewModel : public QObject {
 public:
     // What the model needs of the application beyond the song.
     struct Context {
-        // The target of save(); not owned, may go away.
+        // The target of save(), and what makes a generator song's picture as the decks show it;
+        // not owned, may go away.
         QPointer<VideoPlayerModel> videoModel;
         // The application's effects: their parameter lists shape new events. Not owned.
         QPointer<EffectManager> effectManager;

@@ -4,24 +4,21 @@
 #include "platform/MainThreadDeleter.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
+#include "playback/GeneratorSources.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
 #include "render/VideoTextureSource.h"
-#include "sources/GenerativeTextureSource.h"
 #include "triggers/ChoreographyEngine.h"
 
 #include <cmath>
 
 EditorPreview::EditorPreview(const Song& song, UserDefaults& store,
-                             const AudioSinkFactory& audioSinks)
+                             const AudioSinkFactory& audioSinks, const GeneratorSources& generators)
     : effectManager_(makeMainThreadShared<EffectManager>(store)),
       engine_(std::make_unique<ChoreographyEngine>()) {
-    if (song.generatorType) {
-        textureSource_ = GenerativeTextureSource::makeBuiltIn(*song.generatorType);
-    } else if (song.customGeneratorKernelName) {
-        textureSource_ =
-            std::make_shared<GenerativeTextureSource>(*song.customGeneratorKernelName, false);
-    } else if (!song.isfShaderName && song.url.isLocalFile()) {
+    if (song.isGeneratorSong()) {
+        textureSource_ = generators.makeSource(song);
+    } else if (song.url.isLocalFile()) {
         resolvedUrl_ = song.url;
         if (song.bookmarkData)
             if (const auto resolved = Bookmark::resolve(*song.bookmarkData))

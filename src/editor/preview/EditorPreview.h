@@ -8,6 +8,7 @@
 
 class ChoreographyEngine;
 class EffectManager;
+class GeneratorSources;
 class MediaPlayer;
 class TextureSource;
 class UserDefaults;
@@ -20,10 +21,12 @@ struct Song;
 // model drives it from its 1/30 s clock. Main thread.
 class EditorPreview {
 public:
-    // A built-in generator song draws its generator; a custom one its kernel by name; a video
-    // song plays its file (the bookmark's, when it resolves). An ISF song or a song without a
-    // file has no picture. `audioSinks` makes the player's sound output (none: the real one).
-    EditorPreview(const Song& song, UserDefaults& store, const AudioSinkFactory& audioSinks);
+    // A generator song draws what it draws on the decks (its built-in generator, its custom
+    // kernel's program, its ISF shader); a video song plays its file (the bookmark's, when it
+    // resolves). A song without either has no picture. `audioSinks` makes the player's sound
+    // output (none: the real one).
+    EditorPreview(const Song& song, UserDefaults& store, const AudioSinkFactory& audioSinks,
+                  const GeneratorSources& generators);
     ~EditorPreview();
     EditorPreview(const EditorPreview&) = delete;
     EditorPreview& operator=(const EditorPreview&) = delete;

@@ -11,10 +11,10 @@
 const QString PreviewTransport::previewVolumeKey = QStringLiteral("editorPreviewVolume");
 
 PreviewTransport::PreviewTransport(const Song& song, const ChoreographyDocument& document,
-                                   const MediaAnalysis& media, UserDefaults& store,
-                                   const AudioSinkFactory& audioSinks, QObject* parent)
-    : QObject(parent), document_(document), media_(media), store_(store),
-      preview_(std::make_unique<EditorPreview>(song, store, audioSinks)) {
+                                   const MediaAnalysis& media, Platform platform, QObject* parent)
+    : QObject(parent), document_(document), media_(media), store_(platform.store),
+      preview_(std::make_unique<EditorPreview>(song, platform.store, platform.audioSinks,
+                                               platform.generators)) {
     restoreStoredVolume();
     previewTimer_.setInterval(std::chrono::milliseconds(1000) / 30);
     connect(&previewTimer_, &QTimer::timeout, this, &PreviewTransport::previewTick);

@@ -11,6 +11,7 @@
 class ChoreographyDocument;
 class EditorPreview;
 class EffectManager;
+class GeneratorSources;
 class MediaAnalysis;
 class TextureSource;
 class UserDefaults;
@@ -27,10 +28,18 @@ public:
     static constexpr double defaultPreviewVolume = 0.7;
     static const QString previewVolumeKey; // "editorPreviewVolume"
 
+    // What the preview is made with besides the song.
+    struct Platform {
+        UserDefaults& store;
+        // The player's sound output (none: the real one).
+        AudioSinkFactory audioSinks;
+        // Makes a generator song's picture.
+        const GeneratorSources& generators;
+    };
+
     // The preview of the song, over the document's choreography and the media's length.
     PreviewTransport(const Song& song, const ChoreographyDocument& document,
-                     const MediaAnalysis& media, UserDefaults& store,
-                     const AudioSinkFactory& audioSinks, QObject* parent = nullptr);
+                     const MediaAnalysis& media, Platform platform, QObject* parent = nullptr);
     ~PreviewTransport() override;
 
     double playheadPosition() const { return playheadPosition_; }
