@@ -43,10 +43,10 @@ QList<GridLine> TimelineGridLines::inBeats(double zoom, double songDuration, dou
 }
 
 TrackRowGuides TimelineGridLines::rows(const QList<TrackGroup>& layout,
-                                       const QSet<QString>& expanded) {
+                                       const TrackRowHeights& heights) {
     TrackRowGuides guides;
     int indexInCategory = 0;
-    for (const TrackHeaderRows::Row& row : TrackHeaderRows::rows(layout, expanded, 0)) {
+    for (const TrackHeaderRows::Row& row : TrackHeaderRows::rows(layout, heights, 0)) {
         if (row.kind == TrackHeaderRows::Row::Kind::category) {
             guides.categoryLines.append(row.y + row.height);
             indexInCategory = 0;

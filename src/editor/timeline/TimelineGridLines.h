@@ -4,7 +4,6 @@
 #include "editor/timeline/TrackLayout.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -42,5 +41,5 @@ public:
     static QList<GridLine> inBeats(double zoom, double songDuration, double bpm, int beatsPerBar,
                                    double fromX, double toX);
     // The rows as the track header column stacks them: 24 per header, 44 or 120 per track.
-    static TrackRowGuides rows(const QList<TrackGroup>& layout, const QSet<QString>& expanded);
+    static TrackRowGuides rows(const QList<TrackGroup>& layout, const TrackRowHeights& heights);
 };

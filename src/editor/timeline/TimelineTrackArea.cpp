@@ -38,7 +38,7 @@ QRect drawnArea(const QRectF& block) {
 } // namespace
 
 TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent)
-    : QWidget(parent), model_(&model) {
+    : QWidget(parent), model_(&model), expansion_(model.tracks()) {
     setObjectName(QStringLiteral("TimelineTrackArea"));
     setMouseTracking(true);
     connect(&model.document(), &ChoreographyDocument::choreographyChanged, this,
@@ -53,6 +53,7 @@ TimelineTrackArea::TimelineTrackArea(SongEditorViewModel& model, QWidget* parent
          {&TempoGrid::gridModeChanged, &TempoGrid::bpmChanged, &TempoGrid::beatsPerBarChanged})
         connect(&model.tempo(), signal, this, &TimelineTrackArea::redraw);
     selectedEventID_ = model.selection().selectedEventID();
+    connect(&expansion_, &TrackExpansionAnimation::stepped, this, &TimelineTrackArea::redraw);
     connect(&model.selection(), &EditorSelection::selectedEventIDChanged, this,
             &TimelineTrackArea::selectionChanged);
     connect(&model.transport(), &PreviewTransport::playheadPositionChanged, this,
@@ -67,6 +68,17 @@ QRectF TimelineTrackArea::blockRect(const ChoreographyEvent& event) const {
                                     model_->tracks().trackYOffset(event.effectID),
                                     model_->tracks().expandedTrackIDs().contains(event.effectID),
                                     feedback);
+}
+
+QRectF TimelineTrackArea::shownBlockRect(const ChoreographyEvent& event,
+                                         const TrackRowHeights& heights) const {
+    const QRectF rect = blockRect(event);
+    if (!expansion_.isRunning())
+        return rect;
+    const double trackY =
+        TrackLayout::trackYOffset(model_->tracks().activeTrackLayout(), heights, event.effectID);
+    return {rect.left(), trackY + EventBlockGeometry::rowInset, rect.width(),
+            heights.of(event.effectID) - 2 * EventBlockGeometry::rowInset};
 }
 
 const ChoreographyEvent* TimelineTrackArea::eventAt(QPointF position) const {
@@ -125,8 +137,8 @@ void TimelineTrackArea::paintTimeLines(QPainter& painter, const QRectF& exposed)
 }
 
 void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed) const {
-    const TrackRowGuides rows = TimelineGridLines::rows(model_->tracks().activeTrackLayout(),
-                                                        model_->tracks().expandedTrackIDs());
+    const TrackRowGuides rows =
+        TimelineGridLines::rows(model_->tracks().activeTrackLayout(), expansion_.shownHeights());
     for (const TrackRowGuides::Band& band : rows.bands)
         painter.fillRect(QRectF(exposed.left(), band.y, exposed.width(), band.height),
                          white(0.015));
@@ -140,9 +152,10 @@ void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed)
 
 void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
     const std::optional<QUuid>& selected = model_->selection().selectedEventID();
+    const TrackRowHeights heights = expansion_.shownHeights();
     painter.save();
     for (const ChoreographyEvent& event : model_->document().choreography().events) {
-        const QRectF rect = blockRect(event);
+        const QRectF rect = shownBlockRect(event, heights);
         if (rect.intersects(exposed))
             blockPainter_.paint(painter, event, rect, selected == event.id);
     }

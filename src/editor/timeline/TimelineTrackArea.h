@@ -3,6 +3,7 @@
 #include "editor/timeline/EventBlockDrag.h"
 #include "editor/timeline/EventBlockPainter.h"
 #include "editor/timeline/TimelineTiles.h"
+#include "editor/timeline/TrackExpansionAnimation.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -23,7 +24,8 @@ class TimelineTrackArea : public QWidget {
 public:
     explicit TimelineTrackArea(SongEditorViewModel& model, QWidget* parent = nullptr);
 
-    // Where the event's block is drawn now, with the feedback of a drag in progress.
+    // Where the event's block lies, with the feedback of a drag in progress. While its track
+    // grows or shrinks it is drawn on the way there.
     QRectF blockRect(const ChoreographyEvent& event) const;
     // The topmost event whose block lies under the point.
     const ChoreographyEvent* eventAt(QPointF position) const;
@@ -38,6 +40,7 @@ protected:
 
 private:
     const ChoreographyEvent* eventWithID(const QUuid& eventID) const;
+    QRectF shownBlockRect(const ChoreographyEvent& event, const TrackRowHeights& heights) const;
     void paintGrid(QPainter& painter, const QRect& tile) const;
     void paintTimeLines(QPainter& painter, const QRectF& exposed) const;
     void paintRowGuides(QPainter& painter, const QRectF& exposed) const;
@@ -54,6 +57,7 @@ private:
     std::optional<EventBlockDrag> drag_;
     double paintedPlayheadX_ = 0;
     std::optional<QUuid> selectedEventID_;
+    TrackExpansionAnimation expansion_;
     EventBlockPainter blockPainter_;
     TimelineTiles tiles_;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 QList<TrackHeaderRows::Row> TrackHeaderRows::rows(const QList<TrackGroup>& layout,
-                                                  const QSet<QString>& expanded, double top) {
+                                                  const TrackRowHeights& heights, double top) {
     QList<Row> rows;
     double y = top;
     for (const TrackGroup& group : layout) {
@@ -11,10 +11,9 @@ QList<TrackHeaderRows::Row> TrackHeaderRows::rows(const QList<TrackGroup>& layou
             {Row::Kind::category, y, TrackLayout::categoryHeaderHeight, group.category, {}, false});
         y += TrackLayout::categoryHeaderHeight;
         for (const QString& effectID : group.effectIDs) {
-            const bool isExpanded = expanded.contains(effectID);
-            const double height =
-                isExpanded ? TrackLayout::expandedTrackHeight : TrackLayout::collapsedTrackHeight;
-            rows.append({Row::Kind::track, y, height, group.category, effectID, isExpanded});
+            const double height = heights.of(effectID);
+            rows.append({Row::Kind::track, y, height, group.category, effectID,
+                         heights.isExpanded(effectID)});
             y += height;
         }
     }
@@ -26,6 +25,20 @@ const TrackHeaderRows::Row* TrackHeaderRows::trackAt(const QList<Row>& rows, dou
         if (row.kind == Row::Kind::track && y >= row.y && y < row.y + row.height)
             return &row;
     return nullptr;
+}
+
+QRectF TrackHeaderRows::headerLine(const Row& row, double expansion, double columnWidth) {
+    const double collapsed = TrackLayout::collapsedTrackHeight;
+    return {0, row.y, columnWidth, collapsed + (headerLineHeight - collapsed) * expansion};
+}
+
+QRectF TrackHeaderRows::addEventButton(const Row& row, double labelWidth) {
+    return {detailInset, row.y + headerLineHeight, labelWidth, addEventButtonHeight};
+}
+
+QRectF TrackHeaderRows::summary(const Row& row, double columnWidth) {
+    const double top = row.y + headerLineHeight + addEventButtonHeight + detailSpacing;
+    return {detailInset, top, columnWidth - detailInset, 14};
 }
 
 QString TrackHeaderRows::eventSummary(int eventCount) {

@@ -18,7 +18,15 @@ QList<TrackGroup> TrackLayout::build(const Choreography& choreography) {
     return layout;
 }
 
-double TrackLayout::trackYOffset(const QList<TrackGroup>& layout, const QSet<QString>& expanded,
+double TrackRowHeights::of(const QString& effectID) const {
+    if (!moving_.isEmpty())
+        if (const auto moving = moving_.constFind(effectID); moving != moving_.cend())
+            return *moving;
+    return isExpanded(effectID) ? TrackLayout::expandedTrackHeight
+                                : TrackLayout::collapsedTrackHeight;
+}
+
+double TrackLayout::trackYOffset(const QList<TrackGroup>& layout, const TrackRowHeights& heights,
                                  const QString& effectID) {
     double y = 0;
     for (const TrackGroup& group : layout) {
@@ -26,13 +34,13 @@ double TrackLayout::trackYOffset(const QList<TrackGroup>& layout, const QSet<QSt
         for (const QString& row : group.effectIDs) {
             if (row == effectID)
                 return y;
-            y += expanded.contains(row) ? expandedTrackHeight : collapsedTrackHeight;
+            y += heights.of(row);
         }
     }
     return y;
 }
 
-double TrackLayout::totalHeight(const QList<TrackGroup>& layout, const QSet<QString>& expanded) {
+double TrackLayout::totalHeight(const QList<TrackGroup>& layout, const TrackRowHeights& heights) {
     // Past every row, the offset is the height of them all.
-    return std::max(minimumTotalHeight, trackYOffset(layout, expanded, QString()));
+    return std::max(minimumTotalHeight, trackYOffset(layout, heights, QString()));
 }
