@@ -71,7 +71,8 @@ SongEditorToolbar::SongEditorToolbar(SongEditorViewModel& model, QWidget* parent
     addEventButton_->setText(QStringLiteral("Add Event"));
     addEventButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addEventButton_->setPopupMode(QToolButton::InstantPopup);
-    addEventButton_->setMenu(new AddEventMenu(model, AddEventMenu::CameraLooks::none, addEventButton_));
+    addEventButton_->setMenu(
+        new AddEventMenu(model, AddEventMenu::CameraLooks::none, addEventButton_));
     deleteButton_->setToolTip(QStringLiteral("Delete selected event"));
     fitButton_->setToolTip(QStringLiteral("Fit entire song in view"));
     timeLabel_->setFixedWidth(timeLabelWidth);

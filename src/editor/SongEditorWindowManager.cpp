@@ -5,8 +5,8 @@
 #include "editor/SongEditorWindow.h"
 #include "editor/model/SongEditorViewModel.h"
 #include "playback/VideoPlayerModel.h"
-#include "render/OverlayCompositeProvider.h"
 #include "render/EffectManager.h"
+#include "render/OverlayCompositeProvider.h"
 #include "triggers/MidiEffectPresetStore.h"
 
 #include <QAction>
