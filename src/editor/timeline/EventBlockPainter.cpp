@@ -1,6 +1,7 @@
 #include "editor/timeline/EventBlockPainter.h"
 
 #include "editor/ColorOpacity.h"
+#include "editor/timeline/CurvePreviewShape.h"
 #include "render/EffectCategory.h"
 #include "triggers/ChoreographyEvent.h"
 #include "ui/StageStyle.h"
@@ -26,16 +27,28 @@ void paintBackground(QPainter& painter, const QRectF& rect, const QColor& color,
     painter.drawRoundedRect(rect, EventBlockPainter::cornerRadius, EventBlockPainter::cornerRadius);
 }
 
-// The first curve through its keyframes, value 1 at the top of the rectangle.
+// The first curve through its keyframes, value 1 at the top of the rectangle: a thin line on a
+// collapsed track; on an expanded one a stronger line over the area under it, with a dot on each
+// keyframe.
 void paintCurvePreview(QPainter& painter, const ParameterCurve& curve, const QRectF& rect,
-                       const QColor& color) {
-    QPolygonF line;
-    for (const Keyframe& keyframe : curve.keyframes)
-        line.append({rect.left() + keyframe.position * rect.width(),
-                     rect.top() + (1 - double(keyframe.value)) * rect.height()});
-    painter.setPen(QPen(withOpacity(color, 0.6), 1));
+                       const QColor& color, bool isExpanded) {
+    const CurvePreviewShape shape(curve, rect);
+    if (!isExpanded) {
+        painter.setPen(QPen(withOpacity(color, 0.6), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(shape.line());
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(color, 0.12));
+    painter.drawPolygon(shape.area());
+    painter.setPen(QPen(withOpacity(color, 0.8), 1.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(line);
+    painter.drawPolyline(shape.line());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (const QRectF& dot : shape.dots())
+        painter.drawEllipse(dot);
 }
 
 } // namespace
@@ -46,7 +59,7 @@ QString EventBlockPainter::title(const ChoreographyEvent& event) {
 }
 
 void EventBlockPainter::paint(QPainter& painter, const ChoreographyEvent& event, const QRectF& rect,
-                              bool isSelected) {
+                              bool isSelected, bool isExpanded) {
     const QColor color = EffectCategory::category(event.effectID).displayColor();
     const QSize size(qRound(rect.width()), qRound(rect.height()));
     if (size.width() <= widestKeptBackground) {
@@ -70,12 +83,15 @@ void EventBlockPainter::paint(QPainter& painter, const ChoreographyEvent& event,
     painter.drawStaticText(
         QPointF(titleRect.left(), titleRect.top() + (titleHeight - text.size().height()) / 2),
         text);
-    if (!event.parameterCurves.isEmpty() && event.parameterCurves.first().keyframes.size() >= 2) {
-        const QRectF previewRect(rect.left() + previewInset, titleRect.bottom() + previewInset,
-                                 rect.width() - 2 * previewInset,
-                                 rect.bottom() - titleRect.bottom() - 2 * previewInset);
-        paintCurvePreview(painter, event.parameterCurves.first(), previewRect, color);
-    }
+    if (!event.parameterCurves.isEmpty() && event.parameterCurves.first().keyframes.size() >= 2)
+        paintCurvePreview(painter, event.parameterCurves.first(), curvePreviewRect(rect), color,
+                          isExpanded);
+}
+
+QRectF EventBlockPainter::curvePreviewRect(const QRectF& block) {
+    const double titleBottom = block.top() + titleInsetY + titleHeight;
+    return {block.left() + previewInset, titleBottom + previewInset,
+            block.width() - 2 * previewInset, block.bottom() - titleBottom - 2 * previewInset};
 }
 
 const QStaticText& EventBlockPainter::fittedTitle(QPainter& painter, const QString& title,

@@ -153,11 +153,13 @@ void TimelineTrackArea::paintRowGuides(QPainter& painter, const QRectF& exposed)
 void TimelineTrackArea::paintBlocks(QPainter& painter, const QRectF& exposed) {
     const std::optional<QUuid>& selected = model_->selection().selectedEventID();
     const TrackRowHeights heights = expansion_.shownHeights();
+    const QSet<QString>& expanded = model_->tracks().expandedTrackIDs();
     painter.save();
     for (const ChoreographyEvent& event : model_->document().choreography().events) {
         const QRectF rect = shownBlockRect(event, heights);
         if (rect.intersects(exposed))
-            blockPainter_.paint(painter, event, rect, selected == event.id);
+            blockPainter_.paint(painter, event, rect, selected == event.id,
+                                expanded.contains(event.effectID));
     }
     painter.restore();
 }
