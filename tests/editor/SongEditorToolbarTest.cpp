@@ -5,6 +5,7 @@
 #include "editor/SongEditorToolbar.h"
 #include "editor/TempoControls.h"
 #include "editor/preview/PreviewVolumeControl.h"
+#include "editor/timeline/TrackHeaderRows.h"
 #include "support/ClipMaker.h"
 #include "support/WaitUntil.h"
 #include "ui/ProgressSpinner.h"
@@ -128,6 +129,21 @@ TEST_F(SongEditorToolbarControls, AConfidentTempoColoursTheDotAndTheField) {
     EXPECT_EQ(tempo().confidenceDot()->toolTip(),
               QStringLiteral("Beat detection: confident (56%)"));
     EXPECT_EQ(tempo().bpmField()->palette().color(QPalette::Text), StageStyle::green);
+}
+
+} // namespace
+
+namespace {
+
+using SongEditorTexts = SongEditorToolbarControls;
+
+// The empty track column points at the toolbar's menu by the name the menu's button shows.
+TEST_F(SongEditorTexts, TheEmptyTrackColumnNamesTheToolbarsAddEventMenu) {
+    show(generatorSong());
+    const QString button = toolbar->addEventButton()->text();
+    EXPECT_EQ(button, QStringLiteral("Add Event"));
+    EXPECT_EQ(QString::fromLatin1(TrackHeaderRows::emptyHint),
+              QStringLiteral("Use '%1' above").arg(button));
 }
 
 } // namespace

@@ -202,10 +202,10 @@ void TrackHeaderColumn::paintEmptyState(QPainter& painter) const {
     painter.setFont(StageStyle::monospacedFont(11));
     painter.setPen(StageStyle::tertiaryText);
     painter.drawText(QRectF(0, top, width(), 16), Qt::AlignCenter,
-                     QStringLiteral("No effects yet"));
+                     QString::fromLatin1(TrackHeaderRows::emptyTitle));
     painter.setFont(StageStyle::systemFont(10));
     painter.drawText(QRectF(0, top + 24, width(), 16), Qt::AlignCenter,
-                     QStringLiteral("Use 'Add Effect' above"));
+                     QString::fromLatin1(TrackHeaderRows::emptyHint));
 }
 
 // A click on an expanded row's "Add Event" adds an event of its effect; anywhere else on a row

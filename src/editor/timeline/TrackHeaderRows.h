@@ -41,6 +41,10 @@ public:
     // lies under it.
     static QRectF addEventButton(const Row& row, double labelWidth);
     static QRectF summary(const Row& row, double columnWidth);
+    // What the column says while the choreography has no events.
+    static constexpr const char* emptyTitle = "No effects yet";
+    // It names the toolbar's "Add Event" menu.
+    static constexpr const char* emptyHint = "Use 'Add Event' above";
     // "1 event on this track", "3 events on this track".
     static QString eventSummary(int eventCount);
     static int eventCount(const Choreography& choreography, const QString& effectID);
