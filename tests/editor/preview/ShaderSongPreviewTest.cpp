@@ -35,26 +35,31 @@ protected:
         videoModel.setISFShaderManager(isf.get());
     }
 
-    // The centre of the picture the editor's preview column shows for the song.
-    std::vector<int> previewCentre(const Song& song) {
+    // Whether the centre of the picture the editor's preview column shows for the song comes to
+    // be the colour.
+    testing::AssertionResult previewShows(const Song& song, const QColor& colour) {
         const auto model = open(song);
         SongEditorView view(*model, nullptr);
         view.resize(1200, 700);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        EXPECT_TRUE(view.previewPanel()->isVisible()) << "the song has a preview column";
-        PlayerStackView* preview = view.previewPanel()->preview();
-        if (!preview)
-            return {};
+        if (!QTest::qWaitForWindowExposed(&view) || !view.previewPanel()->isVisible() ||
+            !view.previewPanel()->preview())
+            return testing::AssertionFailure() << "no preview column";
+        PlayerSurface& surface = view.previewPanel()->preview()->surface();
         std::vector<int> centre;
-        waitUntil([&] {
-            const QImage picture = nextComposite(preview->surface());
-            centre = picture.isNull()
-                         ? std::vector<int>{}
-                         : PictureMeasure::rgb(picture, picture.width() / 2, picture.height() / 2);
-            return centre.size() == 3 && centre[1] + centre[0] + centre[2] > 300;
+        const bool shows = waitUntil([&] {
+            const QImage picture = nextComposite(surface);
+            if (picture.isNull())
+                return false;
+            centre = PictureMeasure::rgb(picture, picture.width() / 2, picture.height() / 2);
+            return std::abs(centre[0] - colour.red()) < 40 &&
+                   std::abs(centre[1] - colour.green()) < 40 &&
+                   std::abs(centre[2] - colour.blue()) < 40;
         });
-        return centre;
+        if (shows)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the centre shows " << (centre.empty() ? "nothing" : "another colour");
     }
 
     std::unique_ptr<CustomShaderManager> custom;
@@ -65,22 +70,14 @@ TEST_F(ShaderSongPreview, ACustomKernelSongPreviewsItsProgramsPicture) {
     Song song;
     song.name = QStringLiteral("Cyan");
     song.customGeneratorKernelName = QStringLiteral("cyan");
-    const std::vector<int> centre = previewCentre(song);
-    ASSERT_EQ(centre.size(), 3u);
-    EXPECT_LT(centre[0], 40);
-    EXPECT_GT(centre[1], 215);
-    EXPECT_GT(centre[2], 215);
+    EXPECT_TRUE(previewShows(song, Qt::cyan));
 }
 
 TEST_F(ShaderSongPreview, AnISFSongHasAPreviewColumnShowingItsShader) {
     Song song;
     song.name = QStringLiteral("Magenta");
     song.isfShaderName = QStringLiteral("Magenta.fs");
-    const std::vector<int> centre = previewCentre(song);
-    ASSERT_EQ(centre.size(), 3u);
-    EXPECT_GT(centre[0], 215);
-    EXPECT_LT(centre[1], 40);
-    EXPECT_GT(centre[2], 215);
+    EXPECT_TRUE(previewShows(song, Qt::magenta));
 }
 
 } // namespace
