@@ -9,12 +9,16 @@
 
 class CardBox;
 class ChoreographyEngine;
+class CustomShaderManager;
 class EffectManager;
+class EffectRackView;
 class FileDialogs;
 class FxRackDisclosure;
+class ISFShaderManager;
 class MidiEffectEngine;
 class MidiManager;
 class OutputWindowManager;
+class OverlayManager;
 class QLabel;
 class QUndoStack;
 class QuickAddForm;
@@ -34,7 +38,8 @@ class VideoPlayerModel;
 // state, the conditions that change what the audience sees, and where the output goes), Quick Add,
 // the setlist (its toolbar and table), a banner while videos need their file access granted again,
 // the MIDI Effects card and the FX Rack section. It holds what Quick Add and the setlist share (the
-// selection, the commands) and takes video files dropped anywhere on it.
+// selection, the commands) and takes video files dropped anywhere on it. Everything it shows and
+// acts on is given at construction.
 class SidebarView : public QScrollArea {
     Q_OBJECT
 
@@ -49,6 +54,15 @@ public:
         TriggerRouter& router;
         OutputWindowManager& windowManager;
         SyphonOutputManager& syphonManager;
+        EffectManager& effectManager;
+        // The overlays of the decks: the camera row's sheet works on its camera.
+        OverlayManager& overlayManager;
+        // The running choreography: the rack's "AUTO" badges follow the effects it drives.
+        ChoreographyEngine& choreographyEngine;
+        MidiEffectEngine& midiEffectEngine;
+        // The performer's generator kernels and the ISF shader library.
+        CustomShaderManager& customShaderManager;
+        ISFShaderManager& isfShaderManager;
         UserDefaults& defaults;
         QUndoStack* undoStack; // the main window's history; may be absent
         std::unique_ptr<FileDialogs> fileDialogs;
@@ -66,13 +80,11 @@ public:
     StatusPanel* statusPanel() const { return statusPanel_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
+    // The FX Rack's effect rack, its camera row's gear opening the camera sheet.
+    EffectRackView* effectRack() const { return effectRack_; }
     // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
     // title row while fired presets play.
-    void showMidiEffects(MidiEffectEngine& engine, EffectManager& effects);
     CardBox* midiEffectsCard() const { return midiEffectsCard_; }
-    // The FX Rack's effect rack over the effects (made here when the model had no effect manager
-    // yet), its "AUTO" badges following the effects a running choreography drives.
-    void showEffectRack(EffectManager& effects, ChoreographyEngine& choreography);
 
     QSize sizeHint() const override;
 
@@ -93,6 +105,8 @@ private:
     QWidget* quickAddCard();
     QWidget* setlistCard();
     QWidget* accessBanner();
+    QWidget* midiEffectsCard(MidiEffectEngine& engine, EffectManager& effects);
+    QWidget* fxRack(const Managers& managers);
     void refreshOutputLine();
     void refreshBanner();
     void takeLearnedNote();
@@ -113,5 +127,6 @@ private:
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;
+    EffectRackView* effectRack_ = nullptr;
     CardBox* midiEffectsCard_ = nullptr;
 };
