@@ -15,6 +15,7 @@ class EffectRackView;
 class FileDialogs;
 class FxRackDisclosure;
 class ISFShaderManager;
+class LiveGlowOverlay;
 class MidiEffectEngine;
 class MidiManager;
 class OutputWindowManager;
@@ -24,6 +25,7 @@ class QUndoStack;
 class QuickAddForm;
 class QuickAddView;
 class SetlistEditCommands;
+class SetlistMenus;
 class SetlistSelection;
 class SetlistTableModel;
 class SetlistTableView;
@@ -60,7 +62,7 @@ public:
         // The running choreography: the rack's "AUTO" badges follow the effects it drives.
         ChoreographyEngine& choreographyEngine;
         MidiEffectEngine& midiEffectEngine;
-        // The performer's generator kernels and the ISF shader library.
+        // Quick Add and the Source menus offer the performer's shaders.
         CustomShaderManager& customShaderManager;
         ISFShaderManager& isfShaderManager;
         UserDefaults& defaults;
@@ -74,10 +76,13 @@ public:
     SetlistSelection& selection() const { return *selection_; }
     SetlistEditCommands& commands() const { return *commands_; }
     QuickAddForm& quickAdd() const { return *quickAddForm_; }
+    SetlistMenus& menus() const { return *menus_; }
     QuickAddView* quickAddView() const { return quickAddView_; }
     SetlistToolbar* setlistToolbar() const { return toolbar_; }
     SetlistTableView* setlistTable() const { return table_; }
     StatusPanel* statusPanel() const { return statusPanel_; }
+    CardBox* statusCard() const { return statusCard_; }
+    LiveGlowOverlay* liveGlow() const { return liveGlow_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
     // The FX Rack's effect rack, its camera row's gear opening the camera sheet.
@@ -101,12 +106,12 @@ protected:
 
 private:
     QWidget* header();
-    QWidget* statusCard(SyphonOutputManager& syphonManager);
+    CardBox* makeStatusCard(SyphonOutputManager& syphonManager);
     QWidget* quickAddCard();
     QWidget* setlistCard();
-    QWidget* accessBanner();
-    QWidget* midiEffectsCard(MidiEffectEngine& engine, EffectManager& effects);
-    QWidget* fxRack(const Managers& managers);
+    QWidget* makeAccessBanner();
+    QWidget* makeMidiEffectsCard(MidiEffectEngine& engine, EffectManager& effects);
+    QWidget* makeFxRack(const Managers& managers);
     void refreshOutputLine();
     void refreshBanner();
     void takeLearnedNote();
@@ -118,12 +123,15 @@ private:
     std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<SetlistSelection> selection_;
     std::unique_ptr<SetlistEditCommands> commands_;
+    std::unique_ptr<SetlistMenus> menus_;
     std::unique_ptr<QuickAddForm> quickAddForm_;
     std::unique_ptr<SetlistTableModel> tableModel_;
     QuickAddView* quickAddView_ = nullptr;
     SetlistToolbar* toolbar_ = nullptr;
     SetlistTableView* table_ = nullptr;
     StatusPanel* statusPanel_ = nullptr;
+    CardBox* statusCard_ = nullptr;
+    LiveGlowOverlay* liveGlow_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;
