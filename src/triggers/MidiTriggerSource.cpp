@@ -6,10 +6,7 @@ MidiTriggerSource::MidiTriggerSource(MidiManager& midiManager, QObject* parent)
     : QObject(parent), midiManager_(midiManager) {
     connect(&midiManager_, &MidiManager::noteOnReceived, this,
             [this](const MidiNoteOn& noteOn, double arrivalTime) {
-                subject_.send(makeEvent(noteOn, arrivalTime));
+                subject_.send({noteOn.note, noteOn.velocity, noteOn.channel,
+                               TriggerSourceKind::midi, arrivalTime});
             });
-}
-
-TriggerEvent MidiTriggerSource::makeEvent(const MidiNoteOn& noteOn, double arrivalTime) {
-    return {noteOn.note, noteOn.velocity, noteOn.channel, TriggerSourceKind::midi, arrivalTime};
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "triggers/MidiNoteOn.h"
 #include "triggers/TriggerSource.h"
 
 #include <QObject>
@@ -19,8 +18,6 @@ public:
     QString sourceName() const override { return QStringLiteral("MIDI"); }
     TriggerEventPublisher& eventPublisher() override { return subject_; }
     MidiManager& midiManager() const { return midiManager_; }
-
-    static TriggerEvent makeEvent(const MidiNoteOn& noteOn, double arrivalTime);
 
 private:
     MidiManager& midiManager_;
