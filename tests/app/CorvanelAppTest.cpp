@@ -157,6 +157,42 @@ TEST(CorvanelAppTest, CreatesEveryManagerOnceInOrder) {
     EXPECT_FALSE(app.hasRunWiring()); // not before the main window's content appears
 }
 
+// The managers are linked from the start, but the inputs open only with the main window's
+// content: a MIDI note or an OSC trigger that comes before reaches no router.
+TEST(CorvanelAppTest, NoTriggerIsRoutedBeforeTheMainWindowsContentAppears) {
+    const quint16 port = freeUdpPort();
+    TemporaryDefaults settings;
+    settings.store.setBool(QStringLiteral("oscEnabled"), true);
+    settings.store.setInteger(QStringLiteral("oscPort"), port);
+    CorvanelApp app(settings.store);
+    ASSERT_EVENTUALLY_EQ(app.oscTriggerSource().serverState(), OscServer::State::listening(port),
+                         5000);
+    std::vector<TriggerEvent> oscEvents;
+    const auto watch = app.oscTriggerSource().eventPublisher().subscribe(
+        [&](const TriggerEvent& event) { oscEvents.push_back(event); });
+    const auto trigger = [port](int note) {
+        sendDatagram(
+            port, OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray());
+    };
+    LogCapture log;
+    const auto routed = [&] { return log.count(QStringLiteral("IN  note=")); };
+
+    app.midiManager().postNoteOn(1, 60, 100, 0);
+    trigger(61);
+    ASSERT_EVENTUALLY_EQ(oscEvents.size(), 1u, 5000); // the OSC source has read it
+    EXPECT_EQ(routed(), 0);
+    EXPECT_FALSE(app.midiTriggerSource());
+
+    app.showMainWindow();
+    ASSERT_TRUE(app.hasRunWiring());
+    app.midiManager().postNoteOn(1, 62, 100, 0);
+    trigger(63);
+    ASSERT_EVENTUALLY_EQ(oscEvents.size(), 2u, 5000);
+    EXPECT_EQ(routed(), 2);
+    EXPECT_EQ(log.count(QStringLiteral("IN  note=62 ")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("IN  note=63 ")), 1);
+}
+
 // As main.cpp starts the program: once the first main window's content has appeared, every
 // manager holds the managers it works with, and the views of that first window were made with
 // them (the rack with its camera gear, the MIDI effects card).
