@@ -11,11 +11,12 @@
 
 #include <QAction>
 
-SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store,
+SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store, VideoPlayerModel& videoModel,
+                                                 EffectManager& effectManager,
                                                  std::weak_ptr<OverlayCompositeProvider> overlays,
                                                  QObject* parent)
-    : QObject(parent), store_(store), overlays_(std::move(overlays)),
-      question_(std::make_unique<UnsavedChangesMessageBox>()) {}
+    : QObject(parent), store_(store), videoModel_(videoModel), effectManager_(effectManager),
+      overlays_(std::move(overlays)), question_(std::make_unique<UnsavedChangesMessageBox>()) {}
 
 SongEditorWindowManager::~SongEditorWindowManager() {
     closeEditor();
@@ -35,9 +36,9 @@ SongEditorViewModel* SongEditorWindowManager::editorViewModel() const {
 }
 
 bool SongEditorWindowManager::openEditor(const QList<QUuid>& songIDs, SongDetailTab tab) {
-    if (!videoModel_ || songIDs.isEmpty())
+    if (songIDs.isEmpty())
         return false;
-    const Song* song = videoModel_->setlist().song(songIDs.first());
+    const Song* song = videoModel_.setlist().song(songIDs.first());
     if (!song)
         return false;
     const QList<MidiEffectPreset> presets =
@@ -59,10 +60,9 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
 
     editorViewModel_ = new SongEditorViewModel(
         song,
-        SongEditorViewModel::Context{videoModel_, effectManager_, presets, &store_, audioSinks_},
+        SongEditorViewModel::Context{&videoModel_, &effectManager_, presets, &store_, audioSinks_},
         opensOnChoreographyTab);
-    if (effectManager_)
-        editorViewModel_->editing().setCameraPresetManager(&effectManager_->cameraPresetManager());
+    editorViewModel_->editing().setCameraPresetManager(&effectManager_.cameraPresetManager());
     editorViewModel_->setOnSaveComplete([self = QPointer(this)] {
         // A save asked for by the closing question lets that close go on by itself.
         if (self && !self->isSavingBeforeClose_)

@@ -27,9 +27,8 @@ protected:
         backend->devices = {{QStringLiteral("cam-0"), QStringLiteral("Camera")}};
         camera = backend.get();
         overlays = std::make_shared<OverlayManager>(defaults.store, std::move(backend));
-        manager = std::make_unique<SongEditorWindowManager>(defaults.store, overlays);
-        manager->setVideoModel(&videoModel);
-        manager->setEffectManager(&effects);
+        manager = std::make_unique<SongEditorWindowManager>(defaults.store, videoModel, effects,
+                                                            overlays);
         manager->setAudioSinks(FakeAudioSink::factory(sounds));
 
         // A grey clip: every frame is the same picture, so what differs is the overlays.
