@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int iconSide = 36;
-constexpr int midiEffectsMinimumHeight = 200;
 constexpr int midiActivityDotSide = 7;
 
 CardBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
@@ -170,7 +169,6 @@ QWidget* SidebarView::setlistCard() {
 void SidebarView::showMidiEffects(MidiEffectEngine& engine, EffectManager& effects) {
     delete midiEffectsCard_;
     auto* manager = new MidiEffectManagerView(engine, effects);
-    manager->setMinimumHeight(midiEffectsMinimumHeight);
     midiEffectsCard_ = card(tr("MIDI Effects"), QStringLiteral("bolt.fill"), manager, this);
     auto* dot = new QWidget;
     dot->setFixedSize(midiActivityDotSide, midiActivityDotSide);

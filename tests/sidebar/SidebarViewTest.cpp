@@ -3,6 +3,7 @@
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
+#include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -39,6 +40,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -316,6 +319,37 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     EXPECT_FALSE(card->trailing()->isVisibleTo(card));
     engine.firePreset(engine.presets().front(), 127);
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
+}
+
+// Adding a mapping with the Add button leaves the column where the performer scrolled it, and
+// the presets' grid stands whole in the card, not in a little scroll box of its own.
+TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWhole) {
+    const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    MidiEffectEngine engine{defaults, HostClock::shared()};
+    engine.setEffectManager(effects.get());
+    sidebar->resize(450, 500);
+    sidebar->showMidiEffects(engine, *effects);
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    auto* manager = qobject_cast<MidiEffectManagerView*>(sidebar->midiEffectsCard()->content());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->findChild<QScrollArea*>(), nullptr);
+    QWidget* grid = manager->presetChips().front()->parentWidget();
+    QApplication::processEvents();
+    EXPECT_GE(grid->height(), grid->sizeHint().height());
+
+    sidebar->ensureWidgetVisible(manager->addButton());
+    const int scrolled = sidebar->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(manager->noteField(), QStringLiteral("40"));
+    manager->presetPicker()->setCurrentIndex(0);
+    Q_EMIT manager->presetPicker()->activated(0);
+    ASSERT_TRUE(manager->addButton()->isEnabled());
+    QTest::mouseClick(manager->addButton(), Qt::LeftButton);
+    ASSERT_EQ(engine.mappings().size(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(sidebar->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(manager->noteField()->hasFocus());
 }
 
 TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
