@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
-#include "platform/QtAudioInputCapture.h"
+#include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
@@ -122,7 +122,7 @@ void CorvanelApp::createManagers() {
     create(songEditorManager_, store_);
     create(customShaderManager_);
     create(isfShaderManager_);
-    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>();
     create(healthServer_, store_, *remoteControl_);
