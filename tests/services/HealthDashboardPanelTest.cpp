@@ -1,10 +1,14 @@
 #include "services/HealthDashboardPanel.h"
 
 #include "FakeRemoteControl.h"
+#include "services/DashboardAddressView.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/HealthServer.h"
 #include "support/TemporaryDefaults.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +59,45 @@ TEST_F(HealthDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
     server.renewToken();
     EXPECT_NE(panel.shownUrl(), old);
     EXPECT_EQ(panel.shownUrl(), server.dashboardUrl());
+}
+
+// As the popup opens it: the address stands whole under the code, inside the panel, and the
+// code as drawn reads back as that address. The picture is kept beside the test programs.
+TEST_F(HealthDashboardPanelTest, TheAddressStandsWholeUnderTheCodeThatReadsBackFromThePanel) {
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    server.setPort(freePanelTestPort());
+    server.setIsEnabled(true);
+    QWidget anchor;
+    anchor.show();
+    HealthDashboardPanel::showBelow(server, &anchor);
+    auto* panel = anchor.findChild<HealthDashboardPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    auto* address = panel->findChild<DashboardAddressView*>();
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->address(), server.dashboardUrl());
+    const auto* code = panel->findChild<QLabel*>(QStringLiteral("dashboardQrCode"));
+    ASSERT_NE(code, nullptr);
+    const int codeBottom = code->mapTo(panel, QPoint(0, code->height())).y();
+    const QPoint textTopLeft = address->mapTo(panel, QPoint(0, 0));
+    EXPECT_GE(textTopLeft.y(), codeBottom);
+    EXPECT_GE(textTopLeft.x(), 0);
+    EXPECT_LE(textTopLeft.x() + address->width(), panel->width());
+    // Every line of the address fits: the view is as tall as its text.
+    EXPECT_GE(address->height(), address->heightForWidth(address->width()));
+    EXPECT_TRUE(address->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
+    QDir().mkpath(folder);
+    const QString picture = folder + QStringLiteral("/dashboard-panel.png");
+    ASSERT_TRUE(panel->grab().save(picture));
+    QProcess decoder;
+    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
+    ASSERT_TRUE(decoder.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), server.dashboardUrl());
+    panel->close();
 }
 
 TEST_F(HealthDashboardPanelTest, ShowsOnlyTheSwitchWhileOffAndTakesOnlyValidPorts) {

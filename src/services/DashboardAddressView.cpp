@@ -1,0 +1,49 @@
+#include "services/DashboardAddressView.h"
+
+#include "ui/StageStyle.h"
+
+#include <QTextDocument>
+
+#include <cmath>
+#include <memory>
+
+DashboardAddressView::DashboardAddressView(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    document()->setDocumentMargin(0);
+    QTextOption lines = document()->defaultTextOption();
+    lines.setAlignment(Qt::AlignHCenter);
+    lines.setWrapMode(QTextOption::WrapAnywhere);
+    document()->setDefaultTextOption(lines);
+    setFont(StageStyle::monospacedFont(11));
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }")
+                      .arg(StageStyle::accent.name()));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DashboardAddressView::setAddress(const QString& address) {
+    if (address == toPlainText())
+        return;
+    setPlainText(address);
+    updateGeometry();
+}
+
+int DashboardAddressView::heightForWidth(int width) const {
+    const std::unique_ptr<QTextDocument> lines(document()->clone());
+    lines->setTextWidth(std::max(width - 2 * frameWidth(), 1));
+    return int(std::ceil(lines->size().height())) + 2 * frameWidth();
+}
+
+QSize DashboardAddressView::sizeHint() const {
+    return {QTextEdit::sizeHint().width(), heightForWidth(width())};
+}
+
+QSize DashboardAddressView::minimumSizeHint() const {
+    return {0, heightForWidth(width())};
+}
