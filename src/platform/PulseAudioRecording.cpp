@@ -34,7 +34,7 @@ PulseAudioRecording::Source sourceOf(const pa_source_info& info) {
 // What a listing of sources gathers, on the connection's thread.
 struct SourceAnswer {
     pa_threaded_mainloop* loop;
-    QList<PulseAudioRecording::Source> sources;
+    QList<PulseAudioRecording::Source> sources{};
     // The channel positions of the first source: a recording in them is never remixed.
     pa_channel_map firstChannels{};
     bool isComplete = false;

@@ -4,6 +4,7 @@
 #include "panels/AudioParameterChoice.h"
 #include "panels/AudioReactiveTexts.h"
 #include "panels/LevelMeter.h"
+#include "platform/PulseAudioInputCapture.h"
 #include "render/EffectManager.h"
 #include "render/DistortionEffects.h"
 #include "support/FakeAudioInputCapture.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -134,4 +136,20 @@ TEST_F(AudioReactivePanelTest, AFailedStartShowsItsReasonUnderTheHeader) {
     QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
     EXPECT_TRUE(engine.isActive());
     EXPECT_EQ(panel.failureText(), QString());
+}
+
+// The panel over the real capture on a machine where no sound server answers: Start says why.
+TEST(AudioReactivePanelSoundServerTest, WithoutASoundServerStartShowsWhyInThePanel) {
+    QTemporaryDir folder;
+    qputenv("PULSE_SERVER", "unix:" + folder.filePath(QStringLiteral("no-server")).toUtf8());
+    TemporaryDefaults defaults;
+    EffectManager effects{defaults.store};
+    PulseAudioInputCapture capture;
+    AudioReactiveEngine engine{defaults.store, capture};
+    AudioReactivePanel panel{engine, effects};
+    QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
+    EXPECT_EQ(panel.statusText(), "Inactive");
+    EXPECT_TRUE(panel.failureText().startsWith(
+        QStringLiteral("Could not start the audio input: No sound server: ")))
+        << panel.failureText().toStdString();
 }

@@ -20,6 +20,14 @@
 
 namespace {
 
+// What zbarimg reads in the picture; empty when it reads no code.
+QString decodedQrCode(const QString& zbarimg, const QString& picture) {
+    QProcess decoder;
+    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
+    EXPECT_TRUE(decoder.waitForFinished(10000));
+    return QString::fromUtf8(decoder.readAllStandardOutput()).trimmed();
+}
+
 quint16 freePanelTestPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::AnyIPv4, 0);
@@ -35,12 +43,20 @@ protected:
     HealthServer server{defaults.store, control};
 };
 
-TEST_F(HealthDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
+// The server listening on a free port, and the reader of QR codes at hand.
+class ListeningDashboardPanelTest : public HealthDashboardPanelTest {
+protected:
+    void SetUp() override {
+        if (zbarimg.isEmpty())
+            GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+        server.setPort(freePanelTestPort());
+        server.setIsEnabled(true);
+    }
+
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty())
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-    server.setPort(freePanelTestPort());
-    server.setIsEnabled(true);
+};
+
+TEST_F(ListeningDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
     HealthDashboardPanel panel(server);
     panel.show();
     ASSERT_EQ(panel.shownUrl(), server.dashboardUrl());
@@ -49,10 +65,7 @@ TEST_F(HealthDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qr.png"));
     ASSERT_TRUE(panel.shownQrCode().save(path));
-    QProcess decoder;
-    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), path});
-    ASSERT_TRUE(decoder.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), panel.shownUrl());
+    EXPECT_EQ(decodedQrCode(zbarimg, path), panel.shownUrl());
 
     // A new access code changes the address and its code at once.
     const QString old = panel.shownUrl();
@@ -63,12 +76,7 @@ TEST_F(HealthDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
 
 // As the popup opens it: the address stands whole under the code, inside the panel, and the
 // code as drawn reads back as that address. The picture is kept beside the test programs.
-TEST_F(HealthDashboardPanelTest, TheAddressStandsWholeUnderTheCodeThatReadsBackFromThePanel) {
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty())
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-    server.setPort(freePanelTestPort());
-    server.setIsEnabled(true);
+TEST_F(ListeningDashboardPanelTest, TheAddressStandsWholeUnderTheCodeThatReadsBackFromThePanel) {
     QWidget anchor;
     anchor.show();
     HealthDashboardPanel::showBelow(server, &anchor);
@@ -93,10 +101,7 @@ TEST_F(HealthDashboardPanelTest, TheAddressStandsWholeUnderTheCodeThatReadsBackF
     QDir().mkpath(folder);
     const QString picture = folder + QStringLiteral("/dashboard-panel.png");
     ASSERT_TRUE(panel->grab().save(picture));
-    QProcess decoder;
-    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
-    ASSERT_TRUE(decoder.waitForFinished(10000));
-    EXPECT_EQ(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), server.dashboardUrl());
+    EXPECT_EQ(decodedQrCode(zbarimg, picture), server.dashboardUrl());
     panel->close();
 }
 

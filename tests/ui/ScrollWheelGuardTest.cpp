@@ -17,6 +17,17 @@
 
 namespace {
 
+// A column of the widgets with room below them to scroll, in a scroll area.
+void fillScrollArea(QScrollArea& area, const QList<QWidget*>& widgets, int roomBelow) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    for (QWidget* widget : widgets)
+        column->addWidget(widget);
+    column->addSpacing(roomBelow);
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+}
+
 // A short scrolling panel, as the sidebar and the settings are, with one control of each kind
 // near its top and room below to scroll.
 struct ScrollingPanel {
@@ -27,19 +38,13 @@ struct ScrollingPanel {
 
     ScrollingPanel() {
         StageStyle::applyTo(*qApp);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
         slider->setRange(0, 100);
         slider->setValue(50);
         spinBox->setRange(0, 100);
         spinBox->setValue(50);
         picker->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
         picker->setCurrentIndex(1);
-        for (QWidget* control : std::initializer_list<QWidget*>{slider, spinBox, picker})
-            column->addWidget(control);
-        column->addSpacing(2000);
-        area.setWidget(content);
-        area.setWidgetResizable(true);
+        fillScrollArea(area, {slider, spinBox, picker}, 2000);
         area.resize(240, 200);
         area.show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
@@ -111,22 +116,12 @@ TEST(ScrollWheelGuardTest, AControlWithFocusTakesTheWheelAndTheAreaStays) {
 TEST(ScrollWheelGuardTest, AnInnerAreaAtItsEndHandsTheWheelToTheOuterOne) {
     StageStyle::applyTo(*qApp);
     QScrollArea outer;
-    auto* outerContent = new QWidget;
-    auto* column = new QVBoxLayout(outerContent);
     auto* inner = new QScrollArea;
     inner->setFixedHeight(120);
-    auto* innerContent = new QWidget;
-    auto* innerColumn = new QVBoxLayout(innerContent);
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setValue(40);
-    innerColumn->addWidget(slider);
-    innerColumn->addSpacing(200);
-    inner->setWidget(innerContent);
-    inner->setWidgetResizable(true);
-    column->addWidget(inner);
-    column->addSpacing(2000);
-    outer.setWidget(outerContent);
-    outer.setWidgetResizable(true);
+    fillScrollArea(*inner, {slider}, 200);
+    fillScrollArea(outer, {inner}, 2000);
     outer.resize(240, 300);
     outer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
