@@ -22,16 +22,15 @@ DashboardAddressView::DashboardAddressView(QWidget* parent) : QTextEdit(parent) 
     setFont(StageStyle::monospacedFont(11));
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }")
                       .arg(StageStyle::accent.name()));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    fitHeight();
 }
 
 void DashboardAddressView::setAddress(const QString& address) {
     if (address == toPlainText())
         return;
     setPlainText(address);
-    updateGeometry();
+    fitHeight();
 }
 
 int DashboardAddressView::heightForWidth(int width) const {
@@ -40,10 +39,14 @@ int DashboardAddressView::heightForWidth(int width) const {
     return int(std::ceil(lines->size().height())) + 2 * frameWidth();
 }
 
-QSize DashboardAddressView::sizeHint() const {
-    return {QTextEdit::sizeHint().width(), heightForWidth(width())};
+void DashboardAddressView::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    fitHeight();
 }
 
-QSize DashboardAddressView::minimumSizeHint() const {
-    return {0, heightForWidth(width())};
+// The width is the layout's to give; the height follows it.
+void DashboardAddressView::fitHeight() {
+    const int lines = heightForWidth(width());
+    if (lines != height())
+        setFixedHeight(lines);
 }

@@ -14,7 +14,12 @@ public:
     void setAddress(const QString& address);
     QString address() const { return toPlainText(); }
 
+    // The height that shows every line of the address at that width.
     int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitHeight();
 };

@@ -17,11 +17,14 @@ bool isValueControl(const QWidget& widget) {
            qobject_cast<const QComboBox*>(&widget);
 }
 
+// The nearest scroll area around the widget in its window (the window itself may be one).
 QAbstractScrollArea* enclosingScrollArea(const QWidget& widget) {
-    for (QWidget* ancestor = widget.parentWidget(); ancestor && !ancestor->isWindow();
-         ancestor = ancestor->parentWidget())
+    for (QWidget* ancestor = widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(ancestor))
             return area;
+        if (ancestor->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 
@@ -30,10 +33,10 @@ QAbstractScrollArea* enclosingScrollArea(const QWidget& widget) {
 QWidget* ScrollWheelGuard::valueControlAt(QWidget* widget) {
     // A spin box's text field or a picker's parts take the wheel on the control's behalf; a list
     // or text area on the way up is a scroll area of its own, whose wheel is its own.
-    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+    for (; widget; widget = widget->parentWidget()) {
         if (isValueControl(*widget))
             return widget;
-        if (qobject_cast<QAbstractScrollArea*>(widget))
+        if (qobject_cast<QAbstractScrollArea*>(widget) || widget->isWindow())
             return nullptr;
     }
     return nullptr;

@@ -128,8 +128,9 @@ TEST_F(RemoteDashboardBrowserTest, ThePageSaysSharingAndTheStatusKeepsItsFieldNa
     const QString page = browser->run(QStringLiteral("return document.body.innerText;")).toString();
     EXPECT_FALSE(page.contains(QLatin1String("syphon"), Qt::CaseInsensitive)) << page.toStdString();
     EXPECT_EQ(text(QStringLiteral("#syphon-val")), QStringLiteral("No clients"));
-    if (isSharedOnly)
+    if (isSharedOnly) {
         EXPECT_EQ(text(QStringLiteral("#output-val")), QStringLiteral("SHARED"));
+    }
 
     const QJsonObject status =
         browser->runAsync(QStringLiteral("fetch('/api/health?token=%1').then(r => r.json())"

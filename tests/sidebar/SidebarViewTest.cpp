@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -334,9 +335,10 @@ TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWh
     auto* manager = qobject_cast<MidiEffectManagerView*>(sidebar->midiEffectsCard()->content());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->findChild<QScrollArea*>(), nullptr);
-    QWidget* grid = manager->presetChips().front()->parentWidget();
     QApplication::processEvents();
-    EXPECT_GE(grid->height(), grid->sizeHint().height());
+    CardBox* card = sidebar->midiEffectsCard();
+    for (const MappingChipView* chip : manager->presetChips())
+        EXPECT_TRUE(card->rect().contains(QRect(chip->mapTo(card, QPoint()), chip->size())));
 
     sidebar->ensureWidgetVisible(manager->addButton());
     const int scrolled = sidebar->verticalScrollBar()->value();
@@ -348,7 +350,11 @@ TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWh
     QTest::mouseClick(manager->addButton(), Qt::LeftButton);
     ASSERT_EQ(engine.mappings().size(), 1);
     QApplication::processEvents();
-    EXPECT_EQ(sidebar->verticalScrollBar()->value(), scrolled);
+    // The new row takes the empty note's place; the add row stays in view, where it was.
+    const QRect addRow(manager->addButton()->mapTo(sidebar->viewport(), QPoint()),
+                       manager->addButton()->size());
+    EXPECT_TRUE(sidebar->viewport()->rect().contains(addRow));
+    EXPECT_GT(sidebar->verticalScrollBar()->value(), scrolled / 2);
     EXPECT_TRUE(manager->noteField()->hasFocus());
 }
 

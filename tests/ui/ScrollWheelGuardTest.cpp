@@ -47,21 +47,31 @@ struct ScrollingPanel {
         fillScrollArea(area, {slider, spinBox, picker}, 2000);
         area.resize(240, 200);
         area.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&area));
+        // Active, so that a control can hold the focus; none holds it at first.
+        QApplication::setActiveWindow(&area);
+        if (QWidget* focused = area.focusWidget())
+            focused->clearFocus();
     }
 
     int scrolled() const { return area.verticalScrollBar()->value(); }
 
-    // One notch of the wheel, away from the reader, over the middle of the control: sent to the
-    // widget under the pointer there (a spin box's text field, for one).
+    // One notch of the wheel, away from the reader, over the middle of the control, delivered
+    // as Qt delivers the mouse's: to the widget under the pointer there (a spin box's text
+    // field, for one), then to its parents until one takes it.
     static void wheelOver(QWidget& control) {
         const QPoint middle = control.rect().center();
         QWidget* under = control.childAt(middle);
-        QWidget& receiver = under ? *under : control;
-        const QPointF local = receiver.mapFrom(&control, middle);
-        QWheelEvent wheel(local, receiver.mapToGlobal(local), {}, QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&receiver, &wheel);
+        for (QWidget* receiver = under ? under : &control; receiver;
+             receiver = receiver->parentWidget()) {
+            const QPointF local = receiver->mapFrom(&control, middle);
+            QWheelEvent wheel(local, receiver->mapToGlobal(local), {}, QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.ignore();
+            QApplication::sendEvent(receiver, &wheel);
+            if (wheel.isAccepted() || receiver->isWindow())
+                return;
+        }
     }
 };
 
