@@ -101,7 +101,8 @@ TEST(ScreenWordsTest, NoWindowNamesAnotherPlatformAndEarlierSettingsKeepSharingO
         EXPECT_TRUE(texts.contains(QStringLiteral("Shared Only • 1920×1080")));
     }
     EXPECT_TRUE(texts.contains(QStringLiteral("Show in Folder")));
-    EXPECT_EQ(foreignWords(texts), QStringList());
+    const QStringList foreign = foreignWords(texts);
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QStringLiteral(" | ")).toStdString();
 
     // Stored under the keys they were read from.
     app.syphonManager().setIsEnabled(false);
