@@ -88,8 +88,7 @@ AudioMappingRow::AudioMappingRow(const AudioMapping& mapping,
     showBand();
     showEffectState();
     if (effect_)
-        connect(effect_.get(), &VideoEffect::isOnChanged, this,
-                &AudioMappingRow::showEffectState);
+        connect(effect_.get(), &VideoEffect::isOnChanged, this, &AudioMappingRow::showEffectState);
 
     connect(bands_, &QButtonGroup::idClicked, this, [this](int band) {
         mapping_.band = AudioBand(band);

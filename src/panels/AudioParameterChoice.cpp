@@ -11,10 +11,10 @@ QList<AudioParameterChoice> AudioParameterChoice::of(const EffectManager& effect
         if (!effect)
             continue;
         for (const EffectParameter& parameter : effect->parameters())
-            choices.append({parameter.id,
-                            EffectCategory::displayName(effectID) + QStringLiteral(" → ") +
-                                parameter.name,
-                            effectID});
+            choices.append(
+                {parameter.id,
+                 EffectCategory::displayName(effectID) + QStringLiteral(" → ") + parameter.name,
+                 effectID});
     }
     return choices;
 }

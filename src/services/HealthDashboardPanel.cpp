@@ -23,8 +23,9 @@ QString colourStyle(const QColor& colour) {
 
 HealthDashboardPanel::HealthDashboardPanel(HealthServer& server, QWidget* parent)
     : QWidget(parent), server_(server), enabled_(new QCheckBox(tr("Enable Remote Dashboard"))),
-      details_(new QWidget), port_(new QLineEdit), qrCode_(new QLabel), url_(new DashboardAddressView),
-      state_(new QLabel), renewToken_(new QPushButton(tr("New Access Code"))) {
+      details_(new QWidget), port_(new QLineEdit), qrCode_(new QLabel),
+      url_(new DashboardAddressView), state_(new QLabel),
+      renewToken_(new QPushButton(tr("New Access Code"))) {
     setFixedWidth(280);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -10,9 +10,9 @@ class QLineEdit;
 class QPushButton;
 
 // The remote dashboard panel: the switch and port of the health server, its state and, while it
-// listens, the dashboard's address as a QR code to scan and, under it, as text to read or copy, with a button that makes a
-// new access code. It keeps no state of its own and shows the server anew on each of its
-// signals.
+// listens, the dashboard's address as a QR code to scan and, under it, as text to read or copy,
+// with a button that makes a new access code. It keeps no state of its own and shows the server
+// anew on each of its signals.
 class HealthDashboardPanel : public QWidget {
     Q_OBJECT
 

@@ -68,9 +68,9 @@ void ScrollWheelGuard::scrollAround(QWidget& control, const QWheelEvent& wheel) 
          area = enclosingScrollArea(*area)) {
         QWidget* viewport = area->viewport();
         const QPointF position = viewport->mapFromGlobal(wheel.globalPosition());
-        QWheelEvent scroll(position, wheel.globalPosition(), wheel.pixelDelta(),
-                           wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(),
-                           wheel.inverted(), wheel.source());
+        QWheelEvent scroll(position, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(),
+                           wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
+                           wheel.source());
         scroll.ignore();
         QCoreApplication::sendEvent(viewport, &scroll);
         if (scroll.isAccepted())

@@ -99,8 +99,8 @@ void paintBlurredRoundedRect(QPainter& painter, const QRectF& rect, qreal corner
 
 // Gives the application the dark stage palette, the accent as its highlight, the card look of
 // group boxes, the icon theme of the views' symbols and the wheel that scrolls the panels rather
-// than the values of the controls in them (ScrollWheelGuard). Applied again, it changes nothing (the
-// windows already made keep their look without being polished anew).
+// than the values of the controls in them (ScrollWheelGuard). Applied again, it changes nothing
+// (the windows already made keep their look without being polished anew).
 void applyTo(QApplication& application);
 
 } // namespace StageStyle

@@ -133,9 +133,10 @@ TEST_F(RemoteDashboardBrowserTest, ThePageSaysSharingAndTheStatusKeepsItsFieldNa
     }
 
     const QJsonObject status =
-        browser->runAsync(QStringLiteral("fetch('/api/health?token=%1').then(r => r.json())"
-                                         ".then(done, () => done(null));")
-                              .arg(token))
+        browser
+            ->runAsync(QStringLiteral("fetch('/api/health?token=%1').then(r => r.json())"
+                                      ".then(done, () => done(null));")
+                           .arg(token))
             .toObject();
     EXPECT_EQ(status.value(QStringLiteral("syphonEnabled")), QJsonValue(true));
     EXPECT_EQ(status.value(QStringLiteral("isSyphonOnly")), QJsonValue(isSharedOnly));

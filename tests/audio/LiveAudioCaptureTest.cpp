@@ -63,8 +63,9 @@ TEST(LiveAudioCaptureTest, AToneThroughTheSoundServerIsHeardAsBass) {
         },
         10000);
     ASSERT_TRUE(isListed) << inputs.size() << " inputs";
-    const auto listed = std::find_if(inputs.cbegin(), inputs.cend(),
-                                     [&](const AudioInputCapture::Device& d) { return d.id == source; });
+    const auto listed =
+        std::find_if(inputs.cbegin(), inputs.cend(),
+                     [&](const AudioInputCapture::Device& d) { return d.id == source; });
     // The source's own two channels, which the settings offer to choose from.
     EXPECT_EQ(listed->channelCount, 2);
     engine.setSelectedDeviceID(source);
@@ -101,8 +102,8 @@ TEST(LiveAudioCaptureTest, TheSystemDefaultHearsTheDefaultOutputsMonitorOfAServe
     if (!server.whyNot().isEmpty())
         GTEST_SKIP() << "No sound server: " << server.whyNot().toStdString();
     const QString tone = makeBassTone(folder);
-    const QString monitor = QString::fromLatin1(PipeWireSoundServer::outputName) +
-                            QStringLiteral(".monitor");
+    const QString monitor =
+        QString::fromLatin1(PipeWireSoundServer::outputName) + QStringLiteral(".monitor");
     const bool isListed = QTest::qWaitFor(
         [&] {
             engine.refreshInputDevices();

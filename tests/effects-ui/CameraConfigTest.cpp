@@ -1,5 +1,6 @@
 #include "effects-ui/CameraConfigRules.h"
 #include "effects-ui/CameraConfigView.h"
+#include "effects-ui/CameraPreviewView.h"
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
@@ -7,7 +8,6 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/CameraPresetManager.h"
 #include "render/EffectManager.h"
-#include "effects-ui/CameraPreviewView.h"
 #include "sources/CameraPreviewRenderer.h"
 #include "sources/OverlayManager.h"
 #include "support/FakeCameraBackend.h"
@@ -147,9 +147,9 @@ TEST(CameraConfigViewTest, WithoutACameraThePreviewSaysSoWhereThePictureWouldBe)
     };
     for (const bool hasCamera : {false, true}) {
         SCOPED_TRACE(hasCamera ? "a camera" : "no camera");
-        SheetBench bench(hasCamera ? QList<CameraDevice>{{QStringLiteral("cam-0"),
-                                                           QStringLiteral("Built-in")}}
-                                   : QList<CameraDevice>{});
+        SheetBench bench(
+            hasCamera ? QList<CameraDevice>{{QStringLiteral("cam-0"), QStringLiteral("Built-in")}}
+                      : QList<CameraDevice>{});
         CameraPreviewView preview(bench.capture(), bench.effect());
         preview.resize(380, CameraPreviewRenderer::previewHeight);
         EXPECT_EQ(preview.hasCamera(), hasCamera);

@@ -15,7 +15,8 @@ QByteArray deviceConfig(PipeWireSoundServer::Device device) {
                              " factory.name = support.null-audio-sink node.name = \"") +
            (isOutput ? PipeWireSoundServer::outputName : PipeWireSoundServer::sourceName) +
            QByteArrayLiteral("\" media.class = ") +
-           (isOutput ? QByteArrayLiteral("Audio/Sink") : QByteArrayLiteral("Audio/Source/Virtual")) +
+           (isOutput ? QByteArrayLiteral("Audio/Sink")
+                     : QByteArrayLiteral("Audio/Source/Virtual")) +
            QByteArrayLiteral(" audio.position = [ FL FR ] } } ]\n");
 }
 
