@@ -48,6 +48,11 @@ TEST(LiveAudioCaptureThreadSafety, StoppingAndStartingWhileSamplesArriveIsClean)
         ASSERT_TRUE(engine.isActive()) << engine.startFailure().toStdString();
         QTest::qWait(20);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.levels().rms > 0.1f; }, 10000));
+    // The capture still hears. (The player itself may not outlive so many changes of the
+    // server's links: it plays anew.)
+    server.play(noise);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine.levels().rms > 0.1f; }, 10000))
+        << "rms " << engine.levels().rms << ", active " << engine.isActive() << "\nlinks:\n"
+        << server.links().toStdString();
     engine.stopCapture();
 }

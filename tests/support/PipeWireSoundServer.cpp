@@ -80,6 +80,7 @@ PipeWireSoundServer::~PipeWireSoundServer() {
 }
 
 void PipeWireSoundServer::play(const QString& path) {
+    endProcess(player_);
     player_.setProcessEnvironment(daemon_.environment());
     player_.setProcessChannelMode(QProcess::ForwardedChannels);
     player_.start(QStringLiteral("pw-play"), {path});

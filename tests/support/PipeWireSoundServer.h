@@ -21,6 +21,7 @@ public:
     // Empty when the server runs; else why not.
     QString whyNot() const { return whyNot_; }
     // Plays a sound file, in the background: into the virtual source, or to the default output.
+    // A file still playing stops first.
     void play(const QString& path);
     // The links between the server's ports, as pw-link lists them (to tell what went wrong).
     QString links() const;
