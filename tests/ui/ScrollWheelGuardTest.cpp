@@ -1,3 +1,4 @@
+#include "support/WheelNotch.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
@@ -55,24 +56,6 @@ struct ScrollingPanel {
     }
 
     int scrolled() const { return area.verticalScrollBar()->value(); }
-
-    // One notch of the wheel, away from the reader, over the middle of the control, delivered
-    // as Qt delivers the mouse's: to the widget under the pointer there (a spin box's text
-    // field, for one), then to its parents until one takes it.
-    static void wheelOver(QWidget& control) {
-        const QPoint middle = control.rect().center();
-        QWidget* under = control.childAt(middle);
-        for (QWidget* receiver = under ? under : &control; receiver;
-             receiver = receiver->parentWidget()) {
-            const QPointF local = receiver->mapFrom(&control, middle);
-            QWheelEvent wheel(local, receiver->mapToGlobal(local), {}, QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            wheel.ignore();
-            QApplication::sendEvent(receiver, &wheel);
-            if (wheel.isAccepted() || receiver->isWindow())
-                return;
-        }
-    }
 };
 
 struct Control {
@@ -99,7 +82,7 @@ TEST(ScrollWheelGuardTest, OverAControlWithoutFocusTheWheelScrollsTheAreaAndLeav
         QWidget& widget = control.widget(panel);
         const int before = control.value(panel);
         ASSERT_FALSE(widget.hasFocus());
-        ScrollingPanel::wheelOver(widget);
+        wheelNotchOver(widget);
         EXPECT_EQ(control.value(panel), before);
         EXPECT_GT(panel.scrolled(), 0);
         EXPECT_FALSE(widget.hasFocus());
@@ -116,7 +99,7 @@ TEST(ScrollWheelGuardTest, AControlWithFocusTakesTheWheelAndTheAreaStays) {
         const int before = control.value(panel);
         widget.setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(widget.hasFocus());
-        ScrollingPanel::wheelOver(widget);
+        wheelNotchOver(widget);
         EXPECT_NE(control.value(panel), before);
         EXPECT_EQ(panel.scrolled(), 0);
     }
@@ -138,12 +121,12 @@ TEST(ScrollWheelGuardTest, AnInnerAreaAtItsEndHandsTheWheelToTheOuterOne) {
     QScrollBar& innerBar = *inner->verticalScrollBar();
     ASSERT_GT(innerBar.maximum(), 0);
 
-    ScrollingPanel::wheelOver(*slider);
+    wheelNotchOver(*slider);
     EXPECT_GT(innerBar.value(), 0);
     EXPECT_EQ(outer.verticalScrollBar()->value(), 0);
 
     innerBar.setValue(innerBar.maximum());
-    ScrollingPanel::wheelOver(*slider);
+    wheelNotchOver(*slider);
     EXPECT_EQ(innerBar.value(), innerBar.maximum());
     EXPECT_GT(outer.verticalScrollBar()->value(), 0);
     EXPECT_EQ(slider->value(), 40);
