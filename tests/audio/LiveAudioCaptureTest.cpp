@@ -1,3 +1,4 @@
+#include "DefaultInputStart.h"
 #include "audio/AudioReactiveEngine.h"
 #include "platform/PulseAudioInputCapture.h"
 #include "render/EffectManager.h"
@@ -115,14 +116,7 @@ TEST(LiveAudioCaptureTest, TheSystemDefaultHearsTheDefaultOutputsMonitorOfAServe
     ASSERT_TRUE(isListed);
 
     ASSERT_EQ(engine.selectedDeviceName(), QStringLiteral("System Default"));
-    // The session manager makes the output the default a moment after it appears.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            engine.startEffects(effects);
-            return engine.isActive();
-        },
-        10000))
-        << engine.startFailure().toStdString();
+    ASSERT_TRUE(startOnTheDefaultInput(engine, effects)) << engine.startFailure().toStdString();
     EXPECT_EQ(engine.startFailure(), QString());
     server.play(tone);
     EXPECT_TRUE(QTest::qWaitFor([&] { return isBass(engine.levels()); }, 10000))

@@ -1,3 +1,4 @@
+#include "DefaultInputStart.h"
 #include "audio/AudioReactiveEngine.h"
 #include "platform/PulseAudioInputCapture.h"
 #include "render/EffectManager.h"
@@ -19,23 +20,16 @@ TEST(LiveAudioCaptureThreadSafety, StoppingAndStartingWhileSamplesArriveIsClean)
         GTEST_SKIP() << "No sound server: " << server.whyNot().toStdString();
     QTemporaryDir folder;
     const QString noise = folder.filePath(QStringLiteral("noise.wav"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                                {"-v", "error", "-f", "lavfi", "-i",
-                                 "anoisesrc=duration=20:amplitude=0.8", "-ac", "2", "-ar", "48000",
-                                 noise}),
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
+                                                           "anoisesrc=duration=20:amplitude=0.8",
+                                                           "-ac", "2", "-ar", "48000", noise}),
               0);
     TemporaryDefaults defaults;
     EffectManager effects(defaults.store);
     PulseAudioInputCapture capture;
     AudioReactiveEngine engine(defaults.store, capture);
     // The system default: the monitor of the server's output, once it is the default.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            engine.startEffects(effects);
-            return engine.isActive();
-        },
-        10000))
-        << engine.startFailure().toStdString();
+    ASSERT_TRUE(startOnTheDefaultInput(engine, effects)) << engine.startFailure().toStdString();
     server.play(noise);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.levels().rms > 0.1f; }, 10000));
 
