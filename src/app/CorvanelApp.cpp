@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
-#include "platform/QtAudioInputCapture.h"
+#include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
@@ -117,7 +117,7 @@ void CorvanelApp::createManagers() {
     create(choreographyEngine_);
     // The editor's preview draws its overlays on a lane of its own.
     create(songEditorManager_, store_, *videoModel_, *effectManager_, overlayManager_);
-    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
     create(syphonManager_, store_);
     create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());
