@@ -28,6 +28,8 @@ void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
     content_ = content;
     commands.populate(menuBar());
     setCentralWidget(content);
+    // When the content has painted for the first time, the performer can work: said in the log.
+    content->installEventFilter(this);
     addToolBar(content->toolbar());
     // In a window on screen the content appears now, not at the next turn of the event loop.
     if (isVisible())
@@ -48,6 +50,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 // The window paints and flushes while it handles its first exposure; the queued call runs once
 // that is done.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [] { qCDebug(Log::general) << "[MainWindow] Content shown"; });
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Expose && !hasPainted_ && windowHandle()->isExposed()) {
         hasPainted_ = true;
         watched->removeEventFilter(this);
