@@ -55,7 +55,7 @@ private:
 // and were never shown.
 TEST(OutputFrameCountTest, FpsAndDropsAreTheOutputsShownAndMissedFrames) {
     ClipMaker clips;
-    const QString path = clips.make(ClipMaker::Spec().size(320, 180).rate("120").seconds(8));
+    const QString path = clips.make(ClipMaker::Spec().size(320, 180).rate("120").seconds(20));
     ASSERT_FALSE(path.isEmpty());
     auto player = MediaTesting::silentPlayer();
     auto counting =
@@ -67,9 +67,10 @@ TEST(OutputFrameCountTest, FpsAndDropsAreTheOutputsShownAndMissedFrames) {
     PlayerSurface output({deck}, false);
     output.resize(320, 180);
     output.show();
+    // The first picture shows once the output's program is built; then the clip plays, and the
+    // counting starts past its first pictures (the output's swaps probed).
+    ASSERT_TRUE(waitUntil([&] { return counting->newPictures > 0; }, 60000));
     player->play();
-    // Past the first pictures and the surface's first refreshes (its program built, its swaps
-    // probed).
     ASSERT_TRUE(waitUntil([&] { return counting->newPictures > 40; }));
 
     SystemMonitor monitor;
