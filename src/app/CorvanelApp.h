@@ -92,7 +92,7 @@ private:
     void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
     void startUpWiring();
     void contentAppeared();
-    void initializeGpuLibraryAfterFirstPaint();
+    void initializeGpuLibraryAfterContentShown();
     // Presents the latency sheet over the main window while it is asked for.
     void presentLatencySheet();
     // What the main window does when the output goes off or loses its display.
