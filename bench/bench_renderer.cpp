@@ -25,6 +25,7 @@
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/ClockedTextureSource.h"
+#include "support/ProcessorTime.h"
 #include "support/StillTextureSource.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -281,13 +280,6 @@ struct OutputRun {
     double processorSeconds = 0;
 };
 
-double processSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 void runEventsFor(double seconds) {
     const double end = HostClock::seconds() + seconds;
     while (HostClock::seconds() < end)
@@ -311,10 +303,10 @@ OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
     RenderStats& stats = RenderStats::shared();
     stats.takeFrameCount();
     stats.takeDroppedCount();
-    const double processorStart = processSeconds();
+    const double processorStart = processorSeconds();
     runEventsFor(seconds);
     OutputRun run{stats.takeFrameCount(), stats.takeDroppedCount(),
-                  processSeconds() - processorStart};
+                  processorSeconds() - processorStart};
     output.shutdown();
     return run;
 }

@@ -13,6 +13,7 @@
 #include "render/VideoFrameUploader.h"
 #include "render/VideoTextureSource.h"
 #include "support/BenchClip.h"
+#include "support/ProcessorTime.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -53,14 +53,6 @@ QString clipPath(const QString& name) {
 // The memory benchmark's many small pictures.
 QString smallClipPath() {
     return benchClip("h264_320p_10000", "testsrc2=rate=30:size=320x180", "anullsrc", 334);
-}
-
-// Processor seconds of this process so far, every thread.
-double processorSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // ffmpeg decoding the clip and throwing the pictures away: its wall time ("rtime") and its
