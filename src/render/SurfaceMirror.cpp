@@ -120,4 +120,7 @@ void SurfaceMirror::release(QOpenGLFunctions_4_3_Core* gl) {
         }
     slots_.clear();
     lastCopyTime_ = -1;
+    // A reader shows no picture of this writer's any more (a new writer starts afresh).
+    std::lock_guard lock(mutex_);
+    latest_.reset();
 }

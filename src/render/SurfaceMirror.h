@@ -46,7 +46,8 @@ public:
     // Copies the framebuffer `source` of `sourceSize` (top row at the top, as the GPU draws)
     // into the next free texture at the wanted size, scaled, and makes it the latest picture.
     void copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize, double time);
-    // Deletes the writer's framebuffers; textures a reader still holds go once it lets go.
+    // Deletes the writer's framebuffers and forgets its pictures; textures a reader still holds go
+    // once it lets go.
     void release(QOpenGLFunctions_4_3_Core* gl);
 
 private:
