@@ -4,7 +4,8 @@
 // paint on the CPU rasteriser (the goal is under 8 ms). Further cases draw it scrolled in at the
 // highest zoom, where only a few blocks and ticks are in view, draw it scrolled by one point
 // each frame, draw it with another event selected each frame (the stretch behind the blocks that
-// lose and gain the selection is drawn anew), and draw the minimap of the same 1000 events.
+// lose and gain the selection is drawn anew), draw it with every track expanded (each block
+// shows its curve), and draw the minimap of the same 1000 events.
 //
 // Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
 #include "audio/WaveformProvider.h"
@@ -89,7 +90,21 @@ struct OpenSong {
 
 enum class Frames { unchanged, scrolling, reselecting };
 
-void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
+// Every track's row open, each block showing its curve, once the rows have finished growing.
+void expandEveryTrack(SongEditorViewModel& model) {
+    QStringList effectIDs;
+    for (const TrackGroup& group : model.tracks().activeTrackLayout())
+        effectIDs += group.effectIDs;
+    for (const QString& effectID : effectIDs)
+        model.tracks().toggleTrackExpanded(effectID);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames,
+                   bool expandsTracks = false) {
     OpenSong song;
     SongEditorViewModel& model = song.model;
     TimelineCanvasView canvas(model);
@@ -102,6 +117,8 @@ void paintTimeline(benchmark::State& state, bool zoomedIn, Frames frames) {
     if (zoomedIn)
         scrollBar->setValue(30 * 400);
     song.useWaveformBuckets();
+    if (expandsTracks)
+        expandEveryTrack(model);
     QImage frame(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     int offset = 0;
     for (auto _ : state) {
@@ -139,6 +156,12 @@ void BM_TimelineReselectingThousandEvents(benchmark::State& state) {
     paintTimeline(state, false, Frames::reselecting);
 }
 BENCHMARK(BM_TimelineReselectingThousandEvents)->Unit(benchmark::kMillisecond);
+
+// Every track expanded: each block fills under its first curve and dots its keyframes.
+void BM_TimelineExpandedTracksThousandEvents(benchmark::State& state) {
+    paintTimeline(state, false, Frames::unchanged, true);
+}
+BENCHMARK(BM_TimelineExpandedTracksThousandEvents)->Unit(benchmark::kMillisecond);
 
 void BM_MinimapThousandEvents(benchmark::State& state) {
     OpenSong song;
