@@ -41,6 +41,12 @@ constexpr double newItemForwardBuffer = 2.0;
 constexpr double timeObserverInterval = 0.25;
 constexpr double durationThreshold = 0.5;
 
+// The event log's line for a song that cannot play, with the first line of the reason.
+QString cannotPlayMessage(const Song& song, const QString& reason) {
+    return QStringLiteral("ERROR: Cannot play %1 – %2")
+        .arg(song.displayName(), reason.section(QLatin1Char('\n'), 0, 0));
+}
+
 // The event log's line for a song whose URL names no regular local file: something that is
 // there (a folder, a named pipe) is named for what it is, in the player's words; anything else
 // is missing.
@@ -48,8 +54,7 @@ QString notAFileMessage(const Song& song) {
     const QString path = song.url.isLocalFile() ? song.url.toLocalFile() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QStringLiteral("ERROR: File missing: ") + song.displayName();
-    return QStringLiteral("ERROR: Cannot play %1 – %2")
-        .arg(song.displayName(), MediaFile::fileProblem(path));
+    return cannotPlayMessage(song, MediaFile::fileProblem(path));
 }
 
 } // namespace
@@ -91,6 +96,8 @@ void DeckController::triggerSong(const QUuid& songID) {
 }
 
 void DeckController::playSong(const Song& song) {
+    // A later play goes before a song still waiting for its shader.
+    disconnect(shaderWait_);
     if (song.isGeneratorSong()) {
         playGeneratorSong(song);
         return;
@@ -190,21 +197,39 @@ void DeckController::playVideoSong(const Song& requested) {
     finishPlay(song);
 }
 
-// The picture source of a generator song; none when it has nothing to make its pictures with.
-// An ISF song plays its shader when the ISF shader library gives a scene for it (also one that
-// did not compile, which draws nothing); otherwise it plays its generator's kernel, if it has
-// one. A kernel the custom shader manager lists is drawn
-// by its program alone (nothing when it did not compile), even when it shares a built-in
-// generator's name; any other custom kernel is drawn by its name.
-std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) const {
+// The picture source of a generator song; none when it has nothing to make its pictures with
+// (the event log says why), or when its ISF shader is compiled first (it then plays once the
+// shader is done). An ISF song plays its shader when the ISF shader library lists it; a shader
+// that did not compile does not play. Otherwise it plays its generator's kernel, if it has one.
+// A kernel the custom shader manager lists is drawn by its program alone (nothing when it did
+// not compile), even when it shares a built-in generator's name; any other custom kernel is drawn
+// by its name.
+std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) {
     const Clock& clock = parts_.state.clock();
-    if (const ISFShaderManager* isf = parts_.links.isfShaderManager; isf && song.isfShaderName) {
-        if (auto scene = isf->loadScene(*song.isfShaderName))
-            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(scene), clock);
+    std::optional<QString> shaderProblem;
+    if (ISFShaderManager* isf = parts_.links.isfShaderManager; isf && song.isfShaderName) {
+        ISFSceneLoad load = isf->loadScene(*song.isfShaderName);
+        switch (load.status) {
+        case ISFSceneLoad::Status::ready:
+            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(load.scene),
+                                                      clock);
+        case ISFSceneLoad::Status::compiling:
+            awaitShader(song, load.file);
+            return nullptr;
+        case ISFSceneLoad::Status::failed:
+            parts_.eventLog.appendLog(cannotPlayMessage(song, load.error), true);
+            return nullptr;
+        case ISFSceneLoad::Status::notListed:
+            shaderProblem = load.error;
+            break;
+        }
     }
     const std::optional<QString> kernelName = song.generatorKernelName();
-    if (!kernelName)
+    if (!kernelName) {
+        if (shaderProblem)
+            parts_.eventLog.appendLog(cannotPlayMessage(song, *shaderProblem), true);
         return nullptr;
+    }
     if (const CustomShaderManager* custom = parts_.links.customShaderManager) {
         if (const auto info = custom->infoForKernel(*kernelName))
             return GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
@@ -213,6 +238,20 @@ std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& s
     if (!song.generatorType)
         return std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock);
     return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);
+}
+
+// The song plays once the ISF library has compiled its shader, as it stands in the setlist then;
+// a later play or a stop drops the wait.
+void DeckController::awaitShader(const Song& song, const QString& file) {
+    disconnect(shaderWait_);
+    shaderWait_ = connect(parts_.links.isfShaderManager, &ISFShaderManager::sceneFinished, this,
+                          [this, songID = song.id, file](const QString& finished) {
+                              if (finished != file)
+                                  return;
+                              disconnect(shaderWait_);
+                              if (const Song* song = parts_.setlist.song(songID))
+                                  playGeneratorSong(*song);
+                          });
 }
 
 void DeckController::playGeneratorSong(const Song& requested) {

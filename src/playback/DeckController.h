@@ -95,7 +95,8 @@ private:
     void setOutgoingClipState(const Song& song);
     void playVideoSong(const Song& song);
     void playGeneratorSong(const Song& song);
-    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song) const;
+    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song);
+    void awaitShader(const Song& song, const QString& file);
     // Publishes the play and makes the target deck the active one; true when a song had played
     // (or a stop was given) before, so that the decks may crossfade.
     bool switchOver(const Song& song, ActiveDeck target);
@@ -118,6 +119,7 @@ private:
     Parts parts_;
     QMetaObject::Connection itemStatusConnection_;
     QMetaObject::Connection itemEndConnection_;
+    QMetaObject::Connection shaderWait_;
     int timeObserverToken_ = 0;
     std::weak_ptr<MediaPlayer> timeObserverPlayer_;
     CancellableTask pendingCleanupTask_; // the stop's clean-up, or a play's outgoing pause

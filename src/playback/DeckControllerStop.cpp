@@ -20,6 +20,7 @@
 #include "triggers/ChoreographyEngine.h"
 
 void DeckController::stopPlayback() {
+    disconnect(shaderWait_); // a song waiting for its shader does not start after a stop
     PlaybackState& state = parts_.state;
     if (state.isStopping())
         return;
@@ -102,6 +103,7 @@ bool DeckController::handleStopNote(int note) {
 }
 
 void DeckController::resetPlayers() {
+    disconnect(shaderWait_);
     Decks& decks = parts_.decks;
     decks.playerA()->pause();
     decks.playerB()->pause();

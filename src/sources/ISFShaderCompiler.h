@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ShaderProgram.h"
 #include "sources/ISFDocument.h"
 #include "sources/ISFShaderInfo.h"
 
@@ -8,12 +9,13 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class ISFProgramCache;
 class QOpenGLFunctions_4_3_Core;
-class ShaderProgram;
 
-// Reads one ISF file, compiles it and draws a small trial frame, with a context current.
+// Reads one ISF file, compiles it and draws a small trial frame, with a context current; the
+// reading and translating may run apart, on any thread, ahead of the compile.
 namespace ISFShaderCompiler {
 
 struct Result {
@@ -26,10 +28,22 @@ struct Result {
     QList<QImage> importedImages;
 };
 
-// The file is listed under `id` (its file name); a vertex shader "<base name>.vs" beside it is
-// used when there is one, and so are the pictures its header imports from that folder. gl may be
-// null when the system offers no context.
-// The program comes from the cache when it holds one for this driver.
+// A file read, parsed and translated: the part of the compile that needs no GPU.
+struct Prepared {
+    // Its info, document and pictures; with its error when it failed already.
+    Result result;
+    // The translated stages; none when it failed.
+    std::vector<ShaderProgram::Source> sources;
+};
+
+// Any thread. The file is listed under `id` (its file name); a vertex shader "<base name>.vs"
+// beside it is used when there is one, and so are the pictures its header imports from that
+// folder.
+Prepared prepare(const QString& filePath, const QString& id);
+// Compiles and links the prepared stages and draws the trial frame. gl may be null when the
+// system offers no context. The program comes from the cache when it holds one for this driver.
+Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgramCache& cache);
+// Both in one.
 Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id,
                const ISFProgramCache& cache);
 

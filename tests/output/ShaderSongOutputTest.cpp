@@ -48,3 +48,52 @@ void main() { gl_FragColor = paint; })");
     output.videoModel.triggerNote(71);
     EXPECT_TRUE(showsInTheMiddle(Qt::cyan));
 }
+
+// A song does not wait for the library's scan: triggered while the scan still has many shaders
+// to compile, its own shader goes first, and it reaches the output (or the event log says why it
+// cannot) before the scan ends.
+TEST(ShaderSongOutputTest, AnISFSongTriggeredDuringTheScanShowsBeforeTheScanEnds) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    // Each of these takes a good part of a second for its trial frame alone.
+    for (int index = 0; index < 64; ++index)
+        TestFiles::write(folder.filePath(QStringLiteral("Slow %1.fs").arg(index)),
+                         R"(/*{}*/
+void main() {
+    float v = )" + QByteArray::number(index) +
+                             R"(.0;
+    for (int i = 0; i < 1000000; ++i)
+        v += sin(v + float(i) * 1e-6 + isf_FragNormCoord.x);
+    gl_FragColor = vec4(fract(v), 0.0, 0.0, 1.0);
+})");
+    TestFiles::write(folder.filePath("Amber.fs"),
+                     "/*{}*/\nvoid main() { gl_FragColor = vec4(1.0, 0.75, 0.0, 1.0); }");
+    TestFiles::write(folder.filePath("Broken.fs"), "/*{}*/\nvoid main() { oops }");
+    OutputFixture output(2);
+    ISFShaderManager isf;
+    output.videoModel.setISFShaderManager(&isf);
+    output.videoModel.editor().addISFSong("Broken.fs", 70, true);
+    output.videoModel.editor().addISFSong("Amber.fs", 71, true);
+    output.toggle();
+    QWidget* window = output.windowManager->persistentWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    isf.initialize();
+    ASSERT_TRUE(isf.isScanning());
+
+    output.videoModel.triggerNote(70);
+    const auto& log = output.videoModel.eventLog().logHistory();
+    ASSERT_TRUE(waitUntil([&] { return !log.isEmpty() && log.first().isError; }));
+    EXPECT_TRUE(log.first().message.startsWith(
+        "ERROR: Cannot play Track 01 – Shader compilation failed: Shader \"Broken.fs\""))
+        << log.first().message.toStdString();
+    EXPECT_TRUE(isf.isScanning());
+
+    output.videoModel.triggerNote(71);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), QColor(255, 191, 0), 12);
+    }));
+    EXPECT_TRUE(isf.isScanning()) << "the song showed only once the scan had ended";
+    EXPECT_EQ(log.first().message, "Play: Track 02 (Generator)");
+}

@@ -195,9 +195,11 @@ TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhe
     EXPECT_EQ(log.count("Custom kernel 'generator_spiral' did not compile"), 1);
 }
 
-// An ISF song plays its shader whenever the library gives a scene for it, also one that did not
-// compile; a shader the library does not list leaves the song's generator to play.
-TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
+// An ISF song plays its shader when the library lists it and it compiled. A shader that did not
+// compile does not play, and the event log says why; one the library does not list leaves the
+// song's generator to play, or is told as not found. A song that cannot play leaves the running
+// one as it is.
+TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
     const QDir folder(ISFShaderManager::defaultStorageDirectory());
     ASSERT_TRUE(folder.mkpath("."));
     TestFiles::write(folder.filePath("Glow.fs"), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
@@ -207,18 +209,37 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
     ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
     model().setISFShaderManager(&isf);
 
-    const std::pair<QString, bool> cases[] = {{"Glow", true}, {"Broken.fs", true}, {"Gone", false}};
+    struct Case {
+        const char* shader;
+        std::optional<GeneratorType> type;
+        const char* plays;   // the shader or the kernel; none: the song before plays on
+        const char* logLine; // the start of the event log's newest line
+    };
+    const Case cases[] = {
+        {"Glow", GeneratorType::voronoi, "Glow", "Play: Voronoi (Generator)"},
+        {"Broken.fs", GeneratorType::voronoi, nullptr,
+         "ERROR: Cannot play Voronoi – Shader compilation failed: Shader \"Broken.fs\" failed to "
+         "compile: 0:2("},
+        {"Gone", GeneratorType::voronoi, "voronoi", "Play: Voronoi (Generator)"},
+        {"Gone", {}, nullptr, "ERROR: Cannot play Generated – ISF shader not found: Gone"},
+    };
     int note = 5;
-    for (const auto& [shader, playsShader] : cases) {
-        SCOPED_TRACE(shader.toStdString());
-        addGenerator(++note, GeneratorType::voronoi, {}, shader);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const auto before = model().decks().textureSource(model().state().activeDeck());
+        addGenerator(++note, c.type, {}, c.shader);
         model().triggerNote(note);
         const auto active = model().decks().textureSource(model().state().activeDeck());
-        const auto isfSource = std::dynamic_pointer_cast<ISFTextureSource>(active);
-        EXPECT_EQ(bool(isfSource), playsShader);
-        if (isfSource)
-            EXPECT_EQ(isfSource->shaderName(), shader);
-        else
-            EXPECT_EQ(activeGenerator()->kernelName(), "voronoi");
+        EXPECT_TRUE(logMessages().last().startsWith(c.logLine))
+            << logMessages().last().toStdString();
+        EXPECT_EQ(lastEntryIsError(), !c.plays);
+        if (!c.plays) {
+            EXPECT_EQ(active, before);
+        } else if (const auto shader = std::dynamic_pointer_cast<ISFTextureSource>(active)) {
+            EXPECT_EQ(shader->shaderName(), c.plays);
+        } else {
+            ASSERT_TRUE(activeGenerator());
+            EXPECT_EQ(activeGenerator()->kernelName(), c.plays);
+        }
     }
 }
