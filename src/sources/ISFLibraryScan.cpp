@@ -68,7 +68,8 @@ std::shared_ptr<ISFLibraryScan> ISFLibraryScan::start(const QStringList& ids,
                 if (state->isCancelled)
                     return;
                 complete(state, index,
-                         ISFShaderCompiler::finish(gl, std::move(prepared), state->cache));
+                         ISFShaderCompiler::finish(gl, std::move(prepared), state->cache,
+                                                   ISFShaderCompiler::Purpose::listing));
             });
         });
     }

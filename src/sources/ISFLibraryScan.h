@@ -16,8 +16,9 @@ class QThreadPool;
 // One scan of the ISF library with metadata. Each file is read, parsed and translated on a
 // thread of the pool, then compiled with its trial frame on the GPU pool as soon as it is ready;
 // the GPU threads never wait for the reading. Once every file has its result, the results come
-// back in one piece, in the order of the files, on the main thread. A cancelled scan starts no
-// more of its files (what is under way finishes) and reports nothing.
+// back in one piece, in the order of the files, on the main thread; without the programs the
+// cache holds, which are loaded again when a song plays them. A cancelled scan starts no more of
+// its files (what is under way finishes) and reports nothing.
 //
 // Started on the main thread; cancel() from any thread.
 class ISFLibraryScan {

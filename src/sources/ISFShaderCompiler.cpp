@@ -86,7 +86,8 @@ Prepared prepare(const QString& filePath, const QString& id) {
     return prepared;
 }
 
-Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgramCache& cache) {
+Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgramCache& cache,
+              Purpose purpose) {
     Result result = std::move(prepared.result);
     if (result.info.compilationError)
         return result;
@@ -95,23 +96,41 @@ Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgram
         result.importedImages.clear();
         return std::move(result);
     };
+    // The list keeps nothing the cache gives back in a moment, which a song reads again: a
+    // program holds more than a megabyte.
+    auto listed = [&result] {
+        result.importedImages.clear();
+        return std::move(result);
+    };
     if (!gl)
         return fail(QStringLiteral("No OpenGL 4.3 context to compile with"));
     QString error;
-    std::shared_ptr<const ShaderProgram> program = cache.build(prepared.sources, &error).program;
-    if (!program)
+    ISFProgramCache::Built built = cache.build(prepared.sources, &error);
+    if (!built.program)
         return fail(error);
+    result.isCached = built.isFromCache;
+    // A program from the cache drew its trial frame before it was kept.
+    if (built.isFromCache && purpose == Purpose::listing)
+        return listed();
+    // Any other draws one here: a new program to show that it finishes in time, and one from the
+    // cache because the software driver fails a loaded program whose first draw is in another
+    // context than the one that loaded it.
+    std::shared_ptr<const ShaderProgram> program = std::move(built.program);
     ISFScene trial(result.document, program, result.importedImages);
     if (!finishesSceneTrialFrame(gl, trial))
         return fail(QStringLiteral("The shader did not finish a trial frame within %1 s.")
                         .arg(double(ISFTextureSource::frameBound.count()) / 1000.0));
+    if (!built.isFromCache)
+        result.isCached = cache.keep(prepared.sources, *program);
+    if (result.isCached && purpose == Purpose::listing)
+        return listed();
     result.program = std::move(program);
     return result;
 }
 
 Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id,
-               const ISFProgramCache& cache) {
-    return finish(gl, prepare(filePath, id), cache);
+               const ISFProgramCache& cache, Purpose purpose) {
+    return finish(gl, prepare(filePath, id), cache, purpose);
 }
 
 } // namespace ISFShaderCompiler

@@ -209,8 +209,9 @@ ISFSceneLoad ISFShaderManager::loadScene(const QString& id) {
         load.error = QStringLiteral("The ISF library has no GPU to compile with yet.");
         return load;
     }
+    // Not compiled yet, or compiled and left to the cache.
     const auto compiled = compiled_.constFind(load.file);
-    if (compiled == compiled_.constEnd()) {
+    if (compiled == compiled_.constEnd() || (!compiled->program && !compiled->error)) {
         compileForSong(load.file);
         load.status = ISFSceneLoad::Status::compiling;
         return load;
@@ -236,7 +237,7 @@ void ISFShaderManager::compileForSong(const QString& file) {
     songCompiles_->post([manager, file, path = folder_.filePath(file),
                          cache = ISFProgramCache(cacheDir_)](QOpenGLFunctions_4_3_Core* gl) {
         auto result = std::make_shared<ISFShaderCompiler::Result>(
-            ISFShaderCompiler::compile(gl, path, file, cache));
+            ISFShaderCompiler::compile(gl, path, file, cache, ISFShaderCompiler::Purpose::playing));
         runOnMainThread([manager, file, result] {
             if (!manager)
                 return;

@@ -29,7 +29,7 @@ struct ISFSceneLoad {
     enum class Status {
         // The scene is ready to draw.
         ready,
-        // The listed file is compiled now, on a thread of its own; sceneFinished() follows.
+        // The listed file's program is loaded or compiled now; sceneFinished() follows.
         compiling,
         // The shader cannot play: it did not compile, or there is no GPU to compile it with.
         failed,
@@ -54,9 +54,11 @@ struct ISFSceneLoad {
 // $XDG_CACHE_HOME/Corvanel/ISFCache (ISFProgramCache), so a shader already compiled on this GPU
 // and driver skips compiling on the next scan.
 //
-// A song needs no scan to finish: a listed shader it asks for that is not compiled yet is
-// compiled at once on a GPU thread kept for songs, whatever the scan has still to do, and told
-// by sceneFinished().
+// The list holds no programs the cache can give back (a program holds more than a megabyte): a
+// song loads its shader's program when it first plays, on a GPU thread kept for songs, and keeps
+// it for the next time. Nor does a song wait for a scan to finish: a listed shader that is not
+// compiled yet is compiled at once on that thread, whatever the scan has still to do. Either
+// way, sceneFinished() tells when the scene is ready, or why it cannot play.
 //
 // Shaders are named by their file name with its extension, so "Glow.fs" and "Glow.isf" are two
 // shaders; a name without extension (as older songs store it) finds the first listed file of
@@ -91,22 +93,23 @@ public:
     importShader(const QString& path, ShaderFolder::Replace replace = ShaderFolder::Replace::no);
     // Deletes the listed file of that name and forgets it at once.
     void removeShader(const QString& id);
-    // The scene of a listed shader, ready to draw; or that it is being compiled first of all (a
-    // listed shader the scan has not compiled yet); or why it cannot play.
+    // The scene of a listed shader, ready to draw; or that its program is being loaded or
+    // compiled, on the songs' own thread; or why it cannot play.
     ISFSceneLoad loadScene(const QString& id);
 
 Q_SIGNALS:
     void shadersChanged();
     void isScanningChanged();
-    // A shader that loadScene() had to compile first is compiled, or failed.
+    // A shader whose program loadScene() had to load or compile has it, or failed.
     void sceneFinished(const QString& file);
 
 private:
     struct Compiled {
         ISFDocument document;
+        // None when the shader failed, and when it is left to the cache.
         std::shared_ptr<const ShaderProgram> program;
         QList<QImage> importedImages;
-        // Why there is no program.
+        // Why it failed.
         std::optional<QString> error;
     };
     static Compiled compiledFrom(ISFShaderCompiler::Result& result);

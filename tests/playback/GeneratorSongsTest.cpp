@@ -228,7 +228,10 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
         SCOPED_TRACE(c.shader);
         const auto before = model().decks().textureSource(model().state().activeDeck());
         addGenerator(++note, c.type, {}, c.shader);
+        const qsizetype lines = model().eventLog().logHistory().size();
         model().triggerNote(note);
+        // A shader's program is loaded on its first play, before the song starts.
+        ASSERT_TRUE(waitUntil([&] { return model().eventLog().logHistory().size() > lines; }));
         const auto active = model().decks().textureSource(model().state().activeDeck());
         EXPECT_TRUE(logMessages().last().startsWith(c.logLine))
             << logMessages().last().toStdString();

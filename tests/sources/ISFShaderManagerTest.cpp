@@ -10,6 +10,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,28 @@ protected:
         return nullptr;
     }
     // The first pixel of each of `frames` frames, the clock moving 0.25 s before each.
+    // The scene of a shader once its program is loaded (a song's first play loads it); none
+    // for a shader that cannot play.
+    static std::shared_ptr<ISFScene> sceneOf(ISFShaderManager& manager, const QString& id) {
+        ISFSceneLoad load = manager.loadScene(id);
+        if (load.status == ISFSceneLoad::Status::compiling) {
+            bool isFinished = false;
+            const auto connection = QObject::connect(
+                &manager, &ISFShaderManager::sceneFinished,
+                [&](const QString& file) { isFinished = isFinished || file == load.file; });
+            EXPECT_TRUE(waitUntil([&] { return isFinished; }));
+            QObject::disconnect(connection);
+            load = manager.loadScene(id);
+        }
+        return load.scene;
+    }
     // None for a shader that cannot play.
     std::vector<QColor> draw(ISFShaderManager& manager, const QString& id, int frames = 1,
                              QPoint pixel = {0, 0}) {
-        const ISFSceneLoad load = manager.loadScene(id);
-        if (!load.scene)
+        const auto scene = sceneOf(manager, id);
+        if (!scene)
             return {};
-        ISFTextureSource source(id, load.scene, clock);
+        ISFTextureSource source(id, scene, clock);
         source.setup(gl.gl());
         std::vector<QColor> colors;
         for (int index = 0; index < frames; ++index) {
@@ -232,7 +248,14 @@ void main() {
     ISFShaderManager manager;
     initialize(manager);
 
-    ISFTextureSource source("solid.fs", manager.loadScene("solid.fs").scene, clock);
+    // The list keeps no program the cache gives back: the first play loads it, and keeps it.
+    const ISFSceneLoad first = manager.loadScene("solid.fs");
+    EXPECT_EQ(first.status, ISFSceneLoad::Status::compiling);
+    EXPECT_EQ(first.file, "solid.fs");
+    ASSERT_TRUE(sceneOf(manager, "solid.fs"));
+    const ISFSceneLoad again = manager.loadScene("solid.fs");
+    EXPECT_EQ(again.status, ISFSceneLoad::Status::ready);
+    ISFTextureSource source("solid.fs", again.scene, clock);
     EXPECT_EQ(source.preferredFPS(), 60);
     EXPECT_FALSE(source.needsFPSUpdate());
     EXPECT_FALSE(source.cachedFrame());
@@ -360,4 +383,21 @@ void main() { gl_FragColor = vec4(_picture_imgSize / 4.0, _picture_imgRect.w, 1.
             << info->compilationError->toStdString();
         EXPECT_TRUE(draw(manager, file).empty());
     }
+}
+
+// A later start finds every program in the cache: the list is made without compiling, and a
+// song's first play loads its program from there and draws.
+TEST_F(ISFShaderManagerTest, ALaterStartTakesTheProgramsFromTheCache) {
+    // A text no cache of the driver has seen: its programs are made afresh in this process.
+    const QByteArray blue = QByteArray::number(QRandomGenerator::global()->bounded(64) + 128);
+    write("unseen.fs",
+          "/*{}*/\nvoid main() { gl_FragColor = vec4(0.0, 0.0, " + blue + ".0 / 255.0, 1.0); }");
+    {
+        ISFShaderManager first;
+        initialize(first);
+    }
+    ISFShaderManager later;
+    initialize(later);
+    EXPECT_EQ(find(later, "unseen.fs")->compilationError, std::nullopt);
+    EXPECT_EQ(draw(later, "unseen.fs"), std::vector<QColor>{QColor(0, 0, blue.toInt())});
 }
