@@ -250,7 +250,7 @@ void DeckController::awaitShader(const Song& song, const QString& file) {
                                   return;
                               disconnect(shaderWait_);
                               if (const Song* song = parts_.setlist.song(songID))
-                                  playGeneratorSong(*song);
+                                  playGeneratorSong(Song(*song));
                           });
 }
 

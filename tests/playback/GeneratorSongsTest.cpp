@@ -246,3 +246,36 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
         }
     }
 }
+
+// A song waits for its shader's program on its first play; a later play or a stop meanwhile goes
+// before it, and it does not start when the program is there.
+TEST_F(GeneratorSongsTest, ASongWaitingForItsShaderGivesWayToALaterPlayOrAStop) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    for (const char* name : {"Glow.fs", "Haze.fs"})
+        TestFiles::write(folder.filePath(name), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
+    ISFShaderManager isf;
+    isf.initialize();
+    ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
+    model().setISFShaderManager(&isf);
+    QStringList finished;
+    QObject::connect(&isf, &ISFShaderManager::sceneFinished,
+                     [&finished](const QString& file) { finished << file; });
+    addGenerator(5, {}, {}, "Glow.fs");
+    addGenerator(6, {}, {}, "Haze.fs");
+    addGenerator(7, GeneratorType::plasma);
+
+    model().triggerNote(5);
+    EXPECT_FALSE(model().state().isPlaying()) << "it waits for its program";
+    model().triggerNote(7);
+    ASSERT_TRUE(waitUntil([&] { return finished.contains("Glow.fs"); }));
+    ASSERT_TRUE(activeGenerator());
+    EXPECT_EQ(activeGenerator()->kernelName(), "plasma");
+
+    model().triggerNote(6);
+    model().stopPlayback();
+    ASSERT_TRUE(waitUntil([&] { return finished.contains("Haze.fs"); }));
+    EXPECT_NE(logMessages().last(), "Play: Generated (Generator)");
+    EXPECT_FALSE(std::dynamic_pointer_cast<ISFTextureSource>(
+        model().decks().textureSource(model().state().activeDeck())));
+}
