@@ -17,7 +17,7 @@ constexpr auto patience = std::chrono::seconds(30);
 } // namespace
 
 // While one thread is held by a long piece, the other takes everything posted after it, in order.
-TEST(GpuWorkPoolTest, AFreeThreadTakesTheWorkThatWaitsInOrder) {
+TEST(GpuWorkPoolThreadSafety, AFreeThreadTakesTheWorkThatWaitsInOrder) {
     GpuWorkPool pool(2);
     std::promise<void> started;
     std::promise<void> gate;
@@ -43,7 +43,7 @@ TEST(GpuWorkPoolTest, AFreeThreadTakesTheWorkThatWaitsInOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
-TEST(GpuWorkPoolTest, WorkRunsSideBySideEachWithAContextCurrent) {
+TEST(GpuWorkPoolThreadSafety, WorkRunsSideBySideEachWithAContextCurrent) {
     GpuWorkPool pool(2);
     std::atomic<int> running = 0;
     std::promise<bool> first;
@@ -65,7 +65,7 @@ TEST(GpuWorkPoolTest, WorkRunsSideBySideEachWithAContextCurrent) {
 }
 
 // The waiting piece can only go when the pool drops it: the piece under way waits until then.
-TEST(GpuWorkPoolTest, APoolDropsTheWorkThatWaitsAndGoesCleanlyWithoutWork) {
+TEST(GpuWorkPoolThreadSafety, APoolDropsTheWorkThatWaitsAndGoesCleanlyWithoutWork) {
     { GpuWorkPool idle(2); }
 
     std::promise<void> dropped;
