@@ -11,6 +11,25 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The output window, put live and shown; none when it did not show.
+QWidget* shownOutputWindow(OutputFixture& output) {
+    output.toggle();
+    QWidget* window = output.windowManager->persistentWindow();
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+// Waits until the middle of the window shows the colour.
+bool showsInTheMiddle(QWidget* window, const QColor& colour) {
+    return waitUntil([&] {
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), colour, 12);
+    });
+}
+
+} // namespace
+
 // The performer's own shaders as songs, from the files to the output window: an ISF shader and
 // a custom kernel, each triggered by its note, fill the window with their colour.
 TEST(ShaderSongOutputTest, AnISFSongAndACustomKernelSongReachTheOutput) {
@@ -32,21 +51,13 @@ void main() { gl_FragColor = paint; })");
     output.videoModel.setISFShaderManager(&isf);
     output.videoModel.editor().addISFSong("Magenta.fs", 70, true);
     output.videoModel.editor().addCustomGeneratorSong("cyan", 71, true);
-    output.toggle();
-    QWidget* window = output.windowManager->persistentWindow();
+    QWidget* window = shownOutputWindow(output);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    const auto showsInTheMiddle = [window](const QColor& colour) {
-        return waitUntil([&] {
-            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-            return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), colour, 12);
-        });
-    };
     output.videoModel.triggerNote(70);
-    EXPECT_TRUE(showsInTheMiddle(Qt::magenta));
+    EXPECT_TRUE(showsInTheMiddle(window, Qt::magenta));
     output.videoModel.triggerNote(71);
-    EXPECT_TRUE(showsInTheMiddle(Qt::cyan));
+    EXPECT_TRUE(showsInTheMiddle(window, Qt::cyan));
 }
 
 // A song does not wait for the library's scan: triggered while the scan still has many shaders
@@ -74,10 +85,8 @@ void main() {
     output.videoModel.setISFShaderManager(&isf);
     output.videoModel.editor().addISFSong("Broken.fs", 70, true);
     output.videoModel.editor().addISFSong("Amber.fs", 71, true);
-    output.toggle();
-    QWidget* window = output.windowManager->persistentWindow();
+    QWidget* window = shownOutputWindow(output);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     isf.initialize();
     ASSERT_TRUE(isf.isScanning());
 
@@ -90,10 +99,7 @@ void main() {
     EXPECT_TRUE(isf.isScanning());
 
     output.videoModel.triggerNote(71);
-    EXPECT_TRUE(waitUntil([&] {
-        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-        return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), QColor(255, 191, 0), 12);
-    }));
+    EXPECT_TRUE(showsInTheMiddle(window, QColor(255, 191, 0)));
     EXPECT_TRUE(isf.isScanning()) << "the song showed only once the scan had ended";
     EXPECT_EQ(log.first().message, "Play: Track 02 (Generator)");
 }
