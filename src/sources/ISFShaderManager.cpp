@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -41,16 +40,9 @@ ISFShaderManager::ISFShaderManager(QObject* parent)
     scanShaders();
 }
 
-// A scan under way stops taking up its files; the pool threads finish what they read, then the
-// GPU threads what they compile, and drop the rest.
-ISFShaderManager::~ISFShaderManager() {
-    if (runningScan_)
-        runningScan_->cancel();
-    if (preparation_) {
-        preparation_->clear();
-        preparation_->waitForDone();
-    }
-}
+// A scan under way stops taking up its files (its reading threads finish the file they read),
+// and the GPU threads finish what they compile and drop the rest.
+ISFShaderManager::~ISFShaderManager() = default;
 
 QString ISFShaderManager::defaultStorageDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -74,7 +66,6 @@ void ISFShaderManager::initialize() {
     const int gpuThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     songCompiles_ = std::make_unique<GpuWorkThread>();
     gpu_ = std::make_unique<GpuWorkPool>(gpuThreads);
-    preparation_ = std::make_unique<QThreadPool>();
     qCInfo(Log::general).noquote()
         << QStringLiteral("[ISFShaderManager] Initialized with %1 GPU threads").arg(gpuThreads);
     scanShaders();
@@ -98,8 +89,7 @@ void ISFShaderManager::scanShaders() {
         << QStringLiteral("[ISFShaderManager] Found %1 ISF files").arg(files.size());
 
     const quint64 scan = ++latestScan_;
-    if (runningScan_)
-        runningScan_->cancel();
+    runningScan_.reset();
     if (!gpu_) {
         QList<ISFShaderInfo> shaders;
         for (const QString& file : files) {
@@ -118,7 +108,7 @@ void ISFShaderManager::scanShaders() {
         paths << folder_.filePath(file);
     QPointer<ISFShaderManager> manager(this);
     runningScan_ =
-        ISFLibraryScan::start(files, paths, ISFProgramCache(cacheDir_), *preparation_, *gpu_,
+        ISFLibraryScan::start(files, paths, ISFProgramCache(cacheDir_), *gpu_,
                               [manager, scan](QList<ISFShaderCompiler::Result> results) {
                                   if (!manager)
                                       return;

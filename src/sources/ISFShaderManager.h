@@ -18,7 +18,6 @@ class GpuWorkPool;
 class GpuWorkThread;
 class ISFLibraryScan;
 class ISFScene;
-class QThreadPool;
 class ShaderProgram;
 namespace ISFShaderCompiler {
 struct Result;
@@ -47,9 +46,9 @@ struct ISFSceneLoad {
 // The ISF shader library: the performer's ISF files (".fs", ".isf", ".frag" in any letter case)
 // in $XDG_DATA_HOME/Corvanel/ISF. Before initialize() a scan lists the files by name only; after
 // it every scan reads each file's header, compiles it and draws a trial frame, and publishes the
-// list in one step. The reading and translating run on pool threads, the compiles and trial
-// frames on a few GPU threads side by side. A shader that cannot be read, compiled or drawn is
-// listed with its error and does not play. When scans overlap, only the one started last
+// list in one step. The reading and translating run on the scan's own threads, the compiles and
+// trial frames on a few GPU threads side by side. A shader that cannot be read, compiled or drawn
+// is listed with its error and does not play. When scans overlap, only the one started last
 // publishes (and the one before stops taking up its files). Compiled programs are kept in
 // $XDG_CACHE_HOME/Corvanel/ISFCache (ISFProgramCache), so a shader already compiled on this GPU
 // and driver skips compiling on the next scan.
@@ -123,10 +122,9 @@ private:
     ShaderFolder folder_;
     QString cacheDir_;
     std::unique_ptr<GpuWorkThread> songCompiles_;
-    // The scan's GPU threads outlive the preparation pool, which may still hand them work.
+    // The scan's GPU threads outlive the scan, whose reading threads hand them work.
     std::unique_ptr<GpuWorkPool> gpu_;
-    std::unique_ptr<QThreadPool> preparation_;
-    std::shared_ptr<ISFLibraryScan> runningScan_;
+    std::unique_ptr<ISFLibraryScan> runningScan_;
     QList<ISFShaderInfo> shaders_;
     QHash<QString, Compiled> compiled_;
     // Files compiled at a song's request, not back yet.
