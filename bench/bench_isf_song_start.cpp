@@ -6,6 +6,8 @@
 // empty caches) has begun, for the shader listed last; scanRunning says whether the scan was
 // still under way when the picture was there (1) or the song waited for it (0).
 // "AfterWarmScan": a song's first play after a warm scan, its program taken from the cache.
+// readyMs is the part until the scene is ready (the song starts then); the rest is the first
+// frame, in which the driver compiles the program's drawing code for this context.
 // Run under an X server for OpenGL.
 #include "sources/ISFScene.h"
 #include "sources/ISFShaderManager.h"
@@ -27,8 +29,15 @@ void waitUntilScanned(ISFShaderManager& manager) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Milliseconds from the request until the first frame is finished; negative when none came.
-double millisecondsToPicture(ISFShaderManager& manager, const QString& shader) {
+struct Start {
+    double readyMs = -1;
+    double pictureMs = -1;
+};
+
+// From the request until the scene is ready, and until its first frame is finished; negative
+// when none came.
+Start timeToPicture(ISFShaderManager& manager, const QString& shader) {
+    Start start;
     QElapsedTimer timer;
     timer.start();
     ISFSceneLoad load = manager.loadScene(shader);
@@ -44,12 +53,13 @@ double millisecondsToPicture(ISFShaderManager& manager, const QString& shader) {
         load = manager.loadScene(shader);
     }
     if (!load.scene)
-        return -1;
+        return start;
+    start.readyMs = double(timer.nsecsElapsed()) / 1e6;
     ISFTextureSource source(shader, load.scene);
     source.setup(gpu().gl);
-    if (!source.frame(0, fullHd))
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+    if (source.frame(0, fullHd))
+        start.pictureMs = double(timer.nsecsElapsed()) / 1e6;
+    return start;
 }
 
 void songStart(benchmark::State& state, bool duringColdScan) {
@@ -61,6 +71,7 @@ void songStart(benchmark::State& state, bool duringColdScan) {
     const QString last =
         QStringLiteral("Generated %1.fs").arg(GeneratedISFLibrary::shaderCount() - 1);
     double total = 0;
+    double ready = 0;
     double scanRunning = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,17 +86,19 @@ void songStart(benchmark::State& state, bool duringColdScan) {
             waitUntilScanned(*manager);
         }
         state.ResumeTiming();
-        const double milliseconds = millisecondsToPicture(*manager, last);
-        if (milliseconds < 0) {
+        const Start start = timeToPicture(*manager, last);
+        if (start.pictureMs < 0) {
             state.SkipWithError("the song's shader did not draw");
             return;
         }
-        state.SetIterationTime(milliseconds / 1000.0);
-        total += milliseconds;
+        state.SetIterationTime(start.pictureMs / 1000.0);
+        total += start.pictureMs;
+        ready += start.readyMs;
         scanRunning += manager->isScanning() ? 1 : 0;
     }
     const double runs = double(state.iterations());
     state.counters["ms"] = total / runs;
+    state.counters["readyMs"] = ready / runs;
     if (duringColdScan)
         state.counters["scanRunning"] = scanRunning / runs;
     state.SetLabel(std::to_string(GeneratedISFLibrary::shaderCount()) + " shaders");

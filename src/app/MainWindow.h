@@ -9,8 +9,8 @@ class MenuCommands;
 // titled with the application's name, 1100 × 750 at first. Closing it discards it and its
 // content; the show keeps running and the application makes a new one when asked.
 //
-// At launch the window shows before the application has made anything else: it starts with the
-// boot splash alone (StartingView) and takes its commands and content once they exist.
+// A window starts with the boot splash alone (StartingView) and takes its commands and content
+// once they exist; at launch it shows so before the application has made anything else.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -19,7 +19,6 @@ public:
 
     // A window still starting: the boot splash, no menus, no content.
     explicit MainWindow(QWidget* parent = nullptr);
-    MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent = nullptr);
 
     // Puts the menu bar of the commands, the content and its toolbar in place of the splash.
     // Once only.
@@ -27,16 +26,27 @@ public:
     // Null while the window is still starting.
     ContentView* content() const { return content_; }
     bool hasPainted() const { return hasPainted_; }
+    // The content has reached the screen, painted: the performer can work.
+    bool hasShownContent() const { return hasShownContent_; }
 
 Q_SIGNALS:
     // The window reached the screen for the first time, painted.
     void firstPainted();
+    // The content reached the screen for the first time, painted.
+    void contentShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void watchWindowPaints();
+    // Runs once the paint now under way (or the next) is done.
+    void afterPaint(void (MainWindow::*done)());
+    void didPaintFirst();
+    void didShowContent();
+
     ContentView* content_ = nullptr;
     bool hasPainted_ = false;
+    bool hasShownContent_ = false;
 };
