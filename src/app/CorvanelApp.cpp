@@ -191,6 +191,9 @@ void CorvanelApp::startUpWiring() {
     songEditorManager_->setVideoModel(videoModel_.get());
     songEditorManager_->setEffectManager(effectManager_.get());
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
+    syphonManager_->setEventLog([model = videoModel_.get()](const QString& message, bool isError) {
+        model->appendLog(message, isError);
+    });
     // A port in use at start-up is told now.
     oscTriggerSource_->setEventLog(
         [model = videoModel_.get()](const QString& message, bool isError) {

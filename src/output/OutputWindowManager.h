@@ -69,7 +69,9 @@ public:
     OutputView* outputView() const;
     DisplayList& displayList() { return *displays_; }
 
-    // Goes live when the output is off, stops it when it is live.
+    // Goes live when the output is off, stops it when it is live. Going live starts the share;
+    // with sharing on and one display the output feeds the share alone, and stays off when the
+    // share cannot be made.
     void toggleOutput(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
                       SyphonOutputManager* syphonManager);
 

@@ -49,8 +49,13 @@ void SyphonOutputManager::startServer() {
     if (!isEnabled_ || server_)
         return;
     server_ = FrameShare::create(serverName_);
-    if (!server_)
+    setHasSharingFailed(!server_);
+    if (!server_) {
+        eventLog_.write(QStringLiteral("ERROR: Sharing failed – PipeWire cannot be reached; the "
+                                       "output is not shared"),
+                        true);
         return;
+    }
     setRenderHandle(server_);
     clientPollTimer_.start();
 }
@@ -62,6 +67,7 @@ void SyphonOutputManager::stopServer() {
     // holder ends it.
     server_.reset();
     setHasClients(false);
+    setHasSharingFailed(false);
 }
 
 std::shared_ptr<FrameShare> SyphonOutputManager::currentServer() const {
@@ -82,4 +88,9 @@ void SyphonOutputManager::setRenderHandle(std::shared_ptr<FrameShare> server) {
 void SyphonOutputManager::setHasClients(bool hasClients) {
     hasClients_ = hasClients;
     Q_EMIT changed();
+}
+
+void SyphonOutputManager::setHasSharingFailed(bool hasFailed) {
+    hasSharingFailed_ = hasFailed;
+    Q_EMIT hasSharingFailedChanged();
 }

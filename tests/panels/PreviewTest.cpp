@@ -5,6 +5,7 @@
 #include "panels/PreviewView.h"
 #include "render/PlayerStackView.h"
 #include "sources/GeneratorType.h"
+#include "support/PipeWireDaemon.h"
 
 #include <QTest>
 #include <QWindow>
@@ -20,6 +21,9 @@ TEST(PreviewTest, ThePreviewsPictureFollowsTheCrossfade) {
 }
 
 TEST(PreviewTest, WhileLiveThePreviewShowsThePicturesTheOutputPulled) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     // On the display, and shared only (one display, sharing on).
     for (const bool isSharedOnly : {false, true}) {
         SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
