@@ -22,6 +22,7 @@ TEST(FrameSharingTest, WithoutPipeWireGoLiveSaysSharingFailedAndNothingSaysShare
     // The display of this machine is its only one: sharing alone would carry the output.
     app.commands().playback().toggleOutput()->trigger();
 
+    ASSERT_FALSE(show.model().eventLog().logHistory().isEmpty());
     const LogEntry& last = show.model().eventLog().logHistory().first();
     EXPECT_EQ(last.message, QStringLiteral("ERROR: Sharing failed – PipeWire cannot be reached; "
                                            "the output is not shared"));

@@ -98,7 +98,7 @@ TEST(QuitTest, TheQuestionFollowsWhatQuittingWouldLose) {
 TEST(QuitTest, CtrlQWithAnUnsavedSetlistAsksAndCancelKeepsTheProgramRunning) {
     RunningShow show; // its setlist gained a song since launch
     show.pressCtrlQAndAnswerWith(Qt::Key_Escape);
-    EXPECT_EQ(show.runEventLoop(3000), stillRunning);
+    ASSERT_EQ(show.runEventLoop(3000), stillRunning);
     EXPECT_EQ(show.askedText,
               QStringLiteral("Do you want to save the changes to the setlist before quitting?"));
     EXPECT_TRUE(show.app.mainWindow()->isVisible());
@@ -134,7 +134,7 @@ TEST(QuitTest, WhileLiveWithNothingUnsavedItAsksWhetherToEndTheShow) {
     ASSERT_TRUE(show.app.windowManager().isOutputVisible());
 
     show.pressCtrlQAndAnswerWith(Qt::Key_Return); // Cancel, the default on a live stage
-    EXPECT_EQ(show.runEventLoop(3000), stillRunning);
+    ASSERT_EQ(show.runEventLoop(3000), stillRunning);
     EXPECT_EQ(show.askedText, QStringLiteral("The output is live. Quit Corvanel anyway?"));
     EXPECT_TRUE(show.app.windowManager().isOutputVisible());
 }
