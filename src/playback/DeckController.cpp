@@ -143,6 +143,9 @@ void DeckController::setOutgoingClipState(const Song& song) {
 }
 
 void DeckController::playVideoSong(const Song& requested) {
+    // The song opens already (its note came again): it comes in once it has its pictures.
+    if (incoming_.opening() && incoming_.opening()->song.id == requested.id)
+        return;
     const ActiveDeck target = parts_.state.standbyDeck();
     // The fast path started the prerolled song and the screen shows it already: it plays
     // whatever its file has become since it was armed (its item is open), so that the model says

@@ -229,6 +229,33 @@ TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndChangesNothingThatPlays) {
     EXPECT_EQ(state(armed.id), ClipState::armed);
 }
 
+// While a song opens on the standby deck: its note again changes nothing, another song's note
+// opens that one in its place, and a stop gives it up.
+TEST_F(PlaybackTest, ASongStillOpeningIsKeptReplacedOrGivenUp) {
+    const Song first = addClip(60);
+    const Song second = addClip(61);
+    const auto& player = model().decks().player(ActiveDeck::B);
+
+    model().triggerNote(60);
+    const auto opened = player->currentItem();
+    model().triggerNote(60);
+    EXPECT_EQ(player->currentItem(), opened);
+    model().triggerNote(61);
+    EXPECT_NE(player->currentItem(), opened);
+    EXPECT_EQ(state(first.id), ClipState::idle);
+    EXPECT_EQ(state(second.id), ClipState::loading);
+    ASSERT_TRUE(hasSettled());
+    EXPECT_EQ(model().state().currentSong()->id, second.id);
+    EXPECT_EQ(logMessages().filter(QStringLiteral("Play: ")),
+              QStringList{QStringLiteral("Play: ") + second.displayName()});
+
+    model().triggerNote(60);
+    model().stopPlayback();
+    EXPECT_FALSE(model().controller().incomingSong().opening());
+    EXPECT_EQ(state(first.id), ClipState::idle);
+    EXPECT_EQ(model().state().currentSong()->id, second.id) << "until the stop's clean-up";
+}
+
 TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
     MidiEffectEngine midiEffects{defaults, clock};
     midiEffects.setEffectManager(&effects);
