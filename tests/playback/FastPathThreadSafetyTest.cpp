@@ -30,6 +30,9 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
             waitUntil([&] { return model().fastPath().snapshot() || model().state().isPlaying(); },
                       slowOpening));
         model().triggerNote(song.note);
+        ASSERT_TRUE(waitUntil([&] { return !model().controller().incomingSong().opening(); },
+                              slowOpening));
+        ASSERT_TRUE(model().state().currentSong());
         EXPECT_EQ(model().state().currentSong()->id, song.id);
         model().settings().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);
         model().stopPlayback();
