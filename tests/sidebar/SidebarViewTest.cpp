@@ -32,6 +32,7 @@
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
 #include "support/ChoreographyBuilders.h"
+#include "support/PipeWireDaemon.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
@@ -467,6 +468,9 @@ TEST_F(SidebarViewTest, TheLiveGlowLightsTheStatusCardWhileTheOutputIsLive) {
     ASSERT_TRUE(waitUntil([&] { return glow.shownLevel() == 0; }));
     EXPECT_EQ(shown(), unlit);
 
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     syphon.setIsEnabled(true); // one display: the picture is only shared
     toggleOutput();
     ASSERT_TRUE(windowManager.isSyphonOnly());
