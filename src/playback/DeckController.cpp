@@ -3,7 +3,6 @@
 #include "playback/DeckController.h"
 
 #include "platform/Log.h"
-#include "platform/MainThreadDeleter.h"
 #include "platform/UrlPaths.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
@@ -187,7 +186,7 @@ void DeckController::playIncomingSong() {
 
 // The song on screen goes on as it was; the armed song, whose preroll the opening took, is
 // prerolled again.
-void DeckController::incomingSongFailed(const Song&, const QString& reason) {
+void DeckController::incomingSongFailed(const QString& reason) {
     parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") +
                                   (reason.isEmpty() ? QStringLiteral("unknown") : reason),
                               true);

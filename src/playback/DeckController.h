@@ -105,7 +105,7 @@ private:
     void playVideoSong(const Song& song);
     // The opened song takes the screen from the running one.
     void playIncomingSong();
-    void incomingSongFailed(const Song& song, const QString& reason);
+    void incomingSongFailed(const QString& reason);
     // Starts the song already on the target deck's player (prerolled there, or just opened),
     // and switches to it.
     void startVideoOnDeck(const Song& song, ActiveDeck target,

@@ -22,9 +22,8 @@ void IncomingSong::open(const Opening& opening, const QString& path, double forw
     itemPreroll_.start(
         decks_.player(opening.deck), std::move(item), [this] { Q_EMIT ready(); },
         [this](const QString& reason) {
-            const Song song = opening_->song;
             giveUp();
-            Q_EMIT failed(song, reason);
+            Q_EMIT failed(reason);
         });
 }
 

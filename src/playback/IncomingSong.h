@@ -46,8 +46,8 @@ public:
 Q_SIGNALS:
     // The opening song's first pictures are decoded: it may take the screen (take()).
     void ready();
-    // The opening song cannot play; it has been given up already.
-    void failed(const Song& song, const QString& reason);
+    // The opening song cannot play, for the reason given; it has been given up already.
+    void failed(const QString& reason);
 
 private:
     Decks& decks_;
