@@ -271,6 +271,9 @@ void DeckController::playGeneratorSong(const Song& requested) {
     const ActiveDeck outgoing = parts_.state.activeDeck();
     const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
     const ActiveDeck target = Decks::otherDeck(outgoing);
+    // The generator takes the deck's picture; the clip that may still run there (fading out
+    // when the play came) is not heard under it either.
+    parts_.decks.player(target)->pause();
     parts_.decks.setTextureSource(target, std::move(source));
     parts_.playbackClock.markGeneratorStart();
     // The outgoing video's time and length are not the generator's: its time now counts from
