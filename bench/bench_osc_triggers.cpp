@@ -3,6 +3,7 @@
 // 10,000 datagrams sent at once while the main thread is blocked 50 ms, received by the program
 // and, in the same run, by liblo's oscdump.
 #include "support/Percentile.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
@@ -62,8 +63,6 @@ public:
     OscRig() {
         previousHandler_ =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        router_.setVideoModel(&videoModel);
-        router_.setMidiEffectEngine(&effects_);
         router_.attach(source_);
         port = freeLoopbackPort();
         source_.setPort(port);
@@ -83,8 +82,9 @@ private:
     TemporaryDefaults settings_;
     QtMessageHandler previousHandler_;
     NoEffects effects_;
-    OscTriggerSource source_{settings_.store};
-    TriggerRouter router_;
+    RecordedEventLog eventLog_;
+    OscTriggerSource source_{settings_.store, eventLog_};
+    TriggerRouter router_{&videoModel, &effects_};
 };
 
 // Sends `count` trigger datagrams to the port as fast as the socket takes them.

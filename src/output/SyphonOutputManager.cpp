@@ -1,5 +1,6 @@
 #include "output/SyphonOutputManager.h"
 
+#include "platform/EventLogSink.h"
 #include "platform/FrameShare.h"
 #include "platform/UserDefaults.h"
 
@@ -12,8 +13,9 @@ const QString serverNameKey = QStringLiteral("syphonServerName");
 
 const QString SyphonOutputManager::defaultServerName = QStringLiteral("Corvanel");
 
-SyphonOutputManager::SyphonOutputManager(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults),
+SyphonOutputManager::SyphonOutputManager(UserDefaults& defaults, EventLogSink& eventLog,
+                                         QObject* parent)
+    : QObject(parent), defaults_(defaults), eventLog_(eventLog),
       isEnabled_(defaults.boolValue(enabledKey).value_or(false)),
       serverName_(defaults.stringValue(serverNameKey).value_or(defaultServerName)) {
     clientPollTimer_.setInterval(clientPollIntervalMs);
@@ -51,9 +53,9 @@ void SyphonOutputManager::startServer() {
     server_ = FrameShare::create(serverName_);
     setHasSharingFailed(!server_);
     if (!server_) {
-        eventLog_.write(QStringLiteral("ERROR: Sharing failed – PipeWire cannot be reached; the "
-                                       "output is not shared"),
-                        true);
+        eventLog_.appendLog(QStringLiteral("ERROR: Sharing failed – PipeWire cannot be reached; "
+                                           "the output is not shared"),
+                            true);
         return;
     }
     setRenderHandle(server_);

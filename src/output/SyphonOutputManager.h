@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/EventLogRelay.h"
-
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+class EventLogSink;
 class FrameShare;
 class UserDefaults;
 
@@ -29,7 +28,8 @@ public:
     static constexpr int clientPollIntervalMs = 2000;
     static const QString defaultServerName;
 
-    explicit SyphonOutputManager(UserDefaults& defaults, QObject* parent = nullptr);
+    // A share that cannot be made is told in `eventLog`.
+    SyphonOutputManager(UserDefaults& defaults, EventLogSink& eventLog, QObject* parent = nullptr);
     ~SyphonOutputManager() override;
 
     bool isEnabled() const { return isEnabled_; }
@@ -42,8 +42,6 @@ public:
     bool hasClients() const { return hasClients_; }
     // Sharing is on, but the share could not be made when it was last started.
     bool hasSharingFailed() const { return hasSharingFailed_; }
-    // Where the failure to share is told; lines written before wait for it.
-    void setEventLog(EventLogRelay::Sink sink) { eventLog_.connect(std::move(sink)); }
 
     // Starts the share when sharing is on and none runs. Unavailable (no PipeWire) leaves it off
     // and failed, and says so in the event log.
@@ -66,11 +64,11 @@ private:
     void setHasSharingFailed(bool hasFailed);
 
     UserDefaults& defaults_;
+    EventLogSink& eventLog_;
     bool isEnabled_;
     QString serverName_;
     bool hasClients_ = false;
     bool hasSharingFailed_ = false;
-    EventLogRelay eventLog_;
     std::shared_ptr<FrameShare> server_;
     QTimer clientPollTimer_;
     mutable std::mutex renderStateMutex_;

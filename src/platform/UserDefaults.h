@@ -70,8 +70,9 @@ public:
 
     QString filePath() const { return filePath_; }
 
-    // Where failed writes are told to the performer. Main thread.
-    void setEventLog(EventLogRelay::Sink sink);
+    // Where failed writes are told to the performer, held weakly; failures before it is set
+    // are told then. Main thread.
+    void setEventLog(std::weak_ptr<EventLogSink> eventLog);
 
 Q_SIGNALS:
     // Emitted on the setting thread after every set or removal of the key.

@@ -2,9 +2,9 @@
 
 #include "platform/Log.h"
 #include "services/JsonStringLiteral.h"
-#include "services/NoteText.h"
 #include "services/RemoteAccessToken.h"
 #include "services/RemoteControl.h"
+#include "triggers/NoteText.h"
 
 namespace {
 

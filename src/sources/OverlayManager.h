@@ -44,6 +44,7 @@ public:
 
     // --- Main thread ---
     // The effect manager used for frames that bring none.
+    std::shared_ptr<EffectManager> effectManager() const { return effectManager_.load().lock(); }
     void setEffectManager(std::weak_ptr<EffectManager> manager);
     // Starts the camera (with the stored choice) unless it runs or is starting.
     void startCamera();

@@ -202,8 +202,7 @@ TEST(CameraConfigViewTest, TheSaveAlertAddsATrimmedPreset) {
 TEST(CameraConfigViewTest, TheCameraRowsGearOpensTheSheet) {
     SheetBench bench;
     ManualClock clock;
-    EffectRackView rack(*bench.effects, clock);
-    rack.setCameraSheet([&] { return bench.overlays; }, bench.defaults.store);
+    EffectRackView rack(*bench.effects, *bench.overlays, bench.defaults.store, clock);
     rack.show();
     EffectRow* cameraRow = nullptr;
     for (EffectCategorySection* section : rack.sections())

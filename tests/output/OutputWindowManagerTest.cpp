@@ -103,9 +103,6 @@ TEST(OutputWindowManagerTest, WithoutPipeWireSharingFailsAndTheOutputIsNotShared
     for (const int displays : {1, 2}) {
         SCOPED_TRACE(testing::Message() << displays << " displays");
         OutputFixture output(displays);
-        output.syphonManager.setEventLog([&](const QString& message, bool isError) {
-            output.videoModel.appendLog(message, isError);
-        });
         output.syphonManager.setIsEnabled(true);
         output.toggle();
         EXPECT_EQ(output.windowManager->isOutputVisible(), displays == 2);

@@ -29,7 +29,7 @@ TEST(PreviewTest, WhileLiveThePreviewShowsThePicturesTheOutputPulled) {
     for (const bool isSharedOnly : {false, true}) {
         SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
         ColourClipShow show;
-        SyphonOutputManager syphon(show.defaults);
+        SyphonOutputManager syphon(show.defaults, show.model.eventLog());
         syphon.setIsEnabled(isSharedOnly);
         const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
         show.windowManager.toggleOutput(show.model, effects, &syphon);

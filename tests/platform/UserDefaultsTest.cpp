@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
+#include "support/RecordedEventLog.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
@@ -203,13 +204,11 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
         ASSERT_TRUE(store.flush());
     }
     const QByteArray before = TestFiles::read(file);
-    QStringList eventLog;
+    const auto told = std::make_shared<RecordedEventLog>();
+    const std::vector<RecordedEventLog::Line>& eventLog = told->lines;
     LogCapture log;
     UserDefaults store(file);
-    store.setEventLog([&eventLog](const QString& message, bool isError) {
-        EXPECT_TRUE(isError);
-        eventLog << message;
-    });
+    store.setEventLog(told);
     disk.fill();
     store.setInteger("oscPort", 9001);
     EXPECT_FALSE(store.flush());
@@ -217,9 +216,10 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(TestFiles::read(file), before);
     EXPECT_EQ(log.count("Could not write settings to " + file), 2);
-    ASSERT_EQ(eventLog.size(), 1);
-    EXPECT_TRUE(eventLog[0].startsWith("ERROR: Could not save settings - "))
-        << eventLog[0].toStdString();
+    ASSERT_EQ(eventLog.size(), 1u);
+    EXPECT_TRUE(eventLog[0].isError);
+    EXPECT_TRUE(eventLog[0].message.startsWith("ERROR: Could not save settings - "))
+        << eventLog[0].message.toStdString();
 
     disk.makeRoom();
     EXPECT_TRUE(store.flush());
@@ -227,7 +227,7 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
     disk.fill();
     store.setInteger("oscPort", 9003);
     EXPECT_FALSE(store.flush());
-    EXPECT_EQ(eventLog.size(), 2); // a new run of failures is told again
+    EXPECT_EQ(eventLog.size(), 2u); // a new run of failures is told again
     disk.makeRoom();
 }
 

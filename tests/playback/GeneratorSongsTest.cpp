@@ -147,7 +147,7 @@ TEST_F(GeneratorSongsTest, AGeneratorOnAFadingClipsDeckStopsThatClip) {
 }
 
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
-    MidiEffectEngine midiEffects{defaults, clock};
+    MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
     model().setMidiEffectEngine(&midiEffects);
     RecordingLevels levels(effects);

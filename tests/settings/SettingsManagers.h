@@ -50,8 +50,8 @@ struct SettingsManagers {
     VideoPlayerModel videoModel;
     MidiManager midiManager{defaults};
     OutputWindowManager windowManager;
-    SyphonOutputManager syphonManager{defaults};
-    OscTriggerSource oscTriggerSource{defaults};
+    SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
+    OscTriggerSource oscTriggerSource{defaults, videoModel.eventLog()};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
     AudioReactiveEngine audioReactiveEngine{defaults, *audioInputs};

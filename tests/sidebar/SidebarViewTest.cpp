@@ -1,5 +1,6 @@
 #include "sidebar/SidebarView.h"
 #include "SidebarModelFixture.h"
+#include "effects-ui/CameraConfigView.h"
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
@@ -31,7 +32,9 @@
 #include "sidebar/StatusPill.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
+#include "sources/OverlayManager.h"
 #include "support/ChoreographyBuilders.h"
+#include "support/FakeCameraBackend.h"
 #include "support/PipeWireDaemon.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -68,9 +71,9 @@ protected:
     std::unique_ptr<SidebarView> makeSidebar() {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         sidebarDialogs = scripted.get();
-        return std::make_unique<SidebarView>(
-            SidebarView::Managers{model, midi, router, windowManager, syphon, customShaders,
-                                  isfShaders, defaults, &undoStack, std::move(scripted)});
+        return std::make_unique<SidebarView>(SidebarView::Managers{
+            model, midi, router, windowManager, syphon, *effects, overlays, choreography,
+            midiEffects, customShaders, isfShaders, defaults, &undoStack, std::move(scripted)});
     }
     SetlistTableView& table() { return *sidebar->setlistTable(); }
     SetlistTableModel& rows() { return table().tableModel(); }
@@ -94,9 +97,13 @@ protected:
     }
 
     MidiManager midi{defaults};
-    TriggerRouter router;
     OutputWindowManager windowManager{defaults};
-    SyphonOutputManager syphon{defaults};
+    SyphonOutputManager syphon{defaults, model.eventLog()};
+    std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults);
+    OverlayManager overlays{defaults, std::make_unique<FakeCameraBackend>()};
+    ChoreographyEngine choreography;
+    MidiEffectEngine midiEffects{defaults, HostClock::shared(), model.eventLog()};
+    TriggerRouter router{&model, &midiEffects};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
     QUndoStack undoStack;
@@ -359,17 +366,25 @@ TEST_F(SidebarViewTest, TheFxRackStaysAsItWasLeftAcrossLaunches) {
     EXPECT_TRUE(rack.isExpanded());
 }
 
-TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheModelsEffects) {
-    EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), nullptr);
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    model.setEffectManager(effects.get());
-    const auto withEffects = makeSidebar();
-    auto* rack = withEffects->fxRack()->body()->findChild<EffectRackView*>();
+TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheEffectsWithTheCameraSheet) {
+    EffectRackView* rack = sidebar->effectRack();
     ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), rack);
     EXPECT_GE(rack->minimumHeight(), 400);
     QCheckBox* invert = rack->sections().front()->rows().front().second->toggle();
     invert->click();
     EXPECT_TRUE(effects->invert().isOn());
+
+    sidebar->fxRack()->header()->click();
+    const auto& overlayRows = rack->sections().at(5)->rows();
+    ASSERT_EQ(overlayRows.back().first, QStringLiteral("camera"));
+    QToolButton* gear = overlayRows.back().second->settingsButton();
+    ASSERT_NE(gear, nullptr);
+    gear->click();
+    auto* sheet = rack->findChild<CameraConfigView*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
 }
 
 TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
@@ -388,10 +403,7 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
 }
 
 TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot) {
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    MidiEffectEngine engine{defaults, HostClock::shared()};
-    engine.setEffectManager(effects.get());
-    sidebar->showMidiEffects(engine, *effects);
+    midiEffects.setEffectManager(effects.get());
     CardBox* card = sidebar->midiEffectsCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->titleText(), QStringLiteral("MIDI Effects"));
@@ -400,16 +412,12 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     const QLayout* column = sidebar->widget()->layout();
     EXPECT_EQ(column->indexOf(card) + 1, column->indexOf(sidebar->fxRack()));
     EXPECT_FALSE(card->trailing()->isVisibleTo(card));
-    engine.firePreset(engine.presets().front(), 127);
+    midiEffects.firePreset(midiEffects.presets().front(), 127);
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
 }
 
 TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    ChoreographyEngine choreography;
-    sidebar->showEffectRack(*effects, choreography);
-    auto* rack = sidebar->fxRack()->body()->findChild<EffectRackView*>();
-    ASSERT_NE(rack, nullptr);
+    EffectRackView* rack = sidebar->effectRack();
     const auto strobeRow = [rack] {
         for (const auto& [id, row] : rack->sections().at(3)->rows())
             if (id == QStringLiteral("strobe"))
