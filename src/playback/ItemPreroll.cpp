@@ -3,6 +3,8 @@
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
 
+#include <QPointer>
+
 void ItemPreroll::start(const std::shared_ptr<MediaPlayer>& player, std::shared_ptr<MediaItem> item,
                         Ready ready, Failed failed) {
     cancel();
@@ -45,8 +47,9 @@ void ItemPreroll::statusKnown(const std::shared_ptr<MediaPlayer>& player,
             Qt::QueuedConnection);
         return;
     }
-    player->preroll(1.0, [this, number](bool isFinished) {
-        if (!isFinished || number != waitNumber_ || !ready_)
+    // The player keeps the completion: it may outlive this wait, and this object too.
+    player->preroll(1.0, [self = QPointer<ItemPreroll>(this), this, number](bool isFinished) {
+        if (!self || !isFinished || number != waitNumber_ || !ready_)
             return;
         disconnect(statusConnection_);
         QMetaObject::invokeMethod(
