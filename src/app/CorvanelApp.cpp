@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
-#include "platform/QtAudioInputCapture.h"
+#include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
@@ -116,7 +116,7 @@ void CorvanelApp::createManagers() {
     create(effectManager_, store_);
     create(choreographyEngine_);
     create(songEditorManager_, store_, *videoModel_, *effectManager_);
-    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
     create(syphonManager_, store_, videoModel_->eventLog());
     create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());

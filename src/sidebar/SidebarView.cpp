@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int midiEffectsMinimumHeight = 200;
 constexpr int midiActivityDotSide = 7;
 constexpr int bannerSymbolSize = 16;
 
@@ -172,7 +171,6 @@ QWidget* SidebarView::setlistCard() {
 
 QWidget* SidebarView::makeMidiEffectsCard(MidiEffectEngine& engine, EffectManager& effects) {
     auto* manager = new MidiEffectManagerView(engine, effects);
-    manager->setMinimumHeight(midiEffectsMinimumHeight);
     midiEffectsCard_ = card(tr("MIDI Effects"), QStringLiteral("bolt.fill"), manager, this);
     auto* dot = new QWidget;
     dot->setFixedSize(midiActivityDotSide, midiActivityDotSide);

@@ -53,6 +53,7 @@ public:
     bool keepCameraAlive() const { return keepCameraAlive_; }
     // The camera shared by the overlay, the camera preview and the camera sheet.
     CameraCapture& ensureCameraCapture() { return *cameraCapture_; }
+    bool hasCamera() const override;
 
     // Any thread: the live audio levels the particles follow from the next frame on.
     void setAudioLevels(AudioBandLevels levels);

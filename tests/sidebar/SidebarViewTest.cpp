@@ -4,6 +4,7 @@
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
+#include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -49,6 +50,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -58,6 +60,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -414,6 +418,39 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     EXPECT_FALSE(card->trailing()->isVisibleTo(card));
     midiEffects.firePreset(midiEffects.presets().front(), 127);
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
+}
+
+// Adding a mapping with the Add button leaves the column where the performer scrolled it, and
+// the presets' grid stands whole in the card, not in a little scroll box of its own.
+TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWhole) {
+    midiEffects.setEffectManager(effects.get());
+    sidebar->resize(450, 500);
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    auto* manager = qobject_cast<MidiEffectManagerView*>(sidebar->midiEffectsCard()->content());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->findChild<QScrollArea*>(), nullptr);
+    QApplication::processEvents();
+    CardBox* card = sidebar->midiEffectsCard();
+    for (const MappingChipView* chip : manager->presetChips())
+        EXPECT_TRUE(card->rect().contains(QRect(chip->mapTo(card, QPoint()), chip->size())));
+
+    sidebar->ensureWidgetVisible(manager->addButton());
+    const int scrolled = sidebar->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(manager->noteField(), QStringLiteral("40"));
+    manager->presetPicker()->setCurrentIndex(0);
+    Q_EMIT manager->presetPicker()->activated(0);
+    ASSERT_TRUE(manager->addButton()->isEnabled());
+    QTest::mouseClick(manager->addButton(), Qt::LeftButton);
+    ASSERT_EQ(midiEffects.mappings().size(), 1);
+    QApplication::processEvents();
+    // The new row takes the empty note's place; the add row stays in view, where it was.
+    const QRect addRow(manager->addButton()->mapTo(sidebar->viewport(), QPoint()),
+                       manager->addButton()->size());
+    EXPECT_TRUE(sidebar->viewport()->rect().contains(addRow));
+    EXPECT_GT(sidebar->verticalScrollBar()->value(), scrolled / 2);
+    EXPECT_TRUE(manager->noteField()->hasFocus());
 }
 
 TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
