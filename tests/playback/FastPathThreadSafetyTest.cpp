@@ -29,6 +29,10 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
         EXPECT_TRUE(
             waitUntil([&] { return model().fastPath().snapshot() || model().state().isPlaying(); },
                       slowOpening));
+        // The first round takes over a start the MIDI thread made; the others race it.
+        if (round == 0) {
+            EXPECT_TRUE(waitUntil([&] { return started.load() > 0; }, slowOpening));
+        }
         model().triggerNote(song.note);
         ASSERT_TRUE(waitUntil([&] { return !model().controller().incomingSong().opening(); },
                               slowOpening));
