@@ -145,8 +145,12 @@ TEST(StagePlaybackTest, ATriggeredClipTakesTheStageOnlyWithItsFirstPicture) {
     ShownOutput output(show);
     show.model.triggerNote(60);
     ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(output.surface())); }));
+    const ActiveDeck redDeck = show.model.state().activeDeck();
 
     show.model.triggerNote(61);
+    // Blue opens on the standby deck meanwhile; the model goes on saying that red is on stage.
+    EXPECT_EQ(show.model.state().activeDeck(), redDeck);
+    EXPECT_EQ(show.model.state().currentSong()->note, 60);
     std::vector<int> seen;
     bool isEachRedOrBlue = true;
     EXPECT_TRUE(waitUntil([&] {
