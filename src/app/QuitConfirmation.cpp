@@ -36,9 +36,8 @@ QuitQuestion::Answer ask(const QuitQuestion& question) {
 
 } // namespace
 
-QuitConfirmation::QuitConfirmation(VideoPlayerModel& videoModel,
-                                   OutputWindowManager& windowManager, QAction& saveProject,
-                                   QObject* parent)
+QuitConfirmation::QuitConfirmation(VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
+                                   QAction& saveProject, QObject* parent)
     : QObject(parent), videoModel_(videoModel), windowManager_(windowManager),
       saveProject_(saveProject) {}
 

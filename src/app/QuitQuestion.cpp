@@ -30,8 +30,7 @@ QString QuitQuestion::detail() const {
     const QString lost = kind_ == Kind::saveSetlist
                              ? QStringLiteral("Your changes are lost if you don't save them.")
                              : QString();
-    const QString dark =
-        isOutputLive_ ? QStringLiteral("The live output goes dark.") : QString();
+    const QString dark = isOutputLive_ ? QStringLiteral("The live output goes dark.") : QString();
     return QStringList{lost, dark}.join(QLatin1Char(' ')).trimmed();
 }
 

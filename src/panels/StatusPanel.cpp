@@ -157,10 +157,10 @@ void StatusPanel::showChips() {
         delete item;
     }
     const PlaybackSettings& settings = videoModel_.settings();
-    const auto shown = StatusChips::chips(
-        {videoModel_.audio().isMuted(), syphonManager_.isEnabled(), syphonManager_.hasClients(),
-         settings.globalStopNote(), settings.videoLatencyOffset(),
-         syphonManager_.hasSharingFailed()});
+    const auto shown =
+        StatusChips::chips({videoModel_.audio().isMuted(), syphonManager_.isEnabled(),
+                            syphonManager_.hasClients(), settings.globalStopNote(),
+                            settings.videoLatencyOffset(), syphonManager_.hasSharingFailed()});
     for (const auto& each : shown)
         chipRow_->addWidget(chip(each, chipLine_));
     chipRow_->addStretch();

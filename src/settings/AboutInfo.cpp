@@ -5,7 +5,8 @@ QString AboutInfo::tagline() {
 }
 
 AboutInfo::MakerAddresses AboutInfo::builtAddresses() {
-    return {QStringLiteral(CORVANEL_MAKER_WEBSITE_URL), QStringLiteral(CORVANEL_MAKER_SUPPORT_EMAIL),
+    return {QStringLiteral(CORVANEL_MAKER_WEBSITE_URL),
+            QStringLiteral(CORVANEL_MAKER_SUPPORT_EMAIL),
             QStringLiteral(CORVANEL_MAKER_PRIVACY_URL), QStringLiteral(CORVANEL_MAKER_IMPRINT_URL)};
 }
 

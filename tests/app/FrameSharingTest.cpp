@@ -12,9 +12,8 @@
 TEST(FrameSharingTest, WithoutPipeWireGoLiveSaysSharingFailedAndNothingSaysShared) {
     QTemporaryDir noDaemon;
     qputenv("PIPEWIRE_RUNTIME_DIR", noDaemon.path().toUtf8());
-    ShowWithClip show([](UserDefaults& store) {
-        store.setBool(QStringLiteral("syphonEnabled"), true);
-    });
+    ShowWithClip show(
+        [](UserDefaults& store) { store.setBool(QStringLiteral("syphonEnabled"), true); });
     CorvanelApp& app = show.app;
     StatusPanel* status = app.mainWindow()->findChild<StatusPanel*>();
     ASSERT_TRUE(status);
@@ -32,9 +31,9 @@ TEST(FrameSharingTest, WithoutPipeWireGoLiveSaysSharingFailedAndNothingSaysShare
     EXPECT_TRUE(app.syphonManager().hasSharingFailed());
     QElapsedTimer sinceStart;
     sinceStart.start();
-    const HealthPayload payload = HealthPayload::gather(
-        {&show.model(), &app.windowManager(), nullptr, &app.syphonManager()}, sinceStart,
-        std::nullopt, sinceStart);
+    const HealthPayload payload =
+        HealthPayload::gather({&show.model(), &app.windowManager(), nullptr, &app.syphonManager()},
+                              sinceStart, std::nullopt, sinceStart);
     EXPECT_FALSE(payload.isLive);
     EXPECT_FALSE(payload.isSyphonOnly);
     EXPECT_FALSE(payload.syphonHasClients);

@@ -75,11 +75,19 @@ TEST(QuitTest, TheQuestionFollowsWhatQuittingWouldLose) {
     const QString dark = QStringLiteral("The live output goes dark.");
     const Case cases[] = {
         {false, false, Kind::none, {}, Answer::cancel, {}},
-        {true, false, Kind::saveSetlist, {Answer::save, Answer::dontSave, Answer::cancel},
-         Answer::save, lost},
+        {true,
+         false,
+         Kind::saveSetlist,
+         {Answer::save, Answer::dontSave, Answer::cancel},
+         Answer::save,
+         lost},
         {false, true, Kind::endLiveOutput, {Answer::quit, Answer::cancel}, Answer::cancel, dark},
-        {true, true, Kind::saveSetlist, {Answer::save, Answer::dontSave, Answer::cancel},
-         Answer::save, lost + QLatin1Char(' ') + dark},
+        {true,
+         true,
+         Kind::saveSetlist,
+         {Answer::save, Answer::dontSave, Answer::cancel},
+         Answer::save,
+         lost + QLatin1Char(' ') + dark},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unsaved " << c.isUnsaved << ", live " << c.isLive);

@@ -1,9 +1,9 @@
 #include "platform/FrameShare.h"
 #include "PipeWireConsumer.h"
-#include "support/PipeWireDaemon.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"
+#include "support/PipeWireDaemon.h"
 #include "support/RecordedEventLog.h"
 #include "support/WaitUntil.h"
 

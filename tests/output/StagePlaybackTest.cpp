@@ -220,10 +220,9 @@ TEST(StagePlaybackTest, ArmingDuringACrossfadeWaitsUntilTheOutgoingDeckHasFaded)
     model.settings().setAutoArmNext(true);
     // Green for its first second, then yellow.
     model.editor().addVideoSongs(
-        QUrl::fromLocalFile(show.clips.make(
-            ClipMaker::Spec().size(160, 90).seconds(10).graph(
-                QStringLiteral("color=c=green:size=%1:rate=%2,drawbox=color=yellow:t=fill:"
-                               "enable='gte(t,1)'")))),
+        QUrl::fromLocalFile(show.clips.make(ClipMaker::Spec().size(160, 90).seconds(10).graph(
+            QStringLiteral("color=c=green:size=%1:rate=%2,drawbox=color=yellow:t=fill:"
+                           "enable='gte(t,1)'")))),
         62, false);
     ShownOutput output(show);
     model.triggerNote(60); // red, which arms blue
@@ -258,7 +257,8 @@ TEST(StagePlaybackTest, ArmingDuringACrossfadeWaitsUntilTheOutgoingDeckHasFaded)
     model.triggerNote(62);
     std::vector<int> seen;
     ASSERT_TRUE(waitUntil([&] { return !isBlue(seen = compositeCentre(output.surface())); }));
-    EXPECT_TRUE(seen[1] > 80 && seen[0] < 40) << "its first pictures, green: " << text(seen).toStdString();
+    EXPECT_TRUE(seen[1] > 80 && seen[0] < 40)
+        << "its first pictures, green: " << text(seen).toStdString();
 }
 
 // A note the fast path started for a song whose file went away since it was armed: the screen

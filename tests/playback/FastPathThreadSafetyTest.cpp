@@ -34,8 +34,8 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
             EXPECT_TRUE(waitUntil([&] { return started.load() > 0; }, slowOpening));
         }
         model().triggerNote(song.note);
-        ASSERT_TRUE(waitUntil([&] { return !model().controller().incomingSong().opening(); },
-                              slowOpening));
+        ASSERT_TRUE(
+            waitUntil([&] { return !model().controller().incomingSong().opening(); }, slowOpening));
         ASSERT_TRUE(model().state().currentSong());
         EXPECT_EQ(model().state().currentSong()->id, song.id);
         model().settings().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);
