@@ -118,7 +118,7 @@ void CorvanelApp::createManagers() {
     create(songEditorManager_, store_, *videoModel_, *effectManager_);
     audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
-    create(syphonManager_, store_);
+    create(syphonManager_, store_, videoModel_->eventLog());
     create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());
     create(triggerRouter_, videoModel_.get(), midiEffectEngine_.get());
     create(customShaderManager_);

@@ -128,6 +128,24 @@ TEST_F(GeneratorSongsTest, AGeneratorPlaysOnTheStandbyDeckAndAResetBringsVideoSo
         model().decks().textureSource(ActiveDeck::B)));
 }
 
+// A generator started while the clip before still fades out on its deck takes that deck: the
+// clip stops there rather than go on being heard under the generator.
+TEST_F(GeneratorSongsTest, AGeneratorOnAFadingClipsDeckStopsThatClip) {
+    model().settings().setIsCrossfadeEnabled(true);
+    model().settings().setCrossfadeDuration(2000);
+    addClip(60);
+    addClip(61);
+    addGenerator(5, GeneratorType::plasma);
+    ASSERT_TRUE(play(60)); // deck B
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
+    ASSERT_TRUE(play(61)); // deck A, while deck B fades out
+    ASSERT_GT(model().decks().playerB()->rate(), 0);
+
+    model().triggerNote(5);
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
+    EXPECT_EQ(model().decks().playerB()->rate(), 0);
+}
+
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
     MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
