@@ -3,7 +3,6 @@
 #include "playback/DeckController.h"
 
 #include "platform/Log.h"
-#include "platform/MainThreadDeleter.h"
 #include "platform/UrlPaths.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
@@ -38,6 +37,12 @@ constexpr double newItemForwardBuffer = 2.0;
 constexpr double timeObserverInterval = 0.25;
 constexpr double durationThreshold = 0.5;
 
+// The event log's line for a song that cannot play, with the first line of the reason.
+QString cannotPlayMessage(const Song& song, const QString& reason) {
+    return QStringLiteral("ERROR: Cannot play %1 – %2")
+        .arg(song.displayName(), reason.section(QLatin1Char('\n'), 0, 0));
+}
+
 // The event log's line for a song whose URL names no regular local file: something that is
 // there (a folder, a named pipe) is named for what it is, in the player's words; anything else
 // is missing.
@@ -45,18 +50,24 @@ QString notAFileMessage(const Song& song) {
     const QString path = song.url.isLocalFile() ? song.url.toLocalFile() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QStringLiteral("ERROR: File missing: ") + song.displayName();
-    return QStringLiteral("ERROR: Cannot play %1 – %2")
-        .arg(song.displayName(), MediaFile::fileProblem(path));
+    return cannotPlayMessage(song, MediaFile::fileProblem(path));
 }
 
 } // namespace
 
-DeckController::DeckController(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
+DeckController::DeckController(Parts parts, QObject* parent)
+    : QObject(parent), parts_(parts),
+      incoming_(parts.decks, parts.setlist, parts.access,
+                [this](const QUuid& songID) { return restingState(songID); }) {
     stopFadeTimer_.setTimerType(Qt::PreciseTimer);
     stopFadeTimer_.setInterval(stopFadeTickMs);
     connect(&stopFadeTimer_, &QTimer::timeout, this, &DeckController::stopFadeTick);
+    connect(&incoming_, &IncomingSong::ready, this, &DeckController::playIncomingSong);
+    connect(&incoming_, &IncomingSong::failed, this, &DeckController::incomingSongFailed);
 }
 
+// The stopped song is not shown again: its fade ends at once, and whatever the note starts comes
+// in from the idle image or black.
 void DeckController::abortStopFade(int note) {
     if (!parts_.state.isStopping())
         return;
@@ -64,6 +75,8 @@ void DeckController::abortStopFade(int note) {
         QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
     cancelPendingStop();
     resetPlayers();
+    parts_.state.setMasterOpacity(0.0);
+    parts_.state.setLogoOpacity(1.0);
 }
 
 void DeckController::triggerNote(int note) {
@@ -88,6 +101,8 @@ void DeckController::triggerSong(const QUuid& songID) {
 }
 
 void DeckController::playSong(const Song& song) {
+    // A later play goes before a song still waiting for its shader.
+    disconnect(shaderWait_);
     if (song.isGeneratorSong()) {
         playGeneratorSong(song);
         return;
@@ -116,6 +131,12 @@ Song DeckController::beginPlay(const Song& song) {
     return playing;
 }
 
+ClipState DeckController::restingState(const QUuid& songID) const {
+    if (parts_.state.isPlayingSong(songID))
+        return ClipState::playing;
+    return songID == parts_.arming.armedMappingID() ? ClipState::armed : ClipState::idle;
+}
+
 void DeckController::setOutgoingClipState(const Song& song) {
     const auto& current = parts_.state.currentSong();
     if (current && current->id != song.id)
@@ -125,124 +146,184 @@ void DeckController::setOutgoingClipState(const Song& song) {
 }
 
 void DeckController::playVideoSong(const Song& requested) {
-    // A song that cannot play leaves the running one as it is: checked before anything stops.
-    if (!isExistingLocalFile(requested.url)) {
+    // The song opens already (its note came again): it comes in once it has its pictures.
+    if (incoming_.opening() && incoming_.opening()->song.id == requested.id)
+        return;
+    const ActiveDeck target = parts_.state.standbyDeck();
+    // The fast path started the prerolled song and the screen shows it already: it plays
+    // whatever its file has become since it was armed (its item is open), so that the model says
+    // what the screen shows; the problem is told all the same.
+    const auto firedSwitch = parts_.fastPath.firedSwitch(requested.id);
+    const auto prerolled = parts_.standby.prerolledDeck();
+    const bool isOnScreen =
+        firedSwitch && prerolled && prerolled->songID == requested.id && prerolled->deck == target;
+    // Otherwise a song that cannot play leaves the running one as it is: checked before anything
+    // stops.
+    const bool isFile = isExistingLocalFile(requested.url);
+    if (!isFile)
         parts_.eventLog.appendLog(notAFileMessage(requested), true);
+    const qint64 holdsBefore = parts_.access.accessHoldCount(requested.id);
+    const auto accessURL =
+        isFile ? parts_.access.resolvePlaybackURL(requested) : std::optional<QUrl>();
+    if (!accessURL && !isOnScreen)
+        return; // refused; the event log says so
+    const bool holdsAccess = parts_.access.accessHoldCount(requested.id) > holdsBefore;
+
+    // A newer trigger replaces the song still opening; the standby records are used up by every
+    // video play, whether they matched or not.
+    incoming_.giveUp();
+    if (parts_.standby.takePreroll(requested.id, target)) {
+        startVideoOnDeck(requested, target, firedSwitch);
         return;
     }
-    const auto accessURL = parts_.access.resolvePlaybackURL(requested);
-    if (!accessURL)
-        return; // refused; the event log says so
-    const Song song = beginPlay(requested);
+    const auto& assets = parts_.arming.preloadedAssets();
+    const auto preloaded = assets.constFind(requested.id);
+    const QString path = preloaded != assets.cend() ? preloaded->path : accessURL->toLocalFile();
+    incoming_.open({requested, target, holdsAccess}, path, newItemForwardBuffer);
+    updateStandbyDeckUse();
+}
 
+void DeckController::playIncomingSong() {
+    const IncomingSong::Opening opening = incoming_.take();
+    startVideoOnDeck(opening.song, opening.deck, std::nullopt);
+}
+
+// The song on screen goes on as it was; the armed song, whose preroll the opening took, is
+// prerolled again.
+void DeckController::incomingSongFailed(const QString& reason) {
+    parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") +
+                                  (reason.isEmpty() ? QStringLiteral("unknown") : reason),
+                              true);
+    updateStandbyDeckUse();
+    parts_.arming.prerollArmedSong();
+}
+
+void DeckController::startVideoOnDeck(const Song& requested, ActiveDeck target,
+                                      const std::optional<FastDeckSwitch::Switch>& firedSwitch) {
+    const bool crossfades = showsSong();
+    const Song song = beginPlay(requested);
     setOutgoingClipState(song);
     parts_.state.setCurrentSong(song);
+    const std::shared_ptr<MediaPlayer>& newPlayer = parts_.decks.player(target);
+    const std::shared_ptr<MediaPlayer> outgoingPlayer =
+        parts_.decks.player(Decks::otherDeck(target));
+    const auto item = newPlayer->currentItem();
     qCInfo(Log::playback()).noquote()
         << QStringLiteral("playSong '%1' note=%2 songURL=%3 accessURL=%4")
                .arg(song.loggedName())
                .arg(song.note)
-               .arg(urlPath(song.url), urlPath(*accessURL));
-
-    const ActiveDeck outgoing = parts_.state.activeDeck();
-    const ActiveDeck target = Decks::otherDeck(outgoing);
-    const std::shared_ptr<MediaPlayer>& newPlayer = parts_.decks.player(target);
-    const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
+               .arg(urlPath(song.url), item ? item->path() : QString());
     parts_.decks.showVideo(target);
     setDeckMapping(target, song.id);
 
-    // The switch of decks the fast path made for this song, if it started it; then the standby
-    // records are used up by every video play, whether they matched or not.
-    const auto firedSwitch = parts_.fastPath.firedSwitch(song.id);
-    if (parts_.standby.takePreroll(song.id, target)) {
-        parts_.audio.applyPlayerVolume(*newPlayer);
-        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
-        const double offset = parts_.settings.videoLatencyOffset();
-        if (offset > 0)
-            newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
-        // The MIDI input thread may have started it already; it is started only when it stands.
-        if (newPlayer->rate() == 0)
-            newPlayer->playImmediately(1.0);
-        if (!parts_.audio.isMuted() && newPlayer->currentItem())
-            newPlayer->currentItem()->setAudioEnabled(true);
-    } else {
-        const auto& assets = parts_.arming.preloadedAssets();
-        const auto preloaded = assets.constFind(song.id);
-        const QString path =
-            preloaded != assets.cend() ? preloaded->path : accessURL->toLocalFile();
-        auto item = makeMainThreadShared<MediaItem>(path);
-        item->setPreferredForwardBufferDuration(newItemForwardBuffer);
-        newPlayer->replaceCurrentItem(item);
-        parts_.audio.applyPlayerVolume(*newPlayer);
-        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
-        watchItemStatus(item, newPlayer, song.id);
-    }
-    if (!newPlayer->currentItem())
-        return;
+    parts_.audio.applyPlayerVolume(*newPlayer);
+    newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
+    const double offset = parts_.settings.videoLatencyOffset();
+    if (offset > 0)
+        newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
+    else if (!firedSwitch && newPlayer->currentTime() > 0)
+        newPlayer->seek(0, MediaPlayer::SeekTolerance::Zero); // a song always starts at its start
+    // The MIDI input thread may have started it already; it is started only when it stands.
+    if (newPlayer->rate() == 0)
+        newPlayer->playImmediately(1.0);
+    if (!parts_.audio.isMuted() && item)
+        item->setAudioEnabled(true);
 
-    const bool hadPlayed = switchOver(song, target);
+    switchOver(song, target);
     moveTimeObserver(target, newPlayer);
     parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.displayName());
-    crossfadeTo(target, hadPlayed, outgoingPlayer, firedSwitch);
-    observeItemEnd(newPlayer->currentItem(), song, newPlayer);
+    crossfadeTo(target, crossfades, outgoingPlayer, firedSwitch);
+    observeItemEnd(item, song, newPlayer);
     finishPlay(song);
 }
 
+// The song plays once the ISF library has compiled its shader, as it stands in the setlist then;
+// a later play or a stop drops the wait.
+void DeckController::awaitShader(const Song& song, const QString& file) {
+    disconnect(shaderWait_);
+    shaderWait_ = parts_.generatorSources.whenShaderFinished(file, this, [this, songID = song.id] {
+        if (const Song* song = parts_.setlist.song(songID))
+            playGeneratorSong(Song(*song));
+    });
+}
+
 void DeckController::playGeneratorSong(const Song& requested) {
-    // A song that cannot play leaves the running one as it is: checked before anything stops.
-    std::shared_ptr<TextureSource> source =
+    // A song that cannot play leaves the running one as it is: checked before anything stops. The
+    // event log says why; a song whose ISF shader is compiled first plays once it is done.
+    GeneratorSources::Made made =
         parts_.generatorSources.makeSource(requested, parts_.state.clock());
-    if (!source)
+    if (!made.awaitedShader.isEmpty())
+        awaitShader(requested, made.awaitedShader);
+    if (made.problem)
+        parts_.eventLog.appendLog(cannotPlayMessage(requested, *made.problem), true);
+    if (!made.source)
         return;
+    incoming_.giveUp();
+    const bool crossfades = showsSong();
     const Song song = beginPlay(requested);
     setOutgoingClipState(song);
     parts_.state.setCurrentSong(song);
     const ActiveDeck outgoing = parts_.state.activeDeck();
     const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
     const ActiveDeck target = Decks::otherDeck(outgoing);
-    parts_.decks.setTextureSource(target, std::move(source));
+    // The generator takes the deck's picture; the clip that may still run there (fading out
+    // when the play came) is not heard under it either.
+    parts_.decks.player(target)->pause();
+    parts_.decks.setTextureSource(target, std::move(made.source));
     parts_.playbackClock.markGeneratorStart();
     // The outgoing video's time and length are not the generator's: its time now counts from
     // here (the playback clock publishes it) and it has no length.
     removeTimeObserver();
     parts_.state.setCurrentTime(0);
     parts_.state.setDuration(0);
-    const bool hadPlayed = switchOver(song, target);
+    switchOver(song, target);
     parts_.eventLog.appendLog(QStringLiteral("Play: %1 (Generator)").arg(song.displayName()));
-    crossfadeTo(target, hadPlayed, outgoingPlayer);
+    crossfadeTo(target, crossfades, outgoingPlayer);
     finishPlay(song);
 }
 
-bool DeckController::switchOver(const Song& song, ActiveDeck target) {
+void DeckController::switchOver(const Song& song, ActiveDeck target) {
     parts_.state.setIsPlaying(true);
     parts_.state.setMasterOpacity(1.0);
     parts_.state.setLogoOpacity(0.0);
     parts_.setlist.setClipState(song.id, ClipState::playing);
     parts_.state.setActiveDeck(target);
-    const bool hadPlayed = parts_.stage.hasPlayedAtLeastOnce();
     parts_.stage.setHasPlayedAtLeastOnce(true);
     parts_.fastPath.refreshFastPathNotes();
-    return hadPlayed;
 }
 
-// The first play since launch (or since the stage reset) is a cut; later ones crossfade when
-// crossfade is on. A song the fast path started keeps the switch the render threads already
-// draw, from the moment it was fired. The outgoing deck is paused once the fade is over.
-void DeckController::crossfadeTo(ActiveDeck target, bool hadPlayed,
+bool DeckController::showsSong() const {
+    return parts_.state.isPlaying() && !parts_.state.isStopping();
+}
+
+// Over a song on screen the decks crossfade when crossfade is on; otherwise the new song cuts
+// in. A song the fast path started keeps the switch the render threads already draw, from the
+// moment it was fired. The outgoing deck is paused once the fade is over, and only then may the
+// standby preroll take it.
+void DeckController::crossfadeTo(ActiveDeck target, bool crossfades,
                                  const std::shared_ptr<MediaPlayer>& outgoingPlayer,
                                  const std::optional<FastDeckSwitch::Switch>& firedSwitch) {
     const double length = firedSwitch ? firedSwitch->duration
-                          : parts_.settings.isCrossfadeEnabled() && hadPlayed
+                          : parts_.settings.isCrossfadeEnabled() && crossfades
                               ? parts_.settings.crossfadeDuration() / 1000.0
                               : 0.0;
     const bool isA = target == ActiveDeck::A;
     parts_.state.setDeckOpacities(isA ? 1.0 : 0.0, isA ? 0.0 : 1.0, length,
                                   firedSwitch ? std::optional(firedSwitch->startTime)
                                               : std::nullopt);
+    isOutgoingFading_ = true;
+    updateStandbyDeckUse();
     pendingCleanupTask_.schedule(length + settleTime,
-                                 [outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
+                                 [this, outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
                                      if (const auto player = outgoing.lock())
                                          player->pause();
+                                     isOutgoingFading_ = false;
+                                     updateStandbyDeckUse();
                                  });
+}
+
+void DeckController::updateStandbyDeckUse() {
+    parts_.standby.setIsDeckInUse(isOutgoingFading_ || incoming_.opening().has_value());
 }
 
 // After the switch-over: the choreography runs, or the saved effects come back; then the clock
@@ -282,51 +363,6 @@ void DeckController::keepCameraForChoreography(const Choreography& choreography)
 void DeckController::setDeckMapping(ActiveDeck deck, const QUuid& songID) {
     if (const auto previous = parts_.decks.replaceMapping(deck, songID))
         parts_.access.releaseSongAccess(*previous);
-}
-
-// The new item's status is watched from now, its present status included; once it is known
-// the rest runs in a later turn of the main thread.
-void DeckController::watchItemStatus(const std::shared_ptr<MediaItem>& item,
-                                     const std::shared_ptr<MediaPlayer>& player,
-                                     const QUuid& songID) {
-    disconnect(itemStatusConnection_);
-    auto check = [this, weakItem = std::weak_ptr<MediaItem>(item),
-                  weakPlayer = std::weak_ptr<MediaPlayer>(player), songID] {
-        const auto item = weakItem.lock();
-        const auto player = weakPlayer.lock();
-        if (!item || !player || item->status() == MediaItem::Status::Unknown)
-            return;
-        disconnect(itemStatusConnection_);
-        if (item->status() == MediaItem::Status::ReadyToPlay)
-            QMetaObject::invokeMethod(
-                this, [this, weakPlayer] { itemBecameReady(weakPlayer.lock()); },
-                Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(
-                this, [this, item, songID] { itemFailedToLoad(*item, songID); },
-                Qt::QueuedConnection);
-    };
-    itemStatusConnection_ = connect(item.get(), &MediaItem::statusChanged, this, check);
-    check();
-}
-
-void DeckController::itemBecameReady(const std::shared_ptr<MediaPlayer>& player) {
-    if (!player)
-        return;
-    const double offset = parts_.settings.videoLatencyOffset();
-    if (offset > 0)
-        player->seek(offset, MediaPlayer::SeekTolerance::Zero);
-    player->preroll(1.0, [](bool) {});
-    player->playImmediately(1.0);
-}
-
-// The deck switched already and stays on screen without a picture; the song is no longer
-// counted as playing.
-void DeckController::itemFailedToLoad(const MediaItem& item, const QUuid& songID) {
-    const QString reason =
-        item.errorText().isEmpty() ? QStringLiteral("unknown") : item.errorText();
-    parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") + reason, true);
-    parts_.setlist.setClipState(songID, ClipState::idle);
 }
 
 void DeckController::removeTimeObserver() {

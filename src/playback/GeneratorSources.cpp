@@ -7,6 +7,28 @@
 #include "sources/ISFShaderManager.h"
 #include "sources/ISFTextureSource.h"
 
+namespace {
+
+GeneratorSources::Made drawnBy(std::shared_ptr<TextureSource> source) {
+    GeneratorSources::Made made;
+    made.source = std::move(source);
+    return made;
+}
+
+GeneratorSources::Made waitingFor(const QString& shaderFile) {
+    GeneratorSources::Made made;
+    made.awaitedShader = shaderFile;
+    return made;
+}
+
+GeneratorSources::Made cannotPlay(const std::optional<QString>& problem) {
+    GeneratorSources::Made made;
+    made.problem = problem;
+    return made;
+}
+
+} // namespace
+
 GeneratorSources::GeneratorSources(const PlaybackLinks& links) : links_(links) {}
 
 const GeneratorSources& GeneratorSources::withoutLibraries() {
@@ -15,21 +37,48 @@ const GeneratorSources& GeneratorSources::withoutLibraries() {
     return sources;
 }
 
-std::shared_ptr<TextureSource> GeneratorSources::makeSource(const Song& song,
-                                                            const Clock& clock) const {
-    if (const ISFShaderManager* isf = links_.isfShaderManager; isf && song.isfShaderName) {
-        if (auto scene = isf->loadScene(*song.isfShaderName))
-            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(scene), clock);
+GeneratorSources::Made GeneratorSources::makeSource(const Song& song, const Clock& clock) const {
+    std::optional<QString> shaderProblem;
+    if (ISFShaderManager* isf = links_.isfShaderManager; isf && song.isfShaderName) {
+        ISFSceneLoad load = isf->loadScene(*song.isfShaderName);
+        switch (load.status) {
+        case ISFSceneLoad::Status::ready:
+            return drawnBy(std::make_shared<ISFTextureSource>(*song.isfShaderName,
+                                                              std::move(load.scene), clock));
+        case ISFSceneLoad::Status::compiling:
+            return waitingFor(load.file);
+        case ISFSceneLoad::Status::failed:
+            return cannotPlay(load.error);
+        case ISFSceneLoad::Status::notListed:
+            shaderProblem = load.error;
+            break;
+        }
     }
     const std::optional<QString> kernelName = song.generatorKernelName();
     if (!kernelName)
-        return nullptr;
+        return cannotPlay(shaderProblem);
     if (const CustomShaderManager* custom = links_.customShaderManager) {
         if (const auto info = custom->infoForKernel(*kernelName))
-            return GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
-                                                       custom->compiledLibrary(*kernelName), clock);
+            return drawnBy(
+                GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
+                                                    custom->compiledLibrary(*kernelName), clock));
     }
     if (!song.generatorType)
-        return std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock);
-    return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);
+        return drawnBy(
+            std::make_shared<GenerativeTextureSource>(*kernelName, false, nullptr, clock));
+    return drawnBy(GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock));
+}
+
+QMetaObject::Connection GeneratorSources::whenShaderFinished(const QString& file,
+                                                             const QObject* context,
+                                                             std::function<void()> then) const {
+    auto wait = std::make_shared<QMetaObject::Connection>();
+    *wait = QObject::connect(links_.isfShaderManager, &ISFShaderManager::sceneFinished, context,
+                             [wait, file, then = std::move(then)](const QString& finished) {
+                                 if (finished != file)
+                                     return;
+                                 QObject::disconnect(*wait);
+                                 then();
+                             });
+    return *wait;
 }

@@ -17,7 +17,7 @@ EditorPreview::EditorPreview(const Song& song, UserDefaults& store,
     : effectManager_(makeMainThreadShared<EffectManager>(store)),
       engine_(std::make_unique<ChoreographyEngine>()) {
     if (song.isGeneratorSong()) {
-        textureSource_ = generators.makeSource(song);
+        makeGeneratorPicture(song, generators);
     } else if (song.url.isLocalFile()) {
         resolvedUrl_ = song.url;
         if (song.bookmarkData)
@@ -33,6 +33,12 @@ EditorPreview::EditorPreview(const Song& song, UserDefaults& store,
 
 EditorPreview::~EditorPreview() {
     release();
+}
+
+void EditorPreview::makeGeneratorPicture(const Song& song, const GeneratorSources& generators) {
+    GeneratorSources::Made made = generators.makeSource(song);
+    textureSource_ = std::move(made.source);
+    awaitedShader_ = made.awaitedShader;
 }
 
 void EditorPreview::start(const Choreography& choreography, double playhead) {
@@ -101,6 +107,7 @@ void EditorPreview::release() {
         player_->replaceCurrentItem(nullptr);
     player_.reset();
     textureSource_.reset();
+    awaitedShader_.clear();
     engine_.reset();
     if (holdsFileAccess_) {
         Bookmark::stopAccessing(resolvedUrl_);

@@ -2,6 +2,7 @@
 
 #include "platform/media/AudioSink.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -36,6 +37,10 @@ public:
     ChoreographyEngine* engine() const { return engine_.get(); }
     // The picture the preview panel draws through effectManager(); null without one.
     const std::shared_ptr<TextureSource>& textureSource() const { return textureSource_; }
+    // The ISF file whose program is still being loaded or compiled for the picture; empty when
+    // none. Once it is finished, makeGeneratorPicture() makes the picture.
+    const QString& awaitedShader() const { return awaitedShader_; }
+    void makeGeneratorPicture(const Song& song, const GeneratorSources& generators);
     // Present for a video song until release().
     MediaPlayer* player() const { return player_.get(); }
     // The file the player opened, and whether the preview holds access to it.
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<ChoreographyEngine> engine_;
     std::shared_ptr<MediaPlayer> player_;
     std::shared_ptr<TextureSource> textureSource_;
+    QString awaitedShader_;
     QUrl resolvedUrl_;
     bool holdsFileAccess_ = false;
 };

@@ -4,6 +4,8 @@
 #include "editor/model/MediaAnalysis.h"
 #include "editor/preview/EditorPreview.h"
 #include "platform/UserDefaults.h"
+#include "playback/GeneratorSources.h"
+#include "playback/Song.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,7 @@ PreviewTransport::PreviewTransport(const Song& song, const ChoreographyDocument&
       preview_(std::make_unique<EditorPreview>(song, platform.store, platform.audioSinks,
                                                platform.generators)) {
     restoreStoredVolume();
+    awaitShader(song, platform.generators);
     previewTimer_.setInterval(std::chrono::milliseconds(1000) / 30);
     connect(&previewTimer_, &QTimer::timeout, this, &PreviewTransport::previewTick);
 }
@@ -75,6 +78,18 @@ void PreviewTransport::restoreStoredVolume() {
     applyPreviewVolume();
 }
 
+// A shader song whose program the ISF library is still loading or compiling shows its picture
+// once the library has finished it.
+void PreviewTransport::awaitShader(const Song& song, const GeneratorSources& generators) {
+    if (preview_->awaitedShader().isEmpty())
+        return;
+    shaderWait_ =
+        generators.whenShaderFinished(preview_->awaitedShader(), this, [this, song, &generators] {
+            preview_->makeGeneratorPicture(song, generators);
+            Q_EMIT previewTextureSourceChanged();
+        });
+}
+
 std::shared_ptr<TextureSource> PreviewTransport::previewTextureSource() const {
     return preview_->textureSource();
 }
@@ -92,6 +107,7 @@ void PreviewTransport::release() {
     if (isReleased_)
         return;
     isReleased_ = true;
+    disconnect(shaderWait_);
     if (isPlaying_)
         stopPreview();
     preview_->release();

@@ -77,6 +77,7 @@ private:
     void setIsPlaying(bool isPlaying);
     void applyPreviewVolume();
     void restoreStoredVolume();
+    void awaitShader(const Song& song, const GeneratorSources& generators);
 
     const ChoreographyDocument& document_;
     const MediaAnalysis& media_;
@@ -87,4 +88,5 @@ private:
     bool isPlaying_ = false;
     double previewVolume_ = defaultPreviewVolume;
     bool isReleased_ = false;
+    QMetaObject::Connection shaderWait_;
 };
