@@ -43,32 +43,34 @@ qreal springProgress(qreal progress) {
                    (std::cos(dampedOmega * t) + decay / dampedOmega * std::sin(dampedOmega * t));
 }
 
-// Three box blurs in a row come close to a Gaussian; alpha only.
+// Three box blurs in a row come close to a Gaussian; alpha only. Works on the image's bytes
+// directly: a shadow the size of a panel is hundreds of thousands of pixels, blurred six times.
 void boxBlur(QImage& alpha, int radius) {
     if (radius < 1)
         return;
     const int width = alpha.width();
     const int height = alpha.height();
+    uchar* const bits = alpha.bits();
+    const qsizetype stride = alpha.bytesPerLine();
     std::vector<uchar> line(std::max(width, height));
     const int window = 2 * radius + 1;
-    auto blurLine = [&](auto at, int length) {
+    // Blurs `length` samples lying `step` bytes apart from `first`, in place.
+    auto blurLine = [&](uchar* first, qsizetype step, int length) {
         for (int i = 0; i < length; ++i)
-            line[i] = at(i);
+            line[i] = first[i * step];
         int sum = 0;
         for (int i = -radius; i <= radius; ++i)
             sum += line[std::clamp(i, 0, length - 1)];
         for (int i = 0; i < length; ++i) {
-            at(i) = uchar(sum / window);
+            first[i * step] = uchar(sum / window);
             sum += line[std::min(i + radius + 1, length - 1)] - line[std::max(i - radius, 0)];
         }
     };
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            uchar* row = alpha.scanLine(y);
-            blurLine([row](int x) -> uchar& { return row[x]; }, width);
-        }
+        for (int y = 0; y < height; ++y)
+            blurLine(bits + y * stride, 1, width);
         for (int x = 0; x < width; ++x)
-            blurLine([&alpha, x](int y) -> uchar& { return alpha.scanLine(y)[x]; }, height);
+            blurLine(bits + x, stride, height);
     }
 }
 
