@@ -1,5 +1,6 @@
 #include "services/VideoTranscoder.h"
 
+#include "platform/BackgroundPriority.h"
 #include "platform/media/MediaFile.h"
 #include "support/ClipMaker.h"
 #include "support/TemporaryDefaults.h"
@@ -10,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -48,6 +54,23 @@ protected:
     VideoTranscoder transcoder{defaults.store};
     std::vector<std::pair<QUuid, TranscodeResult>> results;
 };
+
+// The nice value of each thread of this process, by thread id.
+std::map<int, int> threadNiceValues() {
+    std::map<int, int> values;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
+        // The fields after the parenthesised name start with the third, the state; the nice
+        // value is the nineteenth.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        values[task.toInt()] = fields.value(16).toInt();
+    }
+    return values;
+}
 
 std::optional<bool> askNeedsTranscoding(VideoTranscoder& transcoder, const QString& path) {
     std::optional<bool> answer;
@@ -126,6 +149,28 @@ TEST_F(VideoTranscoderTest, QueuedJobsBecomeHevcCopiesInOrderAndTheQueueReturnsT
         EXPECT_NEAR(copy->duration(), source->duration(), 1.0 / 30);
     }
     EXPECT_EQ(outputFiles().size(), 3) << outputFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// The copy and the encoder's threads yield to the main thread (and the playback threads) on a
+// busy machine; the main thread keeps its priority.
+TEST_F(VideoTranscoderTest, TheCopyAndItsEncoderThreadsRunAtALowerPriorityThanTheMainThread) {
+    transcoder.enqueue({{clip(QStringLiteral("long.mov"), proRes(3)), QUuid::createUuid()}},
+                       recorder());
+    std::map<int, int> niceValues;
+    const auto lowered = [&] {
+        return std::count_if(niceValues.begin(), niceValues.end(), [](const auto& thread) {
+            return thread.second == BackgroundPriority::niceValue;
+        });
+    };
+    // The worker and at least one thread the encoder or the decoder started from it.
+    EXPECT_TRUE(waitUntil([&] {
+        niceValues = threadNiceValues();
+        return lowered() >= 2 || !results.empty();
+    }));
+    EXPECT_GE(lowered(), 2);
+    EXPECT_EQ(niceValues[gettid()], 0);
+    ASSERT_EVENTUALLY_EQ(results.size(), size_t(1), 120000);
+    EXPECT_TRUE(results.front().second.isSuccess());
 }
 
 TEST_F(VideoTranscoderTest, CancellingDuringTheSecondJobDropsTheThirdAndLeavesNoFileOfEither) {
