@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 
 #include <unistd.h>
@@ -151,24 +150,26 @@ TEST_F(VideoTranscoderTest, QueuedJobsBecomeHevcCopiesInOrderAndTheQueueReturnsT
     EXPECT_EQ(outputFiles().size(), 3) << outputFiles().join(QLatin1Char(' ')).toStdString();
 }
 
-// The copy and the encoder's threads yield to the main thread (and the playback threads) on a
-// busy machine; the main thread keeps its priority.
+// The copy and every thread it starts (the decoder's, the encoder's) yield to the main thread and
+// the playback threads on a busy machine (libx265 lowers its pool's threads further on its own);
+// the main thread keeps its priority.
 TEST_F(VideoTranscoderTest, TheCopyAndItsEncoderThreadsRunAtALowerPriorityThanTheMainThread) {
-    transcoder.enqueue({{clip(QStringLiteral("long.mov"), proRes(3)), QUuid::createUuid()}},
-                       recorder());
-    std::map<int, int> niceValues;
-    const auto lowered = [&] {
-        return std::count_if(niceValues.begin(), niceValues.end(), [](const auto& thread) {
-            return thread.second == BackgroundPriority::niceValue;
-        });
-    };
-    // The worker and at least one thread the encoder or the decoder started from it.
+    const QString source = clip(QStringLiteral("long.mov"), proRes(3));
+    const std::map<int, int> before = threadNiceValues();
+    transcoder.enqueue({{source, QUuid::createUuid()}}, recorder());
+    std::map<int, int> started;
+    // The worker and at least one thread the decoder or the encoder started from it.
     EXPECT_TRUE(waitUntil([&] {
-        niceValues = threadNiceValues();
-        return lowered() >= 2 || !results.empty();
+        started.clear();
+        for (const auto& [thread, nice] : threadNiceValues())
+            if (!before.contains(thread))
+                started[thread] = nice;
+        return started.size() >= 2 || !results.empty();
     }));
-    EXPECT_GE(lowered(), 2);
-    EXPECT_EQ(niceValues[gettid()], 0);
+    EXPECT_GE(started.size(), size_t(2));
+    for (const auto& [thread, nice] : started)
+        EXPECT_GE(nice, BackgroundPriority::niceValue) << "thread " << thread;
+    EXPECT_EQ(threadNiceValues()[gettid()], 0);
     ASSERT_EVENTUALLY_EQ(results.size(), size_t(1), 120000);
     EXPECT_TRUE(results.front().second.isSuccess());
 }
