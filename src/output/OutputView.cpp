@@ -36,9 +36,17 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     decks_->surface().setPresenter(stage_);
     // The main window's preview shows the output's own picture while it is live.
     decks_->surface().setMirror(windowManager_.outputMirror());
-    if (syphonManager_)
+    if (syphonManager_) {
         decks_->surface().setCompositePublisher(
             std::make_shared<OutputSharePublisher>(*syphonManager_));
+        // A surface whose picture stands still draws nothing more, so a consumer that links to
+        // the share then would get no frame: each poll that finds consumers draws the picture
+        // again.
+        connect(syphonManager_, &SyphonOutputManager::changed, this, [this] {
+            if (syphonManager_->hasClients())
+                decks_->surface().requestRefresh();
+        });
+    }
     decks_->surface().installEventFilter(this);
     decks_->setGeometry(rect());
 

@@ -1,6 +1,7 @@
 #include "platform/QtCameraBackend.h"
 
 #include <QCamera>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -66,8 +67,10 @@ bool QtCameraBackend::startSession(const CameraDevice& device, FrameHandler fram
     if (const QCameraFormat format = overlayFormat(device_); !format.isNull())
         camera_->setCameraFormat(format);
     sink_ = std::make_unique<QVideoSink>();
-    session_.setCamera(camera_.get());
-    session_.setVideoSink(sink_.get());
+    if (!session_)
+        session_ = std::make_unique<QMediaCaptureSession>();
+    session_->setCamera(camera_.get());
+    session_->setVideoSink(sink_.get());
     connect(sink_.get(), &QVideoSink::videoFrameChanged, this, &QtCameraBackend::handOn);
     connect(camera_.get(), &QCamera::errorOccurred, this,
             [this](QCamera::Error, const QString& reason) { reportLost(reason); });
@@ -86,8 +89,10 @@ bool QtCameraBackend::startSession(const CameraDevice& device, FrameHandler fram
 void QtCameraBackend::stopSession() {
     if (camera_)
         camera_->stop();
-    session_.setVideoSink(nullptr);
-    session_.setCamera(nullptr);
+    if (session_) {
+        session_->setVideoSink(nullptr);
+        session_->setCamera(nullptr);
+    }
     devices_.reset();
     sink_.reset();
     camera_.reset();

@@ -3,12 +3,12 @@
 #include "platform/CameraBackend.h"
 
 #include <QCameraDevice>
-#include <QMediaCaptureSession>
 #include <QObject>
 
 #include <memory>
 
 class QCamera;
+class QMediaCaptureSession;
 class QMediaDevices;
 class QVideoFrame;
 class QVideoSink;
@@ -17,7 +17,8 @@ class QVideoSink;
 // QMediaDevices, a session of QCamera, QMediaCaptureSession and QVideoSink whose pictures are
 // handed on as images. The camera format is the one nearest 640 × 480, which is plenty for an
 // overlay drawn at most 640 pixels wide. A camera that reports an error, or leaves the list of
-// cameras, is reported lost. Main thread.
+// cameras, is reported lost. Qt Multimedia's backend is loaded when a camera is first listed or
+// started, not when the backend is made: most shows use no camera. Main thread.
 class QtCameraBackend final : public QObject, public CameraBackend {
     Q_OBJECT
 
@@ -40,7 +41,7 @@ private:
     std::unique_ptr<QMediaDevices> devices_;
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QVideoSink> sink_;
-    QMediaCaptureSession session_;
+    std::unique_ptr<QMediaCaptureSession> session_;
     FrameHandler frames_;
     LossHandler lost_;
 };

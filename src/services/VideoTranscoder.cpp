@@ -1,5 +1,6 @@
 #include "services/VideoTranscoder.h"
 
+#include "platform/BackgroundPriority.h"
 #include "platform/media/HevcEncoder.h"
 #include "platform/media/MediaFile.h"
 #include "services/OptimizedCopyWriter.h"
@@ -96,6 +97,8 @@ void VideoTranscoder::transcode(const QString& sourcePath,
     progressTimer_.start();
     worker_ = std::thread([this, sourcePath, copyPath, cancel = cancel_, progress = workerProgress_,
                            done = std::move(done)] {
+        // The encoder's threads, started from here, take this priority too.
+        BackgroundPriority::lowerCurrentThread();
         const TranscodeResult result =
             OptimizedCopyWriter::write(sourcePath, copyPath, *cancel, *progress);
         // The destructor joins this thread before the transcoder goes, so `this` is alive here;

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 constexpr int inset = 10;
 constexpr qreal cornerRadius = 12;
@@ -40,11 +42,22 @@ bool FxRackDisclosure::isExpanded() const {
 
 void FxRackDisclosure::setExpanded(bool isExpanded) {
     header_->setChecked(isExpanded);
+    if (isExpanded)
+        makeContentOnce();
     body_->setVisible(isExpanded);
     defaults_.setBool(expandedKey, isExpanded);
 }
 
-void FxRackDisclosure::setContent(QWidget* content) {
+void FxRackDisclosure::setContentMaker(std::function<QWidget*()> makeContent) {
+    makeContent_ = std::move(makeContent);
+    if (isExpanded())
+        makeContentOnce();
+}
+
+void FxRackDisclosure::makeContentOnce() {
+    if (!makeContent_)
+        return;
+    QWidget* content = std::exchange(makeContent_, nullptr)();
     auto* layout = new QVBoxLayout(body_);
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(body_);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 class QVBoxLayout;
 class UserDefaults;
@@ -22,14 +24,19 @@ public:
     QToolButton* header() const { return header_; }
     // The section's body, shown while it is expanded.
     QWidget* body() const { return body_; }
-    // Places the section's content (the effect rack) in the body, at least 400 pt high.
-    void setContent(QWidget* content);
+    // How the section's content (the effect rack) is made: the first time the section is
+    // expanded (now, when it already is), placed in the body at least 400 pt high. A collapsed
+    // rack costs nothing at start-up.
+    void setContentMaker(std::function<QWidget*()> makeContent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void makeContentOnce();
+
     UserDefaults& defaults_;
+    std::function<QWidget*()> makeContent_;
     QToolButton* header_;
     QWidget* body_;
 };

@@ -187,16 +187,18 @@ QWidget* SidebarView::makeMidiEffectsCard(MidiEffectEngine& engine, EffectManage
 
 QWidget* SidebarView::makeFxRack(const Managers& managers) {
     fxRack_ = new FxRackDisclosure(managers.defaults, this);
-    effectRack_ = new EffectRackView(managers.effectManager, managers.overlayManager,
-                                     managers.defaults, HostClock::shared());
-    fxRack_->setContent(effectRack_);
-    ChoreographyEngine& choreography = managers.choreographyEngine;
-    const auto showAutomated = [rack = effectRack_, &choreography] {
-        rack->setAutomatedEffectIDs(choreography.automatedEffectIDs());
-    };
-    connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, effectRack_,
-            showAutomated);
-    showAutomated();
+    fxRack_->setContentMaker([this, &effects = managers.effectManager,
+                              &overlays = managers.overlayManager, &defaults = managers.defaults,
+                              &choreography = managers.choreographyEngine] {
+        effectRack_ = new EffectRackView(effects, overlays, defaults, HostClock::shared());
+        const auto showAutomated = [rack = effectRack_, &choreography] {
+            rack->setAutomatedEffectIDs(choreography.automatedEffectIDs());
+        };
+        connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, effectRack_,
+                showAutomated);
+        showAutomated();
+        return effectRack_;
+    });
     return fxRack_;
 }
 

@@ -85,7 +85,8 @@ public:
     LiveGlowOverlay* liveGlow() const { return liveGlow_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
-    // The FX Rack's effect rack, its camera row's gear opening the camera sheet.
+    // The FX Rack's effect rack, its camera row's gear opening the camera sheet; made when the
+    // FX Rack is first expanded, null before.
     EffectRackView* effectRack() const { return effectRack_; }
     // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
     // title row while fired presets play.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace StageStyle {
 
@@ -43,37 +44,63 @@ qreal springProgress(qreal progress) {
                    (std::cos(dampedOmega * t) + decay / dampedOmega * std::sin(dampedOmega * t));
 }
 
-// Three box blurs in a row come close to a Gaussian; alpha only.
+// Three box blurs in a row come close to a Gaussian; alpha only. Works on the image's bytes
+// directly: a shadow the size of a panel is hundreds of thousands of pixels, blurred six times.
 void boxBlur(QImage& alpha, int radius) {
     if (radius < 1)
         return;
     const int width = alpha.width();
     const int height = alpha.height();
+    uchar* const bits = alpha.bits();
+    const qsizetype stride = alpha.bytesPerLine();
     std::vector<uchar> line(std::max(width, height));
     const int window = 2 * radius + 1;
-    auto blurLine = [&](auto at, int length) {
+    // Blurs `length` samples lying `step` bytes apart from `first`, in place.
+    auto blurLine = [&](uchar* first, qsizetype step, int length) {
         for (int i = 0; i < length; ++i)
-            line[i] = at(i);
+            line[i] = first[i * step];
         int sum = 0;
         for (int i = -radius; i <= radius; ++i)
             sum += line[std::clamp(i, 0, length - 1)];
         for (int i = 0; i < length; ++i) {
-            at(i) = uchar(sum / window);
+            first[i * step] = uchar(sum / window);
             sum += line[std::min(i + radius + 1, length - 1)] - line[std::max(i - radius, 0)];
         }
     };
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            uchar* row = alpha.scanLine(y);
-            blurLine([row](int x) -> uchar& { return row[x]; }, width);
-        }
+        for (int y = 0; y < height; ++y)
+            blurLine(bits + y * stride, 1, width);
         for (int x = 0; x < width; ++x)
-            blurLine([&alpha, x](int y) -> uchar& { return alpha.scanLine(y)[x]; }, height);
+            blurLine(bits + x, stride, height);
     }
 }
 
+// The image with `columns` more columns like column `middle` after it, and `rows` more rows like
+// row `middle` after it (the middle lies inside the image along each axis that grows). One byte a
+// pixel.
+QImage widenedMiddle(const QImage& core, int middle, int columns, int rows) {
+    QImage wide(core.size() + QSize(columns, rows), core.format());
+    const auto coreWidth = size_t(core.width());
+    const auto head = size_t(middle + 1);
+    for (int y = 0; y < wide.height(); ++y) {
+        const uchar* from = core.constScanLine(y <= middle ? y : std::max(middle, y - rows));
+        uchar* to = wide.scanLine(y);
+        if (columns == 0) {
+            std::memcpy(to, from, coreWidth);
+            continue;
+        }
+        std::memcpy(to, from, head);
+        std::memset(to + head, from[middle], size_t(columns));
+        std::memcpy(to + head + size_t(columns), from + head, coreWidth - head);
+    }
+    return wide;
+}
+
 // The blurred mask of one rounded rectangle, filled or (with a line width) outlined, kept for the
-// next paint of the same size.
+// next paint of the same size. Away from its corners the blur of a long straight edge is the same
+// all along it: a wide or tall rectangle is blurred at the least size that keeps its corners and
+// the blur's reach apart, and that mask's middle repeated out to the size asked for. Surfaces of
+// every size then share one blur of their corners.
 QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius, qreal lineWidth) {
     static QCache<QString, QImage> cache(64);
     const QString key = QStringLiteral("%1x%2r%3b%4l%5")
@@ -85,24 +112,37 @@ QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius, qreal line
     if (const QImage* cached = cache.object(key))
         return *cached;
     const int margin = int(std::ceil(blurRadius));
-    QImage mask(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))) +
-                    QSize(2 * margin, 2 * margin),
-                QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (lineWidth > 0) {
-            painter.setPen(QPen(Qt::black, lineWidth));
-            painter.setBrush(Qt::NoBrush);
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-        }
-        painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), cornerRadius, cornerRadius);
-    }
     // A blur radius is about two standard deviations; three boxes of this width match one.
-    boxBlur(mask, std::max(1, int(std::lround(blurRadius / 3))));
+    const int boxRadius = std::max(1, int(std::lround(blurRadius / 3)));
+    // How far in from the edge the corner, its outline and antialiasing, and the blur reach.
+    const int reach = int(std::ceil(cornerRadius + lineWidth)) + 3 * boxRadius + 2;
+    const int spareColumns = std::max(0, int(std::ceil(size.width())) - (2 * reach + 1));
+    const int spareRows = std::max(0, int(std::ceil(size.height())) - (2 * reach + 1));
+    QImage mask;
+    if (spareColumns > 0 || spareRows > 0) {
+        mask = widenedMiddle(blurredMask(size - QSizeF(spareColumns, spareRows), cornerRadius,
+                                         blurRadius, lineWidth),
+                             margin + reach, spareColumns, spareRows);
+    } else {
+        mask = QImage(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))) +
+                          QSize(2 * margin, 2 * margin),
+                      QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter painter(&mask);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (lineWidth > 0) {
+                painter.setPen(QPen(Qt::black, lineWidth));
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::black);
+            }
+            painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), cornerRadius,
+                                    cornerRadius);
+        }
+        boxBlur(mask, boxRadius);
+    }
     cache.insert(key, new QImage(mask));
     return mask;
 }

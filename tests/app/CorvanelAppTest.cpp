@@ -238,6 +238,7 @@ TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWith
     EXPECT_EQ(bundles.generatorsFolder, app.customShaderManager().generatorsDirectory());
 
     SidebarView& sidebar = program.sidebar();
+    sidebar.fxRack()->setExpanded(true);
     ASSERT_TRUE(sidebar.effectRack());
     EffectRow* camera = cameraRow(*sidebar.effectRack());
     ASSERT_TRUE(camera);

@@ -77,6 +77,11 @@ TEST(LiveOutputTest, GoingLiveWithSharingPublishesTheFlatComposite) {
     ASSERT_TRUE(output.syphonManager.isServerRunning());
     ASSERT_TRUE(waitUntil(
         [&] { return daemon.nodeNames().contains(QStringLiteral("Corvanel Live Share")); }));
+    // The consumer links only once the still picture is on the window: nothing is drawn after.
+    QWidget* window = output.windowManager->persistentWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil(
+        [&] { return isNear(shownPicture(window).pixel(160, 90), Qt::white, shownTolerance); }));
 
     PipeWireConsumer consumer;
     ASSERT_TRUE(waitUntil([&] {

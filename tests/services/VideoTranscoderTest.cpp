@@ -1,5 +1,6 @@
 #include "services/VideoTranscoder.h"
 
+#include "platform/BackgroundPriority.h"
 #include "platform/media/MediaFile.h"
 #include "support/ClipMaker.h"
 #include "support/TemporaryDefaults.h"
@@ -10,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -48,6 +53,23 @@ protected:
     VideoTranscoder transcoder{defaults.store};
     std::vector<std::pair<QUuid, TranscodeResult>> results;
 };
+
+// The nice value of each thread of this process, by thread id.
+std::map<int, int> threadNiceValues() {
+    std::map<int, int> values;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
+        // The fields after the parenthesised name start with the third, the state; the nice
+        // value is the nineteenth.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        values[task.toInt()] = fields.value(16).toInt();
+    }
+    return values;
+}
 
 std::optional<bool> askNeedsTranscoding(VideoTranscoder& transcoder, const QString& path) {
     std::optional<bool> answer;
@@ -126,6 +148,30 @@ TEST_F(VideoTranscoderTest, QueuedJobsBecomeHevcCopiesInOrderAndTheQueueReturnsT
         EXPECT_NEAR(copy->duration(), source->duration(), 1.0 / 30);
     }
     EXPECT_EQ(outputFiles().size(), 3) << outputFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// The copy and every thread it starts (the decoder's, the encoder's) yield to the main thread and
+// the playback threads on a busy machine (libx265 lowers its pool's threads further on its own);
+// the main thread keeps its priority.
+TEST_F(VideoTranscoderTest, TheCopyAndItsEncoderThreadsRunAtALowerPriorityThanTheMainThread) {
+    const QString source = clip(QStringLiteral("long.mov"), proRes(3));
+    const std::map<int, int> before = threadNiceValues();
+    transcoder.enqueue({{source, QUuid::createUuid()}}, recorder());
+    std::map<int, int> started;
+    // The worker and at least one thread the decoder or the encoder started from it.
+    EXPECT_TRUE(waitUntil([&] {
+        started.clear();
+        for (const auto& [thread, nice] : threadNiceValues())
+            if (!before.contains(thread))
+                started[thread] = nice;
+        return started.size() >= 2 || !results.empty();
+    }));
+    EXPECT_GE(started.size(), size_t(2));
+    for (const auto& [thread, nice] : started)
+        EXPECT_GE(nice, BackgroundPriority::niceValue) << "thread " << thread;
+    EXPECT_EQ(threadNiceValues()[gettid()], 0);
+    ASSERT_EVENTUALLY_EQ(results.size(), size_t(1), 120000);
+    EXPECT_TRUE(results.front().second.isSuccess());
 }
 
 TEST_F(VideoTranscoderTest, CancellingDuringTheSecondJobDropsTheThirdAndLeavesNoFileOfEither) {

@@ -371,6 +371,7 @@ TEST_F(SidebarViewTest, TheFxRackStaysAsItWasLeftAcrossLaunches) {
 }
 
 TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheEffectsWithTheCameraSheet) {
+    sidebar->fxRack()->header()->click();
     EffectRackView* rack = sidebar->effectRack();
     ASSERT_NE(rack, nullptr);
     EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), rack);
@@ -379,7 +380,6 @@ TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheEffectsWithTheCameraSh
     invert->click();
     EXPECT_TRUE(effects->invert().isOn());
 
-    sidebar->fxRack()->header()->click();
     const auto& overlayRows = rack->sections().at(5)->rows();
     ASSERT_EQ(overlayRows.back().first, QStringLiteral("camera"));
     QToolButton* gear = overlayRows.back().second->settingsButton();
@@ -453,24 +453,58 @@ TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWh
     EXPECT_TRUE(manager->noteField()->hasFocus());
 }
 
+namespace {
+
+EffectRow* strobeRow(EffectRackView& rack) {
+    for (const auto& [id, row] : rack.sections().at(3)->rows())
+        if (id == QStringLiteral("strobe"))
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
-    EffectRackView* rack = sidebar->effectRack();
-    const auto strobeRow = [rack] {
-        for (const auto& [id, row] : rack->sections().at(3)->rows())
-            if (id == QStringLiteral("strobe"))
-                return row;
-        return static_cast<EffectRow*>(nullptr);
-    };
-    ASSERT_NE(strobeRow(), nullptr);
-    EXPECT_TRUE(strobeRow()->badge()->isHidden());
+    sidebar->fxRack()->setExpanded(true);
+    EffectRow* strobe = strobeRow(*sidebar->effectRack());
+    ASSERT_NE(strobe, nullptr);
+    EXPECT_TRUE(strobe->badge()->isHidden());
     choreography.startChoreography(
         ChoreographyBuilders::choreography({ChoreographyBuilders::event("strobe", 1, 2)}),
         *effects);
     choreography.updateChoreography(1.5);
-    EXPECT_FALSE(strobeRow()->badge()->isHidden());
-    EXPECT_EQ(strobeRow()->badge()->text(), QStringLiteral("AUTO"));
+    EXPECT_FALSE(strobe->badge()->isHidden());
+    EXPECT_EQ(strobe->badge()->text(), QStringLiteral("AUTO"));
     choreography.updateChoreography(4);
-    EXPECT_TRUE(strobeRow()->badge()->isHidden());
+    EXPECT_TRUE(strobe->badge()->isHidden());
+}
+
+// A collapsed FX Rack makes its effect rack when it is first opened: the rack then shows what
+// already runs, follows the choreography from there, and is the same rack at the next opening.
+TEST_F(SidebarViewTest, TheEffectRackIsMadeWhenTheFxRackFirstOpensAndShowsWhatAlreadyRuns) {
+    ASSERT_FALSE(sidebar->fxRack()->isExpanded());
+    EXPECT_EQ(sidebar->effectRack(), nullptr);
+    EXPECT_EQ(sidebar->findChild<EffectRackView*>(), nullptr);
+    choreography.startChoreography(
+        ChoreographyBuilders::choreography({ChoreographyBuilders::event("strobe", 1, 2)}),
+        *effects);
+    choreography.updateChoreography(1.5);
+    effects->invert().setIsOn(true);
+
+    sidebar->fxRack()->header()->click();
+    EffectRackView* rack = sidebar->effectRack();
+    ASSERT_NE(rack, nullptr);
+    EffectRow* strobe = strobeRow(*rack);
+    ASSERT_NE(strobe, nullptr);
+    EXPECT_FALSE(strobe->badge()->isHidden());
+    EXPECT_TRUE(rack->sections().front()->rows().front().second->toggle()->isChecked());
+    choreography.updateChoreography(4);
+    EXPECT_TRUE(strobe->badge()->isHidden());
+
+    sidebar->fxRack()->header()->click();
+    sidebar->fxRack()->header()->click();
+    EXPECT_EQ(sidebar->effectRack(), rack);
+    EXPECT_EQ(sidebar->findChildren<EffectRackView*>().size(), 1);
 }
 
 // The glow lights the column just outside the card's edge, in the output's colour, and eases in

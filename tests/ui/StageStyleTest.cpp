@@ -11,11 +11,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 TEST(StageStyleTest, ThePaletteHoldsItsColours) {
     struct Case {
@@ -154,4 +159,93 @@ TEST(StageStyleTest, TheBackdropIsDarkWithAnAccentGlowAtTheTopTrailingCorner) {
     const QColor middle = image.pixelColor(400, 300);
     EXPECT_LT(middle.lightness(), 40);
     EXPECT_GT(topRight.blue(), bottomRight.blue() + 10);
+}
+
+namespace {
+
+// The shape's mask blurred by three box blurs over the whole image, edges clamped, as a plain
+// reference: what a blurred shadow is, pixel for pixel.
+QImage referenceBlur(QSizeF size, qreal cornerRadius, qreal lineWidth, int margin, int radius) {
+    QImage mask(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))) +
+                    QSize(2 * margin, 2 * margin),
+                QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(lineWidth > 0 ? QPen(Qt::black, lineWidth) : QPen(Qt::NoPen));
+    painter.setBrush(lineWidth > 0 ? QBrush(Qt::NoBrush) : QBrush(Qt::black));
+    painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), cornerRadius, cornerRadius);
+    painter.end();
+    const auto blur = [radius](std::vector<int> line) {
+        const int length = int(line.size());
+        std::vector<int> out(line.size());
+        for (int i = 0; i < length; ++i) {
+            int sum = 0;
+            for (int k = i - radius; k <= i + radius; ++k)
+                sum += line[size_t(std::clamp(k, 0, length - 1))];
+            out[size_t(i)] = sum / (2 * radius + 1);
+        }
+        return out;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < mask.height(); ++y) {
+            std::vector<int> row(size_t(mask.width()));
+            for (int x = 0; x < mask.width(); ++x)
+                row[size_t(x)] = mask.pixelColor(x, y).alpha();
+            row = blur(row);
+            for (int x = 0; x < mask.width(); ++x)
+                mask.scanLine(y)[x] = uchar(row[size_t(x)]);
+        }
+        for (int x = 0; x < mask.width(); ++x) {
+            std::vector<int> column(size_t(mask.height()));
+            for (int y = 0; y < mask.height(); ++y)
+                column[size_t(y)] = mask.scanLine(y)[x];
+            column = blur(column);
+            for (int y = 0; y < mask.height(); ++y)
+                mask.scanLine(y)[x] = uchar(column[size_t(y)]);
+        }
+    }
+    return mask;
+}
+
+} // namespace
+
+// Shadows and glows of every size and shape are the blur of the whole shape, though wide and tall
+// ones are made from the blur of their corners.
+TEST(StageStyleTest, ABlurredShapeIsTheBlurOfTheWholeShapeAtEverySize) {
+    constexpr qreal cornerRadius = 12;
+    constexpr qreal blurRadius = 14;
+    constexpr int margin = 14;
+    struct Case {
+        QSizeF size;
+        qreal lineWidth;
+    };
+    const std::vector<Case> cases = {
+        {{30, 24}, 0},     {{420, 60}, 0},  {{60, 500}, 0},
+        {{333.5, 217}, 0}, {{400, 300}, 2}, {{90, 91}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2, line %3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.lineWidth)
+                         .toStdString());
+        const QImage expected = referenceBlur(c.size, cornerRadius, c.lineWidth, margin, 5);
+        QImage painted(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        const QRectF shape(QPointF(margin, margin), c.size);
+        if (c.lineWidth > 0)
+            StageStyle::paintBlurredRoundedOutline(painter, shape, cornerRadius, c.lineWidth,
+                                                   blurRadius, Qt::black);
+        else
+            StageStyle::paintBlurredRoundedRect(painter, shape, cornerRadius, blurRadius,
+                                                Qt::black);
+        painter.end();
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += qAlpha(painted.pixel(x, y)) != expected.constScanLine(y)[x];
+        EXPECT_EQ(differing, 0);
+    }
 }
