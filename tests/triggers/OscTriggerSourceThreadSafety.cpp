@@ -108,3 +108,17 @@ TEST(OscTriggerSourceThreadSafety, TheFastPathMatchesTheNewPrefixOnceItChanges) 
     ASSERT_TRUE(waitUntil([&] { return fixture.offers == 2; }, 5000));
     EXPECT_EQ(fixture.lastNote, 63) << "the old prefix no longer reaches the fast path";
 }
+
+TEST(OscTriggerSourceThreadSafety, WhatWasReadBeforeSwitchingOffNeverReachesTheMainThread) {
+    FastPathSource fixture;
+    std::vector<TriggerEvent> events;
+    const auto subscription = fixture.source.eventPublisher().subscribe(
+        [&](const TriggerEvent& event) { events.push_back(event); });
+    sendDatagram(fixture.port, OscDatagram().string("/corvanel/trigger/61").toByteArray());
+    for (int waited = 0; fixture.offers == 0 && waited < 5000; waited += 5)
+        QThread::msleep(5); // read, and waiting for the main thread
+    ASSERT_EQ(fixture.offers, 1);
+    fixture.source.setEnabled(false);
+    QTest::qWait(100);
+    EXPECT_TRUE(events.empty());
+}
