@@ -205,7 +205,9 @@ bool UserDefaults::flush() {
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
     QString reason;
-    if (!AtomicFile::write(filePath_, bytes, &reason)) {
+    if (!AtomicFile::write(filePath_, bytes, &reason,
+                           isPrivate_ ? AtomicFile::Access::ownerOnly
+                                      : AtomicFile::Access::asBefore)) {
         {
             std::lock_guard lock(mutex_);
             hasPendingChanges_ = true;
@@ -215,6 +217,15 @@ bool UserDefaults::flush() {
     }
     isFailing_ = false;
     return true;
+}
+
+void UserDefaults::makePrivate() {
+    isPrivate_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        hasPendingChanges_ = true;
+    }
+    flush();
 }
 
 void UserDefaults::setEventLog(EventLogRelay::Sink sink) {

@@ -70,6 +70,11 @@ public:
 
     QString filePath() const { return filePath_; }
 
+    // The store holds a secret: from now on its file is the user's alone. It is written at once
+    // so, a file that others could read made the user's first, and so is every later write, from
+    // its first byte. The store's thread.
+    void makePrivate();
+
     // Where failed writes are told to the performer. Main thread.
     void setEventLog(EventLogRelay::Sink sink);
 
@@ -87,6 +92,7 @@ private:
     mutable std::mutex mutex_;
     QJsonObject values_;
     bool hasPendingChanges_ = false;
+    bool isPrivate_ = false; // the store's thread
     QTimer saveTimer_;
     // A write failed and none has succeeded since: the event log has been told.
     bool isFailing_ = false;
