@@ -29,7 +29,9 @@
 // is destroyed or the application quits. A write that fails (a full disk) leaves the old file as
 // it was, is logged, and is said once in the event log until a write succeeds again. A file that
 // cannot be read, or is larger than any settings file can be (largestFileSize), is kept aside as
-// "defaults.json.unreadable" and the store starts empty, with one warning.
+// "defaults.json.unreadable" and the store starts empty, with one warning. A setting whose value
+// holds a text longer than any stored record holds (JsonReader::longestText) is left out, with
+// one line in the log and the event log for all of them.
 class UserDefaults : public QObject {
     Q_OBJECT
 
@@ -84,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void leaveOutOverlongTexts();
     void store(const QString& key, const QJsonValue& value);
     void scheduleSave();
     void reportFailedWrite(const QString& reason);
