@@ -23,6 +23,15 @@ protected:
     std::unique_ptr<HealthServer> makeServer() {
         return std::make_unique<HealthServer>(defaults.store, control);
     }
+
+    // A server listening on a free port, and the access token its address carries.
+    std::pair<std::unique_ptr<HealthServer>, QByteArray> listeningServer() {
+        auto server = makeServer();
+        server->setPort(freeTcpPort());
+        server->setIsEnabled(true);
+        const QByteArray token = server->dashboardUrl().toLatin1().split('=').last();
+        return {std::move(server), token};
+    }
 };
 
 TEST_F(HealthServerTest, IsOffOnPort8080UntilSwitchedOnAndStoresItsChoices) {
@@ -68,10 +77,7 @@ TEST_F(HealthServerTest, ServesTheRoutesWithTheTokenOfItsAddress) {
 }
 
 TEST_F(HealthServerTest, OnlyGetActsAndHeadReadsWithoutABody) {
-    auto server = makeServer();
-    server->setPort(freeTcpPort());
-    server->setIsEnabled(true);
-    const QByteArray token = server->dashboardUrl().toLatin1().split('=').last();
+    const auto [server, token] = listeningServer();
     const struct {
         QByteArray requestLine; // "TOKEN" stands for the access token
         QByteArray statusLine;
@@ -122,10 +128,7 @@ TEST_F(HealthServerTest, OnlyGetActsAndHeadReadsWithoutABody) {
 }
 
 TEST_F(HealthServerTest, NoAnswerForTheHolderOfTheTokenIsReadableByOtherSites) {
-    auto server = makeServer();
-    server->setPort(freeTcpPort());
-    server->setIsEnabled(true);
-    const QByteArray token = server->dashboardUrl().toLatin1().split('=').last();
+    const auto [server, token] = listeningServer();
     const auto readableByAnySite = [&](const QByteArray& target) {
         return HttpTestClient::exchange(server->port(), "GET " + target + " HTTP/1.1\r\n\r\n")
             .contains("\r\nAccess-Control-Allow-Origin: *\r\n");
@@ -142,10 +145,7 @@ TEST_F(HealthServerTest, NoAnswerForTheHolderOfTheTokenIsReadableByOtherSites) {
 
 TEST_F(HealthServerTest, ARequestLineOfTabsAndControlBytesNeverBringsTheTokenToTheLog) {
     QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.network.debug=true"));
-    auto server = makeServer();
-    server->setPort(freeTcpPort());
-    server->setIsEnabled(true);
-    const QByteArray token = server->dashboardUrl().toLatin1().split('=').last();
+    const auto [server, token] = listeningServer();
     LogCapture log;
     for (const QByteArray& requestLine : {"GET\t/api/trigger/62?token=" + token + "\tHTTP/1.1",
                                           "GET /api/trigger/\x1b[2J?token=" + token + " HTTP/1.1",
