@@ -252,9 +252,10 @@ void CorvanelApp::showMainWindow() {
         const bool isStartingWindow = mainWindow_ != nullptr;
         if (!isStartingWindow)
             mainWindow_ = new MainWindow(*commands_, content);
-        auto* sidebar = new SidebarView(
-            {*videoModel_, *midiManager_, *triggerRouter_, *windowManager_, *syphonManager_, store_,
-             new QUndoStack(mainWindow_), std::make_unique<QtFileDialogs>(mainWindow_)});
+        auto* sidebar = new SidebarView({*videoModel_, *midiManager_, *triggerRouter_,
+                                         *windowManager_, *syphonManager_, *customShaderManager_,
+                                         *isfShaderManager_, store_, new QUndoStack(mainWindow_),
+                                         std::make_unique<QtFileDialogs>(mainWindow_)});
         sidebar->showMidiEffects(*midiEffectEngine_, *effectManager_);
         sidebar->showEffectRack(*effectManager_, *choreographyEngine_);
         connect(sidebar, &SidebarView::songEditorRequested, this,

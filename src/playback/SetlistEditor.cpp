@@ -105,6 +105,9 @@ void SetlistEditor::changeSongSource(const QUuid& songID, const SongSourceChange
             // The change's display name is not kept: the song keeps its own name.
             song.url = generatorUrl(QStringLiteral("custom/") + custom->kernelName);
             song.customGeneratorKernelName = custom->kernelName;
+        } else if (const auto* isf = std::get_if<SongSourceChange::ISFShader>(&change.source)) {
+            song.url = generatorUrl(QStringLiteral("isf/") + isf->shaderName);
+            song.isfShaderName = isf->shaderName;
         }
         song.state = ClipState::idle;
     });

@@ -1,5 +1,6 @@
 #include "sidebar/NoteCellEditor.h"
 
+#include "panels/SymbolView.h"
 #include "ui/StageStyle.h"
 #include "ui/StageTextFieldStyle.h"
 
@@ -10,6 +11,9 @@
 
 namespace {
 constexpr int noteFieldWidth = 44;
+constexpr int warningSide = 11;
+constexpr int warningInset = 3; // from the field's leading edge
+constexpr int warningGap = 2;   // between the triangle and the number's room
 const QString errorOutline = QStringLiteral("QLineEdit { border: 1px solid %1; }");
 } // namespace
 
@@ -20,6 +24,10 @@ NoteCellEditor::NoteCellEditor(Kind kind, QWidget* parent)
     field_->setPlaceholderText(kind == Kind::note ? QStringLiteral("0") : QStringLiteral("—"));
     errorLine_ = StageStyle::label({}, StageStyle::systemFont(10), StageStyle::red, this);
     errorLine_->hide();
+    // Inside the field, where the right-aligned number leaves room.
+    warningSymbol_ = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), warningSide,
+                                    StageStyle::orange, field_);
+    warningSymbol_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -51,8 +59,26 @@ void NoteCellEditor::setError(const QString& error) {
     adjustSize();
 }
 
+QString NoteCellEditor::warning() const {
+    return warningSymbol_->toolTip();
+}
+
+void NoteCellEditor::setWarning(const QString& warning) {
+    warningSymbol_->setToolTip(warning);
+    warningSymbol_->setAccessibleName(tr("Warning"));
+    warningSymbol_->setAccessibleDescription(warning);
+    warningSymbol_->setVisible(!warning.isEmpty());
+    warningSymbol_->move(warningInset, (field_->height() - warningSide) / 2);
+    // The number keeps clear of the triangle.
+    const int margin =
+        warningInset + warningSide + warningGap - StageTextFieldStyle::horizontalPadding;
+    field_->setTextMargins(warning.isEmpty() ? 0 : margin, 0, 0, 0);
+}
+
 bool NoteCellEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == field_ && event->type() == QEvent::FocusOut)
         Q_EMIT focusLeft();
+    if (watched == field_ && event->type() == QEvent::Resize)
+        warningSymbol_->move(warningInset, (field_->height() - warningSide) / 2);
     return QWidget::eventFilter(watched, event);
 }

@@ -6,9 +6,10 @@ class QLabel;
 class QLineEdit;
 
 // The field in which a note of the setlist is typed: a narrow right-aligned stage field, outlined
-// in red with the refusal in a short line under it while its text is refused. Return and leaving
-// the field are reported, not acted on; the setlist's cell delegate decides. Typing takes the
-// refusal back.
+// in red with the refusal in a short line under it while its text is refused, and with the orange
+// warning triangle at its leading edge while the note collides with another (the sentence is the
+// triangle's help text). Return and leaving the field are reported, not acted on; the setlist's
+// cell delegate decides. Typing takes the refusal back.
 class NoteCellEditor : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,10 @@ public:
     // Shows the refusal; an empty text hides it.
     void setError(const QString& error);
     QString error() const;
+    // Shows the warning triangle with the sentence; an empty text hides it.
+    void setWarning(const QString& warning);
+    QString warning() const;
+    QLabel* warningSymbol() const { return warningSymbol_; }
 
 Q_SIGNALS:
     void submitted();
@@ -36,5 +41,6 @@ private:
     const Kind kind_;
     QLineEdit* field_;
     QLabel* errorLine_;
+    QLabel* warningSymbol_;
     QString baseStyle_; // the stage field's look, which the red outline is added to
 };

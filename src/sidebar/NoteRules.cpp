@@ -30,6 +30,12 @@ std::optional<QString> triggerNoteWarning(qint64 note, std::optional<int> global
     return std::nullopt;
 }
 
+std::optional<QString> typedTriggerNoteWarning(const QString& draft, int storedNote,
+                                               std::optional<int> globalStopNote) {
+    const qint64 note = NoteText::parse(draft, NoteText::Trim::spacesAndTabs).value_or(storedNote);
+    return triggerNoteWarning(note, globalStopNote);
+}
+
 std::optional<QString> stopNoteWarning(const Song& song, const QList<Song>& songs,
                                        std::optional<int> globalStopNote) {
     if (!song.stopNote)

@@ -31,6 +31,10 @@ std::optional<QString> stopNoteError(std::optional<qint64> value);
 
 // The warning beside a trigger note, when it equals the global stop note.
 std::optional<QString> triggerNoteWarning(qint64 note, std::optional<int> globalStopNote);
+// The same warning while the note is being typed: it follows the text, or the song's stored note
+// while the text holds no whole number.
+std::optional<QString> typedTriggerNoteWarning(const QString& draft, int storedNote,
+                                               std::optional<int> globalStopNote);
 // The warning beside the song's stored stop note: it starts another song, or it is the global
 // stop note, or both (in that order, one space apart).
 std::optional<QString> stopNoteWarning(const Song& song, const QList<Song>& songs,

@@ -6,6 +6,8 @@
 #include "playback/Setlist.h"
 #include "playback/SetlistEditor.h"
 #include "sidebar/NoteRules.h"
+#include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistMenus.h"
 #include "sidebar/VideoFiles.h"
 #include "triggers/NoteText.h"
 
@@ -13,10 +15,12 @@
 
 #include <algorithm>
 
-QuickAddForm::QuickAddForm(Setlist& setlist, SetlistEditor& editor, EventLog& eventLog,
-                           FileDialogs& fileDialogs, QObject* parent)
-    : QObject(parent), setlist_(setlist), editor_(editor), eventLog_(eventLog),
-      fileDialogs_(fileDialogs) {}
+QuickAddForm::QuickAddForm(Setlist& setlist, SetlistEditor& editor, SetlistEditCommands& commands,
+                           EventLog& eventLog, FileDialogs& fileDialogs, QObject* parent)
+    : QObject(parent), setlist_(setlist), editor_(editor), commands_(commands), eventLog_(eventLog),
+      fileDialogs_(fileDialogs) {
+    connect(&setlist_, &Setlist::songsChanged, this, &QuickAddForm::leaveUsedNote);
+}
 
 void QuickAddForm::setNoteText(const QString& text) {
     noteText_ = text;
@@ -79,6 +83,15 @@ int QuickAddForm::nextFreeNote(int note, const QList<Song>& songs) {
     return NoteText::highestNote;
 }
 
+void QuickAddForm::leaveUsedNote() {
+    const qint64 note = noteValue();
+    const QList<Song>& songs = setlist_.songs();
+    const bool isUsed = std::any_of(songs.cbegin(), songs.cend(),
+                                    [note](const Song& song) { return song.note == note; });
+    if (isUsed)
+        setNoteText(QString::number(nextFreeNote(int(note), songs)));
+}
+
 bool QuickAddForm::addSong(const std::function<void(int note, bool isLooping)>& adder) {
     const qint64 note = noteValue();
     if (const auto error = NoteRules::triggerNoteError(note, QUuid(), setlist_.songs())) {
@@ -97,9 +110,45 @@ bool QuickAddForm::addSong(const std::function<void(int note, bool isLooping)>& 
     return true;
 }
 
+bool QuickAddForm::addOneSong(const std::function<void(int note, bool isLooping)>& adder) {
+    if (!addSong(adder))
+        return false;
+    commands_.registerAdded({setlist_.songs().last().id});
+    return true;
+}
+
+void QuickAddForm::choose(const SetlistMenuEntry& entry) {
+    switch (entry.kind) {
+    case SetlistMenuEntry::Kind::videoFiles:
+        return pickVideoFiles();
+    case SetlistMenuEntry::Kind::builtInGenerator:
+        addGenerator(entry.generator);
+        return;
+    case SetlistMenuEntry::Kind::customGenerator:
+        addCustomGenerator(entry.name);
+        return;
+    case SetlistMenuEntry::Kind::isfShader:
+        addISFShader(entry.name);
+        return;
+    case SetlistMenuEntry::Kind::divider:
+        return;
+    }
+}
+
 bool QuickAddForm::addGenerator(GeneratorType type) {
-    return addSong(
+    return addOneSong(
         [&](int note, bool isLooping) { editor_.addGeneratorSong(type, note, isLooping); });
+}
+
+bool QuickAddForm::addCustomGenerator(const QString& kernelName) {
+    return addOneSong([&](int note, bool isLooping) {
+        editor_.addCustomGeneratorSong(kernelName, note, isLooping);
+    });
+}
+
+bool QuickAddForm::addISFShader(const QString& shaderName) {
+    return addOneSong(
+        [&](int note, bool isLooping) { editor_.addISFSong(shaderName, note, isLooping); });
 }
 
 void QuickAddForm::pickVideoFiles() {
@@ -133,6 +182,11 @@ void QuickAddForm::addVideoFiles(const QList<QUrl>& urls) {
                                 true);
         break;
     }
-    if (!added.isEmpty())
-        Q_EMIT videosAdded(added);
+    if (added.isEmpty())
+        return;
+    QList<QUuid> songIDs;
+    for (const AddedVideo& video : added)
+        songIDs.append(video.songID);
+    commands_.registerAdded(songIDs);
+    Q_EMIT videosAdded(added);
 }

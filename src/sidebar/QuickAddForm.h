@@ -15,7 +15,9 @@
 class EventLog;
 class FileDialogs;
 class Setlist;
+class SetlistEditCommands;
 class SetlistEditor;
+struct SetlistMenuEntry;
 struct Song;
 
 // What Quick Add holds and does: the texts of its Note and Stop fields, the loop or one-shot
@@ -26,7 +28,9 @@ struct Song;
 // (0-127)", "Note in use"). The Stop field gives the new song its stop note when it holds a whole
 // number in 0…127 ("0–127 or empty" otherwise refuses the add), and none when it holds no number.
 // After each add the Note field moves on to the next free note, so that a series of adds takes
-// consecutive notes with the same stop note and mode. Main thread.
+// consecutive notes with the same stop note and mode; so it does when a new setlist (a loaded
+// project) takes the field's note. Each choice of the performer that adds songs is one step of
+// the undo history. Main thread.
 class QuickAddForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY noteTextChanged)
@@ -40,8 +44,8 @@ class QuickAddForm : public QObject {
 public:
     static constexpr int defaultNote = 60;
 
-    QuickAddForm(Setlist& setlist, SetlistEditor& editor, EventLog& eventLog,
-                 FileDialogs& fileDialogs, QObject* parent = nullptr);
+    QuickAddForm(Setlist& setlist, SetlistEditor& editor, SetlistEditCommands& commands,
+                 EventLog& eventLog, FileDialogs& fileDialogs, QObject* parent = nullptr);
 
     QString noteText() const { return noteText_; }
     // A new text takes back the field's refusal.
@@ -64,8 +68,12 @@ public:
     // A note taken by MIDI learn becomes the Note field's text; one outside 0…127 is ignored.
     void takeLearnedNote(int note);
 
+    // Does what the Add menu's entry offers.
+    void choose(const SetlistMenuEntry& entry);
     // The adds; each gives whether a song was added.
     bool addGenerator(GeneratorType type);
+    bool addCustomGenerator(const QString& kernelName);
+    bool addISFShader(const QString& shaderName);
     // Asks for video files and adds them in the order chosen.
     void pickVideoFiles();
     // Adds the dropped local video files, ordered by file name; everything else is logged as
@@ -89,12 +97,17 @@ private:
     // The common add: checks both fields, has the adder append one song with the note and the
     // mode, gives it the stop note and moves the Note field on.
     bool addSong(const std::function<void(int note, bool isLooping)>& adder);
+    // One song added by one choice: addSong, and its undo step.
+    bool addOneSong(const std::function<void(int note, bool isLooping)>& adder);
     void addVideoFiles(const QList<QUrl>& urls);
+    // The whole setlist was replaced: a note it uses moves the field on.
+    void leaveUsedNote();
     void setNoteError(const QString& error);
     void setStopNoteError(const QString& error);
 
     Setlist& setlist_;
     SetlistEditor& editor_;
+    SetlistEditCommands& commands_;
     EventLog& eventLog_;
     FileDialogs& fileDialogs_;
     QString noteText_ = QString::number(defaultNote);

@@ -2,6 +2,7 @@
 
 #include "sidebar/MidiStatusLine.h"
 #include "sidebar/QuickAddForm.h"
+#include "sidebar/SetlistMenus.h"
 #include "sidebar/StatusPill.h"
 #include "triggers/MidiManager.h"
 #include "triggers/TriggerRouter.h"
@@ -44,9 +45,9 @@ QToolButton* stepButton(Qt::ArrowType arrow, QWidget* parent) {
 
 } // namespace
 
-QuickAddView::QuickAddView(QuickAddForm& form, MidiManager& midiManager, TriggerRouter& router,
-                           QWidget* parent)
-    : QWidget(parent), form_(form), midiManager_(midiManager), router_(router),
+QuickAddView::QuickAddView(QuickAddForm& form, const SetlistMenus& menus, MidiManager& midiManager,
+                           TriggerRouter& router, QWidget* parent)
+    : QWidget(parent), form_(form), menus_(menus), midiManager_(midiManager), router_(router),
       pill_(new StatusPill(this)) {
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -59,6 +60,7 @@ QuickAddView::QuickAddView(QuickAddForm& form, MidiManager& midiManager, Trigger
     add_->setToolTip(tr("Add video files or generators to the setlist"));
     SymbolIcon::apply(*add_, QStringLiteral("plus"));
     buildAddMenu();
+    connect(&menus_, &SetlistMenus::changed, this, &QuickAddView::buildAddMenu);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(14);
@@ -132,15 +134,22 @@ QWidget* QuickAddView::modeColumn() {
     return captioned(tr("Mode"), mode_, this);
 }
 
+// The same menu is filled anew, so that a change while it is open only changes its entries.
 void QuickAddView::buildAddMenu() {
-    auto* menu = new QMenu(add_);
-    menu->addAction(SymbolIcon::icon(QStringLiteral("film")), tr("Video Files…"), &form_,
-                    &QuickAddForm::pickVideoFiles);
-    menu->addSeparator();
-    for (const GeneratorType type : allGeneratorTypes)
-        menu->addAction(SymbolIcon::icon(QStringLiteral("sparkles")), displayName(type), &form_,
-                        [this, type] { form_.addGenerator(type); });
-    add_->setMenu(menu);
+    QMenu* menu = add_->menu();
+    if (!menu) {
+        menu = new QMenu(add_);
+        add_->setMenu(menu);
+    }
+    menu->clear();
+    for (const SetlistMenuEntry& entry : menus_.addMenu()) {
+        if (entry.kind == SetlistMenuEntry::Kind::divider) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(SymbolIcon::icon(entry.symbol), entry.title, &form_,
+                        [this, entry] { form_.choose(entry); });
+    }
 }
 
 void QuickAddView::refreshStatus() {

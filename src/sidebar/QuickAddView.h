@@ -8,18 +8,20 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class QuickAddForm;
+class SetlistMenus;
 class StatusPill;
 class TriggerRouter;
 
 // The Quick Add card's content: the MIDI status line, then the Note field with its stepper and
-// MIDI learn button, the Stop field, the Loop / One-shot switch and the Add menu (video files and
-// the built-in generators). It shows and edits a QuickAddForm, which does the adding.
+// MIDI learn button, the Stop field, the Loop / One-shot switch and the Add menu (video files,
+// the built-in generators and the performer's shaders, made anew whenever the shaders change).
+// It shows and edits a QuickAddForm, which does the adding.
 class QuickAddView : public QWidget {
     Q_OBJECT
 
 public:
-    QuickAddView(QuickAddForm& form, MidiManager& midiManager, TriggerRouter& router,
-                 QWidget* parent = nullptr);
+    QuickAddView(QuickAddForm& form, const SetlistMenus& menus, MidiManager& midiManager,
+                 TriggerRouter& router, QWidget* parent = nullptr);
 
     StatusPill* statusPill() const { return pill_; }
     QLineEdit* noteField() const { return noteField_; }
@@ -38,6 +40,7 @@ private:
     void buildAddMenu();
 
     QuickAddForm& form_;
+    const SetlistMenus& menus_;
     MidiManager& midiManager_;
     TriggerRouter& router_;
     StatusPill* pill_;

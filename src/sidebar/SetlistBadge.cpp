@@ -23,3 +23,8 @@ SetlistBadge SetlistBadge::forMode(bool isLooping) {
         return {QCoreApplication::translate("SetlistBadge", "Loop"), StageStyle::green};
     return {QCoreApplication::translate("SetlistBadge", "1-shot"), StageStyle::orange};
 }
+
+SetlistBadge::Look SetlistBadge::lookAt(double hoverProgress) {
+    return {fillOpacity + (hoveredFillOpacity - fillOpacity) * hoverProgress,
+            1 + (hoveredScale - 1) * hoverProgress};
+}

@@ -1,13 +1,17 @@
 #include "sidebar/SetlistCellDelegate.h"
 
+#include "playback/PlaybackSettings.h"
 #include "playback/Setlist.h"
+#include "sidebar/BadgeHover.h"
 #include "sidebar/NoteCellCommit.h"
 #include "sidebar/NoteCellEditor.h"
+#include "sidebar/NoteRules.h"
 #include "sidebar/SetlistBadge.h"
 #include "sidebar/SetlistTableModel.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,8 +44,10 @@ QPixmap symbolPixmap(const QString& symbol, const QVariant& colour, int size) {
 
 } // namespace
 
-SetlistCellDelegate::SetlistCellDelegate(const Setlist& setlist, QObject* parent)
-    : QStyledItemDelegate(parent), setlist_(setlist) {}
+SetlistCellDelegate::SetlistCellDelegate(const Setlist& setlist, const PlaybackSettings& settings,
+                                         const BadgeHover& badgeHover, QObject* parent)
+    : QStyledItemDelegate(parent), setlist_(setlist), settings_(settings), badgeHover_(badgeHover) {
+}
 
 QSize SetlistCellDelegate::sizeHint(const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
@@ -53,6 +59,10 @@ void SetlistCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (index.column() == SetlistTableModel::nameColumn)
         return QStyledItemDelegate::paint(painter, option, index);
     paintBackground(painter, option, index);
+    // An open note editor shows the text and its own warning over the cell.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (view && qobject_cast<NoteCellEditor*>(view->indexWidget(index)))
+        return;
     if (index.column() == SetlistTableModel::stateColumn ||
         index.column() == SetlistTableModel::modeColumn)
         return paintBadge(painter, option, index);
@@ -73,7 +83,7 @@ void SetlistCellDelegate::paintBackground(QPainter* painter, const QStyleOptionV
 
 void SetlistCellDelegate::paintBadge(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
-    const bool isHovered = option.state & QStyle::State_MouseOver;
+    const SetlistBadge::Look look = SetlistBadge::lookAt(badgeHover_.progress(index));
     const QColor colour = index.data(SetlistTableModel::colourRole).value<QColor>();
     const QString word = index.data().toString();
     QFont font = StageStyle::systemFont(10, QFont::DemiBold);
@@ -83,14 +93,11 @@ void SetlistCellDelegate::paintBadge(QPainter* painter, const QStyleOptionViewIt
     badge.moveCenter(QRectF(option.rect).center());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (isHovered) {
-        painter->translate(badge.center());
-        painter->scale(SetlistBadge::hoveredScale, SetlistBadge::hoveredScale);
-        painter->translate(-badge.center());
-    }
+    painter->translate(badge.center());
+    painter->scale(look.scale, look.scale);
+    painter->translate(-badge.center());
     QColor fill = colour;
-    fill.setAlphaF(colour.alphaF() *
-                   (isHovered ? SetlistBadge::hoveredFillOpacity : SetlistBadge::fillOpacity));
+    fill.setAlphaF(float(colour.alphaF() * look.fillOpacity));
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
@@ -175,6 +182,11 @@ QWidget* SetlistCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
             [self, editor, edited] { self->tryCommit(editor, edited, true); });
     connect(editor, &NoteCellEditor::focusLeft, self,
             [self, editor, edited] { self->tryCommit(editor, edited, false); });
+    if (editor->kind() == NoteCellEditor::Kind::note)
+        connect(editor->field(), &QLineEdit::textChanged, editor,
+                [this, editor, edited] { warnOfTypedNote(editor, edited); });
+    else
+        editor->setWarning(index.data(SetlistTableModel::warningRole).toString());
     return editor;
 }
 
@@ -201,6 +213,16 @@ void SetlistCellDelegate::tryCommit(NoteCellEditor* editor, const QPersistentMod
     }
     disconnect(editor, nullptr, this, nullptr); // closing takes the focus away once more
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void SetlistCellDelegate::warnOfTypedNote(NoteCellEditor* editor,
+                                          const QPersistentModelIndex& index) const {
+    const Song* song = setlist_.song(index.data(SetlistTableModel::songIDRole).toUuid());
+    if (!song)
+        return;
+    editor->setWarning(
+        NoteRules::typedTriggerNoteWarning(editor->text(), song->note, settings_.globalStopNote())
+            .value_or(QString()));
 }
 
 void SetlistCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

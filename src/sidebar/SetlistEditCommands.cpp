@@ -129,3 +129,25 @@ void SetlistEditCommands::changeNote(const QUuid& songID, int note) {
         model.editor().setNote(songID, oldNote);
     });
 }
+
+void SetlistEditCommands::changeSource(const QUuid& songID, const SongSourceChange& change) {
+    const Song* song = videoModel_.setlist().song(songID);
+    if (!song)
+        return;
+    const SongSourceChange before = SongSourceChange::of(*song);
+    SetlistEditor& editor = videoModel_.editor();
+    editor.changeSongSource(songID, change);
+    registerStep(tr("Change Source"),
+                 [&editor, songID, before] { editor.changeSongSource(songID, before); });
+}
+
+void SetlistEditCommands::registerAdded(const QList<QUuid>& songIDs) {
+    if (songIDs.isEmpty())
+        return;
+    const QSet<QUuid> added(songIDs.cbegin(), songIDs.cend());
+    registerStep(songIDs.size() == 1 ? tr("Add Song") : tr("Add Songs"),
+                 [&editor = videoModel_.editor(), &selection = selection_, added] {
+                     editor.removeSongs(added);
+                     selection.setIDs(selection.ids() - added);
+                 });
+}

@@ -9,12 +9,15 @@
 
 class QUndoStack;
 class SetlistSelection;
+struct SongSourceChange;
 class VideoPlayerModel;
 
 // The commands of the setlist: arming, previewing and stopping, moving the selection, deleting
-// songs, switching a song between loop and one-shot and changing its note. Moving, deleting, the
-// loop switch and the note change each register one step on the main window's undo history (when
+// songs, switching a song between loop and one-shot, changing its note and its source, and the
+// undo step of songs added. Each edit registers one step on the main window's undo history (when
 // there is one), which puts back only what the edit changed:
+// - undoing an add takes the added songs out again;
+// - undoing a source change gives the song the source it had;
 // - undoing a move restores the order of the songs, and nothing else they went through since;
 // - undoing a delete puts the songs back at their positions (the end when the list has become
 //   shorter) with the run-time state they have now, and leaves out, with a line in the event
@@ -45,6 +48,9 @@ public:
     void toggleLoop(const QUuid& songID);
     // Gives the song the note; the caller has checked it (NoteRules).
     void changeNote(const QUuid& songID, int note);
+    void changeSource(const QUuid& songID, const SongSourceChange& change);
+    // The songs were just added (by one choice of the performer): one step takes them out.
+    void registerAdded(const QList<QUuid>& songIDs);
 
 private:
     void registerStep(const QString& actionName, std::function<void()> restore);

@@ -23,7 +23,7 @@ SetlistTableModel::SetlistTableModel(const Setlist& setlist, const PlaybackSetti
                                      SetlistEditCommands& commands, SetlistEditor& editor,
                                      QObject* parent)
     : QAbstractTableModel(parent), setlist_(setlist), settings_(settings), commands_(commands),
-      editor_(editor), rows_(visibleIndexes()) {
+      editor_(editor), rows_(visibleIndexes()), triggerNotes_(triggerNotes()) {
     connect(&setlist, &Setlist::songsChanged, this, &SetlistTableModel::reset);
     connect(&setlist, &Setlist::songsReordered, this, &SetlistTableModel::reset);
     connect(&setlist, &Setlist::songInserted, this, &SetlistTableModel::songInserted);
@@ -51,9 +51,18 @@ QList<qsizetype> SetlistTableModel::visibleIndexes() const {
     return rows;
 }
 
+QList<int> SetlistTableModel::triggerNotes() const {
+    QList<int> notes;
+    notes.reserve(setlist_.songs().size());
+    for (const Song& song : setlist_.songs())
+        notes.append(song.note);
+    return notes;
+}
+
 void SetlistTableModel::reset() {
     beginResetModel();
     rows_ = visibleIndexes();
+    triggerNotes_ = triggerNotes();
     endResetModel();
 }
 
@@ -63,6 +72,7 @@ void SetlistTableModel::songInserted(qsizetype index) {
         return reset();
     beginInsertRows({}, int(index), int(index));
     rows_ = visibleIndexes();
+    triggerNotes_ = triggerNotes();
     endInsertRows();
     notesChanged();
 }
@@ -72,6 +82,7 @@ void SetlistTableModel::songRemoved(qsizetype index) {
         return reset();
     beginRemoveRows({}, int(index), int(index));
     rows_ = visibleIndexes();
+    triggerNotes_ = triggerNotes();
     endRemoveRows();
     notesChanged();
 }
@@ -83,6 +94,11 @@ void SetlistTableModel::songChanged(qsizetype index) {
         return reset();
     if (row >= 0)
         Q_EMIT dataChanged(this->index(row, 0), this->index(row, columnTotal - 1));
+    const int note = setlist_.songs().at(index).note;
+    if (triggerNotes_.value(index) != note) {
+        triggerNotes_[index] = note;
+        notesChanged();
+    }
 }
 
 void SetlistTableModel::notesChanged() {
@@ -162,14 +178,9 @@ QVariant SetlistTableModel::data(const QModelIndex& index, int role) const {
             return StageStyle::red;
         return {};
     case warningRole:
-        if (column == noteColumn)
-            if (const auto warning =
-                    NoteRules::triggerNoteWarning(song.note, settings_.globalStopNote()))
-                return *warning;
-        if (column == stopColumn)
-            if (const auto warning =
-                    NoteRules::stopNoteWarning(song, setlist_.songs(), settings_.globalStopNote()))
-                return *warning;
+    case Qt::AccessibleDescriptionRole:
+        if (const auto sentence = warning(song, column))
+            return *sentence;
         return {};
     case isActionEnabledRole:
         return column != stateColumn || song.state != ClipState::playing;
@@ -199,8 +210,21 @@ QVariant SetlistTableModel::displayData(const Song& song, int column) const {
     }
 }
 
+std::optional<QString> SetlistTableModel::warning(const Song& song, int column) const {
+    if (column == noteColumn)
+        return NoteRules::triggerNoteWarning(song.note, settings_.globalStopNote());
+    if (column == stopColumn)
+        return NoteRules::stopNoteWarning(song, setlist_.songs(), settings_.globalStopNote());
+    return std::nullopt;
+}
+
 QVariant SetlistTableModel::toolTipData(const Song& song, int column) const {
     switch (column) {
+    case noteColumn:
+    case stopColumn:
+        if (const auto sentence = warning(song, column))
+            return *sentence;
+        return {};
     case stateColumn:
         return song.state == ClipState::armed ? tr("Disarm") : tr("Arm (preload into memory)");
     case modeColumn:

@@ -36,7 +36,8 @@ public:
         songIDRole = Qt::UserRole, // the row's song id
         symbolRole,                // the symbol a cell shows beside or instead of its text
         colourRole,                // the colour of a badge or of a symbol
-        warningRole,               // a note that collides with another, as a sentence
+        warningRole,               // a note that collides with another, as a sentence (also the
+                                   // cell's help text and accessible description)
         isActionEnabledRole,       // whether pressing the cell does something
         isDimmedRole,              // the source's file is missing
     };
@@ -64,12 +65,17 @@ public:
 private:
     QVariant displayData(const Song& song, int column) const;
     QVariant toolTipData(const Song& song, int column) const;
+    // The sentence of a note cell's warning triangle; none when its note collides with nothing.
+    std::optional<QString> warning(const Song& song, int column) const;
     void reset();
     void songInserted(qsizetype index);
     void songRemoved(qsizetype index);
     void songChanged(qsizetype index);
     // A note or the global stop note changed: other rows' warnings may change too.
     void notesChanged();
+    // Each song's trigger note, by setlist position: tells a song's new note from its other
+    // changes (its state changes often and concerns its own row alone).
+    QList<int> triggerNotes() const;
     QList<qsizetype> visibleIndexes() const;
     bool isFiltered() const;
 
@@ -79,4 +85,5 @@ private:
     SetlistEditor& editor_;
     QString searchText_;
     QList<qsizetype> rows_; // setlist position of each row
+    QList<int> triggerNotes_;
 };

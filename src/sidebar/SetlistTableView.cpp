@@ -1,6 +1,7 @@
 #include "sidebar/SetlistTableView.h"
 
 #include "playback/VideoPlayerModel.h"
+#include "sidebar/BadgeHover.h"
 #include "sidebar/SetlistCellDelegate.h"
 #include "sidebar/SetlistEditCommands.h"
 #include "sidebar/SetlistSelection.h"
@@ -9,7 +10,9 @@
 #include "ui/StageStyle.h"
 
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace {
 
@@ -26,10 +29,13 @@ constexpr int minimumTableHeight = 240;
 
 SetlistTableView::SetlistTableView(VideoPlayerModel& videoModel, SetlistTableModel& tableModel,
                                    SetlistSelection& selection, SetlistEditCommands& commands,
-                                   FileDialogs& fileDialogs, QWidget* parent)
+                                   const SetlistMenus& menus, FileDialogs& fileDialogs,
+                                   QWidget* parent)
     : QTableView(parent), videoModel_(videoModel), tableModel_(tableModel), selection_(selection),
-      commands_(commands), fileDialogs_(fileDialogs),
-      delegate_(new SetlistCellDelegate(videoModel.setlist(), this)) {
+      commands_(commands), menus_(menus), fileDialogs_(fileDialogs),
+      badgeHover_(new BadgeHover(this)),
+      delegate_(new SetlistCellDelegate(videoModel.setlist(), videoModel.settings(), *badgeHover_,
+                                        this)) {
     setModel(&tableModel);
     setItemDelegate(delegate_);
     setSelectionBehavior(SelectRows);
@@ -50,6 +56,8 @@ SetlistTableView::SetlistTableView(VideoPlayerModel& videoModel, SetlistTableMod
     configureColumns();
 
     connect(delegate_, &SetlistCellDelegate::cellPressed, this, &SetlistTableView::cellPressed);
+    connect(badgeHover_, &BadgeHover::progressed, this,
+            [this](const QModelIndex& index) { viewport()->update(visualRect(index)); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SetlistTableView::takeSelection);
     connect(&selection_, &SetlistSelection::idsChanged, this, &SetlistTableView::showSelection);
@@ -60,6 +68,30 @@ SetlistTableView::SetlistTableView(VideoPlayerModel& videoModel, SetlistTableMod
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Q_EMIT songEditorRequested(index.data(SetlistTableModel::songIDRole).toUuid(), false);
     });
+}
+
+bool SetlistTableView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const QPoint position = event->type() == QEvent::MouseMove
+                                    ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                                    : static_cast<QHoverEvent*>(event)->position().toPoint();
+        const QModelIndex index = indexAt(position);
+        const bool isBadge = index.column() == SetlistTableModel::stateColumn ||
+                             index.column() == SetlistTableModel::modeColumn;
+        badgeHover_->setHovered(isBadge ? index : QModelIndex());
+        break;
+    }
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        badgeHover_->setHovered({});
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SetlistTableView::configureColumns() {
@@ -97,7 +129,7 @@ void SetlistTableView::cellPressed(const QModelIndex& index) {
             return commands_.stop();
         return commands_.preview(songID);
     case SetlistTableModel::sourceColumn: {
-        SourceMenu menu(videoModel_.editor(), fileDialogs_, tableModel_.songAt(index.row()), this);
+        SourceMenu menu(commands_, menus_, fileDialogs_, tableModel_.songAt(index.row()), this);
         connect(&menu, &SourceMenu::videoChosen, this,
                 [this](const AddedVideo& video) { Q_EMIT videosAdded({video}); });
         menu.exec(viewport()->mapToGlobal(visualRect(index).bottomLeft()));

@@ -4,9 +4,11 @@
 
 #include <QTableView>
 
+class BadgeHover;
 class FileDialogs;
 class SetlistCellDelegate;
 class SetlistEditCommands;
+class SetlistMenus;
 class SetlistSelection;
 class SetlistTableModel;
 class VideoPlayerModel;
@@ -22,10 +24,12 @@ class SetlistTableView : public QTableView {
 public:
     SetlistTableView(VideoPlayerModel& videoModel, SetlistTableModel& tableModel,
                      SetlistSelection& selection, SetlistEditCommands& commands,
-                     FileDialogs& fileDialogs, QWidget* parent = nullptr);
+                     const SetlistMenus& menus, FileDialogs& fileDialogs,
+                     QWidget* parent = nullptr);
 
     SetlistTableModel& tableModel() const { return tableModel_; }
     SetlistCellDelegate* cellDelegate() const { return delegate_; }
+    const BadgeHover& badgeHover() const { return *badgeHover_; }
     // The row menu for the songs: Delete acts on all of them, the other items on the clicked
     // song (none for a click outside the rows).
     QMenu* rowMenu(const QSet<QUuid>& songIDs, const QUuid& clickedID);
@@ -35,6 +39,10 @@ Q_SIGNALS:
     void songEditorRequested(const QUuid& songID, bool isMidiTab);
     // "Choose Video…" gave a song another video file.
     void videosAdded(const QList<AddedVideo>& videos);
+
+protected:
+    // Tells the badges where the pointer is.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void configureColumns();
@@ -50,7 +58,9 @@ private:
     SetlistTableModel& tableModel_;
     SetlistSelection& selection_;
     SetlistEditCommands& commands_;
+    const SetlistMenus& menus_;
     FileDialogs& fileDialogs_;
+    BadgeHover* badgeHover_;
     SetlistCellDelegate* delegate_;
     bool isShowingSelection_ = false;
 };

@@ -5,15 +5,19 @@
 #include "output/OutputWindowManager.h"
 #include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
+#include "panels/SymbolView.h"
 #include "platform/FileDialogs.h"
 #include "platform/HostClock.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "sidebar/FxRackDisclosure.h"
+#include "sidebar/HeaderIcon.h"
+#include "sidebar/LiveGlowOverlay.h"
 #include "sidebar/OutputDescription.h"
 #include "sidebar/QuickAddForm.h"
 #include "sidebar/QuickAddView.h"
 #include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistMenus.h"
 #include "sidebar/SetlistSelection.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SetlistTableView.h"
@@ -23,7 +27,6 @@
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/TriggerRouter.h"
 #include "ui/StageStyle.h"
-#include "ui/SymbolIcon.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -36,9 +39,9 @@
 
 namespace {
 
-constexpr int iconSide = 36;
 constexpr int midiEffectsMinimumHeight = 200;
 constexpr int midiActivityDotSide = 7;
+constexpr int bannerSymbolSize = 16;
 
 CardBox* card(const QString& title, const QString& symbol, QWidget* content, QWidget* parent) {
     auto* box = new CardBox(title, symbol, parent);
@@ -65,8 +68,11 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
       selection_(std::make_unique<SetlistSelection>()),
       commands_(
           std::make_unique<SetlistEditCommands>(videoModel_, *selection_, managers.undoStack)),
+      menus_(
+          std::make_unique<SetlistMenus>(managers.customShaderManager, managers.isfShaderManager)),
       quickAddForm_(std::make_unique<QuickAddForm>(videoModel_.setlist(), videoModel_.editor(),
-                                                   videoModel_.eventLog(), *fileDialogs_)),
+                                                   *commands_, videoModel_.eventLog(),
+                                                   *fileDialogs_)),
       tableModel_(std::make_unique<SetlistTableModel>(videoModel_.setlist(), videoModel_.settings(),
                                                       *commands_, videoModel_.editor())) {
     setMinimumWidth(minimumWidth);
@@ -83,10 +89,11 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(12);
     layout->addWidget(header());
-    layout->addWidget(statusCard(managers.syphonManager));
+    statusCard_ = makeStatusCard(managers.syphonManager);
+    layout->addWidget(statusCard_);
     layout->addWidget(quickAddCard());
     layout->addWidget(setlistCard());
-    layout->addWidget(accessBanner());
+    layout->addWidget(makeAccessBanner());
     fxRack_ = new FxRackDisclosure(managers.defaults, column);
     if (EffectManager* effects = videoModel_.effectManager()) {
         auto* rack = new EffectRackView(*effects, HostClock::shared());
@@ -97,6 +104,7 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->addWidget(fxRack_);
     layout->addStretch(1);
     layout->addSpacing(20);
+    liveGlow_ = new LiveGlowOverlay(*statusCard_, windowManager_);
     setWidget(column);
     viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
@@ -113,11 +121,11 @@ QSize SidebarView::sizeHint() const {
 QWidget* SidebarView::header() {
     auto* header = new QWidget(this);
     auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(8, 12, 8, 4);
+    // The icon's glow takes its reach out of the margins around the icon.
+    const int reach = HeaderIcon::reach;
+    layout->setContentsMargins(8 - reach, 12 - reach, 8, std::max(0, 4 - reach));
     layout->setSpacing(10);
-    auto* icon = new QLabel(header);
-    icon->setPixmap(QApplication::windowIcon().pixmap(iconSide, iconSide));
-    icon->setFixedSize(iconSide, iconSide);
+    auto* icon = new HeaderIcon(QApplication::windowIcon(), header);
     QFont titleFont = StageStyle::monospacedFont(20, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     QColor title = Qt::white;
@@ -125,6 +133,7 @@ QWidget* SidebarView::header() {
     QColor live = Qt::white;
     live.setAlphaF(0.55f);
     layout->addWidget(icon);
+    layout->addSpacing(-reach);
     layout->addWidget(StageStyle::label(QStringLiteral("CORVANEL"), titleFont, title, header), 0,
                       Qt::AlignBaseline);
     layout->addSpacing(3 - layout->spacing());
@@ -134,7 +143,7 @@ QWidget* SidebarView::header() {
     return header;
 }
 
-QWidget* SidebarView::statusCard(SyphonOutputManager& syphonManager) {
+CardBox* SidebarView::makeStatusCard(SyphonOutputManager& syphonManager) {
     statusPanel_ = new StatusPanel(videoModel_, windowManager_, syphonManager, this);
     connect(&windowManager_, &OutputWindowManager::isSyphonOnlyChanged, this,
             &SidebarView::refreshOutputLine);
@@ -147,14 +156,14 @@ QWidget* SidebarView::statusCard(SyphonOutputManager& syphonManager) {
 }
 
 QWidget* SidebarView::quickAddCard() {
-    quickAddView_ = new QuickAddView(*quickAddForm_, midiManager_, router_, this);
+    quickAddView_ = new QuickAddView(*quickAddForm_, *menus_, midiManager_, router_, this);
     return card(tr("Quick Add"), QStringLiteral("wand.and.stars"), quickAddView_, this);
 }
 
 QWidget* SidebarView::setlistCard() {
     toolbar_ = new SetlistToolbar(videoModel_, *selection_, *commands_, this);
-    table_ = new SetlistTableView(videoModel_, *tableModel_, *selection_, *commands_, *fileDialogs_,
-                                  this);
+    table_ = new SetlistTableView(videoModel_, *tableModel_, *selection_, *commands_, *menus_,
+                                  *fileDialogs_, this);
     connect(toolbar_, &SetlistToolbar::searchTextChanged, tableModel_.get(),
             &SetlistTableModel::setSearchText);
     connect(toolbar_, &SetlistToolbar::songEditorRequested, this,
@@ -199,7 +208,7 @@ void SidebarView::showEffectRack(EffectManager& effects, ChoreographyEngine& cho
     showAutomated();
 }
 
-QWidget* SidebarView::accessBanner() {
+QWidget* SidebarView::makeAccessBanner() {
     banner_ = new QWidget(this);
     banner_->setObjectName(QStringLiteral("accessBanner"));
     banner_->setStyleSheet(QStringLiteral("#accessBanner { background: rgba(89, 138, 199, 26); "
@@ -207,9 +216,8 @@ QWidget* SidebarView::accessBanner() {
     auto* layout = new QHBoxLayout(banner_);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    auto* warning = new QLabel(banner_);
-    warning->setPixmap(
-        SymbolIcon::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16));
+    auto* warning = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"),
+                                   bannerSymbolSize, StageStyle::orange, banner_);
     bannerText_ =
         StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, banner_);
     auto* grant = new QPushButton(tr("Grant Access…"), banner_);

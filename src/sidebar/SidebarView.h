@@ -9,9 +9,12 @@
 
 class CardBox;
 class ChoreographyEngine;
+class CustomShaderManager;
 class EffectManager;
 class FileDialogs;
 class FxRackDisclosure;
+class ISFShaderManager;
+class LiveGlowOverlay;
 class MidiEffectEngine;
 class MidiManager;
 class OutputWindowManager;
@@ -20,6 +23,7 @@ class QUndoStack;
 class QuickAddForm;
 class QuickAddView;
 class SetlistEditCommands;
+class SetlistMenus;
 class SetlistSelection;
 class SetlistTableModel;
 class SetlistTableView;
@@ -49,6 +53,9 @@ public:
         TriggerRouter& router;
         OutputWindowManager& windowManager;
         SyphonOutputManager& syphonManager;
+        // Quick Add and the Source menus offer the performer's shaders.
+        CustomShaderManager& customShaderManager;
+        ISFShaderManager& isfShaderManager;
         UserDefaults& defaults;
         QUndoStack* undoStack; // the main window's history; may be absent
         std::unique_ptr<FileDialogs> fileDialogs;
@@ -60,10 +67,13 @@ public:
     SetlistSelection& selection() const { return *selection_; }
     SetlistEditCommands& commands() const { return *commands_; }
     QuickAddForm& quickAdd() const { return *quickAddForm_; }
+    SetlistMenus& menus() const { return *menus_; }
     QuickAddView* quickAddView() const { return quickAddView_; }
     SetlistToolbar* setlistToolbar() const { return toolbar_; }
     SetlistTableView* setlistTable() const { return table_; }
     StatusPanel* statusPanel() const { return statusPanel_; }
+    CardBox* statusCard() const { return statusCard_; }
+    LiveGlowOverlay* liveGlow() const { return liveGlow_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
     // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
@@ -89,10 +99,10 @@ protected:
 
 private:
     QWidget* header();
-    QWidget* statusCard(SyphonOutputManager& syphonManager);
+    CardBox* makeStatusCard(SyphonOutputManager& syphonManager);
     QWidget* quickAddCard();
     QWidget* setlistCard();
-    QWidget* accessBanner();
+    QWidget* makeAccessBanner();
     void refreshOutputLine();
     void refreshBanner();
     void takeLearnedNote();
@@ -104,12 +114,15 @@ private:
     std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<SetlistSelection> selection_;
     std::unique_ptr<SetlistEditCommands> commands_;
+    std::unique_ptr<SetlistMenus> menus_;
     std::unique_ptr<QuickAddForm> quickAddForm_;
     std::unique_ptr<SetlistTableModel> tableModel_;
     QuickAddView* quickAddView_ = nullptr;
     SetlistToolbar* toolbar_ = nullptr;
     SetlistTableView* table_ = nullptr;
     StatusPanel* statusPanel_ = nullptr;
+    CardBox* statusCard_ = nullptr;
+    LiveGlowOverlay* liveGlow_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;

@@ -1,31 +1,48 @@
 #include "sidebar/SourceMenu.h"
 
 #include "platform/FileDialogs.h"
-#include "playback/SetlistEditor.h"
 #include "playback/Song.h"
+#include "playback/SongSourceChange.h"
+#include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistMenus.h"
 #include "sidebar/VideoFiles.h"
 #include "ui/SymbolIcon.h"
+#include "ui/TrailingCheckMarkStyle.h"
 
-SourceMenu::SourceMenu(SetlistEditor& editor, FileDialogs& fileDialogs, const Song& song,
-                       QWidget* parent)
+SourceMenu::SourceMenu(SetlistEditCommands& commands, const SetlistMenus& menus,
+                       FileDialogs& fileDialogs, const Song& song, QWidget* parent)
     : QMenu(parent) {
+    auto* style = new TrailingCheckMarkStyle;
+    style->setParent(this);
+    setStyle(style);
     const QUuid songID = song.id;
-    addAction(SymbolIcon::icon(QStringLiteral("film")), tr("Choose Video…"), this,
-              [this, &editor, &fileDialogs, songID] {
-                  const auto url = fileDialogs.chooseFileToOpen(VideoFiles::nameFilters());
-                  if (!url)
-                      return;
-                  editor.changeSongSource(songID, {SongSourceChange::Video{*url}});
-                  Q_EMIT videoChosen({*url, songID});
-              });
-    addSeparator();
-    for (const GeneratorType type : allGeneratorTypes) {
-        QAction* action = addAction(SymbolIcon::icon(QStringLiteral("sparkles")), displayName(type),
-                                    this, [&editor, songID, type] {
-                                        editor.changeSongSource(
-                                            songID, {SongSourceChange::BuiltInGenerator{type}});
-                                    });
-        action->setCheckable(true);
-        action->setChecked(song.generatorType == type);
+    for (const SetlistMenuEntry& entry : menus.sourceMenu(song)) {
+        using Kind = SetlistMenuEntry::Kind;
+        if (entry.kind == Kind::divider) {
+            addSeparator();
+            continue;
+        }
+        QAction* action = addAction(SymbolIcon::icon(entry.symbol), entry.title);
+        action->setCheckable(entry.isCheckable);
+        action->setChecked(entry.isChecked);
+        connect(action, &QAction::triggered, this, [this, &commands, &fileDialogs, songID, entry] {
+            switch (entry.kind) {
+            case Kind::videoFiles:
+                if (const auto url = fileDialogs.chooseFileToOpen(VideoFiles::nameFilters())) {
+                    commands.changeSource(songID, {SongSourceChange::Video{*url}});
+                    Q_EMIT videoChosen({*url, songID});
+                }
+                return;
+            case Kind::builtInGenerator:
+                return commands.changeSource(songID,
+                                             {SongSourceChange::BuiltInGenerator{entry.generator}});
+            case Kind::customGenerator:
+                return commands.changeSource(
+                    songID, {SongSourceChange::CustomGenerator{entry.name, entry.title}});
+            case Kind::isfShader:
+            case Kind::divider:
+                return;
+            }
+        });
     }
 }

@@ -7,7 +7,7 @@
 
 StageCardGroupBoxStyle::StageCardGroupBoxStyle(QStyle* base) : QProxyStyle(base) {}
 
-QRect StageCardGroupBoxStyle::cardRect(const QRect& widgetRect) const {
+QRect StageCardGroupBoxStyle::cardRect(const QRect& widgetRect) {
     const auto shadow = StageStyle::surfaceShadowMargins();
     return widgetRect.adjusted(shadow.left, shadow.top, -shadow.right, -shadow.bottom);
 }

@@ -16,11 +16,11 @@ public:
 
     explicit StageCardGroupBoxStyle(QStyle* base = nullptr);
 
+    // Where the card is drawn in a group box's rectangle: inside the room its shadow takes.
+    static QRect cardRect(const QRect& widgetRect);
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                          SubControl subControl, const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override;
-
-private:
-    QRect cardRect(const QRect& widgetRect) const;
 };

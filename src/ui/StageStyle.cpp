@@ -71,14 +71,16 @@ void boxBlur(QImage& alpha, int radius) {
     }
 }
 
-// The blurred mask of one rounded rectangle, kept for the next paint of the same size.
-QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius) {
+// The blurred mask of one rounded rectangle, filled or (with a line width) outlined, kept for the
+// next paint of the same size.
+QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius, qreal lineWidth) {
     static QCache<QString, QImage> cache(64);
-    const QString key = QStringLiteral("%1x%2r%3b%4")
+    const QString key = QStringLiteral("%1x%2r%3b%4l%5")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(cornerRadius)
-                            .arg(blurRadius);
+                            .arg(blurRadius)
+                            .arg(lineWidth);
     if (const QImage* cached = cache.object(key))
         return *cached;
     const int margin = int(std::ceil(blurRadius));
@@ -89,8 +91,13 @@ QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius) {
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
+        if (lineWidth > 0) {
+            painter.setPen(QPen(Qt::black, lineWidth));
+            painter.setBrush(Qt::NoBrush);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+        }
         painter.drawRoundedRect(QRectF(QPointF(margin, margin), size), cornerRadius, cornerRadius);
     }
     // A blur radius is about two standard deviations; three boxes of this width match one.
@@ -102,18 +109,20 @@ QImage blurredMask(QSizeF size, qreal cornerRadius, qreal blurRadius) {
 // The blurred mask in one colour, kept for the next paint: surfaces repaint a small part of
 // themselves often (a pulsing dot, a ticking time), and tinting the whole mask again each time
 // would cost a full-size image per paint.
-QImage tintedBlur(QSizeF size, qreal cornerRadius, qreal blurRadius, const QColor& color) {
+QImage tintedBlur(QSizeF size, qreal cornerRadius, qreal blurRadius, qreal lineWidth,
+                  const QColor& color) {
     // Costed in bytes: a window-sized surface's shadow is a few megabytes.
     static QCache<QString, QImage> cache(32 << 20);
-    const QString key = QStringLiteral("%1x%2r%3b%4c%5")
+    const QString key = QStringLiteral("%1x%2r%3b%4l%5c%6")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(cornerRadius)
                             .arg(blurRadius)
+                            .arg(lineWidth)
                             .arg(color.rgba64().toArgb32(), 8, 16);
     if (const QImage* cached = cache.object(key))
         return *cached;
-    const QImage mask = blurredMask(size, cornerRadius, blurRadius);
+    const QImage mask = blurredMask(size, cornerRadius, blurRadius, lineWidth);
     QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(color);
     {
@@ -265,7 +274,16 @@ void paintBlurredRoundedRect(QPainter& painter, const QRectF& rect, qreal corner
         return;
     const qreal margin = std::ceil(blurRadius);
     painter.drawImage(rect.topLeft() - QPointF(margin, margin),
-                      tintedBlur(rect.size(), cornerRadius, blurRadius, color));
+                      tintedBlur(rect.size(), cornerRadius, blurRadius, 0, color));
+}
+
+void paintBlurredRoundedOutline(QPainter& painter, const QRectF& rect, qreal cornerRadius,
+                                qreal lineWidth, qreal blurRadius, const QColor& color) {
+    if (rect.isEmpty())
+        return;
+    const qreal margin = std::ceil(blurRadius);
+    painter.drawImage(rect.topLeft() - QPointF(margin, margin),
+                      tintedBlur(rect.size(), cornerRadius, blurRadius, lineWidth, color));
 }
 
 void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius) {

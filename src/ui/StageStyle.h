@@ -96,6 +96,10 @@ void paintSurface(QPainter& painter, const QRectF& rect, qreal cornerRadius);
 // A soft blurred copy of a rounded rectangle in the colour given (shadows and glows).
 void paintBlurredRoundedRect(QPainter& painter, const QRectF& rect, qreal cornerRadius,
                              qreal blurRadius, const QColor& color);
+// A soft blurred copy of a rounded rectangle's outline, drawn the given width along its edge
+// (glows that follow an outline).
+void paintBlurredRoundedOutline(QPainter& painter, const QRectF& rect, qreal cornerRadius,
+                                qreal lineWidth, qreal blurRadius, const QColor& color);
 
 // Gives the application the dark stage palette, the accent as its highlight, the card look of
 // group boxes and the icon theme of the views' symbols. Applied again, it changes nothing (the

@@ -207,6 +207,12 @@ TEST_F(SetlistEditingTest, GeneratorChangesKeepExactlyOneGeneratorField) {
     model().setlist().setSongs({unnamed});
     model().editor().changeSongSource(id, {SongSourceChange::CustomGenerator{"bloom", "Bloom"}});
     EXPECT_EQ(logMessages().first(), QStringLiteral("Source changed:  → bloom"));
+
+    // Back to an ISF shader (an undone change): the song's own kind again.
+    model().editor().changeSongSource(id, {SongSourceChange::ISFShader{"Tunnel.fs"}});
+    EXPECT_EQ(song(0).isfShaderName, QStringLiteral("Tunnel.fs"));
+    EXPECT_FALSE(song(0).generatorType || song(0).customGeneratorKernelName);
+    EXPECT_EQ(song(0).url.toString(), QStringLiteral("corvanel://generator/isf/Tunnel.fs"));
 }
 
 TEST_F(SetlistEditingTest, ThePathKeyStaysWhileAnotherSongPlaysTheSameFile) {

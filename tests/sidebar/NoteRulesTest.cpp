@@ -56,3 +56,22 @@ TEST(NoteRulesTest, WarningsNameEachCollisionTriggerNoteFirst) {
                   row.expected);
     }
 }
+
+TEST(NoteRulesTest, TheTriggerNoteWarningFollowsTheTypedText) {
+    struct Case {
+        const char* draft;
+        bool isWarned; // the song's stored note is 60, the global stop note 36
+    };
+    const QList<Case> cases{
+        {"36", true},   {" 36\t", true}, {"+36", true},
+        {"3", false},   {"60", false},   {"", false}, // no number yet: the stored note
+        {"3 6", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.draft);
+        EXPECT_EQ(NoteRules::typedTriggerNoteWarning(QString::fromUtf8(row.draft), 60, 36),
+                  row.isWarned ? std::optional(NoteRules::globalStopWarning) : std::nullopt);
+    }
+    EXPECT_EQ(NoteRules::typedTriggerNoteWarning(QStringLiteral("x"), 36, 36),
+              NoteRules::globalStopWarning); // the stored note collides
+}

@@ -1,8 +1,11 @@
 #include "sidebar/QuickAddForm.h"
 #include "SidebarModelFixture.h"
 #include "sidebar/NoteRules.h"
+#include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistSelection.h"
 
 #include <QFile>
+#include <QUndoStack>
 
 class QuickAddFormTest : public SidebarModelFixture {
 protected:
@@ -28,7 +31,10 @@ protected:
         return QUrl::fromLocalFile(file.fileName());
     }
 
-    QuickAddForm form{model.setlist(), model.editor(), model.eventLog(), *dialogs};
+    QUndoStack undoStack;
+    SetlistSelection selection;
+    SetlistEditCommands commands{model, selection, &undoStack};
+    QuickAddForm form{model.setlist(), model.editor(), commands, model.eventLog(), *dialogs};
 };
 
 TEST_F(QuickAddFormTest, TheFirstVideoTakesTheInitialFieldsAndMovesTheNoteOn) {
@@ -192,4 +198,53 @@ TEST_F(QuickAddFormTest, AFileWhoseNoteIsRefusedLeavesItAndTheFollowingOnesOut) 
     EXPECT_EQ(logMessages().filter(QStringLiteral("Not added")).size(), 2);
     EXPECT_EQ(form.noteError(), NoteRules::noteInUse);
     EXPECT_FALSE(isAnyAdded);
+}
+
+// The field is on 60; a project whose songs take 60 and 61 is loaded: the next add must not be
+// refused for a note the performer never chose.
+TEST_F(QuickAddFormTest, ALoadedProjectThatTakesTheFieldsNoteMovesItToTheNextFreeNote) {
+    setNotes({60, 61, 63});
+    for (const Song& song : model.setlist().songs())
+        model.editor().changeSongSource(song.id, {SongSourceChange::BuiltInGenerator{}});
+    const QUrl project = QUrl::fromLocalFile(dir.filePath(QStringLiteral("Show.json")));
+    dialogs->answers = {project};
+    model.saveProject(nullptr, nullptr);
+    model.setlist().setSongs({});
+    form.setNoteText(QStringLiteral("60"));
+
+    dialogs->answers = {project};
+    model.loadProject(nullptr, nullptr);
+    ASSERT_EQ(notes(), (QList<int>{60, 61, 63}));
+    EXPECT_EQ(form.noteText(), QStringLiteral("62"));
+    EXPECT_TRUE(form.addGenerator(GeneratorType::plasma));
+
+    form.setNoteText(QStringLiteral("007")); // a free note stays as typed
+    dialogs->answers = {project};
+    model.loadProject(nullptr, nullptr);
+    EXPECT_EQ(form.noteText(), QStringLiteral("007"));
+}
+
+TEST_F(QuickAddFormTest, EachChoiceThatAddsIsOneUndoStepThatTakesItsSongsOut) {
+    setNotes({1});
+    dialogs->fileListAnswers.push_back(
+        {makeVideo(QStringLiteral("a.mp4")), makeVideo(QStringLiteral("b.mp4"))});
+    form.pickVideoFiles();
+    EXPECT_TRUE(form.addISFShader(QStringLiteral("Glow.fs")));
+    ASSERT_EQ(notes(), (QList<int>{1, 60, 61, 62}));
+    EXPECT_EQ(model.setlist().songs().last().isfShaderName, QStringLiteral("Glow.fs"));
+    ASSERT_EQ(undoStack.count(), 2);
+    EXPECT_EQ(undoStack.undoText(), QStringLiteral("Add Song"));
+    EXPECT_EQ(undoStack.text(0), QStringLiteral("Add Songs"));
+
+    selection.setIDs({model.setlist().songs().at(1).id, model.setlist().songs().at(3).id});
+    undoStack.undo();
+    EXPECT_EQ(notes(), (QList<int>{1, 60, 61}));
+    EXPECT_EQ(selection.ids(), QSet{model.setlist().songs().at(1).id});
+    undoStack.undo();
+    EXPECT_EQ(notes(), QList<int>{1});
+    EXPECT_EQ(selection.count(), 0);
+
+    form.setNoteText(QStringLiteral("1")); // refused: no step
+    EXPECT_FALSE(form.addCustomGenerator(QStringLiteral("aurora")));
+    EXPECT_EQ(undoStack.count(), 0);
 }

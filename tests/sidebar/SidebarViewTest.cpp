@@ -11,28 +11,43 @@
 #include "platform/HostClock.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
+#include "sidebar/BadgeHover.h"
 #include "sidebar/FxRackDisclosure.h"
+#include "sidebar/HeaderIcon.h"
+#include "sidebar/LiveGlowOverlay.h"
 #include "sidebar/NoteCellEditor.h"
+#include "sidebar/NoteRules.h"
 #include "sidebar/OutputDescription.h"
 #include "sidebar/QuickAddForm.h"
 #include "sidebar/QuickAddView.h"
 #include "sidebar/SetlistCellDelegate.h"
 #include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistMenus.h"
 #include "sidebar/SetlistSelection.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SetlistToolbar.h"
+#include "sidebar/SourceMenu.h"
 #include "sidebar/StatusPill.h"
+#include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
 #include "support/ChoreographyBuilders.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiManager.h"
 #include "triggers/TriggerRouter.h"
+#include "ui/StageCardGroupBoxStyle.h"
+#include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,6 +57,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUndoStack>
 
 class SidebarViewTest : public SidebarModelFixture {
@@ -51,8 +67,9 @@ protected:
     std::unique_ptr<SidebarView> makeSidebar() {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         sidebarDialogs = scripted.get();
-        return std::make_unique<SidebarView>(SidebarView::Managers{
-            model, midi, router, windowManager, syphon, defaults, &undoStack, std::move(scripted)});
+        return std::make_unique<SidebarView>(
+            SidebarView::Managers{model, midi, router, windowManager, syphon, customShaders,
+                                  isfShaders, defaults, &undoStack, std::move(scripted)});
     }
     SetlistTableView& table() { return *sidebar->setlistTable(); }
     SetlistTableModel& rows() { return table().tableModel(); }
@@ -79,6 +96,8 @@ protected:
     TriggerRouter router;
     OutputWindowManager windowManager{defaults};
     SyphonOutputManager syphon{defaults};
+    CustomShaderManager customShaders;
+    ISFShaderManager isfShaders;
     QUndoStack undoStack;
     ScriptedFileDialogs* sidebarDialogs = nullptr;
     std::unique_ptr<SidebarView> sidebar = makeSidebar();
@@ -164,6 +183,72 @@ TEST_F(SidebarViewTest, TheNoteCellWritesOnReturnAndDropsARefusalWhenLeft) {
     QApplication::processEvents();
     EXPECT_EQ(model.setlist().song(idOf('A'))->note, 64);
     EXPECT_EQ(undoStack.count(), 1);
+}
+
+// Each collision's sentence, as the pointer resting on the cell shows it and as accessibility
+// reads it; the Note cell's follows the note being typed.
+TEST_F(SidebarViewTest, TheWarningTriangleOfANoteCellSaysWhy) {
+    setSongs(QStringLiteral("ABC"));
+    model.settings().setGlobalStopNote(36);
+    model.editor().setNote(idOf('A'), 36);
+    model.editor().setStopNote(idOf('B'), 2);  // C's trigger note
+    model.editor().setStopNote(idOf('C'), 36); // the global stop note
+    const auto helpText = [&](int row, int column) {
+        const QString none = QStringLiteral("(none)"); // stays when the cell offers nothing
+        QToolTip::showText(table().viewport()->mapToGlobal(QPoint()), none);
+        const QPoint at = cellCentre(row, column);
+        QHelpEvent help(QEvent::ToolTip, at, table().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table().viewport(), &help);
+        return QToolTip::text() == none ? QString() : QToolTip::text();
+    };
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(&table())->tableInterface();
+    ASSERT_TRUE(cells);
+    const auto description = [&](int row, int column) {
+        return cells->cellAt(row, column)->text(QAccessible::Description);
+    };
+    struct Case {
+        int row, column;
+        QString sentence;
+    };
+    const auto check = [&](const QList<Case>& cases) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(row.row * 10 + row.column);
+            EXPECT_EQ(helpText(row.row, row.column), row.sentence);
+            EXPECT_EQ(description(row.row, row.column), row.sentence);
+        }
+    };
+    check({
+        {0, SetlistTableModel::noteColumn, NoteRules::globalStopWarning},
+        {1, SetlistTableModel::stopColumn, NoteRules::stopMatchesTriggerWarning},
+        {1, SetlistTableModel::noteColumn, {}},
+        // 36 is A's trigger note too
+        {2, SetlistTableModel::stopColumn,
+         NoteRules::stopMatchesTriggerWarning + ' ' + NoteRules::stopMatchesGlobalWarning},
+    });
+    // A's new note takes C's stop triangle away: C's row is drawn again, not only A's.
+    QSignalSpy changes(&rows(), &QAbstractItemModel::dataChanged);
+    model.editor().setNote(idOf('A'), 0);
+    const QModelIndex stopOfC = rows().index(2, SetlistTableModel::stopColumn);
+    EXPECT_TRUE(std::any_of(changes.cbegin(), changes.cend(), [&](const QList<QVariant>& change) {
+        return QItemSelectionRange(change.at(0).toModelIndex(), change.at(1).toModelIndex())
+            .contains(stopOfC);
+    }));
+    check({
+        {0, SetlistTableModel::noteColumn, {}},
+        {2, SetlistTableModel::stopColumn, NoteRules::stopMatchesGlobalWarning},
+    });
+
+    NoteCellEditor* editor = openNoteEditor(1, SetlistTableModel::noteColumn);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->warningSymbol()->isHidden());
+    editor->field()->selectAll();
+    QTest::keyClicks(editor->field(), QStringLiteral("36"));
+    EXPECT_FALSE(editor->warningSymbol()->isHidden()); // before any commit
+    EXPECT_EQ(editor->warningSymbol()->toolTip(), NoteRules::globalStopWarning);
+    EXPECT_EQ(editor->warningSymbol()->accessibleDescription(), NoteRules::globalStopWarning);
+    QTest::keyClick(editor->field(), Qt::Key_Backspace);
+    EXPECT_TRUE(editor->warningSymbol()->isHidden());
 }
 
 TEST_F(SidebarViewTest, TheSelectionKeepsSongsHiddenByTheSearch) {
@@ -340,4 +425,198 @@ TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
     EXPECT_EQ(strobeRow()->badge()->text(), QStringLiteral("AUTO"));
     choreography.updateChoreography(4);
     EXPECT_TRUE(strobeRow()->badge()->isHidden());
+}
+
+// The glow lights the column just outside the card's edge, in the output's colour, and eases in
+// and out; off, the column is as it was.
+TEST_F(SidebarViewTest, TheLiveGlowLightsTheStatusCardWhileTheOutputIsLive) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    QWidget* column = sidebar->widget();
+    const QRect card = StageCardGroupBoxStyle::cardRect(sidebar->statusCard()->geometry());
+    // The light just above the card's top edge: red, green and blue summed over a short strip.
+    struct Light {
+        int red = 0, green = 0, blue = 0;
+        bool operator==(const Light&) const = default;
+    };
+    const auto shown = [&] {
+        const QImage drawn = column->grab().toImage();
+        Light light;
+        for (int y = card.top() - 8; y < card.top(); ++y) {
+            const QColor pixel = drawn.pixelColor(card.center().x(), y);
+            light.red += pixel.red();
+            light.green += pixel.green();
+            light.blue += pixel.blue();
+        }
+        return light;
+    };
+    const Light unlit = shown();
+    LiveGlowOverlay& glow = *sidebar->liveGlow();
+    EXPECT_EQ(glow.shownLevel(), 0);
+    const auto toggleOutput = [&] { windowManager.toggleOutput(model, nullptr, &syphon); };
+
+    toggleOutput(); // live on the display
+    ASSERT_TRUE(windowManager.isOutputVisible());
+    EXPECT_LT(glow.shownLevel(), 1); // it eases in
+    ASSERT_TRUE(waitUntil([&] { return glow.shownLevel() == 1; }));
+    const Light red = shown();
+    EXPECT_GT(red.red - unlit.red, 40);
+    EXPECT_GT(red.red - unlit.red, 2 * (red.blue - unlit.blue));
+
+    toggleOutput();
+    EXPECT_GT(glow.shownLevel(), 0); // it eases out
+    ASSERT_TRUE(waitUntil([&] { return glow.shownLevel() == 0; }));
+    EXPECT_EQ(shown(), unlit);
+
+    syphon.setIsEnabled(true); // one display: the picture is only shared
+    toggleOutput();
+    ASSERT_TRUE(windowManager.isSyphonOnly());
+    ASSERT_TRUE(waitUntil([&] { return glow.shownLevel() == 1; }));
+    const Light accent = shown();
+    EXPECT_GT(accent.blue - unlit.blue, 40);
+    EXPECT_GT(accent.blue - unlit.blue, accent.red - unlit.red);
+    toggleOutput();
+}
+
+TEST_F(SidebarViewTest, TheFileAccessBannerShowsWhileVideosNeedAccessAndGrantsIt) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Show")));
+    QList<Song> songs;
+    for (const QString& name : {QStringLiteral("Show/a.mp4"), QStringLiteral("Show/b.mp4")}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        Song song;
+        song.note = int(songs.size());
+        song.url = QUrl::fromLocalFile(file.fileName()); // and no bookmark
+        songs.append(song);
+    }
+    QWidget* banner = sidebar->accessBanner();
+    model.access().refreshStaleBookmarks();
+    EXPECT_FALSE(banner->isVisible()); // no songs: 0
+
+    model.setlist().setSongs(songs.mid(0, 1));
+    model.access().refreshStaleBookmarks();
+    EXPECT_TRUE(banner->isVisible());
+    const QList<QLabel*> texts = banner->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QLabel* label) {
+        return label->text() == QStringLiteral("1 video(s) need file access");
+    }));
+    model.setlist().setSongs(songs);
+    model.access().refreshStaleBookmarks();
+    EXPECT_TRUE(banner->isVisible());
+
+    auto* grant = banner->findChild<QPushButton*>();
+    ASSERT_TRUE(grant);
+    EXPECT_EQ(grant->text(), QStringLiteral("Grant Access…"));
+    dialogs->answers = {std::nullopt}; // cancelled: the banner stays
+    grant->click();
+    EXPECT_TRUE(banner->isVisible());
+    dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Show")))};
+    grant->click();
+    EXPECT_EQ(model.access().songsNeedingReauthorization(), 0);
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(SidebarViewTest, TheHeaderIconGlowsInTheAccentAroundItsRoundedFrame) {
+    QPixmap square(64, 64);
+    square.fill(Qt::white);
+    const auto draw = [](const QIcon& icon) { // on nothing, to see what it adds
+        HeaderIcon header(icon);
+        QImage drawn(header.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        header.render(&drawn, {}, {}, QWidget::DrawChildren);
+        return drawn;
+    };
+    const QImage drawn = draw(QIcon(square));
+    const QRect frame = HeaderIcon(QIcon()).frame();
+    EXPECT_EQ(drawn.pixelColor(frame.center()), QColor(Qt::white));
+    const QColor glow = drawn.pixelColor(frame.left() - 2, frame.center().y());
+    EXPECT_GT(glow.alpha(), 0);
+    EXPECT_GT(glow.blue(), glow.red());                        // the accent
+    EXPECT_LT(drawn.pixelColor(frame.topLeft()).alpha(), 255); // the corner is rounded off
+    EXPECT_EQ(draw(QIcon()).pixelColor(frame.center()).alpha(), 0);
+}
+
+// The pointer on a badge eases it to its fuller, larger look over the quick animation; leaving
+// eases it back to exactly what it was.
+TEST_F(SidebarViewTest, ABadgeEasesToItsHoveredLookAndBack) {
+    setSongs(QStringLiteral("A"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sidebar.get()));
+    const BadgeHover& hover = table().badgeHover();
+    const QModelIndex mode = rows().index(0, SetlistTableModel::modeColumn);
+    const auto drawnGreen = [&] { // the "Loop" badge is green; a grey row highlight is not
+        const QImage cell = table().viewport()->grab(table().visualRect(mode)).toImage();
+        qint64 green = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor pixel = cell.pixelColor(x, y);
+                green += pixel.green() - (pixel.red() + pixel.blue()) / 2;
+            }
+        return green;
+    };
+    const qint64 resting = drawnGreen();
+    const auto movePointer = [&](int column) {
+        const QPoint at = cellCentre(0, column);
+        QMouseEvent move(QEvent::MouseMove, at, table().viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(table().viewport(), &move);
+    };
+
+    movePointer(SetlistTableModel::modeColumn);
+    EXPECT_EQ(hover.hovered(), mode);
+    EXPECT_LT(hover.progress(mode), 1); // no jump
+    ASSERT_TRUE(waitUntil([&] { return hover.progress(mode) == 1; }));
+    EXPECT_GT(drawnGreen(), resting);
+
+    movePointer(SetlistTableModel::nameColumn);
+    EXPECT_FALSE(hover.hovered().isValid());
+    EXPECT_GT(hover.progress(mode), 0);
+    ASSERT_TRUE(waitUntil([&] { return hover.progress(mode) == 0; }));
+    EXPECT_EQ(drawnGreen(), resting);
+}
+
+// A kernel imported while the window is open: Quick Add and the Source menu offer it at once,
+// each choice is one step of the undo history, and a removed kernel is offered no more.
+TEST_F(SidebarViewTest, AKernelImportedWhileOpenIsOfferedByBothMenus) {
+    const QString kernel = TestFiles::write(dir.filePath(QStringLiteral("aurora.comp")), R"(
+void generator_aurora(uvec2 gid) {
+    imageStore(outputTexture, ivec2(gid), vec4(0.0, 1.0, 0.5, 1.0));
+}
+)");
+    ASSERT_EQ(customShaders.importShader(kernel).outcome, ShaderFolder::ImportOutcome::imported);
+    ASSERT_TRUE(waitUntil([&] { return addMenuAction(QStringLiteral("Aurora")) != nullptr; }));
+    addMenuAction(QStringLiteral("Aurora"))->trigger();
+    ASSERT_EQ(rows().rowCount(), 1);
+    EXPECT_EQ(model.setlist().songs().first().customGeneratorKernelName, QStringLiteral("aurora"));
+    EXPECT_EQ(model.setlist().songs().first().note, 60);
+    EXPECT_EQ(sidebar->quickAddView()->noteField()->text(), QStringLiteral("61"));
+    EXPECT_EQ(undoStack.undoText(), QStringLiteral("Add Song"));
+    undoStack.undo();
+    EXPECT_EQ(rows().rowCount(), 0);
+
+    addMenuAction(QStringLiteral("Plasma"))->trigger();
+    const QUuid songID = model.setlist().songs().first().id;
+    const auto sourceItem = [&](const QString& title) {
+        SourceMenu menu(sidebar->commands(), sidebar->menus(), *sidebarDialogs,
+                        *model.setlist().song(songID));
+        for (QAction* action : menu.actions())
+            if (action->text() == title)
+                return std::make_pair(action->isChecked(), true);
+        return std::make_pair(false, false);
+    };
+    EXPECT_EQ(sourceItem(QStringLiteral("Aurora")), std::make_pair(false, true));
+    {
+        SourceMenu menu(sidebar->commands(), sidebar->menus(), *sidebarDialogs,
+                        *model.setlist().song(songID));
+        menu.actions().last()->trigger();
+    }
+    EXPECT_EQ(model.setlist().song(songID)->customGeneratorKernelName, QStringLiteral("aurora"));
+    EXPECT_EQ(sourceItem(QStringLiteral("Aurora")), std::make_pair(true, true));
+    EXPECT_EQ(sourceItem(QStringLiteral("Plasma")), std::make_pair(false, true));
+    EXPECT_EQ(undoStack.undoText(), QStringLiteral("Change Source"));
+    undoStack.undo();
+    EXPECT_EQ(model.setlist().song(songID)->generatorType, GeneratorType::plasma);
+    EXPECT_FALSE(model.setlist().song(songID)->customGeneratorKernelName);
+
+    customShaders.removeShader(QStringLiteral("aurora"));
+    EXPECT_EQ(addMenuAction(QStringLiteral("Aurora")), nullptr);
+    EXPECT_EQ(sourceItem(QStringLiteral("Aurora")), std::make_pair(false, false));
 }

@@ -1,11 +1,24 @@
 #include "sidebar/SourceMenu.h"
 
 #include "SidebarModelFixture.h"
-#include "playback/SetlistEditor.h"
+#include "sidebar/SetlistEditCommands.h"
+#include "sidebar/SetlistMenus.h"
+#include "sidebar/SetlistSelection.h"
+#include "sources/CustomShaderManager.h"
+#include "sources/ISFShaderManager.h"
 
 #include <QFile>
+#include <QUndoStack>
 
-using SourceMenuTest = SidebarModelFixture;
+class SourceMenuTest : public SidebarModelFixture {
+protected:
+    CustomShaderManager customShaders;
+    ISFShaderManager isfShaders;
+    SetlistMenus menus{customShaders, isfShaders};
+    QUndoStack undoStack;
+    SetlistSelection selection;
+    SetlistEditCommands commands{model, selection, &undoStack};
+};
 
 TEST_F(SourceMenuTest, ChoosingAVideoGivesTheSongTheFileAndTellsIt) {
     setSongs(QStringLiteral("A"));
@@ -15,7 +28,7 @@ TEST_F(SourceMenuTest, ChoosingAVideoGivesTheSongTheFileAndTellsIt) {
     file.write("video");
     file.close();
     const QUrl url = QUrl::fromLocalFile(file.fileName());
-    SourceMenu menu(model.editor(), *dialogs, song);
+    SourceMenu menu(commands, menus, *dialogs, song);
     QList<AddedVideo> chosen;
     QObject::connect(&menu, &SourceMenu::videoChosen,
                      [&](const AddedVideo& video) { chosen << video; });
@@ -23,10 +36,13 @@ TEST_F(SourceMenuTest, ChoosingAVideoGivesTheSongTheFileAndTellsIt) {
     dialogs->answers = {std::nullopt, url};
     menu.actions().first()->trigger(); // cancelled: nothing
     EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(undoStack.count(), 0);
     menu.actions().first()->trigger();
 
     EXPECT_EQ(model.setlist().songs().first().url, url);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0].url, url);
     EXPECT_EQ(chosen[0].songID, song.id);
+    undoStack.undo(); // the generator it was
+    EXPECT_EQ(model.setlist().songs().first().generatorType, GeneratorType::plasma);
 }
