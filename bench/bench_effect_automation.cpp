@@ -5,6 +5,7 @@
 #include "platform/HostClock.h"
 #include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
+#include "support/RecordedEventLog.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 
@@ -74,7 +75,8 @@ void countNotifications(EffectManager& manager, long long& notifications) {
 
 static void BM_MidiEffectTick(benchmark::State& state) {
     Fixture fixture;
-    MidiEffectEngine engine(fixture.store, fixture.clock);
+    RecordedEventLog eventLog;
+    MidiEffectEngine engine(fixture.store, fixture.clock, eventLog);
     engine.setEffectManager(&fixture.manager);
     for (int index = 0; index < 4; ++index)
         engine.firePreset(heldPreset(index), 100);

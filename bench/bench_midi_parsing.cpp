@@ -1,8 +1,11 @@
 // MIDI on the input thread: parsing a packet, per message, and the whole input-thread step of a
-// note-on (parse, channel filter, fast path, hop to the main thread).
+// note-on (parse, channel filter, fast path, hop to the main thread). Then the main-thread step
+// of a note-on: from the MIDI manager's channel filter to the trigger event the MIDI trigger
+// source publishes (what the router receives).
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiPacketParser.h"
+#include "triggers/MidiTriggerSource.h"
 
 #include <QCoreApplication>
 
@@ -70,3 +73,18 @@ static void BM_MidiInputThreadNoteOn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MidiInputThreadNoteOn);
+
+static void BM_MidiMainThreadNoteToTriggerEvent(benchmark::State& state) {
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<NoMidiInput>());
+    MidiTriggerSource source(manager);
+    qint64 events = 0;
+    const auto subscription =
+        source.eventPublisher().subscribe([&events](const TriggerEvent&) { ++events; });
+    for (auto _ : state)
+        manager.postNoteOn(1, 60, 100, 0.0);
+    if (events != state.iterations())
+        state.SkipWithError("a note did not become a trigger event");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MidiMainThreadNoteToTriggerEvent);

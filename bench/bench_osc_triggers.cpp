@@ -5,6 +5,7 @@
 // in the same run, by liblo's oscdump; of a burst, the router sees the latest trigger of the note
 // ("routed"), the others having been merged into it while they waited for the main thread.
 #include "support/Percentile.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/NoteEffectTarget.h"
 #include "triggers/OscTriggerSource.h"
@@ -65,8 +66,6 @@ public:
     OscRig() {
         previousHandler_ =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        router_.setVideoModel(&videoModel);
-        router_.setMidiEffectEngine(&effects_);
         router_.attach(source_);
         source_.setFastPathTrigger([this](int) {
             ++read;
@@ -92,8 +91,9 @@ private:
     TemporaryDefaults settings_;
     QtMessageHandler previousHandler_;
     NoEffects effects_;
-    OscTriggerSource source_{settings_.store};
-    TriggerRouter router_;
+    RecordedEventLog eventLog_;
+    OscTriggerSource source_{settings_.store, eventLog_};
+    TriggerRouter router_{&videoModel, &effects_};
 };
 
 // Sends `count` trigger datagrams to the port as fast as the socket takes them.

@@ -36,9 +36,6 @@ using SteadyClock = std::chrono::steady_clock;
 struct RemoteRig {
     RemoteRig() {
         QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
-        RemoteLinks links;
-        links.videoModel = &model;
-        control.setLinks(links);
         QTcpServer probe;
         probe.listen(QHostAddress::AnyIPv4, 0);
         const quint16 port = probe.serverPort();
@@ -51,6 +48,11 @@ struct RemoteRig {
     }
     ~RemoteRig() { server.setIsEnabled(false); }
 
+    RemoteLinks modelLinks() {
+        RemoteLinks links;
+        links.videoModel = &model;
+        return links;
+    }
     bool isListening() const { return server.state().kind == HealthServer::State::Kind::listening; }
     std::string request(const std::string& path) const {
         return "GET " + path + "?token=" + token + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -58,7 +60,7 @@ struct RemoteRig {
 
     TemporaryDefaults settings;
     VideoPlayerModel model{settings.store};
-    PlaybackRemoteControl control;
+    PlaybackRemoteControl control{modelLinks()};
     HealthServer server{settings.store, control};
     std::string token;
 };

@@ -1,16 +1,13 @@
 #include "app/CorvanelApp.h"
-#include "app/MainWindow.h"
+#include "app/StartUp.h"
 #include "platform/AppIdentity.h"
 #include "platform/ApplicationSetup.h"
 #include "platform/FontConfigWarmUp.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
-#include "ui/StageStyle.h"
 
 #include <QApplication>
-
-#include <memory>
 
 int main(int argc, char** argv) {
     FontConfigWarmUp fontConfig;
@@ -29,16 +26,10 @@ int main(int argc, char** argv) {
     // The main window shows its boot splash first; the managers and the window's content are
     // made once it has painted.
     fontConfig.wait();
-    StageStyle::applyTo(app);
-    auto* window = new MainWindow;
-    std::unique_ptr<CorvanelApp> corvanel;
-    QObject::connect(window, &MainWindow::firstPainted, window, [&] {
-        corvanel = std::make_unique<CorvanelApp>(UserDefaults::standard());
-        QObject::connect(&instance, &SingleInstance::activationRequested, corvanel.get(),
+    StartUp startUp(UserDefaults::standard());
+    QObject::connect(&startUp, &StartUp::appStarted, &instance, [&instance](CorvanelApp& corvanel) {
+        QObject::connect(&instance, &SingleInstance::activationRequested, &corvanel,
                          &CorvanelApp::handleReopen);
-        corvanel->adoptStartingWindow(window);
-        corvanel->showMainWindow();
     });
-    window->show();
     return app.exec();
 }

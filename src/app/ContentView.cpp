@@ -4,16 +4,19 @@
 #include "app/GpuUnavailableBanner.h"
 #include "app/MenuCommands.h"
 #include "app/SplashOverlayView.h"
+#include "editor/SongEditorWindowManager.h"
 #include "panels/DetailPanelView.h"
 #include "panels/MainToolbar.h"
 #include "panels/PreviewView.h"
 #include "platform/AppIdentity.h"
 #include "platform/NotificationNames.h"
+#include "platform/QtFileDialogs.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/BundleProgressCard.h"
+#include "services/OptimizeOnImport.h"
 #include "services/TranscodeProgressCard.h"
+#include "sidebar/SidebarView.h"
 #include "triggers/TriggerRouter.h"
-#include "ui/EmptyPanelsPlaceholder.h"
 #include "ui/StageBackground.h"
 #include "ui/StageStyle.h"
 
@@ -24,22 +27,12 @@
 
 namespace {
 
-constexpr int columnMargin = 12;
-constexpr int sidebarWidth = 340;
 constexpr int splashFadeMs = 250;
-
-// The sidebar's column; until the sidebar exists it shows the placeholder.
-QWidget* column(QWidget* parent) {
-    auto* column = new QWidget(parent);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
-    layout->addWidget(new EmptyPanelsPlaceholder(column));
-    return column;
-}
 
 } // namespace
 
-ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* parent)
+ContentView::ContentView(Managers managers, QUndoStack* undoStack, GpuProblem gpuProblem,
+                         QWidget* parent)
     : QWidget(parent), videoModel_(managers.videoModel), gpuProblem_(std::move(gpuProblem)),
       layout_(managers.defaults) {
     setMinimumSize(minimumContentSize);
@@ -50,12 +43,13 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     // The gap between the columns' outlines is the divider; Qt widens a thin handle's grab area
     // over the columns' edges.
     columns_->setHandleWidth(1);
-    sidebarColumn_ = column(columns_);
+    sidebarColumn_ = makeSidebar(managers, undoStack);
     columns_->addWidget(sidebarColumn_);
     detailPanel_ = new DetailPanelView(videoModel_, managers.windowManager, managers.effectManager,
                                        layout_, columns_);
     columns_->addWidget(detailPanel_);
     columns_->setStretchFactor(1, 1);
+    const int sidebarWidth = sidebarColumn_->sizeHint().width();
     columns_->setSizes({sidebarWidth, minimumContentSize.width() - sidebarWidth});
 
     auto* layout = new QVBoxLayout(background_);
@@ -67,12 +61,15 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
     bundleCard_ = new BundleProgressCard(managers.commands.bundle().manager(), this);
+    transcodeCard_ = new TranscodeProgressCard(managers.videoTranscoder, this);
+    transcodeCard_->stackUnder(bundleCard_);
 
     toolbar_ = new MainToolbar(managers.windowManager, layout_, managers.healthServer,
                                {*managers.commands.playback().toggleOutput(),
                                 *managers.commands.setlist().loadProject(),
                                 *managers.commands.setlist().saveProject()},
                                this);
+    toolbar_->addAudioReactiveButton(managers.audioReactiveEngine, *managers.effectManager);
     connect(toolbar_, &MainToolbar::blackoutRequested, this, &ContentView::handleBlackoutRequest);
     connect(toolbar_, &MainToolbar::settingsRequested, managers.commands.appInfo().settings(),
             &QAction::trigger);
@@ -89,18 +86,23 @@ ContentView::ContentView(Managers managers, GpuProblem gpuProblem, QWidget* pare
         [this](const Notification&) { handleBlackoutRequest(); });
 }
 
-void ContentView::showTranscodeProgress(VideoTranscoder& transcoder) {
-    transcodeCard_ = new TranscodeProgressCard(transcoder, this);
-    transcodeCard_->stackUnder(bundleCard_);
-}
-
-void ContentView::setSidebar(QWidget* sidebar) {
-    const QList<int> sizes = columns_->sizes();
-    const int sidebarWidth = sidebar->sizeHint().width();
-    delete columns_->replaceWidget(0, sidebar);
-    sidebarColumn_ = sidebar;
-    columns_->setSizes({sidebarWidth, sizes.at(0) + sizes.at(1) - sidebarWidth});
-    showColumns();
+SidebarView* ContentView::makeSidebar(const Managers& managers, QUndoStack* undoStack) {
+    auto* sidebar = new SidebarView(
+        {managers.videoModel, managers.midiManager, managers.triggerRouter, managers.windowManager,
+         managers.syphonManager, *managers.effectManager, managers.overlayManager,
+         managers.choreographyEngine, managers.midiEffectEngine, managers.customShaderManager,
+         managers.isfShaderManager, managers.defaults, undoStack,
+         std::make_unique<QtFileDialogs>(this)},
+        columns_);
+    SongEditorWindowManager& songEditor = managers.songEditorManager;
+    connect(sidebar, &SidebarView::songEditorRequested, &songEditor,
+            [&songEditor](const QUuid& songID, bool isMidiTab) {
+                songEditor.openEditor({songID}, isMidiTab ? SongDetailTab::midiPlayback
+                                                          : SongDetailTab::choreography);
+            });
+    connect(sidebar, &SidebarView::videosAdded, &managers.optimizeOnImport,
+            &OptimizeOnImport::optimizeAddedVideos);
+    return sidebar;
 }
 
 void ContentView::showColumns() {

@@ -12,17 +12,29 @@
 #include <functional>
 #include <optional>
 
+class AudioReactiveEngine;
 class BundleProgressCard;
-class TranscodeProgressCard;
+class ChoreographyEngine;
+class CustomShaderManager;
 class DetailPanelView;
 class EffectManager;
 class GpuUnavailableBanner;
 class HealthServer;
+class ISFShaderManager;
 class MainToolbar;
 class MenuCommands;
+class MidiEffectEngine;
+class MidiManager;
+class OptimizeOnImport;
 class OutputWindowManager;
+class OverlayManager;
 class QSplitter;
+class QUndoStack;
+class SidebarView;
+class SongEditorWindowManager;
 class StageBackground;
+class SyphonOutputManager;
+class TranscodeProgressCard;
 class TriggerRouter;
 class UserDefaults;
 class VideoPlayerModel;
@@ -33,7 +45,8 @@ class VideoTranscoder;
 // cannot render, the boot splash that covers the window while it first opens, and the blackout
 // asked for by the menu or the toolbar (with its confirmation). It keeps the panel layout (the
 // sidebar shown, the stored choices of the detail column). Its state lives as long as the
-// window: a reopened main window gets a new content view and runs its splash again.
+// window: a reopened main window gets a new content view and runs its splash again. Every view
+// in it is made with the content, from the managers it is given; none is added later.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -43,18 +56,33 @@ public:
 
     static constexpr QSize minimumContentSize{1020, 680};
 
-    // What the panels show and act on.
+    // What the views show and act on: the application's managers, linked with each other
+    // before any view is made.
     struct Managers {
         VideoPlayerModel& videoModel;
+        MidiManager& midiManager;
         OutputWindowManager& windowManager;
         std::shared_ptr<EffectManager> effectManager;
+        ChoreographyEngine& choreographyEngine;
+        SongEditorWindowManager& songEditorManager;
+        AudioReactiveEngine& audioReactiveEngine;
+        SyphonOutputManager& syphonManager;
+        MidiEffectEngine& midiEffectEngine;
         TriggerRouter& triggerRouter;
+        CustomShaderManager& customShaderManager;
+        VideoTranscoder& videoTranscoder;
         HealthServer& healthServer;
+        ISFShaderManager& isfShaderManager;
+        OverlayManager& overlayManager;
+        // Queues optimised copies of the videos the setlist takes in.
+        OptimizeOnImport& optimizeOnImport;
         UserDefaults& defaults;
         MenuCommands& commands;
     };
 
-    ContentView(Managers managers, GpuProblem gpuProblem, QWidget* parent = nullptr);
+    // `undoStack` is the main window's history of setlist edits (may be absent).
+    ContentView(Managers managers, QUndoStack* undoStack, GpuProblem gpuProblem,
+                QWidget* parent = nullptr);
 
     bool isBooting() const { return boot_.isBooting(); }
     QString bootMessage() const { return boot_.message(); }
@@ -63,21 +91,17 @@ public:
     SplashOverlayView* splash() const { return splash_; }
     // The progress card of a bundle export or import, shown while one runs.
     BundleProgressCard* bundleCard() const { return bundleCard_; }
-    // The transcoder's progress card, null until showTranscodeProgress().
+    // The transcoder's progress card, shown while it makes copies.
     TranscodeProgressCard* transcodeCard() const { return transcodeCard_; }
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }
-    // The left column: the placeholder until the sidebar takes its place.
-    QWidget* sidebarColumn() const { return sidebarColumn_; }
+    // The left column.
+    SidebarView* sidebarColumn() const { return sidebarColumn_; }
     DetailPanelView* detailPanel() const { return detailPanel_; }
     // The window shows it above the columns.
     MainToolbar* toolbar() const { return toolbar_; }
     PanelLayout& panelLayout() { return layout_; }
-    // Puts the sidebar in the left column, in place of what was there.
-    void setSidebar(QWidget* sidebar);
-    // Shows the transcoder's progress card over the bottom edge, below the bundle card.
-    void showTranscodeProgress(VideoTranscoder& transcoder);
 
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.
@@ -96,6 +120,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    SidebarView* makeSidebar(const Managers& managers, QUndoStack* undoStack);
     void fadeOutSplash();
     // "RequestBlackout": asks first when the performer wants to be asked, else stops at once.
     void handleBlackoutRequest();
@@ -109,7 +134,7 @@ private:
     PanelLayout layout_;
     StageBackground* background_;
     QSplitter* columns_;
-    QWidget* sidebarColumn_;
+    SidebarView* sidebarColumn_;
     DetailPanelView* detailPanel_;
     MainToolbar* toolbar_;
     GpuUnavailableBanner* gpuBanner_ = nullptr;

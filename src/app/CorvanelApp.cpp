@@ -1,7 +1,6 @@
 #include "app/CorvanelApp.h"
 
 #include "app/AppIcon.h"
-#include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
@@ -10,12 +9,12 @@
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
-#include "panels/MainToolbar.h"
+#include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/NotificationNames.h"
-#include "platform/QtAudioInputCapture.h"
+#include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
@@ -31,7 +30,6 @@
 #include "services/ProjectBundleManager.h"
 #include "services/VideoTranscoder.h"
 #include "settings/SettingsWindow.h"
-#include "sidebar/SidebarView.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
 #include "sources/OverlayManager.h"
@@ -66,6 +64,7 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
     qApp->installEventFilter(&bareKeyGuard_);
 
     createManagers();
+    linkManagers();
 
     commands_ =
         std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_, *windowManager_,
@@ -106,7 +105,8 @@ void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... argument
 }
 
 // Each manager's constructor sets its defaults, reads its own settings and starts what needs no
-// other manager; the links between them come later, in startUpWiring().
+// other manager; a manager that works with managers made before it is given them here. The
+// overlay manager comes first; the others follow in their fixed order.
 void CorvanelApp::createManagers() {
     create(overlayManager_, store_, std::make_unique<QtCameraBackend>());
     create(sleepManager_);
@@ -115,55 +115,66 @@ void CorvanelApp::createManagers() {
     create(windowManager_, store_);
     create(effectManager_, store_);
     create(choreographyEngine_);
-    create(syphonManager_, store_);
-    create(midiEffectEngine_, store_, HostClock::shared());
-    create(triggerRouter_);
-    create(oscTriggerSource_, store_);
-    create(songEditorManager_, store_);
-    create(customShaderManager_);
-    create(isfShaderManager_);
-    audioCapture_ = std::make_unique<QtAudioInputCapture>();
+    create(songEditorManager_, store_, *videoModel_, *effectManager_);
+    audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
-    remoteControl_ = std::make_unique<PlaybackRemoteControl>();
-    create(healthServer_, store_, *remoteControl_);
-    create(bundleManager_, ProjectBundleManager::Links{
-                               *videoModel_, effectManager_.get(), nullptr, midiEffectEngine_.get(),
-                               customShaderManager_->generatorsDirectory()});
+    create(syphonManager_, store_);
+    create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());
+    create(triggerRouter_, videoModel_.get(), midiEffectEngine_.get());
+    create(customShaderManager_);
     create(videoTranscoder_, store_);
     optimizeOnImport_ = std::make_unique<OptimizeOnImport>(
         *videoTranscoder_, videoModel_->settings(), videoModel_->eventLog());
+    create(oscTriggerSource_, store_, videoModel_->eventLog());
+    remoteControl_ = std::make_unique<PlaybackRemoteControl>(
+        RemoteLinks{videoModel_.get(), windowManager_.get(), effectManager_, syphonManager_.get(),
+                    midiManager_.get(), oscTriggerSource_.get(), audioReactiveEngine_.get()});
+    create(healthServer_, store_, *remoteControl_);
+    create(bundleManager_,
+           ProjectBundleManager::Links{*videoModel_, effectManager_.get(),
+                                       &audioReactiveEngine_->mappings(), midiEffectEngine_.get(),
+                                       customShaderManager_->generatorsDirectory()});
+    create(isfShaderManager_);
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
-// Runs once per process, when the main window's content first appears. Until then no trigger is
-// routed. The links are non-owning; the router owns its subscriptions.
-void CorvanelApp::startUpWiring() {
-    hasRunWiring_ = true;
-    // The model is the one owner of the choreography engine besides the application.
+// The links to managers made after the one that holds them (the video player model is made
+// before most of those it plays with), and those a manager keeps as changeable links. Made once
+// all managers exist, before the constructor returns: no command, view or input reaches a
+// manager before it is linked. The links are non-owning but for the model's choreography engine.
+void CorvanelApp::linkManagers() {
     videoModel_->setChoreographyEngine(choreographyEngine_);
     videoModel_->setEffectManager(effectManager_.get());
     midiEffectEngine_->setEffectManager(effectManager_.get());
     videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
     videoModel_->setCustomShaderManager(customShaderManager_.get());
+    videoModel_->setISFShaderManager(isfShaderManager_.get());
+    // Generators follow the live levels; a project carries the audio mappings.
+    videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
+    videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
+    overlayManager_->setEffectManager(effectManager_);
+    videoModel_->setOverlayManager(overlayManager_);
+    videoModel_->setTriggerRouter(triggerRouter_.get());
+    songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // An imported bundle may have added kernels to the generators folder.
     connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,
             customShaderManager_.get(), [this] {
                 if (!bundleManager_->isImporting())
                     customShaderManager_->rescan();
             });
-    videoModel_->setISFShaderManager(isfShaderManager_.get());
+    // Settings that could not be written are told in the event log, also those before this
+    // point. The store outlives the model: it holds the event log only as long as the model
+    // lives.
+    store_.setEventLog(std::shared_ptr<EventLogSink>(videoModel_, &videoModel_->eventLog()));
+    qCDebug(Log::general) << "[CorvanelApp] Managers linked";
+}
+
+// Runs once per process, when the main window's content first appears: the inputs open. Until
+// then no MIDI note or OSC message is routed, no fast path fires, OSC "/stop" stops nothing and
+// the remote-control server does not listen.
+void CorvanelApp::startUpWiring() {
+    hasRunWiring_ = true;
     initializeGpuLibraryAfterFirstPaint();
-    // Generators follow the live levels; a project carries the audio mappings.
-    videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
-    videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
-    // Lines the engine wrote before this point (at its construction) follow now.
-    midiEffectEngine_->setEventLog(
-        [model = videoModel_.get()](const QString& message, bool isError) {
-            model->appendLog(message, isError);
-        });
-    triggerRouter_->setVideoModel(videoModel_.get());
-    triggerRouter_->setMidiEffectEngine(midiEffectEngine_.get());
-    videoModel_->setTriggerRouter(triggerRouter_.get());
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
     // The MIDI input thread and the OSC receive thread may start the prerolled song before the
@@ -175,41 +186,21 @@ void CorvanelApp::startUpWiring() {
     midiManager_->setFastPathTrigger(fastPath);
     oscTriggerSource_->setFastPathTrigger(fastPath);
     triggerRouter_->attach(*oscTriggerSource_);
+    oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
+    healthServer_->startIfEnabled();
     latencyObserver_ = NotificationCenter::defaultCenter().addObserver(
         NotificationName::showLatencyMeasurement, [this](const Notification&) {
             showLatencyMeasurement_ = true;
             presentLatencySheet();
         });
-    oscTriggerSource_->setStopHandler([model = videoModel_.get()] { model->stopPlayback(); });
-    // Settings that could not be written are told in the event log, also those before this point;
-    // the store outlives the model, so it holds the model weakly.
-    store_.setEventLog([model = std::weak_ptr<VideoPlayerModel>(videoModel_)](
-                           const QString& message, bool isError) {
-        if (const auto alive = model.lock())
-            alive->appendLog(message, isError);
-    });
-    songEditorManager_->setVideoModel(videoModel_.get());
-    songEditorManager_->setEffectManager(effectManager_.get());
-    songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
-    // A port in use at start-up is told now.
-    oscTriggerSource_->setEventLog(
-        [model = videoModel_.get()](const QString& message, bool isError) {
-            model->appendLog(message, isError);
-        });
-    remoteControl_->setLinks({videoModel_.get(), windowManager_.get(), effectManager_,
-                              syphonManager_.get(), midiManager_.get(), oscTriggerSource_.get(),
-                              audioReactiveEngine_.get()});
-    healthServer_->startIfEnabled();
-    overlayManager_->setEffectManager(effectManager_);
-    videoModel_->setOverlayManager(overlayManager_);
     // A copy half-written when the program last ended is never finished.
     videoTranscoder_->copies().removeStaleParts();
     qCDebug(Log::general) << "[CorvanelApp] Managers wired";
 }
 
-// The first content links the managers. Each later one (the main window closed and opened
-// again) starts the remote-control server anew, which also gives a listener that failed its
-// tries once more.
+// The first content opens the inputs. Each later one (the main window closed and opened again)
+// starts the remote-control server anew, which also gives a listener that failed its tries once
+// more.
 void CorvanelApp::contentAppeared() {
     if (!hasRunWiring_) {
         startUpWiring();
@@ -242,41 +233,41 @@ void CorvanelApp::adoptStartingWindow(MainWindow* window) {
 }
 
 void CorvanelApp::showMainWindow() {
-    if (!mainWindow_ || !mainWindow_->content()) {
-        auto* content = new ContentView({*videoModel_, *windowManager_, effectManager_,
-                                         *triggerRouter_, *healthServer_, store_, *commands_},
-                                        gpuProblem);
+    if (!mainWindow_)
+        mainWindow_ = new MainWindow;
+    if (!mainWindow_->content()) {
+        // A window shown while the application started takes its content as a new one does;
+        // the content appears (and the inputs open) once the window is on screen.
+        auto* content = new ContentView(contentManagers(), new QUndoStack(mainWindow_), gpuProblem);
         connect(content, &ContentView::appeared, this, &CorvanelApp::contentAppeared);
-        // A window shown while the application started takes the content once it is whole, so
-        // that it appears (and the wiring runs) as in a window made here.
-        const bool isStartingWindow = mainWindow_ != nullptr;
-        if (!isStartingWindow)
-            mainWindow_ = new MainWindow(*commands_, content);
-        auto* sidebar = new SidebarView({*videoModel_, *midiManager_, *triggerRouter_,
-                                         *windowManager_, *syphonManager_, *customShaderManager_,
-                                         *isfShaderManager_, store_, new QUndoStack(mainWindow_),
-                                         std::make_unique<QtFileDialogs>(mainWindow_)});
-        sidebar->showMidiEffects(*midiEffectEngine_, *effectManager_);
-        sidebar->showEffectRack(*effectManager_, *choreographyEngine_);
-        connect(sidebar, &SidebarView::songEditorRequested, this,
-                [this](const QUuid& songID, bool isMidiTab) {
-                    songEditorManager_->openEditor({songID}, isMidiTab
-                                                                 ? SongDetailTab::midiPlayback
-                                                                 : SongDetailTab::choreography);
-                });
-        connect(sidebar, &SidebarView::videosAdded, optimizeOnImport_.get(),
-                &OptimizeOnImport::optimizeAddedVideos);
-        content->setSidebar(sidebar);
-        content->showTranscodeProgress(*videoTranscoder_);
-        content->toolbar()->addAudioReactiveButton(*audioReactiveEngine_, *effectManager_);
-        if (isStartingWindow)
-            mainWindow_->setContent(*commands_, content);
+        mainWindow_->setContent(*commands_, content);
     }
     mainWindow_->show();
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
     mainWindow_->raise();
     mainWindow_->activateWindow();
     presentLatencySheet();
+}
+
+ContentView::Managers CorvanelApp::contentManagers() {
+    return {*videoModel_,
+            *midiManager_,
+            *windowManager_,
+            effectManager_,
+            *choreographyEngine_,
+            *songEditorManager_,
+            *audioReactiveEngine_,
+            *syphonManager_,
+            *midiEffectEngine_,
+            *triggerRouter_,
+            *customShaderManager_,
+            *videoTranscoder_,
+            *healthServer_,
+            *isfShaderManager_,
+            *overlayManager_,
+            *optimizeOnImport_,
+            store_,
+            *commands_};
 }
 
 void CorvanelApp::showSettingsWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BareKeyShortcutGuard.h"
+#include "app/ContentView.h"
 #include "app/CorvanelAppDelegate.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
@@ -38,10 +39,15 @@ class TriggerRouter;
 class UserDefaults;
 
 // The root of the process. It creates every long-lived manager once, in a fixed order, and
-// keeps them until the process ends; it links them once, when the main window's content first
-// appears; it makes the menu commands and the main window (again after the main window was
-// closed). It holds no logic of its own beyond creating, composing and linking. Every manager
-// that keeps settings is given the one settings store the application was started with.
+// keeps them until the process ends. Each manager is given at its creation what it needs of the
+// managers made before it; what it needs of managers made after it is linked as soon as all
+// exist, still inside the constructor, so nothing else ever meets a manager that is not linked
+// yet. When the main window's content first appears, the inputs open (startUpWiring): MIDI and
+// OSC triggers are routed from then on and the remote-control server listens. It makes the menu
+// commands and the main window (again after the main window was closed), whose views are given
+// the linked managers when they are made. It holds no logic of its own beyond creating,
+// composing and linking. Every manager that keeps settings is given the one settings store the
+// application was started with.
 class CorvanelApp : public QObject {
     Q_OBJECT
 
@@ -65,31 +71,42 @@ public:
     // The main window while it is open, else null.
     MainWindow* mainWindow() const { return mainWindow_; }
     MenuCommands& commands() { return *commands_; }
+    // What every main window's content is made with.
+    ContentView::Managers contentManagers();
+    // The inputs are open: the first main window's content has appeared.
     bool hasRunWiring() const { return hasRunWiring_; }
     // "ShowLatencyMeasurement" arrived and the latency sheet has not been closed since.
     bool showLatencyMeasurement() const { return showLatencyMeasurement_; }
     LatencyMeasurementView* latencySheet() const;
 
+    OverlayManager& overlayManager() { return *overlayManager_; }
     SleepManager& sleepManager() { return *sleepManager_; }
     MidiManager& midiManager() { return *midiManager_; }
     VideoPlayerModel& videoModel() { return *videoModel_; }
     OutputWindowManager& windowManager() { return *windowManager_; }
     EffectManager& effectManager() { return *effectManager_; }
     ChoreographyEngine& choreographyEngine() { return *choreographyEngine_; }
+    SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
+    AudioReactiveEngine& audioReactiveEngine() { return *audioReactiveEngine_; }
     SyphonOutputManager& syphonManager() { return *syphonManager_; }
     MidiEffectEngine& midiEffectEngine() { return *midiEffectEngine_; }
     TriggerRouter& triggerRouter() { return *triggerRouter_; }
-    OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
-    SongEditorWindowManager& songEditorManager() { return *songEditorManager_; }
-    HealthServer& healthServer() { return *healthServer_; }
     CustomShaderManager& customShaderManager() { return *customShaderManager_; }
+    VideoTranscoder& videoTranscoder() { return *videoTranscoder_; }
+    OscTriggerSource& oscTriggerSource() { return *oscTriggerSource_; }
+    // What the remote-control server drives, and the server.
+    PlaybackRemoteControl& remoteControl() { return *remoteControl_; }
+    HealthServer& healthServer() { return *healthServer_; }
+    ProjectBundleManager& bundleManager() { return *bundleManager_; }
     ISFShaderManager& isfShaderManager() { return *isfShaderManager_; }
-    AudioReactiveEngine& audioReactiveEngine() { return *audioReactiveEngine_; }
+    // Made when the inputs open, over the MIDI manager; null before.
+    MidiTriggerSource* midiTriggerSource() const { return midiTriggerSource_.get(); }
 
 private:
     void createManagers();
     template <class Manager, class... Arguments>
     void create(std::shared_ptr<Manager>& slot, Arguments&&... arguments);
+    void linkManagers();
     void startUpWiring();
     void contentAppeared();
     void initializeGpuLibraryAfterFirstPaint();
@@ -109,26 +126,26 @@ private:
     std::shared_ptr<OutputWindowManager> windowManager_;
     std::shared_ptr<EffectManager> effectManager_;
     std::shared_ptr<ChoreographyEngine> choreographyEngine_;
-    std::shared_ptr<SyphonOutputManager> syphonManager_;
-    std::shared_ptr<MidiEffectEngine> midiEffectEngine_;
-    std::shared_ptr<TriggerRouter> triggerRouter_;
-    std::shared_ptr<OscTriggerSource> oscTriggerSource_;
     std::shared_ptr<SongEditorWindowManager> songEditorManager_;
-    std::shared_ptr<CustomShaderManager> customShaderManager_;
-    std::shared_ptr<ISFShaderManager> isfShaderManager_;
     // The live sound input, and the engine that listens to it.
     std::unique_ptr<AudioInputCapture> audioCapture_;
     std::shared_ptr<AudioReactiveEngine> audioReactiveEngine_;
-    // What the remote control drives, linked by the wiring; then the server that offers it.
+    std::shared_ptr<SyphonOutputManager> syphonManager_;
+    std::shared_ptr<MidiEffectEngine> midiEffectEngine_;
+    std::shared_ptr<TriggerRouter> triggerRouter_;
+    std::shared_ptr<CustomShaderManager> customShaderManager_;
+    // Makes the optimised copies of the setlist's videos, and queues those of the videos the
+    // setlist takes in.
+    std::shared_ptr<VideoTranscoder> videoTranscoder_;
+    std::unique_ptr<OptimizeOnImport> optimizeOnImport_;
+    std::shared_ptr<OscTriggerSource> oscTriggerSource_;
+    // What the remote control drives; then the server that offers it.
     std::unique_ptr<PlaybackRemoteControl> remoteControl_;
     std::shared_ptr<HealthServer> healthServer_;
     // Exports and imports whole shows as bundles.
     std::shared_ptr<ProjectBundleManager> bundleManager_;
-    // Makes the optimised copies of the setlist's videos.
-    std::shared_ptr<VideoTranscoder> videoTranscoder_;
-    // Queues copies of the videos the setlist takes in.
-    std::unique_ptr<OptimizeOnImport> optimizeOnImport_;
-    // Made by the wiring, over the MIDI manager.
+    std::shared_ptr<ISFShaderManager> isfShaderManager_;
+    // Made when the inputs open, over the MIDI manager.
     std::unique_ptr<MidiTriggerSource> midiTriggerSource_;
 
     bool hasRunWiring_ = false;

@@ -19,11 +19,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(defaultSize);
 }
 
-MainWindow::MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent)
-    : MainWindow(parent) {
-    setContent(commands, content);
-}
-
 void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
     content_ = content;
     commands.populate(menuBar());

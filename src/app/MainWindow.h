@@ -9,8 +9,8 @@ class MenuCommands;
 // titled with the application's name, 1100 × 750 at first. Closing it discards it and its
 // content; the show keeps running and the application makes a new one when asked.
 //
-// At launch the window shows before the application has made anything else: it starts with the
-// boot splash alone (StartingView) and takes its commands and content once they exist.
+// A window starts with the boot splash alone (StartingView) and takes its commands and content
+// once they exist; at launch it shows so before the application has made anything else.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -19,7 +19,6 @@ public:
 
     // A window still starting: the boot splash, no menus, no content.
     explicit MainWindow(QWidget* parent = nullptr);
-    MainWindow(MenuCommands& commands, ContentView* content, QWidget* parent = nullptr);
 
     // Puts the menu bar of the commands, the content and its toolbar in place of the splash.
     // Once only.

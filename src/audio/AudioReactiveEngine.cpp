@@ -104,8 +104,10 @@ void AudioReactiveEngine::startEngine() {
         analyzer_.reset();
         qCCritical(Log::audio()).noquote()
             << "[AudioReactiveEngine] Failed to start:" << started.error;
+        setStartFailure(started.error);
         return;
     }
+    setStartFailure({});
     setActive(true);
 }
 
@@ -146,8 +148,15 @@ void AudioReactiveEngine::captureLost() {
     });
 }
 
+// A list that cannot be read changes nothing.
 void AudioReactiveEngine::refreshInputDevices() {
-    devices_ = capture_.devices();
+    AudioInputCapture::DeviceList listed = capture_.devices();
+    if (!listed.devices) {
+        qCCritical(Log::audio()).noquote()
+            << "[AudioReactiveEngine] Failed to get device list:" << listed.error;
+        return;
+    }
+    devices_ = std::move(*listed.devices);
     Q_EMIT availableInputDevicesChanged();
     if (selectedDeviceID_.isEmpty() || listedDevice())
         return;
@@ -167,6 +176,11 @@ void AudioReactiveEngine::publish(int run, const AudioBandLevels& levels) {
 void AudioReactiveEngine::setActive(bool isActive) {
     isActive_ = isActive;
     Q_EMIT isActiveChanged();
+}
+
+void AudioReactiveEngine::setStartFailure(const QString& reason) {
+    startFailure_ = reason;
+    Q_EMIT startFailureChanged();
 }
 
 void AudioReactiveEngine::setLevels(const AudioBandLevels& levels) {

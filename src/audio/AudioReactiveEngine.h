@@ -24,6 +24,7 @@ class UserDefaults;
 class AudioReactiveEngine : public QObject, public AudioLevelSource {
     Q_OBJECT
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
+    Q_PROPERTY(QString startFailure READ startFailure NOTIFY startFailureChanged)
     Q_PROPERTY(QString selectedDeviceID READ selectedDeviceID WRITE setSelectedDeviceID NOTIFY
                    selectedDeviceIDChanged)
     Q_PROPERTY(int selectedChannelIndex READ selectedChannelIndex WRITE setSelectedChannelIndex
@@ -46,6 +47,9 @@ public:
     ~AudioReactiveEngine() override;
 
     bool isActive() const { return isActive_; }
+    // Why the last start did not capture (no sound server, no such input, …); empty once a
+    // start captures.
+    QString startFailure() const { return startFailure_; }
     AudioBandLevels levels() const override { return levels_; }
     AudioMappings& mappings() { return mappings_; }
 
@@ -73,6 +77,7 @@ public:
 
 Q_SIGNALS:
     void isActiveChanged();
+    void startFailureChanged();
     void levelsChanged();
     void availableInputDevicesChanged();
     void selectedDeviceIDChanged();
@@ -85,6 +90,7 @@ private:
     void captureLost();
     void publish(int run, const AudioBandLevels& levels);
     void setActive(bool isActive);
+    void setStartFailure(const QString& reason);
     void setLevels(const AudioBandLevels& levels);
     const AudioInputCapture::Device* listedDevice() const;
 
@@ -99,6 +105,7 @@ private:
     int selectedChannelIndex_ = 0;
     float noiseGate_ = defaultNoiseGate;
     bool isActive_ = false;
+    QString startFailure_;
     AudioBandLevels levels_;
     // Counts the capture runs, so that levels of a stopped run are dropped.
     int run_ = 0;

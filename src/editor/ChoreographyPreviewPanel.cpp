@@ -2,6 +2,7 @@
 
 #include "editor/SongEditorViewModel.h"
 #include "editor/TimelineMinimapView.h"
+#include "render/OverlayCompositeProvider.h"
 #include "render/PlayerStackView.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
@@ -37,6 +38,8 @@ ChoreographyPreviewPanel::ChoreographyPreviewPanel(
       header_(new QWidget(this)), titleIcon_(new QLabel(header_)),
       title_(new QLabel(tr("Preview"), header_)), collapseButton_(new QToolButton(header_)),
       pictureBox_(new QWidget(this)), overview_(new QWidget(this)),
+      noCamera_(StageStyle::label(tr("No camera found: camera events show nothing"),
+                                  StageStyle::captionFont(), StageStyle::orange, this)),
       overviewCaption_(new QLabel(tr("OVERVIEW"), overview_)),
       minimap_(new TimelineMinimapView(model, overview_)) {
     setObjectName(QStringLiteral("ChoreographyPreviewPanel"));
@@ -74,6 +77,9 @@ ChoreographyPreviewPanel::ChoreographyPreviewPanel(
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(pictureBox_);
+    noCamera_->setWordWrap(true);
+    noCamera_->setContentsMargins(pictureInset, 4, pictureInset, 0);
+    column->addWidget(noCamera_);
     column->addStretch(1);
     column->addWidget(overview_);
 
@@ -119,8 +125,15 @@ void ChoreographyPreviewPanel::rebuildPreview() {
 }
 
 void ChoreographyPreviewPanel::showOverviewWhileThereAreEvents() {
-    overview_->setVisible(model_->isVideoPreviewVisible() &&
-                          !model_->choreography().events.isEmpty());
+    const QList<ChoreographyEvent>& events = model_->choreography().events;
+    overview_->setVisible(model_->isVideoPreviewVisible() && !events.isEmpty());
+    // Where the camera's picture would be: camera events show nothing on a machine without one.
+    const bool hasCameraEvents =
+        std::any_of(events.cbegin(), events.cend(), [](const ChoreographyEvent& event) {
+            return event.effectID == QLatin1String("camera");
+        });
+    noCamera_->setVisible(model_->isVideoPreviewVisible() && hasCameraEvents && overlayManager_ &&
+                          !overlayManager_->hasCamera());
 }
 
 // The picture at 16:9, as large as the column allows, inset 4 at the sides and the top.

@@ -31,6 +31,8 @@ public:
     PlayerStackView* preview() const { return preview_; }
     TimelineMinimapView* minimap() const { return minimap_; }
     QLabel* overviewCaption() const { return overviewCaption_; }
+    // Under the picture while the choreography has camera events and the machine no camera.
+    QLabel* noCameraNote() const { return noCamera_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +53,7 @@ private:
     QWidget* pictureBox_;
     PlayerStackView* preview_ = nullptr;
     QWidget* overview_;
+    QLabel* noCamera_;
     QLabel* overviewCaption_;
     TimelineMinimapView* minimap_;
 };

@@ -10,8 +10,10 @@
 
 #include <QAction>
 
-SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store, QObject* parent)
-    : QObject(parent), store_(store), question_(std::make_unique<UnsavedChangesMessageBox>()) {}
+SongEditorWindowManager::SongEditorWindowManager(UserDefaults& store, VideoPlayerModel& videoModel,
+                                                 EffectManager& effectManager, QObject* parent)
+    : QObject(parent), store_(store), videoModel_(videoModel), effectManager_(effectManager),
+      question_(std::make_unique<UnsavedChangesMessageBox>()) {}
 
 SongEditorWindowManager::~SongEditorWindowManager() {
     closeEditor();
@@ -31,9 +33,9 @@ SongEditorViewModel* SongEditorWindowManager::editorViewModel() const {
 }
 
 bool SongEditorWindowManager::openEditor(const QList<QUuid>& songIDs, SongDetailTab tab) {
-    if (!videoModel_ || songIDs.isEmpty())
+    if (songIDs.isEmpty())
         return false;
-    const Song* song = videoModel_->setlist().song(songIDs.first());
+    const Song* song = videoModel_.setlist().song(songIDs.first());
     if (!song)
         return false;
     const QList<MidiEffectPreset> presets =
@@ -55,10 +57,9 @@ bool SongEditorWindowManager::openEditor(const Song& song, const QList<MidiEffec
 
     editorViewModel_ = new SongEditorViewModel(
         song,
-        SongEditorViewModel::Context{videoModel_, effectManager_, presets, &store_, audioSinks_},
+        SongEditorViewModel::Context{&videoModel_, &effectManager_, presets, &store_, audioSinks_},
         opensOnChoreographyTab);
-    if (effectManager_)
-        editorViewModel_->setCameraPresetManager(&effectManager_->cameraPresetManager());
+    editorViewModel_->setCameraPresetManager(&effectManager_.cameraPresetManager());
     editorViewModel_->setOnSaveComplete([self = QPointer(this)] {
         // A save asked for by the closing question lets that close go on by itself.
         if (self && !self->isSavingBeforeClose_)

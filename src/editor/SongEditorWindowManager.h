@@ -31,13 +31,15 @@ class SongEditorWindowManager : public QObject {
     Q_OBJECT
 
 public:
-    explicit SongEditorWindowManager(UserDefaults& store, QObject* parent = nullptr);
+    // Edits the songs of the video player model with the effects of the effect manager (neither
+    // owned); the store keeps the editor's own settings.
+    SongEditorWindowManager(UserDefaults& store, VideoPlayerModel& videoModel,
+                            EffectManager& effectManager, QObject* parent = nullptr);
     ~SongEditorWindowManager() override;
 
-    // --- Links, set when the application wires its managers (not owned) ---
-    void setVideoModel(VideoPlayerModel* model) { videoModel_ = model; }
-    void setEffectManager(EffectManager* manager) { effectManager_ = manager; }
-    // The MIDI effect presets every editor offers.
+    // The MIDI effect presets every editor offers, held without owning them. The engine that
+    // keeps them is made after this manager, so the application links it once both exist.
+    MidiEffectPresetStore* midiEffectPresets() const { return presetStore_; }
     void setMidiEffectPresets(MidiEffectPresetStore* presets) { presetStore_ = presets; }
     // How unsaved changes are asked about (a message box unless replaced).
     void setUnsavedChangesQuestion(std::unique_ptr<UnsavedChangesQuestion> question);
@@ -71,8 +73,8 @@ private:
     void setOpen(std::optional<QUuid> songID);
 
     UserDefaults& store_;
-    QPointer<VideoPlayerModel> videoModel_;
-    QPointer<EffectManager> effectManager_;
+    VideoPlayerModel& videoModel_;
+    EffectManager& effectManager_;
     QPointer<MidiEffectPresetStore> presetStore_;
     std::unique_ptr<UnsavedChangesQuestion> question_;
     AudioSinkFactory audioSinks_;

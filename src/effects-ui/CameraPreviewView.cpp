@@ -1,5 +1,6 @@
 #include "effects-ui/CameraPreviewView.h"
 
+#include "platform/CameraCapture.h"
 #include "sources/CameraPreviewRenderer.h"
 #include "ui/StageStyle.h"
 
@@ -13,6 +14,14 @@ CameraPreviewView::CameraPreviewView(CameraCapture& capture, CameraOverlayEffect
 }
 
 CameraPreviewView::~CameraPreviewView() = default;
+
+QString CameraPreviewView::noCameraText() {
+    return QStringLiteral("No camera found");
+}
+
+bool CameraPreviewView::hasCamera() const {
+    return !capture_.availableDevices().isEmpty();
+}
 
 void CameraPreviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -37,8 +46,13 @@ void CameraPreviewView::paintEvent(QPaintEvent*) {
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setClipPath(shape);
     painter.fillRect(rect(), Qt::black);
-    if (renderer_ && !renderer_->previewImage().isNull())
+    if (renderer_ && !renderer_->previewImage().isNull()) {
         painter.drawImage(rect(), renderer_->previewImage());
+    } else if (!hasCamera()) {
+        painter.setPen(StageStyle::secondaryText);
+        painter.setFont(StageStyle::systemFont(12, QFont::Medium));
+        painter.drawText(rect(), Qt::AlignCenter, noCameraText());
+    }
     painter.setClipping(false);
     painter.setPen(QPen(StageStyle::surfaceStroke, 1));
     painter.drawPath(shape);

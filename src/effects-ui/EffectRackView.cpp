@@ -13,8 +13,9 @@ constexpr int rackInset = 8;
 constexpr int sectionSpacing = 10;
 } // namespace
 
-EffectRackView::EffectRackView(EffectManager& manager, const Clock& clock, QWidget* parent)
-    : QScrollArea(parent), manager_(manager) {
+EffectRackView::EffectRackView(EffectManager& manager, OverlayManager& overlayManager,
+                               UserDefaults& store, const Clock& clock, QWidget* parent)
+    : QScrollArea(parent), manager_(manager), overlayManager_(overlayManager), store_(store) {
     setWidgetResizable(true);
     setFrameShape(NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -29,6 +30,9 @@ EffectRackView::EffectRackView(EffectManager& manager, const Clock& clock, QWidg
         auto* section = new EffectCategorySection(category, manager_, clock, content);
         layout->addWidget(section);
         sections_.append(section);
+        for (const auto& [effectID, row] : section->rows())
+            if (effectID == QStringLiteral("camera"))
+                row->setSettingsHandler([this] { openCameraSheet(); });
     }
     layout->addStretch(1);
     setWidget(content);
@@ -43,20 +47,11 @@ void EffectRackView::setAutomatedEffectIDs(const QSet<QString>& effectIDs) {
     showDrivers();
 }
 
-void EffectRackView::setCameraSheet(OverlayManagerLookup lookup, UserDefaults& store) {
-    const auto openSheet = [this, lookup = std::move(lookup), &store] {
-        const std::shared_ptr<OverlayManager> overlays = lookup();
-        if (!overlays)
-            return;
-        auto* sheet = new CameraConfigView(manager_.camera(), manager_.cameraPresetManager(),
-                                           overlays->ensureCameraCapture(), store, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->open();
-    };
-    for (EffectCategorySection* section : sections_)
-        for (const auto& [effectID, row] : section->rows())
-            if (effectID == QStringLiteral("camera"))
-                row->setSettingsHandler(openSheet);
+void EffectRackView::openCameraSheet() {
+    auto* sheet = new CameraConfigView(manager_.camera(), manager_.cameraPresetManager(),
+                                       overlayManager_.ensureCameraCapture(), store_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 void EffectRackView::showDrivers() {

@@ -5,9 +5,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
 class Clock;
 class EffectCategorySection;
 class EffectManager;
@@ -16,28 +13,28 @@ class UserDefaults;
 
 // The effect rack: the 26 built-in effects in their six categories, one collapsible section per
 // category, every section expanded at first. It owns no effect state: it switches and tunes the
-// effect manager's effects and shows their changes from wherever they come.
+// effect manager's effects and shows their changes from wherever they come. The camera row's
+// gear opens the camera sheet over the rack, on the overlay manager's camera; the store holds
+// the chosen camera.
 class EffectRackView : public QScrollArea {
     Q_OBJECT
 
 public:
-    EffectRackView(EffectManager& manager, const Clock& clock, QWidget* parent = nullptr);
+    EffectRackView(EffectManager& manager, OverlayManager& overlayManager, UserDefaults& store,
+                   const Clock& clock, QWidget* parent = nullptr);
 
     // The effects a running choreography drives now; their rows show "AUTO".
     void setAutomatedEffectIDs(const QSet<QString>& effectIDs);
 
     const QList<EffectCategorySection*>& sections() const { return sections_; }
 
-    // Gives the camera row a gear that opens the camera sheet over the rack, with the overlay
-    // manager the lookup finds at that moment (none: the gear does nothing); the store holds the
-    // chosen camera.
-    using OverlayManagerLookup = std::function<std::shared_ptr<OverlayManager>()>;
-    void setCameraSheet(OverlayManagerLookup lookup, UserDefaults& store);
-
 private:
+    void openCameraSheet();
     void showDrivers();
 
     EffectManager& manager_;
+    OverlayManager& overlayManager_;
+    UserDefaults& store_;
     QSet<QString> automatedEffectIDs_;
     QList<EffectCategorySection*> sections_;
 };

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,11 +40,9 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
                                              QWidget* parent)
     : QWidget(parent), effectManager_(effectManager),
       controller_(std::make_unique<MidiEffectManagerController>(engine)) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
+    // The mappings and the presets take the height they need: the column around the panel
+    // scrolls, never a box of its own inside it.
+    auto* content = new QWidget(this);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(8, 8, 8, 8);
     contentLayout->setSpacing(6);
@@ -76,14 +73,13 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
     contentLayout->addSpacing(4);
     contentLayout->addWidget(presetsBlock(content));
     contentLayout->addStretch(1);
-    scroll->setWidget(content);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header());
     layout->addWidget(divider(this));
-    layout->addWidget(scroll, 1);
+    layout->addWidget(content, 1);
     layout->addWidget(divider(this));
     layout->addWidget(addBlock());
 
@@ -285,6 +281,10 @@ void MidiEffectManagerView::showAddRow() {
         noteField_->setText(controller_->newMappingNote());
     const auto& chosen = controller_->newMappingPresetID();
     picker_->setCurrentIndex(chosen ? picker_->findData(*chosen) : -1);
+    // A disabled button hands its focus on along the focus chain, and the scrolling column
+    // would jump to wherever that lands: the note field, where the next mapping starts, takes it.
+    if (!controller_->canAdd() && add_->hasFocus())
+        noteField_->setFocus(Qt::OtherFocusReason);
     add_->setEnabled(controller_->canAdd());
 }
 

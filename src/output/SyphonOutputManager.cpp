@@ -5,6 +5,8 @@
 
 namespace {
 
+// The keys keep the names they were first stored under, so that settings written by earlier
+// versions still switch sharing on; the words on screen say "share".
 const QString enabledKey = QStringLiteral("syphonEnabled");
 const QString serverNameKey = QStringLiteral("syphonServerName");
 

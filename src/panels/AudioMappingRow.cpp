@@ -2,6 +2,8 @@
 
 #include "audio/AudioMappings.h"
 #include "panels/AudioReactiveTexts.h"
+#include "render/EffectManager.h"
+#include "render/VideoEffect.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
@@ -31,11 +33,15 @@ QString textColor(const QColor& color) {
 
 AudioMappingRow::AudioMappingRow(const AudioMapping& mapping,
                                  const QList<AudioParameterChoice>& choices,
-                                 AudioMappings& mappings, QWidget* parent)
+                                 AudioMappings& mappings, const EffectManager& effects,
+                                 QWidget* parent)
     : QFrame(parent), mapping_(mapping), mappings_(mappings),
       name_(StageStyle::label(AudioParameterChoice::nameOf(mapping.parameterID, choices),
                               StageStyle::monospacedFont(10, QFont::DemiBold),
                               StageStyle::primaryText, this)),
+      effect_(effects.effectWithID(AudioParameterChoice::effectOf(mapping.parameterID, choices))),
+      effectOff_(StageStyle::label(AudioReactiveTexts::effectOffNote(),
+                                   StageStyle::monospacedFont(9), StageStyle::orange, this)),
       bands_(new QButtonGroup(this)), remove_(new QToolButton(this)), sensitivity_(new QSlider),
       sensitivityText_(new QLabel), smoothing_(new QSlider), smoothingText_(new QLabel) {
     setObjectName(QStringLiteral("audioMappingRow"));
@@ -75,9 +81,14 @@ AudioMappingRow::AudioMappingRow(const AudioMapping& mapping,
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(6);
     column->addLayout(firstLine);
+    effectOff_->setWordWrap(true);
+    column->addWidget(effectOff_);
     column->addLayout(secondLine);
     showValues();
     showBand();
+    showEffectState();
+    if (effect_)
+        connect(effect_.get(), &VideoEffect::isOnChanged, this, &AudioMappingRow::showEffectState);
 
     connect(bands_, &QButtonGroup::idClicked, this, [this](int band) {
         mapping_.band = AudioBand(band);
@@ -113,6 +124,14 @@ QWidget* AudioMappingRow::sliderColumn(const QString& caption, QSlider* slider, 
     row->addWidget(value);
     layout->addLayout(row);
     return column;
+}
+
+void AudioMappingRow::showEffectState() {
+    effectOff_->setVisible(effect_ && !effect_->isOn());
+}
+
+bool AudioMappingRow::showsEffectOff() const {
+    return !effectOff_->isHidden();
 }
 
 QString AudioMappingRow::name() const {

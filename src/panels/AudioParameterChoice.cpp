@@ -11,8 +11,10 @@ QList<AudioParameterChoice> AudioParameterChoice::of(const EffectManager& effect
         if (!effect)
             continue;
         for (const EffectParameter& parameter : effect->parameters())
-            choices.append({parameter.id, EffectCategory::displayName(effectID) +
-                                              QStringLiteral(" → ") + parameter.name});
+            choices.append(
+                {parameter.id,
+                 EffectCategory::displayName(effectID) + QStringLiteral(" → ") + parameter.name,
+                 effectID});
     }
     return choices;
 }
@@ -23,4 +25,12 @@ QString AudioParameterChoice::nameOf(const QString& parameterID,
         if (choice.id == parameterID)
             return choice.displayName;
     return parameterID;
+}
+
+QString AudioParameterChoice::effectOf(const QString& parameterID,
+                                       const QList<AudioParameterChoice>& choices) {
+    for (const AudioParameterChoice& choice : choices)
+        if (choice.id == parameterID)
+            return choice.effectID;
+    return {};
 }

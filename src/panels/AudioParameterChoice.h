@@ -11,8 +11,11 @@ class EffectManager;
 struct AudioParameterChoice {
     QString id;
     QString displayName;
+    QString effectID; // the effect the parameter belongs to
 
     static QList<AudioParameterChoice> of(const EffectManager& effects);
     // The name of the parameter among the choices, or its id when no effect offers it.
     static QString nameOf(const QString& parameterID, const QList<AudioParameterChoice>& choices);
+    // The effect the parameter belongs to among the choices; empty when no effect offers it.
+    static QString effectOf(const QString& parameterID, const QList<AudioParameterChoice>& choices);
 };

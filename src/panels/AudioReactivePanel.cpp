@@ -6,6 +6,7 @@
 #include "panels/AudioReactiveTexts.h"
 #include "panels/LevelMeter.h"
 #include "panels/SymbolView.h"
+#include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 
@@ -86,12 +87,19 @@ AudioReactivePanel::AudioReactivePanel(AudioReactiveEngine& engine, EffectManage
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
+    failure_ = new StageCallout(StageCallout::Kind::warn, {}, this);
+    auto* failureRow = new QHBoxLayout;
+    failureRow->setContentsMargins(16, 0, 16, 12);
+    failureRow->addWidget(failure_);
+    column->addLayout(failureRow);
     column->addWidget(divider(this, 0.3f));
     column->addWidget(scroll, 1);
 
     connect(startStop_, &QPushButton::clicked, this, &AudioReactivePanel::startOrStop);
     connect(addMenu_, &QMenu::aboutToShow, this, &AudioReactivePanel::fillAddMappingMenu);
     connect(&engine_, &AudioReactiveEngine::isActiveChanged, this, &AudioReactivePanel::showState);
+    connect(&engine_, &AudioReactiveEngine::startFailureChanged, this,
+            &AudioReactivePanel::showState);
     connect(&engine_, &AudioReactiveEngine::levelsChanged, this, &AudioReactivePanel::showLevels);
     connect(&engine_.mappings(), &AudioMappings::mappingsChanged, this,
             &AudioReactivePanel::showMappings);
@@ -194,6 +202,10 @@ void AudioReactivePanel::showState() {
     status_->setText(AudioReactiveTexts::statusLine(isActive, engine_.selectedDeviceName(),
                                                     engine_.selectedChannelName()));
     startStop_->setText(AudioReactiveTexts::startStopTitle(isActive));
+    const QString failure = engine_.startFailure();
+    failure_->textLabel()->setText(failure.isEmpty() ? QString()
+                                                     : AudioReactiveTexts::startFailure(failure));
+    failure_->setVisible(!isActive && !failure.isEmpty());
     startStop_->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; "
                        "padding: 3px 10px; }")
@@ -226,7 +238,7 @@ void AudioReactivePanel::showMappings() {
     }
     const QList<AudioParameterChoice> choices = AudioParameterChoice::of(effects_);
     for (const AudioMapping& mapping : mappings) {
-        auto* row = new AudioMappingRow(mapping, choices, engine_.mappings(), this);
+        auto* row = new AudioMappingRow(mapping, choices, engine_.mappings(), effects_, this);
         rows_.append(row);
         rowsLayout_->addWidget(row);
     }
@@ -234,6 +246,10 @@ void AudioReactivePanel::showMappings() {
 
 QString AudioReactivePanel::statusText() const {
     return status_->text();
+}
+
+QString AudioReactivePanel::failureText() const {
+    return failure_->isHidden() ? QString() : failure_->text();
 }
 
 bool AudioReactivePanel::showsEmptyNote() const {

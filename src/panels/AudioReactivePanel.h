@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
+class StageCallout;
 class SymbolView;
 
 // The performer's control of the live audio: start and stop with the capture's status, the
@@ -30,6 +31,8 @@ public:
     static void showBelow(AudioReactiveEngine& engine, EffectManager& effects, QWidget* anchor);
 
     QString statusText() const;
+    // The warning under the header after a start that did not capture; empty while none shows.
+    QString failureText() const;
     QPushButton& startStopButton() const { return *startStop_; }
     const QList<LevelMeter*>& meters() const { return meters_; }
     // The "Add Mapping" menu, filled afresh each time it opens.
@@ -52,6 +55,7 @@ private:
     SymbolView* symbol_;
     QLabel* status_;
     QPushButton* startStop_;
+    StageCallout* failure_;
     QList<LevelMeter*> meters_;
     QMenu* addMenu_;
     QWidget* emptyNote_;

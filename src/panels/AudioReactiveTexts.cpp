@@ -11,6 +11,14 @@ QString AudioReactiveTexts::statusLine(bool isActive, const QString& deviceName,
     return deviceName + QStringLiteral(" · ") + channelName;
 }
 
+QString AudioReactiveTexts::startFailure(const QString& reason) {
+    return QStringLiteral("Could not start the audio input: ") + reason;
+}
+
+QString AudioReactiveTexts::effectOffNote() {
+    return QStringLiteral("Effect is off: switch it on in the FX Rack to see this mapping");
+}
+
 QString AudioReactiveTexts::startStopTitle(bool isActive) {
     return isActive ? QStringLiteral("Stop") : QStringLiteral("Start");
 }

@@ -69,7 +69,7 @@ Tag tag(bool isLive, bool isSyphonOnly) {
     case OutputMode::live:
         return {QStringLiteral("LIVE"), OutputModes::color(mode)};
     case OutputMode::syphonOnly:
-        return {QStringLiteral("SYPHON"), OutputModes::color(mode)};
+        return {QStringLiteral("SHARED"), OutputModes::color(mode)};
     }
     return {};
 }

@@ -10,7 +10,7 @@ class QRectF;
 
 // The dark caption card over the preview while a song plays: the song's title and its running
 // time on the left, and on the right a tag that tells where the picture goes: "LIVE" to the
-// output display, "SYPHON" to the frame share alone, "PREVIEW" when nothing is output. A pure
+// output display, "SHARED" to the frame share alone, "PREVIEW" when nothing is output. A pure
 // drawing of its inputs: the preview paints it into its picture.
 namespace PlaybackOverlay {
 

@@ -12,7 +12,7 @@ std::vector<Chip> chips(const Inputs& inputs) {
         shown.push_back(
             {QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"), StageStyle::orange});
     if (inputs.isSyphonEnabled)
-        shown.push_back({QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Syphon"),
+        shown.push_back({QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Share"),
                          inputs.hasSyphonClients ? StageStyle::green : StageStyle::white35});
     if (inputs.globalStopNote)
         shown.push_back({QStringLiteral("stop.fill"), stopNoteText(*inputs.globalStopNote),

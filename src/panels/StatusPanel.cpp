@@ -34,7 +34,7 @@ QString stateWord(OutputMode mode) {
     case OutputMode::live:
         return QStringLiteral("LIVE");
     case OutputMode::syphonOnly:
-        return QStringLiteral("SYPHON");
+        return QStringLiteral("SHARED");
     }
     return {};
 }

@@ -5,7 +5,7 @@
 ToolbarState ToolbarState::from(bool isLive, bool isSyphonOnly, bool showTestPattern) {
     ToolbarState state;
     state.outputTitle = !isLive        ? QStringLiteral("Go Live")
-                        : isSyphonOnly ? QStringLiteral("Stop Syphon")
+                        : isSyphonOnly ? QStringLiteral("Stop Sharing")
                                        : QStringLiteral("Stop Output");
     state.outputSymbol =
         isLive ? QStringLiteral("stop.circle.fill") : QStringLiteral("play.display");

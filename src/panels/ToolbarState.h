@@ -9,7 +9,7 @@
 struct ToolbarState {
     static ToolbarState from(bool isLive, bool isSyphonOnly, bool showTestPattern);
 
-    // "Go Live", "Stop Output" or "Stop Syphon".
+    // "Go Live", "Stop Output" or "Stop Sharing".
     QString outputTitle;
     QString outputSymbol;
     QColor outputTint;

@@ -24,6 +24,10 @@ public:
         double sampleRate = 0;
         int channels = 0;
     };
+    struct DeviceList {
+        std::optional<QList<Device>> devices; // absent when the system could not be asked
+        QString error;                        // why it could not
+    };
     struct Started {
         std::optional<Format> format; // absent when the capture could not start
         QString error;                // why it could not
@@ -36,7 +40,7 @@ public:
     using QObject::QObject;
 
     // The devices that can record, in the system's order.
-    virtual QList<Device> devices() const = 0;
+    virtual DeviceList devices() const = 0;
     // Opens the device with this id (the system's default input when the id is empty) and starts
     // delivering; a capture that runs is stopped first. The system's own choice of default input
     // is never changed.

@@ -2,17 +2,16 @@
 
 #include <utility>
 
-void EventLogRelay::connect(Sink sink) {
+void EventLogRelay::connect(std::weak_ptr<EventLogSink> sink) {
     sink_ = std::move(sink);
-    if (!sink_)
-        return;
+    isConnected_ = true;
     for (const Line& line : std::exchange(waiting_, {}))
-        sink_(line.message, line.isError);
+        write(line.message, line.isError);
 }
 
 void EventLogRelay::write(const QString& message, bool isError) {
-    if (sink_)
-        sink_(message, isError);
-    else
+    if (!isConnected_)
         waiting_.append({message, isError});
+    else if (const std::shared_ptr<EventLogSink> sink = sink_.lock())
+        sink->appendLog(message, isError);
 }

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/EventLogSink.h"
+
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
-// Hands lines meant for the performer's event log to the event log, once a component has been
-// connected to it. Lines written before that (for example while the component loads at
-// start-up, before the wiring) wait, in order, and are handed over when the event log is
-// connected.
+// Hands lines meant for the performer's event log to the event log, for a component made before
+// the event log exists (the settings store, read before anything else). Lines written before the
+// event log is connected wait, in order, and are handed over when it is. The event log is held
+// weakly: once it is gone, lines are dropped.
 class EventLogRelay {
 public:
-    using Sink = std::function<void(const QString& message, bool isError)>;
-
-    void connect(Sink sink);
+    void connect(std::weak_ptr<EventLogSink> sink);
     void write(const QString& message, bool isError);
 
 private:
@@ -22,6 +22,7 @@ private:
         bool isError;
     };
 
-    Sink sink_;
+    std::weak_ptr<EventLogSink> sink_;
+    bool isConnected_ = false;
     QList<Line> waiting_;
 };

@@ -271,8 +271,8 @@ void UserDefaults::makePrivate() {
     flush();
 }
 
-void UserDefaults::setEventLog(EventLogRelay::Sink sink) {
-    eventLog_.connect(std::move(sink));
+void UserDefaults::setEventLog(std::weak_ptr<EventLogSink> eventLog) {
+    eventLog_.connect(std::move(eventLog));
 }
 
 void UserDefaults::reportFailedWrite(const QString& reason) {

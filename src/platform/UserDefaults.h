@@ -77,8 +77,9 @@ public:
     // its first byte. The store's thread.
     void makePrivate();
 
-    // Where failed writes are told to the performer. Main thread.
-    void setEventLog(EventLogRelay::Sink sink);
+    // Where failed writes are told to the performer, held weakly; failures before it is set
+    // are told then. Main thread.
+    void setEventLog(std::weak_ptr<EventLogSink> eventLog);
 
 Q_SIGNALS:
     // Emitted on the setting thread after every set or removal of the key.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EventLogSink.h"
 #include "playback/LogEntry.h"
 
 #include <QList>
@@ -8,7 +9,7 @@
 
 // The performer's event log: the newest 100 lines, newest first, each with its time of day. It
 // lives in memory only and starts empty at every launch. Main thread.
-class EventLog : public QObject {
+class EventLog : public QObject, public EventLogSink {
     Q_OBJECT
 
 public:
@@ -23,7 +24,7 @@ public:
     const QList<LogEntry>& logHistory() const { return logHistory_; }
     // Adds a line at the top (one notification), shortened to longestMessage, and drops the
     // oldest beyond the capacity (a second one).
-    void appendLog(const QString& message, bool isError = false);
+    void appendLog(const QString& message, bool isError = false) override;
     void clearLogHistory();
 
 Q_SIGNALS:

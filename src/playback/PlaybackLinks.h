@@ -14,8 +14,8 @@ class MidiEffectEngine;
 class OverlayManager;
 class TriggerRouter;
 
-// The managers playback works with, set when the application wires its managers. Each may be
-// missing (before the wiring, and in tests); the parts that use one check for it.
+// The managers playback works with, set by the application as soon as all its managers exist,
+// before anything else runs. Each may be missing (in tests); the parts that use one check for it.
 struct PlaybackLinks {
     QPointer<EffectManager> effectManager;
     // The one link playback owns.

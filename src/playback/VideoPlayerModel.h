@@ -106,7 +106,9 @@ public:
         project_.loadProject(audioEngine, midiEffectEngine);
     }
 
-    // --- Links, set when the application wires its managers (not owned) ---
+    // --- Links to the managers playback works with (not owned), each optional; the
+    // application sets them once, when all its managers exist ---
+    const PlaybackLinks& links() const { return links_; }
     EffectManager* effectManager() const;
     void setEffectManager(EffectManager* manager);
     // The one link the model owns.

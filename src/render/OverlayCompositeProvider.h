@@ -20,4 +20,6 @@ public:
     // renderer's (null when it is gone).
     virtual std::optional<GLuint> compositeTexture(const std::shared_ptr<EffectManager>& manager,
                                                    int width, int height) = 0;
+    // Main thread: whether the machine has a camera for the camera overlay to show.
+    virtual bool hasCamera() const = 0;
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-// The page, with {{NAME}} where the server puts a value.
+// The page, with {{NAME}} where the server puts a value. The sharing card's element ids
+// ("syphon-…") and the status fields it reads keep their first names; what it shows says "share".
 constexpr const char* pageTemplateText = R"HTML(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover">
@@ -48,7 +49,7 @@ h1{font-size:20px;margin:0}#subtitle{font-size:12px;color:#9ca3af}
 <div class="row">
 <div class="card"><div class="title">MIDI</div><div class="val"><span class="dot" id="midi-dot"></span><span id="midi-val"></span></div><div class="detail" id="midi-detail"></div></div>
 <div class="card"><div class="title">OSC</div><div class="val"><span class="dot" id="osc-dot"></span><span id="osc-val"></span></div></div></div>
-<div class="row"><div class="card"><div class="title">Syphon</div><div class="val"><span class="dot" id="syphon-dot"></span><span id="syphon-val"></span></div></div></div>
+<div class="row"><div class="card"><div class="title">Sharing</div><div class="val"><span class="dot" id="syphon-dot"></span><span id="syphon-val"></span></div></div></div>
 <h2 class="title" style="margin-top:16px">Setlist</h2><div id="song-list"></div>
 </main>
 <div id="bar"><button id="stop-btn" disabled onclick="handleToggle('stop')">Stop Playback</button></div>
@@ -63,7 +64,7 @@ function uptime(s){const m=Math.floor((s%3600)/60);return s<3600?m+'m':Math.floo
 function set(id,text,color){$(id+'-val').textContent=text;if(color)$(id+'-dot').style.background=color}
 function update(d){
  $('subtitle').textContent=d.version+' · Uptime '+uptime(d.uptimeSeconds);live=d.isLive;muted=d.isMuted;
- const out=d.isLive?(d.isSyphonOnly?'SYPHON':'LIVE'):'OFF',oc=d.isLive?GREEN:RED;
+ const out=d.isLive?(d.isSyphonOnly?'SHARED':'LIVE'):'OFF',oc=d.isLive?GREEN:RED;
  set('output',out,oc);$('output-val').style.color=oc;
  set('playing',d.isPlaying?(d.currentClipName||'Unknown'):'Idle',d.isPlaying?GREEN:GREY);
  $('project-val').textContent=d.projectName||'No project loaded';
@@ -140,7 +141,7 @@ QByteArray DashboardPage::html(const HealthPayload& payload) {
     const QString outputColor =
         payload.isLive ? QStringLiteral("#4ade80") : QStringLiteral("#ef4444");
     const QString output = !payload.isLive        ? QStringLiteral("OFF")
-                           : payload.isSyphonOnly ? QStringLiteral("SYPHON")
+                           : payload.isSyphonOnly ? QStringLiteral("SHARED")
                                                   : QStringLiteral("LIVE");
     const QString playing =
         !payload.isPlaying

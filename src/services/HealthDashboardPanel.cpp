@@ -1,5 +1,6 @@
 #include "services/HealthDashboardPanel.h"
 
+#include "services/DashboardAddressView.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/HealthServer.h"
 #include "services/QrCodeImage.h"
@@ -22,8 +23,9 @@ QString colourStyle(const QColor& colour) {
 
 HealthDashboardPanel::HealthDashboardPanel(HealthServer& server, QWidget* parent)
     : QWidget(parent), server_(server), enabled_(new QCheckBox(tr("Enable Remote Dashboard"))),
-      details_(new QWidget), port_(new QLineEdit), qrCode_(new QLabel), url_(new QLabel),
-      state_(new QLabel), renewToken_(new QPushButton(tr("New Access Code"))) {
+      details_(new QWidget), port_(new QLineEdit), qrCode_(new QLabel),
+      url_(new DashboardAddressView), state_(new QLabel),
+      renewToken_(new QPushButton(tr("New Access Code"))) {
     setFixedWidth(280);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -45,16 +47,12 @@ HealthDashboardPanel::HealthDashboardPanel(HealthServer& server, QWidget* parent
     port_->setAlignment(Qt::AlignRight);
     portRow->addWidget(port_);
     details->addLayout(portRow);
+    qrCode_->setObjectName(QStringLiteral("dashboardQrCode"));
     qrCode_->setAlignment(Qt::AlignCenter);
     // Ten points of white around the code, as the scanner expects a light border.
     qrCode_->setStyleSheet(QStringLiteral("background: white; padding: 10px; border-radius: 8px;"));
     qrCode_->setFixedSize(qrSide + 20, qrSide + 20);
     details->addWidget(qrCode_, 0, Qt::AlignHCenter);
-    url_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    url_->setWordWrap(true);
-    url_->setAlignment(Qt::AlignCenter);
-    url_->setStyleSheet(colourStyle(StageStyle::accent) +
-                        QStringLiteral("font-family: monospace;"));
     details->addWidget(url_);
     state_->setWordWrap(true);
     details->addWidget(state_);
@@ -87,7 +85,7 @@ void HealthDashboardPanel::showBelow(HealthServer& server, QWidget* anchor) {
 }
 
 QString HealthDashboardPanel::shownUrl() const {
-    return url_->isVisible() ? url_->text() : QString();
+    return url_->isVisible() ? url_->address() : QString();
 }
 
 QImage HealthDashboardPanel::shownQrCode() const {
@@ -105,7 +103,7 @@ void HealthDashboardPanel::refresh() {
     qrCode_->setVisible(isListening);
     url_->setVisible(isListening);
     renewToken_->setVisible(isListening);
-    url_->setText(url);
+    url_->setAddress(url);
     qrCode_->setPixmap(isListening ? QPixmap::fromImage(QrCodeImage::make(url, qrSide))
                                    : QPixmap());
     state_->setText(HealthDashboardTexts::stateText(state));

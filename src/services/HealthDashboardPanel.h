@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class DashboardAddressView;
 class HealthServer;
 class QCheckBox;
 class QLabel;
@@ -9,9 +10,9 @@ class QLineEdit;
 class QPushButton;
 
 // The remote dashboard panel: the switch and port of the health server, its state and, while it
-// listens, the dashboard's address as text and as a QR code to scan, with a button that makes a
-// new access code. It keeps no state of its own and shows the server anew on each of its
-// signals.
+// listens, the dashboard's address as a QR code to scan and, under it, as text to read or copy,
+// with a button that makes a new access code. It keeps no state of its own and shows the server
+// anew on each of its signals.
 class HealthDashboardPanel : public QWidget {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ private:
     QWidget* details_;
     QLineEdit* port_;
     QLabel* qrCode_;
-    QLabel* url_;
+    DashboardAddressView* url_;
     QLabel* state_;
     QPushButton* renewToken_;
 };

@@ -102,6 +102,8 @@ QByteArray HealthPayload::toJson(JsonStringLiteral::Escapes escapes) const {
     object.insert("isLive", isLive);
     object.insert("isMuted", isMuted);
     object.insert("isPlaying", isPlaying);
+    // "isSyphonOnly", "syphonEnabled" and "syphonHasClients" keep the names remote clients
+    // already read; they tell of the frame share.
     object.insert("isSyphonOnly", isSyphonOnly);
     object.insert("lastTrigger", lastTrigger);
     if (lastTriggerSecondsAgo)

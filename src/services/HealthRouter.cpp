@@ -3,9 +3,9 @@
 #include "platform/Log.h"
 #include "platform/LogText.h"
 #include "services/JsonStringLiteral.h"
-#include "services/NoteText.h"
 #include "services/RemoteAccessToken.h"
 #include "services/RemoteControl.h"
+#include "triggers/NoteText.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ const Song* firstSongOnNote(const VideoPlayerModel* model, qint64 note) {
 
 } // namespace
 
-PlaybackRemoteControl::PlaybackRemoteControl() {
+PlaybackRemoteControl::PlaybackRemoteControl(RemoteLinks links) : links_(std::move(links)) {
     sinceStart_.start();
 }
 

@@ -9,13 +9,13 @@
 
 // The remote control over the application's managers: plays, arms and stops songs of the video
 // player model, mutes its sound, switches the stage output, and tells the status of them all.
-// Each manager is optional until the application links it; what is missing reads as empty or
-// "not ready". Uptime and the age of the last trigger are counted on a monotonic clock.
+// Each manager is optional: what is missing reads as empty or "not ready". Uptime and the age of
+// the last trigger are counted on a monotonic clock.
 class PlaybackRemoteControl : public RemoteControl {
 public:
-    PlaybackRemoteControl();
+    explicit PlaybackRemoteControl(RemoteLinks links = {});
 
-    void setLinks(RemoteLinks links) { links_ = std::move(links); }
+    const RemoteLinks& links() const { return links_; }
 
     void triggerNote(qint64 note) override;
     bool canArm() const override { return links_.videoModel != nullptr; }
@@ -27,7 +27,7 @@ public:
     QByteArray dashboardPage() override;
 
 private:
-    RemoteLinks links_;
+    const RemoteLinks links_;
     QElapsedTimer sinceStart_;
     std::optional<QString> lastTriggerName_;
     QElapsedTimer sinceLastTrigger_;

@@ -48,6 +48,8 @@ public:
     // Cancels a running operation and waits for its worker.
     ~ProjectBundleManager() override;
 
+    const Links& links() const { return links_; }
+
     bool isExporting() const { return isExporting_; }
     bool isImporting() const { return isImporting_; }
     float progress() const { return progress_; }

@@ -10,8 +10,7 @@ class OutputWindowManager;
 class SyphonOutputManager;
 class VideoPlayerModel;
 
-// The managers the remote control reads and drives, none owned; each absent until the
-// application links it.
+// The managers the remote control reads and drives, none owned; each may be absent.
 struct RemoteLinks {
     VideoPlayerModel* videoModel = nullptr;
     OutputWindowManager* windowManager = nullptr;

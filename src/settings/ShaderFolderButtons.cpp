@@ -9,7 +9,7 @@
 ShaderFolderButtons::ShaderFolderButtons(const QString& importText, QWidget* parent)
     : QWidget(parent), import_(new QPushButton(importText)),
       rescan_(new QPushButton(QStringLiteral("Rescan"))),
-      showFolder_(new QPushButton(QStringLiteral("Show in Finder"))) {
+      showFolder_(new QPushButton(QStringLiteral("Show in Folder"))) {
     import_->setDefault(true);
     QPalette accent = import_->palette();
     accent.setColor(QPalette::Button, StageStyle::accent);

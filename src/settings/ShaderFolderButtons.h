@@ -5,7 +5,7 @@
 class QPushButton;
 
 // The button row under a shader list: the accent import button, "Rescan" and, at the far end,
-// "Show in Finder".
+// "Show in Folder", which opens the folder in the desktop's file manager.
 class ShaderFolderButtons : public QWidget {
     Q_OBJECT
 public:

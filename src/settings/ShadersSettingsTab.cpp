@@ -22,7 +22,7 @@ ShadersSettingsTab::ShadersSettingsTab(CustomShaderManager& customShaderManager,
     column->addWidget(new StageCallout(
         StageCallout::Kind::info,
         QStringLiteral("ISF (Interactive Shader Format) shaders are GLSL-based generators "
-                       "compatible with VDMX, CoGe, and other VJ software. Free shaders to "
+                       "compatible with other VJ software that reads ISF. Free shaders to "
                        "download are collected at editor.isf.video.")));
     column->addStretch();
     setWidget(content);

@@ -12,8 +12,8 @@ QList<ShortcutTable::Group> ShortcutTable::groups() {
           {QStringLiteral("Ctrl Shift R"), QStringLiteral("Reset Geometry")},
           {QStringLiteral("Ctrl Enter"), QStringLiteral("Confirm / Done")}}},
         {QStringLiteral("Setlist Management"),
-         {{QStringLiteral("Ctrl S"), QStringLiteral("Save Setlist")},
-          {QStringLiteral("Ctrl O"), QStringLiteral("Load Setlist")},
+         {{QStringLiteral("Ctrl S"), QStringLiteral("Save Project")},
+          {QStringLiteral("Ctrl O"), QStringLiteral("Load Project")},
           {QStringLiteral("Alt ↑/↓"), QStringLiteral("Move selected item")},
           {QStringLiteral("Enter"), QStringLiteral("Add new video (Quick Add)")}}},
     };

@@ -24,7 +24,7 @@ VideoOptimizationSection::VideoOptimizationSection(PlaybackSettings& settings,
       optimize_(new SwitchButton(tr("Optimize videos on import"))),
       path_(StageStyle::label({}, StageStyle::monospacedFont(10), StageStyle::secondaryText)),
       used_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText)),
-      change_(new QPushButton(tr("Change…"))), show_(new QPushButton(tr("Show in Finder"))),
+      change_(new QPushButton(tr("Change…"))), show_(new QPushButton(tr("Show in Folder"))),
       clear_(new QPushButton(tr("Clear All"))) {
     QVBoxLayout* content = SettingsLayout::cardContent(this);
     optimize_->setToolTip(tr("Automatically transcode to HEVC when adding videos to the setlist."));

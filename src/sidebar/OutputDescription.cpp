@@ -41,7 +41,7 @@ QList<ScreenInfo> currentScreens() {
 
 QString text(bool isFrameShareOnly, int selectedScreenIndex, const QList<ScreenInfo>& screens) {
     if (isFrameShareOnly)
-        return QStringLiteral("Syphon Only • 1920×1080");
+        return QStringLiteral("Shared Only • 1920×1080");
     const auto index = OutputWindowManager::outputDisplayIndex(selectedScreenIndex, screens.size());
     if (!index)
         return QStringLiteral("No output display");

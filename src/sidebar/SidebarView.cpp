@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int midiEffectsMinimumHeight = 200;
 constexpr int midiActivityDotSide = 7;
 constexpr int bannerSymbolSize = 16;
 
@@ -94,14 +93,8 @@ SidebarView::SidebarView(Managers managers, QWidget* parent)
     layout->addWidget(quickAddCard());
     layout->addWidget(setlistCard());
     layout->addWidget(makeAccessBanner());
-    fxRack_ = new FxRackDisclosure(managers.defaults, column);
-    if (EffectManager* effects = videoModel_.effectManager()) {
-        auto* rack = new EffectRackView(*effects, HostClock::shared());
-        rack->setCameraSheet([model = &videoModel_] { return model->overlayManager(); },
-                             managers.defaults);
-        fxRack_->setContent(rack);
-    }
-    layout->addWidget(fxRack_);
+    layout->addWidget(makeMidiEffectsCard(managers.midiEffectEngine, managers.effectManager));
+    layout->addWidget(makeFxRack(managers));
     layout->addStretch(1);
     layout->addSpacing(20);
     liveGlow_ = new LiveGlowOverlay(*statusCard_, windowManager_);
@@ -176,10 +169,8 @@ QWidget* SidebarView::setlistCard() {
                 stacked(toolbar_, table_, this), this);
 }
 
-void SidebarView::showMidiEffects(MidiEffectEngine& engine, EffectManager& effects) {
-    delete midiEffectsCard_;
+QWidget* SidebarView::makeMidiEffectsCard(MidiEffectEngine& engine, EffectManager& effects) {
     auto* manager = new MidiEffectManagerView(engine, effects);
-    manager->setMinimumHeight(midiEffectsMinimumHeight);
     midiEffectsCard_ = card(tr("MIDI Effects"), QStringLiteral("bolt.fill"), manager, this);
     auto* dot = new QWidget;
     dot->setFixedSize(midiActivityDotSide, midiActivityDotSide);
@@ -191,21 +182,22 @@ void SidebarView::showMidiEffects(MidiEffectEngine& engine, EffectManager& effec
     };
     connect(&engine, &MidiEffectEngine::activeEffectIDsChanged, dot, showActivity);
     showActivity();
-    auto* column = static_cast<QVBoxLayout*>(widget()->layout());
-    column->insertWidget(column->indexOf(fxRack_), midiEffectsCard_);
+    return midiEffectsCard_;
 }
 
-void SidebarView::showEffectRack(EffectManager& effects, ChoreographyEngine& choreography) {
-    auto* rack = fxRack_->body()->findChild<EffectRackView*>();
-    if (!rack) {
-        rack = new EffectRackView(effects, HostClock::shared());
-        fxRack_->setContent(rack);
-    }
-    const auto showAutomated = [rack, &choreography] {
+QWidget* SidebarView::makeFxRack(const Managers& managers) {
+    fxRack_ = new FxRackDisclosure(managers.defaults, this);
+    effectRack_ = new EffectRackView(managers.effectManager, managers.overlayManager,
+                                     managers.defaults, HostClock::shared());
+    fxRack_->setContent(effectRack_);
+    ChoreographyEngine& choreography = managers.choreographyEngine;
+    const auto showAutomated = [rack = effectRack_, &choreography] {
         rack->setAutomatedEffectIDs(choreography.automatedEffectIDs());
     };
-    connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, rack, showAutomated);
+    connect(&choreography, &ChoreographyEngine::automatedEffectIDsChanged, effectRack_,
+            showAutomated);
     showAutomated();
+    return fxRack_;
 }
 
 QWidget* SidebarView::makeAccessBanner() {

@@ -11,6 +11,7 @@ class CardBox;
 class ChoreographyEngine;
 class CustomShaderManager;
 class EffectManager;
+class EffectRackView;
 class FileDialogs;
 class FxRackDisclosure;
 class ISFShaderManager;
@@ -18,6 +19,7 @@ class LiveGlowOverlay;
 class MidiEffectEngine;
 class MidiManager;
 class OutputWindowManager;
+class OverlayManager;
 class QLabel;
 class QUndoStack;
 class QuickAddForm;
@@ -38,7 +40,8 @@ class VideoPlayerModel;
 // state, the conditions that change what the audience sees, and where the output goes), Quick Add,
 // the setlist (its toolbar and table), a banner while videos need their file access granted again,
 // the MIDI Effects card and the FX Rack section. It holds what Quick Add and the setlist share (the
-// selection, the commands) and takes video files dropped anywhere on it.
+// selection, the commands) and takes video files dropped anywhere on it. Everything it shows and
+// acts on is given at construction.
 class SidebarView : public QScrollArea {
     Q_OBJECT
 
@@ -53,6 +56,12 @@ public:
         TriggerRouter& router;
         OutputWindowManager& windowManager;
         SyphonOutputManager& syphonManager;
+        EffectManager& effectManager;
+        // The overlays of the decks: the camera row's sheet works on its camera.
+        OverlayManager& overlayManager;
+        // The running choreography: the rack's "AUTO" badges follow the effects it drives.
+        ChoreographyEngine& choreographyEngine;
+        MidiEffectEngine& midiEffectEngine;
         // Quick Add and the Source menus offer the performer's shaders.
         CustomShaderManager& customShaderManager;
         ISFShaderManager& isfShaderManager;
@@ -76,13 +85,11 @@ public:
     LiveGlowOverlay* liveGlow() const { return liveGlow_; }
     QWidget* accessBanner() const { return banner_; }
     FxRackDisclosure* fxRack() const { return fxRack_; }
+    // The FX Rack's effect rack, its camera row's gear opening the camera sheet.
+    EffectRackView* effectRack() const { return effectRack_; }
     // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
     // title row while fired presets play.
-    void showMidiEffects(MidiEffectEngine& engine, EffectManager& effects);
     CardBox* midiEffectsCard() const { return midiEffectsCard_; }
-    // The FX Rack's effect rack over the effects (made here when the model had no effect manager
-    // yet), its "AUTO" badges following the effects a running choreography drives.
-    void showEffectRack(EffectManager& effects, ChoreographyEngine& choreography);
 
     QSize sizeHint() const override;
 
@@ -103,6 +110,8 @@ private:
     QWidget* quickAddCard();
     QWidget* setlistCard();
     QWidget* makeAccessBanner();
+    QWidget* makeMidiEffectsCard(MidiEffectEngine& engine, EffectManager& effects);
+    QWidget* makeFxRack(const Managers& managers);
     void refreshOutputLine();
     void refreshBanner();
     void takeLearnedNote();
@@ -126,5 +135,6 @@ private:
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     FxRackDisclosure* fxRack_ = nullptr;
+    EffectRackView* effectRack_ = nullptr;
     CardBox* midiEffectsCard_ = nullptr;
 };

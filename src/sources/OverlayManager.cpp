@@ -54,6 +54,10 @@ void OverlayManager::setAudioLevels(AudioBandLevels levels) {
     audioLevels_ = levels;
 }
 
+bool OverlayManager::hasCamera() const {
+    return !cameraCapture_->availableDevices().isEmpty();
+}
+
 std::optional<GLuint> OverlayManager::compositeTexture(const std::shared_ptr<EffectManager>& given,
                                                        int width, int height) {
     auto* gl = GpuContext::functions();

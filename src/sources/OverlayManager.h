@@ -44,6 +44,7 @@ public:
 
     // --- Main thread ---
     // The effect manager used for frames that bring none.
+    std::shared_ptr<EffectManager> effectManager() const { return effectManager_.load().lock(); }
     void setEffectManager(std::weak_ptr<EffectManager> manager);
     // Starts the camera (with the stored choice) unless it runs or is starting.
     void startCamera();
@@ -52,6 +53,7 @@ public:
     bool keepCameraAlive() const { return keepCameraAlive_; }
     // The camera shared by the overlay, the camera preview and the camera sheet.
     CameraCapture& ensureCameraCapture() { return *cameraCapture_; }
+    bool hasCamera() const override;
 
     // Any thread: the live audio levels the particles follow from the next frame on.
     void setAudioLevels(AudioBandLevels levels);

@@ -32,8 +32,9 @@ QString velocityText(const MidiEffectMapping& mapping, int velocity, float scale
 
 } // namespace
 
-MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, QObject* parent)
-    : MidiEffectPresetStore(store, parent), clock_(clock) {
+MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, EventLogSink& eventLog,
+                                   QObject* parent)
+    : MidiEffectPresetStore(store, eventLog, parent), clock_(clock) {
     tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.setInterval(tickPeriod);
     connect(&tickTimer_, &QTimer::timeout, this, &MidiEffectEngine::tick);

@@ -36,8 +36,10 @@ public:
     static constexpr int velocityDivisor = 127;
     static constexpr std::chrono::milliseconds tickPeriod{33}; // 1/30 s
 
-    // Keeps its presets and mappings in the settings store; envelopes run on the clock.
-    MidiEffectEngine(UserDefaults& store, const Clock& clock, QObject* parent = nullptr);
+    // Keeps its presets and mappings in the settings store and tells the performer through the
+    // event log when a stored list cannot be read; envelopes run on the clock.
+    MidiEffectEngine(UserDefaults& store, const Clock& clock, EventLogSink& eventLog,
+                     QObject* parent = nullptr);
     ~MidiEffectEngine() override;
 
     // The effect manager whose MIDI overlay the engine writes; held without owning it.

@@ -1,5 +1,6 @@
 #include "triggers/MidiEffectPresetStore.h"
 
+#include "platform/EventLogSink.h"
 #include "platform/Log.h"
 #include "triggers/BuiltInMidiEffectPresets.h"
 
@@ -21,8 +22,10 @@ std::optional<QList<Record>> replacingRecord(QList<Record> records, const Record
 
 } // namespace
 
-MidiEffectPresetStore::MidiEffectPresetStore(UserDefaults& store, QObject* parent)
-    : QObject(parent), presetList_(store, presetsKey()), mappingList_(store, mappingsKey()) {
+MidiEffectPresetStore::MidiEffectPresetStore(UserDefaults& store, EventLogSink& eventLog,
+                                             QObject* parent)
+    : QObject(parent), presetList_(store, presetsKey()), mappingList_(store, mappingsKey()),
+      eventLog_(eventLog) {
     loadEffects();
     seedDefaultPresets();
 }
@@ -70,7 +73,7 @@ std::optional<QList<Record>> MidiEffectPresetStore::loadList(const StoredRecordL
                 .arg(&list == &presetList_ ? QStringLiteral("presets") : QStringLiteral("mappings"),
                      error.message(), list.unreadableKey());
         qCWarning(Log::effects()).noquote() << QStringLiteral("[MidiEffect] ") + message;
-        eventLog_.write(message, true);
+        eventLog_.appendLog(message, true);
         return std::nullopt;
     }
 }
@@ -125,8 +128,4 @@ void MidiEffectPresetStore::deletePreset(const QUuid& id) {
     setMappings(mappings);
     saveEffects();
     Q_EMIT presetDeleted(id);
-}
-
-void MidiEffectPresetStore::setEventLog(EventLogRelay::Sink sink) {
-    eventLog_.connect(std::move(sink));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/EventLogRelay.h"
 #include "platform/StoredRecordList.h"
 #include "triggers/MidiEffectLists.h"
 #include "triggers/MidiEffectMapping.h"
@@ -11,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+class EventLogSink;
 class UserDefaults;
 
 // The MIDI effect presets and the note mappings that fire them, kept in the settings store
@@ -20,8 +20,8 @@ class UserDefaults;
 // is stored when the application ends. Main thread only.
 //
 // A stored list that cannot be read is left out (the presets are then seeded again), but not
-// lost: its content is first kept under "<key>.unreadable" and one line in the event log says
-// so.
+// lost: its content is first kept under "<key>.unreadable" and one line in the performer's event
+// log says so.
 class MidiEffectPresetStore : public QObject, public MidiEffectLists {
     Q_OBJECT
     Q_PROPERTY(QList<MidiEffectPreset> presets READ presets WRITE setPresets NOTIFY presetsChanged)
@@ -29,7 +29,7 @@ class MidiEffectPresetStore : public QObject, public MidiEffectLists {
         QList<MidiEffectMapping> mappings READ mappings WRITE setMappings NOTIFY mappingsChanged)
 
 public:
-    explicit MidiEffectPresetStore(UserDefaults& store, QObject* parent = nullptr);
+    MidiEffectPresetStore(UserDefaults& store, EventLogSink& eventLog, QObject* parent = nullptr);
 
     static const QString& presetsKey();
     static const QString& mappingsKey();
@@ -64,10 +64,6 @@ public:
     // presetDeleted().
     void deletePreset(const QUuid& id);
 
-    // Connects the performer's event log; lines written before (at construction) follow at
-    // once.
-    void setEventLog(EventLogRelay::Sink sink);
-
 Q_SIGNALS:
     // Sent after every assignment of the list, also of an equal one.
     void presetsChanged();
@@ -81,5 +77,5 @@ private:
     StoredRecordList mappingList_;
     QList<MidiEffectPreset> presets_;
     QList<MidiEffectMapping> mappings_;
-    EventLogRelay eventLog_;
+    EventLogSink& eventLog_;
 };

@@ -92,9 +92,11 @@ void MidiManager::handlePacketList(MidiPacketList packets) {
 void MidiManager::postNoteOn(int channel, int note, int velocity, double arrivalTime) {
     if (!passesFilter(filterChannel_, channel))
         return;
-    NotificationCenter::defaultCenter().post(
-        NotificationName::midiNoteReceived,
-        MidiNoteUserInfo::make(note, channel, velocity, arrivalTime));
+    // The trigger first: the notification's observers show or learn the note, none of them
+    // waits.
+    Q_EMIT noteOnReceived({channel, note, velocity}, arrivalTime);
+    NotificationCenter::defaultCenter().post(NotificationName::midiNoteReceived,
+                                             MidiNoteUserInfo::make(note, channel, velocity));
 }
 
 void MidiManager::showNoteInLog(const Notification& notification) {

@@ -3,6 +3,7 @@
 #include "platform/MidiInput.h"
 #include "platform/NotificationCenter.h"
 #include "triggers/FastPathTrigger.h"
+#include "triggers/MidiNoteOn.h"
 #include "triggers/MidiSourceInfo.h"
 
 #include <QObject>
@@ -13,11 +14,13 @@
 
 class UserDefaults;
 
-// The system's only MIDI input. It listens to every MIDI source and turns each note-on into two
-// things: at once, on the MIDI input thread, a call of the fast-path trigger (so that a song
+// The system's only MIDI input. It listens to every MIDI source and turns each note-on into
+// these: at once, on the MIDI input thread, a call of the fast-path trigger (so that a song
 // that is already prerolled starts without waiting for the main thread); then, on the main
-// thread and after the channel filter, the notification "MidiNoteReceived". It also keeps a
-// status text about the last note, the list of sources and the stored channel filter.
+// thread and after the channel filter, the typed noteOnReceived() that the MIDI trigger source
+// turns into a trigger event, followed by the notification "MidiNoteReceived" for the status
+// text and the editors' MIDI learn. It also keeps a status text about the last note, the list of
+// sources and the stored channel filter.
 //
 // Created once at start-up; MIDI input is live from the end of the constructor. Without a MIDI
 // system (no sequencer) the source list stays empty and everything else works.
@@ -55,10 +58,14 @@ public:
     // The input thread's step for every batch of packets: the arrival time is read from the host
     // clock, then for each note-on the fast path and one hop to the main thread.
     void handlePacketList(MidiPacketList packets);
-    // The main-thread step: applies the filter and posts "MidiNoteReceived".
+    // The main-thread step: applies the filter, announces the note with noteOnReceived(), then
+    // posts "MidiNoteReceived".
     void postNoteOn(int channel, int note, int velocity, double arrivalTime);
 
 Q_SIGNALS:
+    // A note-on that passed the channel filter, on the main thread; `arrivalTime` is the
+    // host-clock time at which the input thread read it.
+    void noteOnReceived(const MidiNoteOn& noteOn, double arrivalTime);
     void lastLogChanged();
     void availableSourcesChanged();
     void filterChannelChanged();

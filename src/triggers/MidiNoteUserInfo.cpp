@@ -4,11 +4,8 @@
 
 namespace MidiNoteUserInfo {
 
-QVariantMap make(int note, int channel, int velocity, double arrivalTime) {
-    return {{noteKey, note},
-            {channelKey, channel},
-            {velocityKey, velocity},
-            {arrivalTimeKey, arrivalTime}};
+QVariantMap make(int note, int channel, int velocity) {
+    return {{noteKey, note}, {channelKey, channel}, {velocityKey, velocity}};
 }
 
 std::optional<int> integerEntry(const QVariantMap& userInfo, const char* key) {
@@ -32,13 +29,6 @@ std::optional<int> integerEntry(const QVariantMap& userInfo, const char* key) {
         number > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(number);
-}
-
-std::optional<double> arrivalTimeEntry(const QVariantMap& userInfo) {
-    const QVariant value = userInfo.value(QLatin1String(arrivalTimeKey));
-    if (value.typeId() != QMetaType::Double)
-        return std::nullopt;
-    return value.toDouble();
 }
 
 } // namespace MidiNoteUserInfo

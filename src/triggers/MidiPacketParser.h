@@ -1,17 +1,9 @@
 #pragma once
 
 #include "platform/MidiInput.h"
+#include "triggers/MidiNoteOn.h"
 
 #include <optional>
-
-// A note-on with a non-zero velocity, as read from a MIDI packet.
-struct MidiNoteOn {
-    int channel = 1;  // 1 to 16
-    int note = 0;     // 0 to 127
-    int velocity = 1; // 1 to 127
-
-    bool operator==(const MidiNoteOn&) const = default;
-};
 
 // Walks the messages of one MIDI packet and yields its note-ons, in order. Every message of the
 // packet is read: running status carries a status byte over to the data that follows it,

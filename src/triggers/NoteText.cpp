@@ -58,4 +58,9 @@ std::optional<qint64> parse(const QString& text, Trim trim) {
     return -value;
 }
 
+std::optional<qint64> parse(QByteArrayView text) {
+    // Each byte stands for one character: a byte that is no ASCII digit or sign is none there.
+    return parse(QString::fromLatin1(text), Trim::none);
+}
+
 } // namespace NoteText

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
 
-// Reading a MIDI note typed into a text field. Every field reads the same grammar, an optional
-// "+" or "-" and then one or more ASCII digits within the 64-bit range, and trims the text in
-// its own way before reading it.
+// Reading a MIDI note written as text: typed into a text field, or named by a remote-control
+// path. Every reader takes the same grammar, an optional "+" or "-" and then one or more ASCII
+// digits within the 64-bit range; each field trims the text in its own way before reading it.
 namespace NoteText {
 
 inline constexpr int lowestNote = 0;
@@ -21,6 +22,8 @@ enum class Trim {
 
 // The whole number the text holds after trimming, or none.
 std::optional<qint64> parse(const QString& text, Trim trim);
+// The whole number the bytes of a path segment hold, untrimmed, or none.
+std::optional<qint64> parse(QByteArrayView text);
 
 constexpr bool isMidiNote(qint64 value) {
     return value >= lowestNote && value <= highestNote;

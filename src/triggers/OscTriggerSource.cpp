@@ -1,5 +1,6 @@
 #include "triggers/OscTriggerSource.h"
 
+#include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -32,13 +33,13 @@ quint16 storedPort(const UserDefaults& store) {
 
 } // namespace
 
-OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
+OscTriggerSource::OscTriggerSource(UserDefaults& store, EventLogSink& eventLog, QObject* parent)
     : QObject(parent), store_(store), isEnabled_(store.boolForKey(oscEnabledKey)),
       port_(storedPort(store)), channel_(int(store.integerValue(oscChannelKey).value_or(0))),
       addressPrefix_(store.stringValue(oscAddressPrefixKey).value_or(QStringLiteral("/corvanel"))),
-      receivePrefix_(addressPrefix_), receiveChannel_(channel_),
+      receivePrefix_(addressPrefix_), receiveChannel_(channel_), eventLog_(eventLog),
       pendingTriggers_(
-          sourceName(), [this](const PendingTriggers::Item& item) { deliver(item); },
+          sourceName(), [this](const PendingTriggers::Item& item) { deliver(item); }, eventLog,
           HostClock::shared()) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
@@ -49,7 +50,6 @@ OscTriggerSource::OscTriggerSource(UserDefaults& store, QObject* parent)
     server_.setOnMessageReceived(
         [this](const QString& address, const std::vector<OscArgument>& arguments,
                double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
-    pendingTriggers_.setEventLog([this](const QString& line) { eventLog_.write(line, true); });
     if (isEnabled_)
         restartServer();
 }
@@ -118,7 +118,7 @@ void OscTriggerSource::setServerState(const OscServer::State& state) {
         const QString line =
             QStringLiteral("OSC cannot listen on port %1: %2").arg(port_).arg(state.errorText);
         qCWarning(Log::network()).noquote() << "[OSC]" << line;
-        eventLog_.write(QStringLiteral("ERROR: ") + line, true);
+        eventLog_.appendLog(QStringLiteral("ERROR: ") + line, true);
     }
     serverState_ = state;
     Q_EMIT serverStateChanged();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/EventLogRelay.h"
 #include "triggers/FastPathTrigger.h"
 #include "triggers/OscServer.h"
 #include "triggers/PendingTriggers.h"
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <functional>
 
+class EventLogSink;
 class UserDefaults;
 
 // The OSC input: keeps the OSC settings, runs the OSC server from them, mirrors its state and
@@ -31,7 +31,9 @@ class OscTriggerSource : public QObject, public TriggerSource {
     Q_PROPERTY(OscServer::State serverState READ serverState NOTIFY serverStateChanged)
 
 public:
-    explicit OscTriggerSource(UserDefaults& store, QObject* parent = nullptr);
+    // A server that cannot listen (a port in use), and triggers dropped in a flood, are told to
+    // the performer through the event log.
+    OscTriggerSource(UserDefaults& store, EventLogSink& eventLog, QObject* parent = nullptr);
 
     QString sourceName() const override { return QStringLiteral("OSC"); }
     TriggerEventPublisher& eventPublisher() override { return subject_; }
@@ -52,12 +54,8 @@ public:
     void setAddressPrefix(const QString& prefix);
 
     OscServer::State serverState() const { return serverState_; }
-    // Called for "<prefix>/stop"; set by the start-up wiring.
+    // Called for "<prefix>/stop"; set when the application opens its inputs.
     void setStopHandler(std::function<void()> handler) { stopHandler_ = std::move(handler); }
-    // Where a server that cannot listen (a port in use) and triggers dropped in a flood are
-    // reported to the performer; set by the start-up wiring. Reports from before (the server
-    // started at construction) follow then.
-    void setEventLog(EventLogRelay::Sink sink) { eventLog_.connect(std::move(sink)); }
 
     // Installs the fast path, called on the receive thread with the note of each trigger.
     void setFastPathTrigger(FastPathTrigger::Function trigger) {
@@ -97,7 +95,7 @@ private:
     FastPathTrigger fastPathTrigger_;
     OscServer::State serverState_;
     std::function<void()> stopHandler_;
-    EventLogRelay eventLog_;
+    EventLogSink& eventLog_;
     bool hasToldFailure_ = false; // since the server was last started
     TriggerEventPublisher subject_;
     // Before the server: its receive thread adds to them until it is gone.

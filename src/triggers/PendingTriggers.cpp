@@ -1,12 +1,15 @@
 #include "triggers/PendingTriggers.h"
 
+#include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 
 #include <algorithm>
 
-PendingTriggers::PendingTriggers(QString sourceName, Delivery deliver, const Clock& clock)
-    : sourceName_(std::move(sourceName)), deliver_(std::move(deliver)), clock_(clock) {}
+PendingTriggers::PendingTriggers(QString sourceName, Delivery deliver, EventLogSink& eventLog,
+                                 const Clock& clock)
+    : sourceName_(std::move(sourceName)), deliver_(std::move(deliver)), eventLog_(eventLog),
+      clock_(clock) {}
 
 void PendingTriggers::add(const Item& item) {
     bool asksForTurn = false;
@@ -84,6 +87,5 @@ void PendingTriggers::noteDropped(int count) {
                              .arg(deadline);
     qCWarning(Log::network()).noquote()
         << QStringLiteral("[PendingTriggers] %1 (%2 in the first turn)").arg(line).arg(count);
-    if (writeEventLog_)
-        writeEventLog_(QStringLiteral("ERROR: ") + line);
+    eventLog_.appendLog(QStringLiteral("ERROR: ") + line, true);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Clock;
+class EventLogSink;
 
 // The triggers an input thread has read and the main thread has not yet taken, bounded and
 // merged so that a flood of them cannot hold the main thread (a song switch costs it tens of
@@ -38,13 +39,14 @@ public:
         }
     };
     using Delivery = std::function<void(const Item& item)>;
-    using EventLogLine = std::function<void(const QString& message)>;
 
     static constexpr double deadline = 0.25;       // seconds
     static constexpr double quietAfterBurst = 5.0; // seconds
 
-    // `sourceName` names the input in the event log ("OSC"); arrival times are read on `clock`.
-    PendingTriggers(QString sourceName, Delivery deliver, const Clock& clock);
+    // `sourceName` names the input in the event log ("OSC"), where the first drop of a burst is
+    // told; arrival times are read on `clock`.
+    PendingTriggers(QString sourceName, Delivery deliver, EventLogSink& eventLog,
+                    const Clock& clock);
 
     // Any thread.
     void add(const Item& item);
@@ -53,9 +55,6 @@ public:
     // How many items wait.
     std::size_t count() const;
 
-    // Where the first drop of a burst is told.
-    void setEventLog(EventLogLine write) { writeEventLog_ = std::move(write); }
-
 private:
     void removeWaitingTrigger(int note);
     void takeTurn();
@@ -63,8 +62,8 @@ private:
 
     const QString sourceName_;
     const Delivery deliver_;
+    EventLogSink& eventLog_;
     const Clock& clock_;
-    EventLogLine writeEventLog_;
     std::optional<double> lastDropTime_;
     // Lives on the main thread: the turns are queued to it, and go with it.
     QObject turnReceiver_;

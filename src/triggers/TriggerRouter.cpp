@@ -27,7 +27,9 @@ void logLatency(const TriggerEvent& event, double routedAt, const char* step) {
 
 } // namespace
 
-TriggerRouter::TriggerRouter(QObject* parent) : QObject(parent) {}
+TriggerRouter::TriggerRouter(SongTriggerTarget* videoModel, NoteEffectTarget* midiEffectEngine,
+                             QObject* parent)
+    : QObject(parent), videoModel_(videoModel), midiEffectEngine_(midiEffectEngine) {}
 
 void TriggerRouter::setMidiLearnArmed(bool isArmed) {
     isMidiLearnArmed_ = isArmed;

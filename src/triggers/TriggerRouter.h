@@ -23,7 +23,10 @@ class TriggerRouter : public QObject {
                    NOTIFY lastLearnedNoteChanged)
 
 public:
-    explicit TriggerRouter(QObject* parent = nullptr);
+    // What the events are routed to, held without owning them; without either, every event
+    // that learn does not capture is dropped.
+    TriggerRouter(SongTriggerTarget* videoModel, NoteEffectTarget* midiEffectEngine,
+                  QObject* parent = nullptr);
 
     // When armed, the next event of any source is captured as the learned note.
     bool isMidiLearnArmed() const { return isMidiLearnArmed_; }
@@ -31,12 +34,8 @@ public:
     std::optional<int> lastLearnedNote() const { return lastLearnedNote_; }
     void setLastLearnedNote(std::optional<int> note);
 
-    // Non-owning links set once by the start-up wiring; until both are set every event that
-    // learn does not capture is dropped.
     SongTriggerTarget* videoModel() const { return videoModel_; }
-    void setVideoModel(SongTriggerTarget* videoModel) { videoModel_ = videoModel; }
     NoteEffectTarget* midiEffectEngine() const { return midiEffectEngine_; }
-    void setMidiEffectEngine(NoteEffectTarget* engine) { midiEffectEngine_ = engine; }
 
     // Routes every event the source publishes from now on, for as long as the router lives.
     void attach(TriggerSource& source);
@@ -50,7 +49,7 @@ Q_SIGNALS:
 private:
     bool isMidiLearnArmed_ = false;
     std::optional<int> lastLearnedNote_;
-    SongTriggerTarget* videoModel_ = nullptr;
-    NoteEffectTarget* midiEffectEngine_ = nullptr;
+    SongTriggerTarget* const videoModel_;
+    NoteEffectTarget* const midiEffectEngine_;
     std::vector<TriggerEventPublisher::Subscription> subscriptions_;
 };

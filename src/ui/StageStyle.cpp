@@ -1,5 +1,6 @@
 #include "ui/StageStyle.h"
 
+#include "ui/ScrollWheelGuard.h"
 #include "ui/StageCardGroupBoxStyle.h"
 #include "ui/SymbolIcon.h"
 
@@ -307,6 +308,7 @@ void applyTo(QApplication& application) {
     if (dynamic_cast<StageCardGroupBoxStyle*>(application.style()))
         return;
     SymbolIcon::useInstalledTheme();
+    application.installEventFilter(new ScrollWheelGuard(&application));
     application.setStyle(
         new StageCardGroupBoxStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 

@@ -102,8 +102,9 @@ void paintBlurredRoundedOutline(QPainter& painter, const QRectF& rect, qreal cor
                                 qreal lineWidth, qreal blurRadius, const QColor& color);
 
 // Gives the application the dark stage palette, the accent as its highlight, the card look of
-// group boxes and the icon theme of the views' symbols. Applied again, it changes nothing (the
-// windows already made keep their look without being polished anew).
+// group boxes, the icon theme of the views' symbols and the wheel that scrolls the panels rather
+// than the values of the controls in them (ScrollWheelGuard). Applied again, it changes nothing
+// (the windows already made keep their look without being polished anew).
 void applyTo(QApplication& application);
 
 } // namespace StageStyle

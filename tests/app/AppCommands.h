@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ContentView.h"
 #include "app/MenuCommands.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -8,10 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
-#include "services/HealthServer.h"
-#include "services/PlaybackRemoteControl.h"
 #include "services/ProjectBundleManager.h"
-#include "triggers/TriggerRouter.h"
 
 #include <QTemporaryDir>
 
@@ -25,9 +21,6 @@ struct AppCommands {
     OutputWindowManager windowManager{defaults};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults};
-    TriggerRouter triggerRouter;
-    PlaybackRemoteControl remoteControl;
-    HealthServer healthServer{defaults, remoteControl};
     ProjectBundleManager bundleManager{
         {videoModel, nullptr, nullptr, nullptr, dir.filePath(QStringLiteral("generators"))}};
     MenuCommands commands;
@@ -35,10 +28,4 @@ struct AppCommands {
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
         : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
                    syphonManager, bundleManager) {}
-
-    // What the main window's content shows and acts on.
-    ContentView::Managers contentManagers() {
-        return {videoModel,   windowManager, effectManager, triggerRouter,
-                healthServer, defaults,      commands};
-    }
 };

@@ -1,6 +1,25 @@
 #include "ShowWithClip.h"
 #include "app/ContentView.h"
 #include "app/SleepManager.h"
+#include "app/StartUp.h"
+#include "audio/AudioReactiveEngine.h"
+#include "editor/SongEditorWindowManager.h"
+#include "effects-ui/CameraConfigView.h"
+#include "effects-ui/EffectCategorySection.h"
+#include "effects-ui/EffectRackView.h"
+#include "effects-ui/EffectRow.h"
+#include "effects-ui/MidiEffectManagerView.h"
+#include "panels/CardBox.h"
+#include "services/PlaybackRemoteControl.h"
+#include "services/ProjectBundleManager.h"
+#include "services/ZipTestArchive.h"
+#include "sidebar/FxRackDisclosure.h"
+#include "sidebar/SidebarView.h"
+#include "sources/CustomShaderManager.h"
+#include "sources/OverlayManager.h"
+#include "triggers/MidiEffectEngine.h"
+#include "triggers/MidiTriggerSource.h"
+#include "triggers/TriggerRouter.h"
 
 #include "output/LatencyMeasurementView.h"
 #include "output/OutputWindowManager.h"
@@ -26,7 +45,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -34,17 +56,18 @@
 
 namespace {
 
-// The managers, in the order in which the application creates them.
+// The managers, in the order in which the application creates them: the overlay manager first,
+// then the others in their fixed order.
 const QStringList creationOrder = {
     QStringLiteral("OverlayManager"),       QStringLiteral("SleepManager"),
     QStringLiteral("MidiManager"),          QStringLiteral("VideoPlayerModel"),
     QStringLiteral("OutputWindowManager"),  QStringLiteral("EffectManager"),
-    QStringLiteral("ChoreographyEngine"),   QStringLiteral("SyphonOutputManager"),
+    QStringLiteral("ChoreographyEngine"),   QStringLiteral("SongEditorWindowManager"),
+    QStringLiteral("AudioReactiveEngine"),  QStringLiteral("SyphonOutputManager"),
     QStringLiteral("MidiEffectEngine"),     QStringLiteral("TriggerRouter"),
-    QStringLiteral("OscTriggerSource"),     QStringLiteral("SongEditorWindowManager"),
-    QStringLiteral("CustomShaderManager"),  QStringLiteral("ISFShaderManager"),
-    QStringLiteral("AudioReactiveEngine"),  QStringLiteral("HealthServer"),
-    QStringLiteral("ProjectBundleManager"), QStringLiteral("VideoTranscoder"),
+    QStringLiteral("CustomShaderManager"),  QStringLiteral("VideoTranscoder"),
+    QStringLiteral("OscTriggerSource"),     QStringLiteral("HealthServer"),
+    QStringLiteral("ProjectBundleManager"), QStringLiteral("ISFShaderManager"),
 };
 
 QStringList createdManagers(const LogCapture& log) {
@@ -75,6 +98,55 @@ void closeMainWindow(CorvanelApp& app) {
     ASSERT_TRUE(waitUntil([&] { return bool(!app.mainWindow()); }));
 }
 
+// The program as main.cpp starts it, over a settings store of its own: the first main window
+// with its boot splash, then the application, once that window has painted.
+struct StartedProgram {
+    StartedProgram() {
+        EXPECT_TRUE(
+            waitUntil([&] { return startUp.app() && startUp.app()->hasRunWiring(); }, 10000))
+            << "the application never opened its inputs";
+    }
+    CorvanelApp& app() { return *startUp.app(); }
+    SidebarView& sidebar() { return *app().mainWindow()->content()->sidebarColumn(); }
+
+    TemporaryDefaults settings;
+    StartUp startUp{settings.store};
+};
+
+EffectRow* cameraRow(EffectRackView& rack) {
+    for (EffectCategorySection* section : rack.sections())
+        for (const auto& [effectID, row] : section->rows())
+            if (effectID == QStringLiteral("camera"))
+                return row;
+    return nullptr;
+}
+
+// Waits until the bundle operation has ended as it should; false (with its error) otherwise.
+testing::AssertionResult endsDone(ProjectBundleManager& bundles) {
+    QList<BundlePhase> phases;
+    const QMetaObject::Connection watch = QObject::connect(
+        &bundles, &ProjectBundleManager::phaseChanged, [&] { phases << bundles.phase(); });
+    const bool hasEnded = waitUntil(
+        [&] { return phases.contains(BundlePhase::done) || phases.contains(BundlePhase::failed); },
+        20000);
+    QObject::disconnect(watch);
+    if (!hasEnded)
+        return testing::AssertionFailure() << "the bundle operation never ended";
+    if (phases.contains(BundlePhase::failed))
+        return testing::AssertionFailure()
+               << bundles.errorMessage().value_or(QString()).toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The mappings as one line of text: each one's ID, parameter and band.
+std::string mappingsText(const QList<AudioMapping>& mappings) {
+    QStringList texts;
+    for (const AudioMapping& mapping : mappings)
+        texts << mapping.id.toString() + QLatin1Char(' ') + mapping.parameterID + QLatin1Char(' ') +
+                     QString::number(int(mapping.band));
+    return texts.join(QStringLiteral(", ")).toStdString();
+}
+
 } // namespace
 
 TEST(CorvanelAppTest, CreatesEveryManagerOnceInOrder) {
@@ -83,6 +155,163 @@ TEST(CorvanelAppTest, CreatesEveryManagerOnceInOrder) {
     CorvanelApp app(settings.store);
     EXPECT_EQ(createdManagers(log), creationOrder);
     EXPECT_FALSE(app.hasRunWiring()); // not before the main window's content appears
+}
+
+// The managers are linked from the start, but the inputs open only with the main window's
+// content: a MIDI note or an OSC trigger that comes before reaches no router.
+TEST(CorvanelAppTest, NoTriggerIsRoutedBeforeTheMainWindowsContentAppears) {
+    const quint16 port = freeUdpPort();
+    TemporaryDefaults settings;
+    settings.store.setBool(QStringLiteral("oscEnabled"), true);
+    settings.store.setInteger(QStringLiteral("oscPort"), port);
+    CorvanelApp app(settings.store);
+    ASSERT_EVENTUALLY_EQ(app.oscTriggerSource().serverState(), OscServer::State::listening(port),
+                         5000);
+    std::vector<TriggerEvent> oscEvents;
+    const auto watch = app.oscTriggerSource().eventPublisher().subscribe(
+        [&](const TriggerEvent& event) { oscEvents.push_back(event); });
+    const auto trigger = [port](int note) {
+        sendDatagram(
+            port, OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray());
+    };
+    LogCapture log;
+    const auto routed = [&] { return log.count(QStringLiteral("IN  note=")); };
+
+    app.midiManager().postNoteOn(1, 60, 100, 0);
+    trigger(61);
+    ASSERT_EVENTUALLY_EQ(oscEvents.size(), 1u, 5000); // the OSC source has read it
+    EXPECT_EQ(routed(), 0);
+    EXPECT_FALSE(app.midiTriggerSource());
+
+    app.showMainWindow();
+    ASSERT_TRUE(app.hasRunWiring());
+    app.midiManager().postNoteOn(1, 62, 100, 0);
+    trigger(63);
+    ASSERT_EVENTUALLY_EQ(oscEvents.size(), 2u, 5000);
+    EXPECT_EQ(routed(), 2);
+    EXPECT_EQ(log.count(QStringLiteral("IN  note=62 ")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("IN  note=63 ")), 1);
+}
+
+// As main.cpp starts the program: once the first main window's content has appeared, every
+// manager holds the managers it works with, and the views of that first window were made with
+// them (the rack with its camera gear, the MIDI effects card).
+TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWithThem) {
+    LogCapture log;
+    StartedProgram program;
+    CorvanelApp& app = program.app();
+    EXPECT_EQ(createdManagers(log), creationOrder);
+    EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers linked")), 1);
+
+    const PlaybackLinks& playback = app.videoModel().links();
+    EXPECT_EQ(playback.choreographyEngine.get(), &app.choreographyEngine());
+    EXPECT_EQ(playback.effectManager.data(), &app.effectManager());
+    EXPECT_EQ(playback.midiEffectEngine.data(), &app.midiEffectEngine());
+    EXPECT_EQ(playback.audioReactiveEngine, &app.audioReactiveEngine());
+    EXPECT_EQ(playback.audioMappings, &app.audioReactiveEngine().mappings());
+    EXPECT_EQ(playback.triggerRouter.data(), &app.triggerRouter());
+    EXPECT_EQ(playback.customShaderManager.data(), &app.customShaderManager());
+    EXPECT_EQ(playback.isfShaderManager.data(), &app.isfShaderManager());
+    EXPECT_EQ(playback.overlayManager.get(), &app.overlayManager());
+    EXPECT_EQ(app.midiEffectEngine().effectManager(), &app.effectManager());
+    EXPECT_EQ(app.overlayManager().effectManager().get(), &app.effectManager());
+    EXPECT_EQ(app.triggerRouter().videoModel(), &app.videoModel());
+    EXPECT_EQ(app.triggerRouter().midiEffectEngine(), &app.midiEffectEngine());
+    EXPECT_EQ(app.songEditorManager().midiEffectPresets(), &app.midiEffectEngine());
+    ASSERT_TRUE(app.midiTriggerSource());
+    EXPECT_EQ(&app.midiTriggerSource()->midiManager(), &app.midiManager());
+
+    const RemoteLinks& remote = app.remoteControl().links();
+    EXPECT_EQ(remote.videoModel, &app.videoModel());
+    EXPECT_EQ(remote.windowManager, &app.windowManager());
+    EXPECT_EQ(remote.effectManager.get(), &app.effectManager());
+    EXPECT_EQ(remote.syphonManager, &app.syphonManager());
+    EXPECT_EQ(remote.midiManager, &app.midiManager());
+    EXPECT_EQ(remote.oscSource, &app.oscTriggerSource());
+    EXPECT_EQ(remote.audioReactiveEngine, &app.audioReactiveEngine());
+
+    const ProjectBundleManager::Links& bundles = app.bundleManager().links();
+    EXPECT_EQ(&bundles.videoModel, &app.videoModel());
+    EXPECT_EQ(bundles.effectManager, &app.effectManager());
+    EXPECT_EQ(bundles.audioEngine, &app.audioReactiveEngine().mappings());
+    EXPECT_EQ(bundles.midiEffectEngine, &app.midiEffectEngine());
+    EXPECT_EQ(bundles.generatorsFolder, app.customShaderManager().generatorsDirectory());
+
+    SidebarView& sidebar = program.sidebar();
+    ASSERT_TRUE(sidebar.effectRack());
+    EffectRow* camera = cameraRow(*sidebar.effectRack());
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->settingsButton());
+    ASSERT_TRUE(sidebar.midiEffectsCard());
+    EXPECT_TRUE(sidebar.midiEffectsCard()->findChild<MidiEffectManagerView*>());
+}
+
+TEST(CorvanelAppTest, TheCameraRowsGearInTheFirstMainWindowOpensTheCameraSheet) {
+    StartedProgram program;
+    SidebarView& sidebar = program.sidebar();
+    sidebar.fxRack()->setExpanded(true);
+    ASSERT_TRUE(sidebar.effectRack());
+    EffectRow* camera = cameraRow(*sidebar.effectRack());
+    ASSERT_TRUE(camera && camera->settingsButton());
+    QToolButton& gear = *camera->settingsButton();
+    sidebar.effectRack()->ensureWidgetVisible(&gear);
+    sidebar.ensureWidgetVisible(&gear);
+    ASSERT_TRUE(waitUntil([&] { return gear.isVisible(); }));
+    QTest::mouseClick(&gear, Qt::LeftButton);
+    auto* sheet = sidebar.effectRack()->findChild<CameraConfigView*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->window()->parentWidget()->window(), program.app().mainWindow());
+    sheet->reject();
+}
+
+// Two audio mappings go into a bundle through the application's own bundle manager and come back
+// on another machine (a fresh settings folder); a bundle that carries none leaves those held.
+TEST(CorvanelAppTest, ABundleCarriesTheAudioMappingsToAFreshSettingsFolder) {
+    QTemporaryDir folder;
+    const QString bundle = folder.filePath(QStringLiteral("Show.corvanel"));
+    QList<AudioMapping> exported;
+    {
+        TemporaryDefaults settings;
+        CorvanelApp app(settings.store);
+        app.videoModel().editor().addGeneratorSong(GeneratorType::plasma, 60, true);
+        AudioMappings& mappings = app.audioReactiveEngine().mappings();
+        mappings.addMapping(QStringLiteral("zoom.amount"), AudioBand::bass);
+        mappings.addMapping(QStringLiteral("rgbsplit.amount"), AudioBand::high);
+        exported = mappings.mappings();
+        ASSERT_EQ(exported.size(), 2);
+        ASSERT_TRUE(app.bundleManager().exportBundle(bundle, false));
+        ASSERT_TRUE(endsDone(app.bundleManager()));
+    }
+
+    TemporaryDefaults fresh;
+    CorvanelApp app(fresh.store);
+    AudioMappings& mappings = app.audioReactiveEngine().mappings();
+    ASSERT_TRUE(mappings.mappings().isEmpty());
+    ASSERT_TRUE(app.bundleManager().importBundle(bundle, folder.path()));
+    ASSERT_TRUE(endsDone(app.bundleManager()));
+    EXPECT_EQ(mappingsText(mappings.mappings()), mappingsText(exported));
+    EXPECT_EQ(app.videoModel().setlist().songs().size(), 1);
+
+    const QString bare = folder.filePath(QStringLiteral("Bare.corvanel"));
+    {
+        ZipTestArchive zip(bare);
+        zip.file(QStringLiteral("manifest.json"),
+                 R"({"appVersion": "v1", "bundleVersion": 1, "createdAt": "2025-01-01T00:00:00Z",
+                     "includesOptimized": false, "shaderCount": 0, "songCount": 0,
+                     "videoCount": 0, "videoFileMap": {}})");
+        zip.file(QStringLiteral("project.json"), R"({"songs": [], "version": 4})");
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !app.bundleManager().isBusy() &&
+                   app.bundleManager().phase() == BundlePhase::idle;
+        },
+        5000));
+    ASSERT_TRUE(app.bundleManager().importBundle(bare, folder.path()));
+    ASSERT_TRUE(endsDone(app.bundleManager()));
+    EXPECT_TRUE(app.videoModel().setlist().songs().isEmpty());
+    EXPECT_EQ(mappingsText(mappings.mappings()), mappingsText(exported));
 }
 
 TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAgain) {
@@ -115,18 +344,21 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
 TEST(CorvanelAppTest, TheWindowShownWhileStartingTakesTheContentAndTheWiring) {
     LogCapture log;
     TemporaryDefaults settings;
-    StageStyle::applyTo(*qApp);
-    QPointer<MainWindow> window = new MainWindow;
-    window->show();
-    ASSERT_TRUE(waitUntil([&] { return window->hasPainted(); }));
+    StartUp startUp(settings.store);
+    EXPECT_FALSE(startUp.app()); // not before the window has painted
+    QPointer<MainWindow> window;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* starting = qobject_cast<MainWindow*>(widget); starting && !starting->content())
+            window = starting;
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
 
-    CorvanelApp app(settings.store);
-    EXPECT_FALSE(app.hasRunWiring());
-    app.adoptStartingWindow(window);
-    app.showMainWindow();
+    QSignalSpy started(&startUp, &StartUp::appStarted);
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    EXPECT_TRUE(window->hasPainted());
+    CorvanelApp& app = *startUp.app();
     EXPECT_EQ(app.mainWindow(), window);
     ASSERT_TRUE(window->content());
-    EXPECT_TRUE(window->content()->sidebarColumn()->inherits("SidebarView"));
     EXPECT_TRUE(app.hasRunWiring());
     EXPECT_TRUE(waitUntil([&] { return app.isfShaderManager().isInitialized(); }));
     EXPECT_EQ(log.count(QStringLiteral("[CorvanelApp] Managers wired")), 1);

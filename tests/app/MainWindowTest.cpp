@@ -1,9 +1,11 @@
 #include "app/MainWindow.h"
-#include "AppCommands.h"
 #include "app/ContentView.h"
+#include "app/CorvanelApp.h"
 #include "app/GpuUnavailableBanner.h"
 #include "app/StartingView.h"
 #include "panels/MainToolbar.h"
+#include "platform/UserDefaults.h"
+#include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
@@ -27,17 +29,29 @@ void keepScreenshot(QWidget& window, const QString& name) {
     EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
 }
 
+// The application's managers over settings of their own; the tests make the main window's
+// content from them.
+struct Managers {
+    TemporaryDefaults settings;
+    CorvanelApp app{settings.store};
+
+    ContentView* content(ContentView::GpuProblem problem = [] { return std::nullopt; }) {
+        return new ContentView(app.contentManagers(), nullptr, std::move(problem));
+    }
+};
+
 struct ShownMainWindow {
-    AppCommands app;
+    Managers managers;
     MainWindow* window;
 
     explicit ShownMainWindow(
         ContentView::GpuProblem problem = [] { return std::nullopt; },
         const std::function<void(ContentView&)>& beforeShowing = [](ContentView&) {}) {
         StageStyle::applyTo(*qApp);
-        auto* content = new ContentView(app.contentManagers(), std::move(problem));
+        auto* content = managers.content(std::move(problem));
         beforeShowing(*content);
-        window = new MainWindow(app.commands, content);
+        window = new MainWindow;
+        window->setContent(managers.app.commands(), content);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -85,12 +99,13 @@ TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
 TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
     const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
     for (bool isBroken : {false, true}) {
-        AppCommands app;
-        auto* content = new ContentView(app.contentManagers(), [&]() -> std::optional<QString> {
+        Managers managers;
+        auto* content = managers.content([&]() -> std::optional<QString> {
             return isBroken ? std::optional(reason) : std::nullopt;
         });
         QSignalSpy checked(content, &ContentView::gpuChecked);
-        MainWindow window(app.commands, content);
+        MainWindow window;
+        window.setContent(managers.app.commands(), content);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         // Making the GPU objects takes a while: the window is up before the check starts.
         bool wasPaintedFirst = false;
@@ -126,12 +141,12 @@ TEST(MainWindowTest, AStartingWindowShowsTheSplashAloneUntilItsContentTakesItsPl
     const QString title = starting->splash()->title();
 
     // The content comes after the first paint: it appears at once, and the GPU check follows.
-    AppCommands app;
-    auto* content = new ContentView(app.contentManagers(), [] { return std::nullopt; });
+    Managers managers;
+    auto* content = managers.content();
     QSignalSpy appeared(content, &ContentView::appeared);
     QSignalSpy checked(content, &ContentView::gpuChecked);
     QPointer<StartingView> replaced(starting);
-    window.setContent(app.commands, content);
+    window.setContent(managers.app.commands(), content);
     EXPECT_EQ(window.content(), content);
     EXPECT_EQ(window.centralWidget(), content);
     EXPECT_FALSE(window.menuBar()->actions().isEmpty());
@@ -144,10 +159,11 @@ TEST(MainWindowTest, AStartingWindowShowsTheSplashAloneUntilItsContentTakesItsPl
 }
 
 TEST(MainWindowTest, TheContentAppearsOnceHoweverOftenItIsShown) {
-    AppCommands app;
-    auto* content = new ContentView(app.contentManagers(), [] { return std::nullopt; });
+    Managers managers;
+    auto* content = managers.content();
     QSignalSpy appeared(content, &ContentView::appeared);
-    MainWindow window(app.commands, content);
+    MainWindow window;
+    window.setContent(managers.app.commands(), content);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -166,7 +182,7 @@ TEST(MainWindowTest, TheToolbarSitsInTheWindowAndItsViewShortcutsWorkThere) {
     QApplication::setActiveWindow(shown.window);
     QTest::keyClick(shown.window, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(content->panelLayout().showLog());
-    EXPECT_EQ(shown.app.defaults.boolValue(PanelLayout::showLogKey), false);
+    EXPECT_EQ(shown.managers.settings.store.boolValue(PanelLayout::showLogKey), false);
     QApplication::setActiveWindow(shown.window);
     QTest::keyClick(shown.window, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(content->sidebarColumn()->isHidden());

@@ -1,10 +1,16 @@
 #include "ChromiumDriver.h"
 #include "ShowWithClip.h"
+#include "app/MenuCommands.h"
+#include "app/PlaybackCommands.h"
+#include "output/OutputWindowManager.h"
+#include "output/SyphonOutputManager.h"
 #include "services/HealthServer.h"
 #include "services/TcpTestPorts.h"
 #include "support/WaitUntil.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -106,4 +112,35 @@ TEST_F(RemoteDashboardBrowserTest, APageWithoutTheTokenOrOfAnotherSiteCannotTrig
     browser->open(address(QStringLiteral("127.0.0.1"), QStringLiteral("?token=") + token));
     EXPECT_EQ(browser->runAsync(crossSite), QStringLiteral("answered"));
     EXPECT_TRUE(waitUntil([&] { return isPlaying(); }, pageTimeoutMilliseconds));
+}
+
+// With sharing on and the picture going to the share alone, the page says so in this platform's
+// words, and the status document keeps the field names remote clients read.
+TEST_F(RemoteDashboardBrowserTest, ThePageSaysSharingAndTheStatusKeepsItsFieldNames) {
+    show->app.syphonManager().setIsEnabled(true);
+    if (QGuiApplication::screens().size() < 2)
+        show->app.commands().playback().toggleOutput()->trigger();
+    const bool isSharedOnly = show->app.windowManager().isSyphonOnly();
+    browser->open(address(QStringLiteral("127.0.0.1"), QStringLiteral("?token=") + token));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text(QStringLiteral("#conn-text")) == QStringLiteral("Connected"); },
+        pageTimeoutMilliseconds));
+    const QString page = browser->run(QStringLiteral("return document.body.innerText;")).toString();
+    EXPECT_FALSE(page.contains(QLatin1String("syphon"), Qt::CaseInsensitive)) << page.toStdString();
+    EXPECT_EQ(text(QStringLiteral("#syphon-val")), QStringLiteral("No clients"));
+    if (isSharedOnly) {
+        EXPECT_EQ(text(QStringLiteral("#output-val")), QStringLiteral("SHARED"));
+    }
+
+    const QJsonObject status =
+        browser
+            ->runAsync(QStringLiteral("fetch('/api/health?token=%1').then(r => r.json())"
+                                      ".then(done, () => done(null));")
+                           .arg(token))
+            .toObject();
+    EXPECT_EQ(status.value(QStringLiteral("syphonEnabled")), QJsonValue(true));
+    EXPECT_EQ(status.value(QStringLiteral("isSyphonOnly")), QJsonValue(isSharedOnly));
+    for (auto field = status.constBegin(); field != status.constEnd(); ++field)
+        EXPECT_FALSE(field->toString().contains(QLatin1String("syphon"), Qt::CaseInsensitive))
+            << field.key().toStdString();
 }

@@ -7,6 +7,7 @@
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,13 +95,36 @@ TEST_F(AudioReactiveEngineTest, CapturedSoundReachesTheLevelsAndTheMappedParamet
     EXPECT_EQ(engine->levels(), AudioBandLevels{});
 }
 
-TEST_F(AudioReactiveEngineTest, AFailedStartIsLoggedAndLeavesCaptureOff) {
+TEST_F(AudioReactiveEngineTest, AFailedStartIsLoggedAndToldUntilAStartCaptures) {
     LogCapture log;
     capture.failure = QStringLiteral("no such input");
     auto engine = makeEngine();
+    QSignalSpy told(engine.get(), &AudioReactiveEngine::startFailureChanged);
+    EXPECT_EQ(engine->startFailure(), QString());
     engine->startEffects(effects);
     EXPECT_FALSE(engine->isActive());
     EXPECT_EQ(log.count(QStringLiteral("[AudioReactiveEngine] Failed to start: no such input")), 1);
+    EXPECT_EQ(engine->startFailure(), QStringLiteral("no such input"));
+    EXPECT_EQ(told.count(), 1);
+
+    capture.failure.clear();
+    engine->startEffects(effects);
+    EXPECT_TRUE(engine->isActive());
+    EXPECT_EQ(engine->startFailure(), QString());
+}
+
+// A list the system cannot give changes neither the inputs nor the choice.
+TEST_F(AudioReactiveEngineTest, AnUnreadableListOfInputsChangesNothing) {
+    LogCapture log;
+    auto engine = makeEngine();
+    engine->setSelectedDeviceID(mixerID);
+    capture.listFailure = QStringLiteral("No sound server: Connection refused");
+    engine->refreshInputDevices();
+    EXPECT_EQ(engine->availableInputDevices(), capture.inputs);
+    EXPECT_EQ(engine->selectedDeviceID(), mixerID);
+    EXPECT_EQ(log.count(QStringLiteral("[AudioReactiveEngine] Failed to get device list: No sound "
+                                       "server: Connection refused")),
+              1);
 }
 
 TEST_F(AudioReactiveEngineTest, ANewChoiceRestartsARunningCaptureAfterItsDelay) {

@@ -26,7 +26,7 @@ namespace {
 using Target = MidiLearn::Target;
 
 QVariantMap noteInfo(int note) {
-    return MidiNoteUserInfo::make(note, 1, 100, 0);
+    return MidiNoteUserInfo::make(note, 1, 100);
 }
 
 TEST(MidiLearnSteps, ArmsOneFieldAtATimeAndTakesOnlyAWholeNote) {

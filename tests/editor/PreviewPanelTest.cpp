@@ -9,7 +9,9 @@
 #include "editor/TimelineMinimapView.h"
 #include "editor/TimelineStrip.h"
 #include "render/PlayerStackView.h"
+#include "sources/OverlayManager.h"
 #include "support/ClipMaker.h"
+#include "support/FakeCameraBackend.h"
 #include "support/WaitUntil.h"
 #include "ui/SymbolIcon.h"
 
@@ -22,9 +24,10 @@ namespace {
 // The preview column of a generator song (its preview draws the generator), 280 points wide.
 class PreviewPanel : public EditorFixture {
 protected:
-    void show(std::optional<Choreography> choreography) {
+    void show(std::optional<Choreography> choreography,
+              std::shared_ptr<OverlayCompositeProvider> overlays = nullptr) {
         model = open(generatorSong(std::move(choreography)));
-        panel = std::make_unique<ChoreographyPreviewPanel>(*model, nullptr);
+        panel = std::make_unique<ChoreographyPreviewPanel>(*model, std::move(overlays));
         panel->resize(280, 500);
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
@@ -66,6 +69,21 @@ TEST_F(PreviewPanel, TheOverviewShowsOnlyWhileTheChoreographyHasEvents) {
     model->addEvent(QStringLiteral("invert"));
     EXPECT_TRUE(panel->overviewCaption()->isVisible());
     EXPECT_EQ(panel->overviewCaption()->text(), QStringLiteral("OVERVIEW"));
+}
+
+// Camera events show nothing on a machine without a camera: the column says so under the
+// picture, and only while the choreography has one.
+TEST_F(PreviewPanel, WithoutACameraTheColumnSaysCameraEventsShowNothing) {
+    for (const bool hasCamera : {false, true}) {
+        SCOPED_TRACE(hasCamera ? "a camera" : "no camera");
+        auto backend = std::make_unique<FakeCameraBackend>();
+        if (hasCamera)
+            backend->devices = {{QStringLiteral("cam-0"), QStringLiteral("Built-in")}};
+        show(std::nullopt, std::make_shared<OverlayManager>(defaults.store, std::move(backend)));
+        EXPECT_FALSE(panel->noCameraNote()->isVisible());
+        model->addEvent(QStringLiteral("camera"));
+        EXPECT_EQ(panel->noCameraNote()->isVisible(), !hasCamera);
+    }
 }
 
 TEST_F(PreviewPanel, PressingAndDraggingInTheOverviewMovesThePlayhead) {

@@ -41,8 +41,6 @@ protected:
         songB.note = 61;
         videoModel.setlist().append(songA);
         videoModel.setlist().append(songB);
-        manager.setVideoModel(&videoModel);
-        manager.setEffectManager(&effects);
         manager.setMidiEffectPresets(&engine);
         manager.setAudioSinks(FakeAudioSink::factory(sounds));
         answer(UnsavedChangesQuestion::Answer::cancel);
@@ -67,8 +65,8 @@ protected:
 
     Song songA = generatorSong();
     Song songB = generatorSong();
-    MidiEffectEngine engine{defaults.store, HostClock::shared()};
-    SongEditorWindowManager manager{defaults.store};
+    MidiEffectEngine engine{defaults.store, HostClock::shared(), videoModel.eventLog()};
+    SongEditorWindowManager manager{defaults.store, videoModel, effects};
     int asked = 0;
 };
 

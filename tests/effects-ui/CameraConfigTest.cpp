@@ -1,5 +1,6 @@
 #include "effects-ui/CameraConfigRules.h"
 #include "effects-ui/CameraConfigView.h"
+#include "effects-ui/CameraPreviewView.h"
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
@@ -7,6 +8,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/CameraPresetManager.h"
 #include "render/EffectManager.h"
+#include "sources/CameraPreviewRenderer.h"
 #include "sources/OverlayManager.h"
 #include "support/FakeCameraBackend.h"
 #include "support/ManualClock.h"
@@ -133,6 +135,30 @@ TEST(CameraConfigViewTest, WithoutACameraThePickerOffersNoneAndNothingStarts) {
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
 }
 
+// Without a camera the sheet says so where the picture would be; with one that has not
+// delivered a picture yet, the preview is only black.
+TEST(CameraConfigViewTest, WithoutACameraThePreviewSaysSoWhereThePictureWouldBe) {
+    const auto litPixels = [](const QImage& picture) {
+        int lit = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                lit += qGray(picture.pixel(x, y)) > 60 ? 1 : 0;
+        return lit;
+    };
+    for (const bool hasCamera : {false, true}) {
+        SCOPED_TRACE(hasCamera ? "a camera" : "no camera");
+        SheetBench bench(
+            hasCamera ? QList<CameraDevice>{{QStringLiteral("cam-0"), QStringLiteral("Built-in")}}
+                      : QList<CameraDevice>{});
+        CameraPreviewView preview(bench.capture(), bench.effect());
+        preview.resize(380, CameraPreviewRenderer::previewHeight);
+        EXPECT_EQ(preview.hasCamera(), hasCamera);
+        // The middle of the picture, away from its outline.
+        const QImage middle = preview.grab(preview.rect().adjusted(20, 20, -20, -20)).toImage();
+        EXPECT_EQ(litPixels(middle) > 0, !hasCamera);
+    }
+}
+
 TEST(CameraConfigViewTest, OpeningStartsTheStoredCameraAndPickingAnotherRestartsIt) {
     const CameraDevice first{QStringLiteral("cam-0"), QStringLiteral("Built-in")};
     const CameraDevice second{QStringLiteral("cam-1"), QStringLiteral("USB")};
@@ -202,8 +228,7 @@ TEST(CameraConfigViewTest, TheSaveAlertAddsATrimmedPreset) {
 TEST(CameraConfigViewTest, TheCameraRowsGearOpensTheSheet) {
     SheetBench bench;
     ManualClock clock;
-    EffectRackView rack(*bench.effects, clock);
-    rack.setCameraSheet([&] { return bench.overlays; }, bench.defaults.store);
+    EffectRackView rack(*bench.effects, *bench.overlays, bench.defaults.store, clock);
     rack.show();
     EffectRow* cameraRow = nullptr;
     for (EffectCategorySection* section : rack.sections())

@@ -4,6 +4,8 @@
 #include "effects-ui/EffectRow.h"
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
+#include "sources/OverlayManager.h"
+#include "support/FakeCameraBackend.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
@@ -22,8 +24,9 @@ namespace {
 struct RackFixture {
     TemporaryDefaults defaults;
     std::shared_ptr<EffectManager> manager = makeMainThreadShared<EffectManager>(defaults.store);
+    OverlayManager overlays{defaults.store, std::make_unique<FakeCameraBackend>()};
     ManualClock clock;
-    EffectRackView rack{*manager, clock};
+    EffectRackView rack{*manager, overlays, defaults.store, clock};
 
     RackFixture() {
         rack.resize(320, 800);

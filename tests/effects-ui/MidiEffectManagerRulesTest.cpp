@@ -5,6 +5,7 @@
 #include "platform/NotificationNames.h"
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiNoteUserInfo.h"
@@ -83,10 +84,10 @@ struct ManagerRulesFixture : testing::Test {
     QUuid idOf(int index) const { return engine.presets().at(index).id; }
     // The lists as the store holds them, read back through a store of their own.
     QList<MidiEffectMapping> storedMappings() {
-        return MidiEffectPresetStore(defaults.store).mappings();
+        return MidiEffectPresetStore(defaults.store, eventLog).mappings();
     }
     QList<MidiEffectPreset> storedPresets() {
-        return MidiEffectPresetStore(defaults.store).presets();
+        return MidiEffectPresetStore(defaults.store, eventLog).presets();
     }
     static void sendNote(const QVariant& note) {
         NotificationCenter::defaultCenter().post(QLatin1String(NotificationName::midiNoteReceived),
@@ -97,7 +98,8 @@ struct ManagerRulesFixture : testing::Test {
 
     TemporaryDefaults defaults;
     ManualClock clock;
-    MidiEffectEngine engine{defaults.store, clock};
+    RecordedEventLog eventLog;
+    MidiEffectEngine engine{defaults.store, clock, eventLog};
     MidiEffectManagerController rules{engine};
 };
 

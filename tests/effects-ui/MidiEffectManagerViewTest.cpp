@@ -8,6 +8,7 @@
 #include "platform/NotificationNames.h"
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "triggers/MidiEffectEngine.h"
@@ -46,7 +47,8 @@ struct ManagerViewFixture : testing::Test {
     TemporaryDefaults defaults;
     ManualClock clock;
     std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults.store);
-    MidiEffectEngine engine{defaults.store, clock};
+    RecordedEventLog eventLog;
+    MidiEffectEngine engine{defaults.store, clock, eventLog};
     MidiEffectManagerView view{engine, *effects};
 };
 
@@ -78,7 +80,7 @@ TEST_F(ManagerViewFixture, AChipArmsLearnAndTheNextNoteMapsToIt) {
     view.presetChips().at(1)->learnButton()->click();
     EXPECT_TRUE(view.learnBadge()->isVisible());
     NotificationCenter::defaultCenter().post(QLatin1String(NotificationName::midiNoteReceived),
-                                             MidiNoteUserInfo::make(52, 1, 100, 0.0));
+                                             MidiNoteUserInfo::make(52, 1, 100));
     EXPECT_FALSE(view.learnBadge()->isVisible());
     EXPECT_EQ(rowLabels(), QStringList{QStringLiteral("52 Strobe Hit")});
 }

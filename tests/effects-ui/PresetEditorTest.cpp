@@ -10,6 +10,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiEffectEngine.h"
 
@@ -42,12 +43,15 @@ struct PresetEditorFixture : testing::Test {
         view.newPresetButton()->click();
     }
     PresetEditorSheet& sheet() const { return *view.presetEditor(); }
-    MidiEffectPreset stored() { return MidiEffectPresetStore(defaults.store).presets().back(); }
+    MidiEffectPreset stored() {
+        return MidiEffectPresetStore(defaults.store, eventLog).presets().back();
+    }
 
     TemporaryDefaults defaults;
     ManualClock clock;
     std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults.store);
-    MidiEffectEngine engine{defaults.store, clock};
+    RecordedEventLog eventLog;
+    MidiEffectEngine engine{defaults.store, clock, eventLog};
     MidiEffectManagerView view{engine, *effects};
 };
 

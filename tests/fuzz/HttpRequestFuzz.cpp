@@ -3,7 +3,7 @@
 // answer's JSON text. Built and run by scripts/fuzz; not part of the test programs.
 #include "services/HttpRequestReader.h"
 #include "services/JsonStringLiteral.h"
-#include "services/NoteText.h"
+#include "triggers/NoteText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

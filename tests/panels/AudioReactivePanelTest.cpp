@@ -4,6 +4,8 @@
 #include "panels/AudioParameterChoice.h"
 #include "panels/AudioReactiveTexts.h"
 #include "panels/LevelMeter.h"
+#include "platform/PulseAudioInputCapture.h"
+#include "render/DistortionEffects.h"
 #include "render/EffectManager.h"
 #include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -104,4 +107,49 @@ TEST_F(AudioReactivePanelTest, AMappingOfAParameterNoEffectOffersShowsItsID) {
     engine.mappings().addMapping(QStringLiteral("gone.amount"), AudioBand::mid);
     ASSERT_EQ(panel.rows().size(), 1);
     EXPECT_EQ(panel.rows().first()->name(), QStringLiteral("gone.amount"));
+    EXPECT_FALSE(panel.rows().first()->showsEffectOff());
+}
+
+// A mapped effect that is switched off moves nothing on screen: its row says so while it is off.
+TEST_F(AudioReactivePanelTest, AMappingRowSaysWhileItsEffectIsOff) {
+    engine.mappings().addMapping(QStringLiteral("zoom.amount"), AudioBand::bass);
+    ASSERT_EQ(panel.rows().size(), 1);
+    const AudioMappingRow& row = *panel.rows().first();
+    ASSERT_FALSE(effects.zoom().isOn());
+    EXPECT_TRUE(row.showsEffectOff());
+    effects.zoom().setIsOn(true);
+    EXPECT_FALSE(row.showsEffectOff());
+    effects.zoom().setIsOn(false);
+    EXPECT_TRUE(row.showsEffectOff());
+}
+
+// A start that does not capture says why in the panel, until a start captures.
+TEST_F(AudioReactivePanelTest, AFailedStartShowsItsReasonUnderTheHeader) {
+    EXPECT_EQ(panel.failureText(), QString());
+    capture.failure = QStringLiteral("No sound server: Connection refused");
+    QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
+    EXPECT_EQ(panel.statusText(), "Inactive");
+    EXPECT_EQ(panel.failureText(),
+              QStringLiteral("Could not start the audio input: No sound server: Connection "
+                             "refused"));
+    capture.failure.clear();
+    QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(engine.isActive());
+    EXPECT_EQ(panel.failureText(), QString());
+}
+
+// The panel over the real capture on a machine where no sound server answers: Start says why.
+TEST(AudioReactivePanelSoundServerTest, WithoutASoundServerStartShowsWhyInThePanel) {
+    QTemporaryDir folder;
+    qputenv("PULSE_SERVER", "unix:" + folder.filePath(QStringLiteral("no-server")).toUtf8());
+    TemporaryDefaults defaults;
+    EffectManager effects{defaults.store};
+    PulseAudioInputCapture capture;
+    AudioReactiveEngine engine{defaults.store, capture};
+    AudioReactivePanel panel{engine, effects};
+    QTest::mouseClick(&panel.startStopButton(), Qt::LeftButton);
+    EXPECT_EQ(panel.statusText(), "Inactive");
+    EXPECT_TRUE(panel.failureText().startsWith(
+        QStringLiteral("Could not start the audio input: No sound server: ")))
+        << panel.failureText().toStdString();
 }

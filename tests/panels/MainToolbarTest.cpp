@@ -79,7 +79,7 @@ TEST(MainToolbarTest, TheOutputControlsWorkOnlyWhileLive) {
     f.output.syphonManager.setIsEnabled(true);
     QTest::mouseClick(toolbar.outputButton(), Qt::LeftButton);
     ASSERT_TRUE(f.output.windowManager->isSyphonOnly());
-    EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Syphon"));
+    EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Stop Sharing"));
     EXPECT_TRUE(toolbar.blackoutButton()->isEnabled());
 }
 

@@ -38,7 +38,7 @@ TEST(PanelRulesTest, TheToolbarFollowsTheOutputState) {
         {true, false, true, "Stop Output", "stop.circle.fill", StageStyle::red,
          "Hide Test Pattern (T)", StageStyle::green, "eye.slash.fill", "Panic / Blackout (Esc)",
          StageStyle::red},
-        {true, true, false, "Stop Syphon", "stop.circle.fill", StageStyle::red,
+        {true, true, false, "Stop Sharing", "stop.circle.fill", StageStyle::red,
          "Show Test Pattern (T)", StageStyle::white55, "eye.slash.fill", "Panic / Blackout (Esc)",
          StageStyle::red},
     };
@@ -83,7 +83,7 @@ TEST(PanelRulesTest, TheStatusChipsKeepTheirOrderAndTexts) {
     using StatusChips::Chip;
     const Chip muted{QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"),
                      StageStyle::orange};
-    const Chip sharingIdle{QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Syphon"),
+    const Chip sharingIdle{QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Share"),
                            StageStyle::white35};
     const Chip sharingWatched{sharingIdle.symbol, sharingIdle.text, StageStyle::green};
     const Chip stop36{QStringLiteral("stop.fill"), QStringLiteral("Stop: 36"), StageStyle::white55};
@@ -122,7 +122,7 @@ TEST(PanelRulesTest, TheOverlayTagsWhereThePictureGoes) {
         {false, false, "PREVIEW", StageStyle::white35},
         {false, true, "PREVIEW", StageStyle::white35},
         {true, false, "LIVE", StageStyle::red},
-        {true, true, "SYPHON", StageStyle::accent},
+        {true, true, "SHARED", StageStyle::accent},
     };
     for (const Case& c : cases) {
         const auto tag = PlaybackOverlay::tag(c.isLive, c.isSyphonOnly);

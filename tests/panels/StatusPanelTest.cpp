@@ -40,7 +40,7 @@ TEST(StatusPanelTest, TheStatusLineFollowsTheOutputAndPulsesOnlyWhileLive) {
     output.syphonManager.setIsEnabled(true);
     output.toggle();
     ASSERT_TRUE(output.windowManager->isSyphonOnly());
-    EXPECT_EQ(panel.stateLabel(), QStringLiteral("SYPHON"));
+    EXPECT_EQ(panel.stateLabel(), QStringLiteral("SHARED"));
     EXPECT_EQ(panel.dot()->color(), StageStyle::accent);
     EXPECT_TRUE(panel.dot()->isPulsing());
 }

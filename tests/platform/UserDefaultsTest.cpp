@@ -2,6 +2,7 @@
 #include "platform/JsonReader.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
+#include "support/RecordedEventLog.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
@@ -206,13 +207,11 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
         ASSERT_TRUE(store.flush());
     }
     const QByteArray before = TestFiles::read(file);
-    QStringList eventLog;
+    const auto told = std::make_shared<RecordedEventLog>();
+    const std::vector<RecordedEventLog::Line>& eventLog = told->lines;
     LogCapture log;
     UserDefaults store(file);
-    store.setEventLog([&eventLog](const QString& message, bool isError) {
-        EXPECT_TRUE(isError);
-        eventLog << message;
-    });
+    store.setEventLog(told);
     disk.fill();
     store.setInteger("oscPort", 9001);
     EXPECT_FALSE(store.flush());
@@ -220,9 +219,10 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(TestFiles::read(file), before);
     EXPECT_EQ(log.count("Could not write settings to " + file), 2);
-    ASSERT_EQ(eventLog.size(), 1);
-    EXPECT_TRUE(eventLog[0].startsWith("ERROR: Could not save settings - "))
-        << eventLog[0].toStdString();
+    ASSERT_EQ(eventLog.size(), 1u);
+    EXPECT_TRUE(eventLog[0].isError);
+    EXPECT_TRUE(eventLog[0].message.startsWith("ERROR: Could not save settings - "))
+        << eventLog[0].message.toStdString();
 
     disk.makeRoom();
     EXPECT_TRUE(store.flush());
@@ -230,7 +230,7 @@ TEST_F(UserDefaultsTest, OnAFullDiskTheOldFileStaysAndTheFailureIsToldOnceUntilA
     disk.fill();
     store.setInteger("oscPort", 9003);
     EXPECT_FALSE(store.flush());
-    EXPECT_EQ(eventLog.size(), 2); // a new run of failures is told again
+    EXPECT_EQ(eventLog.size(), 2u); // a new run of failures is told again
     disk.makeRoom();
 }
 
@@ -280,13 +280,11 @@ TEST_F(UserDefaultsHostileInput, SettingsThatHoldAnOverlongTextAreLeftOutWithOne
     TestFiles::write(path(), QJsonDocument(stored).toJson());
     LogCapture log;
     UserDefaults store(path());
-    QStringList eventLog;
-    store.setEventLog([&](const QString& message, bool isError) {
-        EXPECT_TRUE(isError);
-        eventLog << message;
-    });
-    EXPECT_EQ(eventLog, QStringList{"ERROR: 4 stored settings held a text longer than 16384 "
-                                    "characters and were left out"});
+    const auto eventLog = std::make_shared<RecordedEventLog>();
+    store.setEventLog(eventLog);
+    EXPECT_EQ(eventLog->messages(), QStringList{"ERROR: 4 stored settings held a text longer "
+                                                "than 16384 characters and were left out"});
+    EXPECT_TRUE(eventLog->lines.at(0).isError);
     EXPECT_EQ(log.count("held a text longer than"), 1);
     EXPECT_FALSE(store.contains("oscAddressPrefix"));
     EXPECT_FALSE(store.contains("MidiEffectEngine.presets.v1"));

@@ -74,8 +74,8 @@ TEST_F(ArmingTest, TheTakeOverStartsAPrerolledPlayerThatIsNotRunning) {
 }
 
 TEST_F(ArmingTest, TheFastPathLeavesNotesToThoseThatTakeThemFirst) {
-    TriggerRouter router;
-    MidiEffectEngine midiEffects{defaults, clock};
+    MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
+    TriggerRouter router{&model(), &midiEffects};
     model().setTriggerRouter(&router);
     model().setMidiEffectEngine(&midiEffects);
     const Song song = addClip(60);

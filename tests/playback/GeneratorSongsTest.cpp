@@ -129,7 +129,7 @@ TEST_F(GeneratorSongsTest, AGeneratorPlaysOnTheStandbyDeckAndAResetBringsVideoSo
 }
 
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
-    MidiEffectEngine midiEffects{defaults, clock};
+    MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
     model().setMidiEffectEngine(&midiEffects);
     RecordingLevels levels(effects);

@@ -209,7 +209,7 @@ TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndItsSongGoesBackToIdle) {
 }
 
 TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
-    MidiEffectEngine midiEffects{defaults, clock};
+    MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
     model().setMidiEffectEngine(&midiEffects);
     Song song = addClip(60);

@@ -11,6 +11,7 @@ TEST(PlayerViewOverlayTest, ADeckTakesOverlaysLinkedAfterItWasMade) {
                                                int) override {
             return std::nullopt;
         }
+        bool hasCamera() const override { return false; }
     };
     OffscreenGl gpu;
     ASSERT_TRUE(gpu.isValid());

@@ -240,6 +240,7 @@ TEST(VideoRendererTest, TheOverlayCompositeIsLaidOverThePicture) {
             size = QSize(width, height);
             return texture;
         }
+        bool hasCamera() const override { return true; }
         QOpenGLFunctions_4_3_Core* gl;
         GLuint texture = 0;
         bool hasManager = false;

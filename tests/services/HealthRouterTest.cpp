@@ -2,7 +2,6 @@
 
 #include "FakeRemoteControl.h"
 #include "services/HttpRequestReader.h"
-#include "services/NoteText.h"
 #include "services/RemoteAccessToken.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
@@ -122,11 +121,4 @@ TEST_F(HealthRouterTest, TheTokenIsNeverLogged) {
     EXPECT_EQ(log.count(QStringLiteral("[HealthServer] GET /api/stop")), 1);
     EXPECT_EQ(log.count(QStringLiteral("Invalid note string: 'x'")), 1);
     EXPECT_EQ(log.count(QString::fromLatin1(token.value())), 0);
-}
-
-TEST(NoteTextTest, ReadsSignedDecimalNotesOnly) {
-    EXPECT_EQ(NoteText::parse("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(NoteText::parse("+0"), 0);
-    for (const QByteArrayView text : {"", "+", "-", " 7", "7 ", "0x7", "7.0", "--7"})
-        EXPECT_FALSE(NoteText::parse(text)) << text.toByteArray().constData();
 }

@@ -41,7 +41,8 @@ class PlaybackRemoteControlTest : public ::testing::Test {
 protected:
     TemporaryDefaults defaults;
     VideoPlayerModel model{defaults.store};
-    PlaybackRemoteControl control;
+    PlaybackRemoteControl unlinked;
+    PlaybackRemoteControl control{modelOnly()};
 
     RemoteLinks modelOnly() {
         RemoteLinks links;
@@ -59,20 +60,19 @@ TEST_F(PlaybackRemoteControlTest, WithNothingLinkedTheStatusHoldsOnlyTheFallback
         R"("oscListening":false,"songCount":0,"songs":[],"syphonEnabled":false,)"
         R"("syphonHasClients":false,"timestamp":"T","uptimeSeconds":0,"version":)" +
         JsonStringLiteral::write(appVersionString(), JsonStringLiteral::Escape::slash) + '}';
-    EXPECT_EQ(withoutClock(control.statusJson()), expected);
+    EXPECT_EQ(withoutClock(unlinked.statusJson()), expected);
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral(R"("timestamp":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")"))
-            .match(QString::fromUtf8(control.statusJson()))
+            .match(QString::fromUtf8(unlinked.statusJson()))
             .hasMatch());
-    EXPECT_FALSE(control.canArm());
-    EXPECT_FALSE(control.toggleMute());
-    EXPECT_FALSE(control.toggleLive());
+    EXPECT_FALSE(unlinked.canArm());
+    EXPECT_FALSE(unlinked.toggleMute());
+    EXPECT_FALSE(unlinked.toggleLive());
 }
 
 TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
     Song first = generatorSong(QStringLiteral("AC/DC \"live\""), 60);
     model.setlist().setSongs({first, generatorSong(QStringLiteral("Second"), 60)});
-    control.setLinks(modelOnly());
 
     control.triggerNote(61);
     const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
@@ -99,8 +99,8 @@ TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhich
     EffectManager effects(defaults.store);
     RemoteLinks links = modelOnly();
     links.audioReactiveEngine = &engine;
-    control.setLinks(links);
-    const auto status = [&] { return QJsonDocument::fromJson(control.statusJson()).object(); };
+    PlaybackRemoteControl withAudio(links);
+    const auto status = [&] { return QJsonDocument::fromJson(withAudio.statusJson()).object(); };
     EXPECT_FALSE(status().value(QStringLiteral("audioReactiveActive")).toBool());
     engine.startEffects(effects);
     EXPECT_TRUE(status().value(QStringLiteral("audioReactiveActive")).toBool());
@@ -111,7 +111,6 @@ TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhich
 TEST_F(PlaybackRemoteControlTest, NoSongNameCanBreakTheDashboardPage) {
     const QString hostile = QStringLiteral("<!--<script></script>&\"");
     model.setlist().setSongs({generatorSong(hostile, 1)});
-    control.setLinks(modelOnly());
     const QByteArray page = control.dashboardPage();
     EXPECT_FALSE(page.contains(hostile.toUtf8()));
     EXPECT_EQ(page.count("</script>"), 1);
@@ -125,7 +124,6 @@ TEST_F(PlaybackRemoteControlTest, LongSongNamesKeepTheirStartAndEndInTheStatusAn
                              QStringLiteral(" finale");
     model.setlist().setSongs({generatorSong(longName, 60), generatorSong(longName, 61)});
     model.arming().armSong(model.setlist().songs().at(0).id);
-    control.setLinks(modelOnly());
     control.triggerNote(61);
     const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
     const QStringList names{

@@ -51,7 +51,7 @@ struct SettingsManagers {
     MidiManager midiManager{defaults};
     OutputWindowManager windowManager;
     SyphonOutputManager syphonManager{defaults};
-    OscTriggerSource oscTriggerSource{defaults};
+    OscTriggerSource oscTriggerSource{defaults, videoModel.eventLog()};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
     AudioReactiveEngine audioReactiveEngine{defaults, *audioInputs};

@@ -168,7 +168,7 @@ TEST(SettingsRulesTest, TheShortcutCardListsElevenRowsInThreeGroups) {
                            "Esc = Panic / Blackout", "T = Toggle Test Pattern", "Ctrl , = Settings",
                            "Projection Mapping", "Ctrl Shift G = Toggle Edit Mode",
                            "Ctrl Shift R = Reset Geometry", "Ctrl Enter = Confirm / Done",
-                           "Setlist Management", "Ctrl S = Save Setlist", "Ctrl O = Load Setlist",
+                           "Setlist Management", "Ctrl S = Save Project", "Ctrl O = Load Project",
                            "Alt ↑/↓ = Move selected item", "Enter = Add new video (Quick Add)"}));
 }
 

@@ -17,7 +17,7 @@ TEST(OutputDescriptionTest, NamesTheFrameShareOrTheScreenTheOutputCovers) {
         const char* expected;
     };
     const QList<Case> cases{
-        {"frame share only", true, 7, "Syphon Only • 1920×1080"},
+        {"frame share only", true, 7, "Shared Only • 1920×1080"},
         {"no refresh rate", false, 0, "Screen 1 • 1440×900@2.0x"},
         {"a rate rounded", false, 1, "Screen 2 • 1920×1080@1.0x @60Hz"},
         {"a product name", false, 2, "DELL U2720Q"},

@@ -1,8 +1,10 @@
 #include "sidebar/SidebarView.h"
 #include "SidebarModelFixture.h"
+#include "effects-ui/CameraConfigView.h"
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
+#include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerView.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -31,7 +33,9 @@
 #include "sidebar/StatusPill.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
+#include "sources/OverlayManager.h"
 #include "support/ChoreographyBuilders.h"
+#include "support/FakeCameraBackend.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
@@ -45,6 +49,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -54,6 +59,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -67,9 +74,9 @@ protected:
     std::unique_ptr<SidebarView> makeSidebar() {
         auto scripted = std::make_unique<ScriptedFileDialogs>();
         sidebarDialogs = scripted.get();
-        return std::make_unique<SidebarView>(
-            SidebarView::Managers{model, midi, router, windowManager, syphon, customShaders,
-                                  isfShaders, defaults, &undoStack, std::move(scripted)});
+        return std::make_unique<SidebarView>(SidebarView::Managers{
+            model, midi, router, windowManager, syphon, *effects, overlays, choreography,
+            midiEffects, customShaders, isfShaders, defaults, &undoStack, std::move(scripted)});
     }
     SetlistTableView& table() { return *sidebar->setlistTable(); }
     SetlistTableModel& rows() { return table().tableModel(); }
@@ -93,9 +100,13 @@ protected:
     }
 
     MidiManager midi{defaults};
-    TriggerRouter router;
     OutputWindowManager windowManager{defaults};
     SyphonOutputManager syphon{defaults};
+    std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults);
+    OverlayManager overlays{defaults, std::make_unique<FakeCameraBackend>()};
+    ChoreographyEngine choreography;
+    MidiEffectEngine midiEffects{defaults, HostClock::shared(), model.eventLog()};
+    TriggerRouter router{&model, &midiEffects};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;
     QUndoStack undoStack;
@@ -358,17 +369,25 @@ TEST_F(SidebarViewTest, TheFxRackStaysAsItWasLeftAcrossLaunches) {
     EXPECT_TRUE(rack.isExpanded());
 }
 
-TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheModelsEffects) {
-    EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), nullptr);
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    model.setEffectManager(effects.get());
-    const auto withEffects = makeSidebar();
-    auto* rack = withEffects->fxRack()->body()->findChild<EffectRackView*>();
+TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheEffectsWithTheCameraSheet) {
+    EffectRackView* rack = sidebar->effectRack();
     ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(sidebar->fxRack()->body()->findChild<EffectRackView*>(), rack);
     EXPECT_GE(rack->minimumHeight(), 400);
     QCheckBox* invert = rack->sections().front()->rows().front().second->toggle();
     invert->click();
     EXPECT_TRUE(effects->invert().isOn());
+
+    sidebar->fxRack()->header()->click();
+    const auto& overlayRows = rack->sections().at(5)->rows();
+    ASSERT_EQ(overlayRows.back().first, QStringLiteral("camera"));
+    QToolButton* gear = overlayRows.back().second->settingsButton();
+    ASSERT_NE(gear, nullptr);
+    gear->click();
+    auto* sheet = rack->findChild<CameraConfigView*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
 }
 
 TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
@@ -387,10 +406,7 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
 }
 
 TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot) {
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    MidiEffectEngine engine{defaults, HostClock::shared()};
-    engine.setEffectManager(effects.get());
-    sidebar->showMidiEffects(engine, *effects);
+    midiEffects.setEffectManager(effects.get());
     CardBox* card = sidebar->midiEffectsCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->titleText(), QStringLiteral("MIDI Effects"));
@@ -399,16 +415,45 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     const QLayout* column = sidebar->widget()->layout();
     EXPECT_EQ(column->indexOf(card) + 1, column->indexOf(sidebar->fxRack()));
     EXPECT_FALSE(card->trailing()->isVisibleTo(card));
-    engine.firePreset(engine.presets().front(), 127);
+    midiEffects.firePreset(midiEffects.presets().front(), 127);
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
 }
 
+// Adding a mapping with the Add button leaves the column where the performer scrolled it, and
+// the presets' grid stands whole in the card, not in a little scroll box of its own.
+TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWhole) {
+    midiEffects.setEffectManager(effects.get());
+    sidebar->resize(450, 500);
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    auto* manager = qobject_cast<MidiEffectManagerView*>(sidebar->midiEffectsCard()->content());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->findChild<QScrollArea*>(), nullptr);
+    QApplication::processEvents();
+    CardBox* card = sidebar->midiEffectsCard();
+    for (const MappingChipView* chip : manager->presetChips())
+        EXPECT_TRUE(card->rect().contains(QRect(chip->mapTo(card, QPoint()), chip->size())));
+
+    sidebar->ensureWidgetVisible(manager->addButton());
+    const int scrolled = sidebar->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(manager->noteField(), QStringLiteral("40"));
+    manager->presetPicker()->setCurrentIndex(0);
+    Q_EMIT manager->presetPicker()->activated(0);
+    ASSERT_TRUE(manager->addButton()->isEnabled());
+    QTest::mouseClick(manager->addButton(), Qt::LeftButton);
+    ASSERT_EQ(midiEffects.mappings().size(), 1);
+    QApplication::processEvents();
+    // The new row takes the empty note's place; the add row stays in view, where it was.
+    const QRect addRow(manager->addButton()->mapTo(sidebar->viewport(), QPoint()),
+                       manager->addButton()->size());
+    EXPECT_TRUE(sidebar->viewport()->rect().contains(addRow));
+    EXPECT_GT(sidebar->verticalScrollBar()->value(), scrolled / 2);
+    EXPECT_TRUE(manager->noteField()->hasFocus());
+}
+
 TEST_F(SidebarViewTest, TheRacksAutoBadgesFollowTheRunningChoreography) {
-    const auto effects = makeMainThreadShared<EffectManager>(defaults);
-    ChoreographyEngine choreography;
-    sidebar->showEffectRack(*effects, choreography);
-    auto* rack = sidebar->fxRack()->body()->findChild<EffectRackView*>();
-    ASSERT_NE(rack, nullptr);
+    EffectRackView* rack = sidebar->effectRack();
     const auto strobeRow = [rack] {
         for (const auto& [id, row] : rack->sections().at(3)->rows())
             if (id == QStringLiteral("strobe"))

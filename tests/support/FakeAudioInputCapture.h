@@ -11,10 +11,15 @@ class FakeAudioInputCapture final : public AudioInputCapture {
 public:
     QList<Device> inputs;
     Format format{48000, 2};
-    QString failure; // a start fails with this reason when it is set
+    QString failure;     // a start fails with this reason when it is set
+    QString listFailure; // the inputs cannot be listed, for this reason, when it is set
     QStringList openedDeviceIDs;
 
-    QList<Device> devices() const override { return inputs; }
+    DeviceList devices() const override {
+        if (!listFailure.isEmpty())
+            return {std::nullopt, listFailure};
+        return {inputs, {}};
+    }
     Started start(const QString& deviceID, SamplesHandler handler) override {
         stop();
         openedDeviceIDs << deviceID;

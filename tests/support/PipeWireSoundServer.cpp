@@ -9,12 +9,15 @@
 
 namespace {
 
-QByteArray sourceConfig() {
+QByteArray deviceConfig(PipeWireSoundServer::Device device) {
+    const bool isOutput = device == PipeWireSoundServer::Device::output;
     return QByteArrayLiteral("context.objects = [ { factory = adapter args = {"
                              " factory.name = support.null-audio-sink node.name = \"") +
-           PipeWireSoundServer::sourceName +
-           QByteArrayLiteral("\" media.class = Audio/Source/Virtual audio.position = [ FL FR ] } } "
-                             "]\n");
+           (isOutput ? PipeWireSoundServer::outputName : PipeWireSoundServer::sourceName) +
+           QByteArrayLiteral("\" media.class = ") +
+           (isOutput ? QByteArrayLiteral("Audio/Sink")
+                     : QByteArrayLiteral("Audio/Source/Virtual")) +
+           QByteArrayLiteral(" audio.position = [ FL FR ] } } ]\n");
 }
 
 void endProcess(QProcess& process) {
@@ -28,7 +31,8 @@ void endProcess(QProcess& process) {
 
 } // namespace
 
-PipeWireSoundServer::PipeWireSoundServer() : daemon_(sourceConfig()) {
+PipeWireSoundServer::PipeWireSoundServer(Device device)
+    : device_(device), daemon_(deviceConfig(device)) {
     for (const char* program : {"pipewire", "wireplumber", "pw-play"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
             whyNot_ = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(program));
@@ -76,11 +80,15 @@ PipeWireSoundServer::~PipeWireSoundServer() {
 }
 
 void PipeWireSoundServer::play(const QString& path) {
+    endProcess(player_);
     player_.setProcessEnvironment(daemon_.environment());
     player_.setProcessChannelMode(QProcess::ForwardedChannels);
     player_.start(QStringLiteral("pw-play"), {path});
     player_.waitForStarted(10000);
-    // The session manager sends a player to a sink: its outputs are linked to the source here.
+    // The session manager sends a player to the default output by itself.
+    if (device_ == Device::output)
+        return;
+    // Its outputs are linked to the virtual source here.
     const QString source = QString::fromLatin1(sourceName) + u':';
     QStringList outputs;
     QStringList inputs;

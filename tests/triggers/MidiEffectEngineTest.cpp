@@ -1,5 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/RecordedEventLog.h"
 
 #include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
@@ -86,7 +87,8 @@ struct MidiEffectEngineTest : testing::Test {
     ManualClock clock;
     const double start = clock.time;
     EffectManager manager{store};
-    MidiEffectEngine engine{store, clock};
+    RecordedEventLog eventLog;
+    MidiEffectEngine engine{store, clock, eventLog};
 };
 
 TEST_F(MidiEffectEngineTest, TheOverlayFollowsTheEnvelopeOverTime) {

@@ -1,4 +1,5 @@
 #include "support/LogCapture.h"
+#include "support/RecordedEventLog.h"
 
 #include "platform/UserDefaults.h"
 #include "triggers/MidiEffectPresetStore.h"
@@ -86,10 +87,11 @@ std::set<QUuid> presetIDs(const QList<MidiEffectPreset>& presets) {
 struct MidiEffectPresetStoreTest : testing::Test {
     QTemporaryDir dir;
     UserDefaults store{dir.filePath("defaults.json")};
+    RecordedEventLog eventLog;
 };
 
 TEST_F(MidiEffectPresetStoreTest, AFirstStartStoresTheBuiltInPresetsAndNoMappings) {
-    MidiEffectPresetStore presets(store);
+    MidiEffectPresetStore presets(store, eventLog);
 
     ASSERT_EQ(presets.presets().size(), builtIns().size());
     std::set<QUuid> ids;
@@ -123,12 +125,12 @@ TEST_F(MidiEffectPresetStoreTest, StoredListsReadBackFieldForField) {
     dynamic.velocityMode = MidiEffectVelocityMode::dynamic;
     const MidiEffectMapping unmatched = mapping(40, QUuid::createUuid());
     {
-        MidiEffectPresetStore presets(store);
+        MidiEffectPresetStore presets(store, eventLog);
         presets.setPresets({preset});
         presets.setMappings({dynamic, unmatched});
         presets.saveEffects();
     }
-    MidiEffectPresetStore restored(store);
+    MidiEffectPresetStore restored(store, eventLog);
     ASSERT_EQ(restored.presets().size(), 1);
     EXPECT_EQ(restored.presets().first(), preset);
     EXPECT_EQ(restored.mappings(), (QList<MidiEffectMapping>{dynamic, unmatched}));
@@ -139,11 +141,11 @@ TEST_F(MidiEffectPresetStoreTest, StoredListsReadBackFieldForField) {
     withExtra.insert("colour", "red");
     stored.replace(0, withExtra);
     store.setJson(presetsKey, stored);
-    EXPECT_EQ(MidiEffectPresetStore(store).presets(), QList<MidiEffectPreset>{preset});
+    EXPECT_EQ(MidiEffectPresetStore(store, eventLog).presets(), QList<MidiEffectPreset>{preset});
 }
 
 TEST_F(MidiEffectPresetStoreTest, AddingAMappingReplacesTheMappingsOfItsNote) {
-    MidiEffectPresetStore presets(store);
+    MidiEffectPresetStore presets(store, eventLog);
     const QUuid flash = presets.presets()[1].id;
     const MidiEffectMapping old36 = mapping(36, flash);
     const MidiEffectMapping note40 = mapping(40, flash);
@@ -153,11 +155,11 @@ TEST_F(MidiEffectPresetStoreTest, AddingAMappingReplacesTheMappingsOfItsNote) {
     presets.addEffectMapping(new36);
     const QList<MidiEffectMapping> expected{note40, new36};
     EXPECT_EQ(presets.mappings(), expected);
-    EXPECT_EQ(MidiEffectPresetStore(store).mappings(), expected);
+    EXPECT_EQ(MidiEffectPresetStore(store, eventLog).mappings(), expected);
 }
 
 TEST_F(MidiEffectPresetStoreTest, UpdatingReplacesInPlaceAndAnUnknownIDStoresNothing) {
-    MidiEffectPresetStore presets(store);
+    MidiEffectPresetStore presets(store, eventLog);
     const QUuid flash = presets.presets()[1].id;
     const MidiEffectMapping first = mapping(36, flash);
     const MidiEffectMapping second = mapping(40, flash);
@@ -173,7 +175,7 @@ TEST_F(MidiEffectPresetStoreTest, UpdatingReplacesInPlaceAndAnUnknownIDStoresNot
     renamed.name = "Blink";
     presets.updatePreset(renamed);
     EXPECT_EQ(presets.presets()[1], renamed);
-    EXPECT_EQ(MidiEffectPresetStore(store).presets()[1], renamed);
+    EXPECT_EQ(MidiEffectPresetStore(store, eventLog).presets()[1], renamed);
 
     QSignalSpy writes(&store, &UserDefaults::valueChanged);
     presets.updateEffectMapping(mapping(50, flash));
@@ -186,7 +188,7 @@ TEST_F(MidiEffectPresetStoreTest, UpdatingReplacesInPlaceAndAnUnknownIDStoresNot
 }
 
 TEST_F(MidiEffectPresetStoreTest, DeletingAPresetTakesItsMappingsAlong) {
-    MidiEffectPresetStore presets(store);
+    MidiEffectPresetStore presets(store, eventLog);
     const QUuid flash = presets.presets()[1].id;
     const MidiEffectMapping other = mapping(50, presets.presets()[0].id);
     presets.setMappings({mapping(36, flash), other, mapping(40, flash)});
@@ -199,7 +201,7 @@ TEST_F(MidiEffectPresetStoreTest, DeletingAPresetTakesItsMappingsAlong) {
     ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted.first().first().toUuid(), flash);
 
-    const MidiEffectPresetStore restored(store);
+    const MidiEffectPresetStore restored(store, eventLog);
     EXPECT_EQ(restored.presets(), presets.presets());
     EXPECT_EQ(restored.mappings(), QList<MidiEffectMapping>{other});
 }
@@ -208,7 +210,7 @@ TEST_F(MidiEffectPresetStoreTest,
        DeletingEveryPresetBringsTheBuiltInsBackWithNewIDsAtTheNextStart) {
     std::set<QUuid> before;
     {
-        MidiEffectPresetStore presets(store);
+        MidiEffectPresetStore presets(store, eventLog);
         before = presetIDs(presets.presets());
         presets.addEffectMapping(mapping(36, presets.presets()[0].id));
         for (const QUuid& id : before)
@@ -216,7 +218,7 @@ TEST_F(MidiEffectPresetStoreTest,
         EXPECT_TRUE(presets.presets().isEmpty());
         EXPECT_TRUE(presets.mappings().isEmpty());
     }
-    const MidiEffectPresetStore restarted(store);
+    const MidiEffectPresetStore restarted(store, eventLog);
     ASSERT_EQ(restarted.presets().size(), 13);
     EXPECT_EQ(restarted.presets()[0].name, "Subdrop");
     for (const QUuid& id : presetIDs(restarted.presets()))
@@ -227,12 +229,12 @@ TEST_F(MidiEffectPresetStoreTest, ListsReplacedWithoutSavingAreNotStored) {
     // A project load replaces the lists in memory only: a restart brings the stored ones back.
     QList<MidiEffectPreset> stored;
     {
-        MidiEffectPresetStore presets(store);
+        MidiEffectPresetStore presets(store, eventLog);
         stored = presets.presets();
         presets.setPresets({togglePreset()});
         presets.setMappings({mapping(36, presets.presets()[0].id)});
     }
-    const MidiEffectPresetStore restarted(store);
+    const MidiEffectPresetStore restarted(store, eventLog);
     EXPECT_EQ(restarted.presets(), stored);
     EXPECT_TRUE(restarted.mappings().isEmpty());
 }
@@ -271,11 +273,6 @@ std::string text(const QJsonValue& value) {
     return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }
 
-struct EventLogLine {
-    QString message;
-    bool isError;
-};
-
 } // namespace
 
 TEST_F(MidiEffectPresetStoreHostileInput, UnreadablePresetsAreKeptAsideAndTheBuiltInsTakeOver) {
@@ -303,8 +300,9 @@ TEST_F(MidiEffectPresetStoreHostileInput, UnreadablePresetsAreKeptAsideAndTheBui
         store.setJson(presetsKey, stored);
         store.setJson(mappingsKey, QJsonArray{mappings.first().toJson()});
         LogCapture log;
+        eventLog.lines.clear();
 
-        MidiEffectPresetStore presets(store);
+        MidiEffectPresetStore presets(store, eventLog);
         ASSERT_EQ(presets.presets().size(), 13);
         EXPECT_EQ(presets.presets()[0].name, "Subdrop");
         EXPECT_EQ(presets.mappings(), mappings);
@@ -314,11 +312,8 @@ TEST_F(MidiEffectPresetStoreHostileInput, UnreadablePresetsAreKeptAsideAndTheBui
         EXPECT_EQ(store.jsonValue(presetsKey + ".unreadable"), stored);
         EXPECT_EQ(log.count("[MidiEffect] Stored MIDI effect presets could not be read"), 1);
 
-        // One line for the event log, handed over once the event log is connected.
-        std::vector<EventLogLine> lines;
-        presets.setEventLog([&lines](const QString& message, bool isError) {
-            lines.push_back({message, isError});
-        });
+        // One line for the event log, told while the store was made.
+        const std::vector<RecordedEventLog::Line>& lines = eventLog.lines;
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].message.startsWith("Stored MIDI effect presets could not be read"));
         EXPECT_TRUE(lines[0].message.contains(fault)) << lines[0].message.toStdString();
@@ -335,17 +330,16 @@ TEST_F(MidiEffectPresetStoreHostileInput, UnreadableMappingsLeaveTheListEmptyUnt
         QJsonArray{mappingWith("presetID", 12)},
         QJsonObject{},
     };
-    const MidiEffectPresetStore seeded(store); // stores readable presets: nothing is seeded below
+    const MidiEffectPresetStore seeded(
+        store, eventLog); // stores readable presets: nothing is seeded below
     for (const QJsonValue& stored : cases) {
         SCOPED_TRACE(text(stored));
         store.setJson(mappingsKey, stored);
-        std::vector<EventLogLine> lines;
+        eventLog.lines.clear();
+        const std::vector<RecordedEventLog::Line>& lines = eventLog.lines;
         {
             LogCapture log;
-            MidiEffectPresetStore presets(store);
-            presets.setEventLog([&lines](const QString& message, bool isError) {
-                lines.push_back({message, isError});
-            });
+            MidiEffectPresetStore presets(store, eventLog);
             EXPECT_TRUE(presets.mappings().isEmpty());
             EXPECT_EQ(presets.presets().size(), 13);
             EXPECT_EQ(store.jsonValue(mappingsKey), stored); // left until the next save
@@ -362,7 +356,7 @@ TEST_F(MidiEffectPresetStoreHostileInput, UnreadableMappingsLeaveTheListEmptyUnt
 }
 
 TEST_F(MidiEffectPresetStoreTest, AListWithoutAJsonFormKeepsItsStoredValue) {
-    MidiEffectPresetStore presets(store);
+    MidiEffectPresetStore presets(store, eventLog);
     const QJsonValue stored = *store.jsonValue(presetsKey);
     MidiEffectPreset endless = togglePreset();
     endless.duration = std::numeric_limits<double>::infinity();

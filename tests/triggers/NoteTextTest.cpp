@@ -43,3 +43,13 @@ TEST(NoteTextTest, ReadsSignedDigitsAfterTheFieldsOwnTrim) {
         EXPECT_EQ(NoteText::parse(QString::fromUtf8(row.text), row.trim), row.expected);
     }
 }
+
+// A remote-control path names its note in bytes, untrimmed.
+TEST(NoteTextTest, ReadsThePathsBytesUntrimmed) {
+    EXPECT_EQ(NoteText::parse(QByteArrayView("-9223372036854775808")), INT64_MIN);
+    EXPECT_EQ(NoteText::parse(QByteArrayView("+0")), 0);
+    EXPECT_EQ(NoteText::parse(QByteArrayView("64")), 64);
+    for (const QByteArrayView text :
+         {"", "+", "-", " 7", "7 ", "0x7", "7.0", "--7", "\xd9\xa3", "6\xb7" "4"})
+        EXPECT_FALSE(NoteText::parse(text)) << text.toByteArray().toHex().constData();
+}

@@ -3,6 +3,7 @@
 
 #include "platform/HostClock.h"
 #include "support/LogCapture.h"
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "triggers/OscTriggerSource.h"
@@ -20,10 +21,10 @@ namespace {
 using State = OscServer::State;
 
 // A source built over a store of its own, or over the given store as it stands, with the events
-// and stops it produces.
+// and stops it produces and the lines it tells the event log.
 struct SourceFixture {
     explicit SourceFixture(UserDefaults* givenStore = nullptr)
-        : store(givenStore ? *givenStore : settings.store), source(store) {
+        : store(givenStore ? *givenStore : settings.store), source(store, eventLog) {
         subscription = source.eventPublisher().subscribe(
             [this](const TriggerEvent& event) { events.push_back(event); });
         source.setStopHandler([this] { ++stops; });
@@ -39,6 +40,7 @@ struct SourceFixture {
     const double arrival = HostClock::seconds();
     TemporaryDefaults settings;
     UserDefaults& store;
+    RecordedEventLog eventLog;
     OscTriggerSource source;
     std::vector<TriggerEvent> events;
     int stops = 0;
@@ -193,17 +195,13 @@ TEST(OscTriggerSourceTest, APortInUseIsLoggedAndToldToTheEventLogOnce) {
     settings.store.setBool("oscEnabled", true);
     settings.store.setInteger("oscPort", other.localPort());
     LogCapture log;
-    SourceFixture fixture(&settings.store); // fails at construction, before the wiring
+    SourceFixture fixture(&settings.store); // fails as it starts, at construction
     ASSERT_EVENTUALLY_EQ(fixture.source.serverState().kind, State::Kind::error, 5000);
-    QStringList lines;
-    fixture.source.setEventLog([&](const QString& message, bool isError) {
-        EXPECT_TRUE(isError);
-        lines << message;
-    });
     const QString expected = QStringLiteral("OSC cannot listen on port %1: %2")
                                  .arg(other.localPort())
                                  .arg(fixture.source.serverState().errorText);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("ERROR: ") + expected});
+    EXPECT_EQ(fixture.eventLog.messages(), QStringList{QStringLiteral("ERROR: ") + expected});
+    EXPECT_TRUE(fixture.eventLog.lines.front().isError);
     EXPECT_EQ(log.count(expected), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "OscDatagram.h"
 #include "OscTestPorts.h"
 
+#include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "triggers/OscTriggerSource.h"
@@ -36,7 +37,8 @@ struct FastPathSource {
     }
 
     TemporaryDefaults settings;
-    OscTriggerSource source{settings.store};
+    RecordedEventLog eventLog;
+    OscTriggerSource source{settings.store, eventLog};
     quint16 port = 0;
     std::atomic<int> offers = 0;
     std::atomic<int> offersOnMainThread = 0;

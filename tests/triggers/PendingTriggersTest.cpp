@@ -1,5 +1,6 @@
 #include "triggers/PendingTriggers.h"
 #include "support/ManualClock.h"
+#include "support/RecordedEventLog.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,6 @@ constexpr int stop = -1;
 // Pending triggers over a clock that the test moves, with what they deliver (notes, -1 for a
 // stop) and the lines they tell the event log.
 struct Fixture {
-    Fixture() {
-        pending.setEventLog([this](const QString& line) { eventLog << line; });
-    }
-
     void add(int noteOrStop, double arrivalTime) {
         pending.add(noteOrStop == stop
                         ? Item::stop(arrivalTime)
@@ -37,14 +34,14 @@ struct Fixture {
     std::vector<int> delivered;
     // Runs during each delivery: a delivery takes the main thread's time.
     std::function<void()> duringDelivery;
-    QStringList eventLog;
+    RecordedEventLog eventLog;
     PendingTriggers pending{"OSC",
                             [this](const Item& item) {
                                 delivered.push_back(item.isStop ? stop : item.event.note);
                                 if (duringDelivery)
                                     duringDelivery();
                             },
-                            clock};
+                            eventLog, clock};
 };
 
 } // namespace
@@ -107,9 +104,11 @@ TEST(PendingTriggersTest, TriggersThatWaitedPastTheDeadlineAreDroppedButTheLates
     // 60 at 0 s, 61 at 0.1 s, 62 at 0.2 s; 63 and 64 would be late, the stop is kept; 65 is the
     // latest.
     EXPECT_EQ(fixture.delivered, (std::vector{60, 61, 62, stop, 65}));
-    ASSERT_EQ(fixture.eventLog.size(), 1);
-    EXPECT_EQ(fixture.eventLog[0], "ERROR: OSC triggers are coming faster than they can be "
-                                   "played: those that wait longer than 0.25 s are dropped");
+    ASSERT_EQ(fixture.eventLog.lines.size(), 1u);
+    EXPECT_EQ(fixture.eventLog.lines[0].message,
+              "ERROR: OSC triggers are coming faster than they can be "
+              "played: those that wait longer than 0.25 s are dropped");
+    EXPECT_TRUE(fixture.eventLog.lines[0].isError);
 }
 
 TEST(PendingTriggersTest, OneEventLogLineForEachBurstOfDrops) {
@@ -123,10 +122,10 @@ TEST(PendingTriggersTest, OneEventLogLineForEachBurstOfDrops) {
         lateBurst();
         fixture.clock.time = fixture.clock.time + 1; // drops keep coming every second
     }
-    EXPECT_EQ(fixture.eventLog.size(), 1);
+    EXPECT_EQ(fixture.eventLog.lines.size(), 1u);
     fixture.clock.time = fixture.clock.time + PendingTriggers::quietAfterBurst;
     lateBurst();
-    EXPECT_EQ(fixture.eventLog.size(), 2);
+    EXPECT_EQ(fixture.eventLog.lines.size(), 2u);
     EXPECT_EQ(std::count(fixture.delivered.begin(), fixture.delivered.end(), 60), 0);
     EXPECT_EQ(std::count(fixture.delivered.begin(), fixture.delivered.end(), 61), 11);
 }
@@ -146,8 +145,10 @@ TEST(PendingTriggersTest, NothingIsDeliveredOnceTheyAreGone) {
     std::vector<int> delivered;
     {
         ManualClock clock;
+        RecordedEventLog eventLog;
         PendingTriggers pending(
-            "OSC", [&](const Item& item) { delivered.push_back(item.event.note); }, clock);
+            "OSC", [&](const Item& item) { delivered.push_back(item.event.note); }, eventLog,
+            clock);
         pending.add(Item::trigger({60, 100, 0, TriggerSourceKind::osc, clock.now()}));
     }
     QCoreApplication::processEvents();

@@ -19,45 +19,36 @@ TEST(TriggerEventTest, SourceKindsReadAndWriteTheirExactRawValues) {
     EXPECT_EQ(rawValue(TriggerSourceKind::keyboard), "keyboard");
 }
 
-TEST(TriggerEventTest, MakesAnEventFromANoteNotification) {
-    struct Case {
-        const char* name;
-        QVariantMap userInfo;
-        std::optional<TriggerEvent> event;
-    };
-    const std::vector<Case> cases = {
-        {"complete",
-         {{"note", 60}, {"channel", 2}, {"velocity", 90}},
-         TriggerEvent{60, 90, 2, TriggerSourceKind::midi}},
-        {"no velocity",
-         {{"note", 60}, {"channel", 2}},
-         TriggerEvent{60, 127, 2, TriggerSourceKind::midi}},
-        {"no channel",
-         {{"note", 60}, {"velocity", 90}},
-         TriggerEvent{60, 90, 0, TriggerSourceKind::midi}},
-        {"velocity as text",
-         {{"note", 60}, {"channel", 2}, {"velocity", "90"}},
-         TriggerEvent{60, 127, 2, TriggerSourceKind::midi}},
-        {"no user info", {}, std::nullopt},
-        {"no note", {{"channel", 2}, {"velocity", 90}}, std::nullopt},
-        {"note as text", {{"note", "60"}, {"channel", 2}}, std::nullopt},
-        {"note as a fraction", {{"note", 60.5}}, std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MidiTriggerSource::makeEvent(c.userInfo), c.event) << c.name;
-}
+// The MIDI manager hands each note that passes its channel filter to the source as it is, with
+// its arrival time; the router has the event before the notification's observers see the note.
+TEST(TriggerEventTest, EachFilteredNoteBecomesAnEventBeforeItsNotificationIsPosted) {
+    TemporaryDefaults settings;
+    MidiManager manager(settings.store, std::make_unique<FakeMidiInput>());
+    MidiTriggerSource source(manager);
+    QStringList order;
+    std::vector<TriggerEvent> events;
+    auto subscription = source.eventPublisher().subscribe([&](const TriggerEvent& event) {
+        events.push_back(event);
+        order << QStringLiteral("event");
+    });
+    auto observer = NotificationCenter::defaultCenter().addObserver(
+        NotificationName::midiNoteReceived,
+        [&](const Notification&) { order << QStringLiteral("notification"); });
 
-TEST(TriggerEventTest, AnEventArrivesWhenItsNoteWasReadOrElseWhenTheSourceSeesIt) {
-    const auto stamped = MidiTriggerSource::makeEvent({{"note", 60}, {"arrivalTime", 1234.5}});
-    ASSERT_TRUE(stamped);
-    EXPECT_EQ(stamped->arrivalTime, 1234.5);
+    manager.postNoteOn(2, 60, 90, 1234.5);
+    ASSERT_EQ(events, (std::vector<TriggerEvent>{{60, 90, 2, TriggerSourceKind::midi}}));
+    EXPECT_EQ(events[0].arrivalTime, 1234.5);
+    EXPECT_EQ(order, (QStringList{"event", "notification"}));
 
-    const double before = HostClock::seconds();
-    const auto unstamped = MidiTriggerSource::makeEvent({{"note", 60}, {"arrivalTime", "1234"}});
-    const double after = HostClock::seconds();
-    ASSERT_TRUE(unstamped);
-    EXPECT_GE(unstamped->arrivalTime, before);
-    EXPECT_LE(unstamped->arrivalTime, after);
+    manager.setFilterChannel(3);
+    manager.postNoteOn(2, 61, 90, 1234.5);
+    EXPECT_EQ(events.size(), 1u); // filtered out: neither an event nor a notification
+    EXPECT_EQ(order.size(), 2);
+
+    // A notification posted by anyone else is for its observers only: no event is made of it.
+    NotificationCenter::defaultCenter().post(NotificationName::midiNoteReceived,
+                                             {{"note", 62}, {"channel", 3}, {"velocity", 90}});
+    EXPECT_EQ(events.size(), 1u);
 }
 
 // The time is taken on the MIDI input thread: before the main thread has seen the note.
@@ -87,22 +78,20 @@ TEST(TriggerEventTest, TheMidiSourcePublishesEachNoteToItsSubscribersOfThatMomen
     std::vector<TriggerEvent> events;
     auto subscription = source->eventPublisher().subscribe(
         [&](const TriggerEvent& event) { events.push_back(event); });
-    auto& center = NotificationCenter::defaultCenter();
-    center.post(NotificationName::midiNoteReceived,
-                {{"note", 60}, {"channel", 2}, {"velocity", 90}});
+    manager.postNoteOn(2, 60, 90, 0);
     EXPECT_EQ(events, (std::vector<TriggerEvent>{{60, 90, 2, TriggerSourceKind::midi}}));
 
     std::vector<TriggerEvent> lateEvents;
     auto late = source->eventPublisher().subscribe(
         [&](const TriggerEvent& event) { lateEvents.push_back(event); });
     EXPECT_TRUE(lateEvents.empty()); // nothing is replayed
-    center.post(NotificationName::midiNoteReceived, {{"note", 61}});
+    manager.postNoteOn(1, 61, 100, 0);
     EXPECT_EQ(lateEvents.size(), 1u);
     EXPECT_EQ(events.size(), 2u);
 
     // Once the source is gone its subscriptions stay harmless and carry nothing more.
     source.reset();
-    center.post(NotificationName::midiNoteReceived, {{"note", 62}});
+    manager.postNoteOn(1, 62, 100, 0);
     EXPECT_EQ(events.size(), 2u);
 }
 

@@ -3,8 +3,6 @@
 
 #include "FakeMidiInput.h"
 #include "platform/HostClock.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
 #include "triggers/MidiManager.h"
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/NoteEffectTarget.h"
@@ -50,10 +48,6 @@ public:
 };
 
 struct RouterFixture {
-    RouterFixture() {
-        router.setVideoModel(&videoModel);
-        router.setMidiEffectEngine(&effectEngine);
-    }
     QStringList routeAndLog(const TriggerEvent& event) {
         LogCapture log;
         router.route(event);
@@ -62,7 +56,7 @@ struct RouterFixture {
 
     FakeVideoModel videoModel;
     FakeEffectEngine effectEngine;
-    TriggerRouter router;
+    TriggerRouter router{&videoModel, &effectEngine};
 };
 
 TriggerEvent midiNote(int note, int velocity = 100, int channel = 1) {
@@ -129,9 +123,8 @@ TEST(TriggerRouterTest, LearnCapturesTheNextEventOfAnySourceBeforeAnythingElse) 
 }
 
 TEST(TriggerRouterTest, WithoutItsLinksLearnStillWorksAndEverythingElseIsDropped) {
-    TriggerRouter router;
     FakeEffectEngine effectEngine;
-    router.setMidiEffectEngine(&effectEngine); // the video player model is still missing
+    TriggerRouter router(nullptr, &effectEngine); // the video player model is missing
     router.setMidiLearnArmed(true);
     LogCapture log;
     router.route(midiNote(60));
@@ -181,16 +174,11 @@ TEST(TriggerRouterTest, RoutesEveryNoteOfAnAttachedSourceOnceAndNothingAfterItIs
     MidiTriggerSource source(manager);
     FakeVideoModel videoModel;
     FakeEffectEngine effectEngine;
-    auto router = std::make_unique<TriggerRouter>();
-    router->setVideoModel(&videoModel);
-    router->setMidiEffectEngine(&effectEngine);
+    auto router = std::make_unique<TriggerRouter>(&videoModel, &effectEngine);
     router->attach(source);
-    auto& center = NotificationCenter::defaultCenter();
-    center.post(NotificationName::midiNoteReceived,
-                {{"note", 64}, {"channel", 1}, {"velocity", 80}});
+    manager.postNoteOn(1, 64, 80, 0);
     EXPECT_EQ(videoModel.triggeredNotes, std::vector<int>{64});
     router.reset();
-    center.post(NotificationName::midiNoteReceived,
-                {{"note", 65}, {"channel", 1}, {"velocity", 80}});
+    manager.postNoteOn(1, 65, 80, 0);
     EXPECT_EQ(videoModel.triggeredNotes, std::vector<int>{64});
 }
