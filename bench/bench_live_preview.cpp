@@ -14,6 +14,7 @@
 #include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
+#include "support/ProcessorTime.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <sys/resource.h>
 
 namespace {
 
@@ -34,21 +34,14 @@ public:
     std::atomic<int> count{0};
 };
 
-double mainThreadCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Runs the event loop for the given time; the main thread's CPU seconds spent meanwhile.
 double runFor(double seconds) {
-    const double start = mainThreadCpuSeconds();
+    const double start = processorSeconds(RUSAGE_THREAD);
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < seconds * 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return mainThreadCpuSeconds() - start;
+    return processorSeconds(RUSAGE_THREAD) - start;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A bundle of three 200 MB videos, exported and imported through the bundle manager on its worker
-// thread, against `bsdtar` storing and unpacking the same files in the same run. While the
-// manager works, a 1 ms timer on the main thread measures the longest stall of the main loop.
-// Reports MB/s of each and the longest stall in milliseconds.
+// thread, against `bsdtar` storing and unpacking the same files in the same run. The export makes
+// sure its archive is on the disk before it says it is done: the tool's archive is synced to the
+// disk too (`sync FILE`) within its time, like for like. While the manager works, a 1 ms timer on
+// the main thread measures the longest stall of the main loop. Reports MB/s of each and the
+// longest stall in milliseconds.
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/ProjectBundleManager.h"
@@ -24,12 +26,12 @@ double seconds(const QElapsedTimer& timer) {
     return timer.nsecsElapsed() / 1e9;
 }
 
-void runTool(const QStringList& arguments, const QString& folder) {
+void runTool(const QString& program, const QStringList& arguments, const QString& folder) {
     QProcess tool;
     tool.setWorkingDirectory(folder);
-    tool.start(QStringLiteral("bsdtar"), arguments);
+    tool.start(program, arguments);
     if (!tool.waitForFinished(-1) || tool.exitCode() != 0)
-        qFatal("bsdtar failed: %s", tool.readAllStandardError().constData());
+        qFatal("%s failed: %s", qPrintable(program), tool.readAllStandardError().constData());
 }
 
 void BM_BundleExportAndImport(benchmark::State& state) {
@@ -67,8 +69,10 @@ void BM_BundleExportAndImport(benchmark::State& state) {
 
         timer.restart();
         runTool(
+            QStringLiteral("bsdtar"),
             {"--format", "zip", "--options", "zip:compression=store", "-cf", "tool.zip", "videos"},
             work.path());
+        runTool(QStringLiteral("sync"), {"tool.zip"}, work.path());
         const double toolExportSeconds = seconds(timer);
 
         const QString target = work.filePath(QStringLiteral("imported"));
@@ -83,7 +87,8 @@ void BM_BundleExportAndImport(benchmark::State& state) {
         QDir(toolTarget).removeRecursively();
         QDir().mkpath(toolTarget);
         timer.restart();
-        runTool({"-xf", work.filePath(QStringLiteral("Show.corvanel")), "-C", toolTarget},
+        runTool(QStringLiteral("bsdtar"),
+                {"-xf", work.filePath(QStringLiteral("Show.corvanel")), "-C", toolTarget},
                 work.path());
         const double toolImportSeconds = seconds(timer);
 

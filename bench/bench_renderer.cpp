@@ -1,24 +1,34 @@
 // The cost of drawing: the effect pass at 1920 by 1080 with every effect off and with all 24
 // on (in the same run), the pass with each effect on alone beside a plain textured full-screen
-// pass, the two-deck compositor, and how many frames of a clip a view draws on a 60 Hz display
-// link.
+// pass, the two-deck compositor, and on an output window of 1920 by 1080 (buffer swap included):
+// how many frames of a clip reach the screen, and what a camera clip costs for each picture
+// shown. Run under an X server of at least that size.
 #include "output/CorvanelTestPattern.h"
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"
+#include "platform/HostClock.h"
+#include "platform/MainThreadDeleter.h"
 #include "platform/ShaderLibrary.h"
 #include "platform/ShaderProgram.h"
+#include "platform/media/MediaItem.h"
+#include "platform/media/MediaPlayer.h"
 #include "render/DeckCompositor.h"
 #include "render/EffectManager.h"
 #include "render/FramebufferTexture.h"
+#include "render/PlayerSurface.h"
+#include "render/RenderStats.h"
 #include "render/SimplePlayerView.h"
 #include "render/VideoEffect.h"
 #include "render/VideoTextureSource.h"
+#include "support/BenchClip.h"
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/ClockedTextureSource.h"
+#include "support/ProcessorTime.h"
 #include "support/StillTextureSource.h"
 
+#include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
@@ -261,46 +271,96 @@ void BM_TwoDeckCompositor(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoDeckCompositor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A clip at `fps` shown by a view on a simulated display link at `hertz` over a minute: drawn
-// frames per clip frame, and the share of the clip's frames that reach the screen. The view is
-// the output's (its pacer and renderer as the program runs them), drawing 16 by 9 pixels; the
-// clip's frames do not start with the link's refreshes.
+// An output surface of 1920 by 1080 on the display (as the output window is, the buffer swap
+// included) showing `source` alone for `seconds`: the pictures it showed and the source frames it
+// missed (the monitor's counts), and this process's processor seconds over the span.
+struct OutputRun {
+    int64_t shown = 0;
+    int64_t missed = 0;
+    double processorSeconds = 0;
+};
+
+void runEventsFor(double seconds) {
+    const double end = HostClock::seconds() + seconds;
+    while (HostClock::seconds() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
+                       const std::function<void()>& start = {}) {
+    SimplePlayerView::Description deck;
+    deck.textureSource = std::move(source);
+    PlayerSurface output({deck}, false);
+    output.resize(fullHd);
+    output.show();
+    while (!output.isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (start) {
+        start();
+        output.updateDeck(0, deck); // wakes the surface if it rested on nothing to show
+    }
+    runEventsFor(1.0); // the first pictures and the surface's first refreshes
+    RenderStats& stats = RenderStats::shared();
+    stats.takeFrameCount();
+    stats.takeDroppedCount();
+    const double processorStart = processorSeconds();
+    runEventsFor(seconds);
+    OutputRun run{stats.takeFrameCount(), stats.takeDroppedCount(),
+                  processorSeconds() - processorStart};
+    output.shutdown();
+    return run;
+}
+
+// A clip at `fps` on the output at the screen's refresh rate for ten seconds: the share of the
+// clip's frames that reach the screen. Every frame of the clip is a 1080p picture uploaded anew,
+// decoding aside.
 void BM_DrawnToSourceRatio(benchmark::State& state) {
     if (!hasGpu(state))
         return;
-    const double fps = double(state.range(0)), hertz = double(state.range(1)), seconds = 60;
-    const double start = 86400;
-    QImage image(16, 9, QImage::Format_RGBA8888);
-    image.fill(Qt::gray);
-    int draws = 0, shown = 0;
+    const double fps = double(state.range(0)), seconds = 10;
+    OutputRun run;
     for (auto _ : state) {
-        auto clip = std::make_shared<ClockedTextureSource>(StillTextureSource::picture(image), fps,
-                                                           start - 0.005);
+        auto clip =
+            std::make_shared<ClockedTextureSource>(fullHdPicture(), fps, HostClock::seconds());
         clip->setPreferredFPS(VideoTextureSource::preferredFPSForFrameRate(float(fps)));
-        SimplePlayerView view({clip, {}, {}, true, false, true, 1, false, {}});
-        draws = 0;
-        for (int refresh = 0; refresh < int(hertz * seconds); ++refresh) {
-            if (view.displayLinkFired(gpu().gl, start + refresh / hertz, {16, 9}))
-                ++draws;
-            gpu().gl->glFinish();
-        }
-        shown = clip->framesHandedOut();
-        view.releaseGpuResources(gpu().gl);
+        run = showOnOutput(clip, seconds);
     }
-    state.counters["drawsPerSecond"] = draws / seconds;
-    state.counters["drawnToSource"] = draws / (fps * seconds);
-    state.counters["clipFramesShown"] = shown / (fps * seconds);
+    state.counters["shownPerSecond"] = double(run.shown) / seconds;
+    state.counters["clipFramesShown"] = double(run.shown) / (fps * seconds);
 }
 BENCHMARK(BM_DrawnToSourceRatio)
-    ->ArgNames({"fps", "hertz"})
-    ->Args({24, 60})
-    ->Args({25, 60})
-    ->Args({30, 60})
-    ->Args({50, 60})
-    ->Args({60, 60})
-    ->Args({30, 50})
-    ->Args({60, 50})
+    ->ArgNames({"fps"})
+    ->Arg(24)
+    ->Arg(25)
+    ->Arg(30)
+    ->Arg(50)
+    ->Arg(60)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A 1080p30 H.264 camera clip playing on the output, decoding included, for ten seconds: the
+// pictures that reach the screen each second, the frames the output missed, and the processor
+// time of the whole process for each picture shown.
+void BM_OutputPlaysACameraClip(benchmark::State& state) {
+    if (!hasGpu(state))
+        return;
+    const double seconds = 10;
+    const QString path = CameraClip().path(QStringLiteral("camera_1080p30"));
+    OutputRun run;
+    for (auto _ : state) {
+        auto player = std::make_shared<MediaPlayer>([](const QByteArray&) { return nullptr; });
+        auto source = makeMainThreadShared<VideoTextureSource>(player);
+        run = showOnOutput(source, seconds, [&] {
+            player->replaceCurrentItem(std::make_shared<MediaItem>(path));
+            player->play();
+        });
+    }
+    state.counters["shownPerSecond"] = double(run.shown) / seconds;
+    state.counters["missedPerSecond"] = double(run.missed) / seconds;
+    state.counters["processorSecondsPerShownFrame"] =
+        run.shown > 0 ? run.processorSeconds / double(run.shown) : 0;
+}
+BENCHMARK(BM_OutputPlaysACameraClip)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,12 @@
 // Start-up of the real program, measured from launching the process: to the main window's first
 // paint (its boot splash), to the application object beginning its work, to all managers created,
-// and to the managers wired, when the window's content has appeared (the splash still covers it
-// then; its 0.7 s pacing comes after). Each iteration launches the program with private folders
-// and reads its log; the iteration's time is the first paint, the others are counters. Each
+// to the managers wired, and to the content ready: the window's content (the setlist, the panels)
+// painted with the managers wired, when the performer can work (the content's own splash still
+// runs its 0.7 s pacing over it). Each iteration launches the program with private folders and
+// reads its log; the iteration's time is the content ready, the others are counters. Each
 // iteration also launches a bare Qt window with the same GL set-up (bench_startup_floor), just
-// before the program, and reports the program's first paint as a multiple of the bare window's: the
-// part of the start-up that is our own.
+// before the program, and reports the program's content ready and first paint as multiples of
+// the bare window's first paint: the part of the start-up that is our own.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -23,6 +25,7 @@ const QByteArray applicationStarted = "[CorvanelApp] Created SleepManager";
 const QByteArray managersCreated = "[CorvanelApp] All managers created";
 const QByteArray managersWired = "[CorvanelApp] Managers wired";
 const QByteArray firstPaint = "[MainWindow] First paint";
+const QByteArray contentShown = "[MainWindow] Content shown";
 const QByteArray floorFirstPaint = "First paint";
 
 // Milliseconds from the launch of the program to each line, until all came (or a timeout).
@@ -60,19 +63,23 @@ std::map<QByteArray, double> launch(const QString& name, const std::vector<QByte
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto floor = launch(QStringLiteral("bench_startup_floor"), {floorFirstPaint});
-        auto times = launch(QStringLiteral("corvanel"),
-                            {firstPaint, applicationStarted, managersCreated, managersWired});
-        if (floor.size() != 1 || times.size() != 4) {
+        auto times =
+            launch(QStringLiteral("corvanel"),
+                   {firstPaint, applicationStarted, managersCreated, managersWired, contentShown});
+        if (floor.size() != 1 || times.size() != 5) {
             state.SkipWithError("the program or the bare window did not log its start-up");
             return;
         }
-        state.SetIterationTime(times[firstPaint] / 1000);
+        const double contentReady = std::max(times[managersWired], times[contentShown]);
+        state.SetIterationTime(contentReady / 1000);
         state.counters["applicationStarted_ms"] = times[applicationStarted];
         state.counters["managersCreated_ms"] = times[managersCreated];
         state.counters["managersWired_ms"] = times[managersWired];
         state.counters["firstPaint_ms"] = times[firstPaint];
         state.counters["bareWindowFirstPaint_ms"] = floor[floorFirstPaint];
         state.counters["firstPaintToBareWindow"] = times[firstPaint] / floor[floorFirstPaint];
+        state.counters["contentReady_ms"] = contentReady;
+        state.counters["contentReadyToBareWindow"] = contentReady / floor[floorFirstPaint];
     }
 }
 

@@ -8,10 +8,11 @@
 // idle or blocked by a 50 ms task when the note comes. Run with --benchmark_repetitions=5 for
 // medians.
 //
-// BM_TriggerToComposite goes on to the screen: an output surface fed by the decks (as the output
-// window is) shows a red clip; the note of an armed blue clip comes while the main thread is
-// idle or blocked 50 ms, and the time runs until the surface's composite first shows blue
-// (read on the render thread). Needs a display (run under Xvfb).
+// BM_TriggerToScreen goes on to the screen: a 1920 by 1080 output surface fed by the decks (as
+// the output window is) shows a red camera clip; the note of an armed blue one comes while the
+// main thread is idle or blocked 50 ms, and the time runs until the X server shows blue in the
+// middle of the window (read from the server on a thread of its own, as the audience would see
+// it: after the swap). Needs a display of at least that size (run under Xvfb).
 #include "output/OutputWindowManager.h"
 #include "output/PlaybackDeckFeed.h"
 #include "platform/AudioOutputDeviceList.h"
@@ -21,21 +22,21 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/VideoFrame.h"
 #include "playback/VideoPlayerModel.h"
-#include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
 #include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
+#include "support/BenchClip.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QOpenGLFunctions_4_3_Core>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -45,22 +46,12 @@ public:
     QList<Device> devices() const override { return {}; }
 };
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A 1080p H.264 clip of three seconds from one of ffmpeg's lavfi sources.
+// A 1080p H.264 clip of three seconds as a camera writes it, over one of ffmpeg's lavfi sources.
 QString clip(const QString& name, const QString& source = "testsrc2=") {
-    const QString path = folder().filePath(name + ".mp4");
-    if (QFile::exists(path))
-        return path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                            source + "rate=30:size=1920x1080", "-frames:v", "90", "-c:v", "libx264",
-                            "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
-    ffmpeg.waitForFinished(-1);
-    return path;
+    CameraClip camera;
+    camera.picture = source;
+    camera.seconds = 3;
+    return camera.path(name);
 }
 
 // A model with two songs, on notes 60 and 61, and its settings in a folder of its own.
@@ -143,29 +134,50 @@ BENCHMARK(BM_TriggerLatency)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// Reads the centre of every composite on the render thread and keeps the time at which it first
-// turned blue.
-class BlueWatcher final : public CompositePublisher {
+// Reads the middle of a window from the X server every half millisecond on a thread of its own
+// (over a connection of its own), and keeps the time at which it first turned blue.
+class ScreenWatcher {
 public:
-    bool isPublishing() const override { return true; }
-    void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
-        pixels_.resize(size_t(size.width() * size.height()));
-        gl->glBindTexture(GL_TEXTURE_2D, texture);
-        gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        const quint32 centre = pixels_[size_t(size.height() / 2 * size.width() + size.width() / 2)];
-        const int red = int(centre & 0xff), blue = int((centre >> 16) & 0xff);
-        isRed = red > 200 && blue < 50;
-        if (blue > 200 && red < 50 && blueTime == 0)
-            blueTime = HostClock::seconds();
+    ScreenWatcher(xcb_window_t window, QPoint point)
+        : connection_(xcb_connect(nullptr, nullptr)), window_(window), point_(point),
+          thread_([this] { run(); }) {}
+    ~ScreenWatcher() {
+        isDone_ = true;
+        thread_.join();
+        xcb_disconnect(connection_);
     }
+
     std::atomic<bool> isRed{false};
     std::atomic<double> blueTime{0};
 
 private:
-    std::vector<quint32> pixels_;
+    void run() {
+        while (!isDone_) {
+            const auto cookie = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_,
+                                              int16_t(point_.x()), int16_t(point_.y()), 1, 1, ~0u);
+            const double now = HostClock::seconds();
+            if (xcb_get_image_reply_t* reply = xcb_get_image_reply(connection_, cookie, nullptr)) {
+                if (xcb_get_image_data_length(reply) >= 4) {
+                    const uint8_t* bgrx = xcb_get_image_data(reply);
+                    const int red = bgrx[2], blue = bgrx[0];
+                    isRed = red > 200 && blue < 60;
+                    if (blue > 200 && red < 60 && blueTime == 0)
+                        blueTime = now;
+                }
+                std::free(reply);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+
+    xcb_connection_t* connection_;
+    const xcb_window_t window_;
+    const QPoint point_;
+    std::atomic<bool> isDone_{false};
+    std::thread thread_;
 };
 
-void BM_TriggerToComposite(benchmark::State& state) {
+void BM_TriggerToScreen(benchmark::State& state) {
     const bool isMainThreadBlocked = state.range(0) != 0;
     QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
     const QString red = clip("red", "color=c=red:");
@@ -179,13 +191,13 @@ void BM_TriggerToComposite(benchmark::State& state) {
                                       OutputWindowManager::renderActivityThreshold, false});
         PlayerStackView view(feed.descriptions(), false);
         PlayerSurface& surface = view.surface();
-        auto watcher = std::make_shared<BlueWatcher>();
-        surface.setCompositePublisher(watcher);
-        view.resize(192, 108);
+        view.resize(1920, 1080);
         view.show();
         feed.attach(surface);
+        runEventsUntil([&] { return surface.isExposed(); });
+        ScreenWatcher watcher(xcb_window_t(surface.winId()), QPoint(960, 540));
         model.triggerNote(60);
-        runEventsUntil([&] { return watcher->isRed.load(); });
+        runEventsUntil([&] { return watcher.isRed.load(); });
         model.arming().armSong(model.setlist().songs().at(1).id);
         runEventsUntil([&] { return model.fastPath().snapshot().has_value(); });
         // A few refreshes with the standby deck prerolled.
@@ -201,8 +213,8 @@ void BM_TriggerToComposite(benchmark::State& state) {
                 &model, [&model] { model.triggerNote(61); }, Qt::QueuedConnection);
         });
         midiThread.join();
-        runEventsUntil([&] { return watcher->blueTime.load() > 0; });
-        state.SetIterationTime(watcher->blueTime - start);
+        runEventsUntil([&] { return watcher.blueTime.load() > 0; });
+        state.SetIterationTime(watcher.blueTime - start);
         refreshTotal += 1000.0 / surface.refreshRate();
         surface.shutdown();
     }
@@ -212,7 +224,7 @@ void BM_TriggerToComposite(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TriggerToComposite)
+BENCHMARK(BM_TriggerToScreen)
     ->ArgNames({"blocked"})
     ->Arg(0)
     ->Arg(1)

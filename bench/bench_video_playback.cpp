@@ -1,8 +1,10 @@
 // Video decoding and upload, measured beside the ffmpeg tool on the same clip in the same run:
-// decode-and-upload frames per second (software decoding), the time of one VideoTextureSource
-// frame() on the render thread, and resident memory over 10,000 pictures.
+// decode-and-upload frames per second (software decoding) and the processor time it takes, on
+// clips as cameras write them (CameraClip); the time of one VideoTextureSource frame() on the
+// render thread; and resident memory over 10,000 pictures.
 //
-// Run under an X server for OpenGL, e.g. with --benchmark_repetitions=5 for medians.
+// Run under an X server for OpenGL, pinned to the cores ffmpeg may use too (taskset: the tool
+// inherits them).
 #include "platform/GpuContext.h"
 #include "platform/HostClock.h"
 #include "platform/media/MediaItem.h"
@@ -10,6 +12,8 @@
 #include "platform/media/VideoFrame.h"
 #include "render/VideoFrameUploader.h"
 #include "render/VideoTextureSource.h"
+#include "support/BenchClip.h"
+#include "support/ProcessorTime.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
@@ -29,56 +33,48 @@
 
 namespace {
 
+// The clips decoded, as cameras and editors write them: 1080p H.264 for 20 s, 1080p HEVC 10-bit
+// and 2160p H.264 for 10 s each, 30 frames a second.
 struct Clip {
-    QString arguments; // ffmpeg encoding arguments
-    int frames;
+    CameraClip camera;
+    int frames() const { return camera.rate * camera.seconds; }
 };
 
 const std::map<QString, Clip> clips = {
-    {"h264_1080p", {"-s 1920x1080 -c:v libx264 -pix_fmt yuv420p", 150}},
-    {"hevc10_1080p",
-     {"-s 1920x1080 -c:v libx265 -pix_fmt yuv420p10le -x265-params log-level=error", 150}},
-    {"h264_2160p", {"-s 3840x2160 -c:v libx264 -pix_fmt yuv420p", 60}},
-    {"h264_320p_10000", {"-s 320x180 -c:v libx264 -pix_fmt yuv420p", 10000}},
+    {"h264_1080p", {{"testsrc2=", {1920, 1080}, 30, 20, CameraClip::Codec::h264}}},
+    {"hevc10_1080p", {{"testsrc2=", {1920, 1080}, 30, 10, CameraClip::Codec::hevc10}}},
+    {"h264_2160p", {{"testsrc2=", {3840, 2160}, 30, 10, CameraClip::Codec::h264}}},
 };
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// Makes the clip once per run (30 fps test picture in motion).
 QString clipPath(const QString& name) {
-    const QString path = folder().filePath(name + ".mp4");
-    if (QFile::exists(path))
-        return path;
-    const Clip& clip = clips.at(name);
-    QStringList arguments{"-v",
-                          "error",
-                          "-y",
-                          "-f",
-                          "lavfi",
-                          "-i",
-                          "testsrc2=rate=30:size=" + clip.arguments.split(' ')[1]};
-    arguments << "-frames:v" << QString::number(clip.frames) << "-preset"
-              << "ultrafast";
-    arguments << clip.arguments.split(' ').mid(2) << path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", arguments);
-    ffmpeg.waitForFinished(-1);
-    return path;
+    return clips.at(name).camera.path(name);
 }
 
-// ffmpeg's own decoding rate on the clip: frames / its "rtime".
-double ffmpegFramesPerSecond(const QString& path, int frames) {
+// The memory benchmark's many small pictures.
+QString smallClipPath() {
+    return benchClip("h264_320p_10000", "testsrc2=rate=30:size=320x180", "anullsrc", 334);
+}
+
+// ffmpeg decoding the clip and throwing the pictures away: its wall time ("rtime") and its
+// processor time ("utime" + "stime"), as it reports them.
+struct ToolRun {
+    double seconds = 0;
+    double processorSeconds = 0;
+};
+
+ToolRun ffmpegDecode(const QString& path) {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg",
-                 {"-hide_banner", "-nostats", "-benchmark", "-i", path, "-f", "null", "-"});
+                 {"-hide_banner", "-nostats", "-benchmark", "-i", path, "-an", "-f", "null", "-"});
     ffmpeg.waitForFinished(-1);
     const QString output =
         QString::fromUtf8(ffmpeg.readAllStandardOutput() + ffmpeg.readAllStandardError());
-    const auto match = QRegularExpression("rtime=([0-9.]+)s").match(output);
-    return match.hasMatch() ? frames / match.captured(1).toDouble() : 0;
+    const auto match =
+        QRegularExpression("utime=([0-9.]+)s stime=([0-9.]+)s rtime=([0-9.]+)s").match(output);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(3).toDouble(),
+            match.captured(1).toDouble() + match.captured(2).toDouble()};
 }
 
 double residentMegabytes() {
@@ -134,7 +130,9 @@ std::shared_ptr<MediaPlayer> prerolledPlayer(const QString& path) {
 }
 
 // Takes every picture of a standing player in order and uploads it: each picture is asked
-// for at its own time, so none is skipped. Returns the number taken.
+// for at its own time, so none is skipped. The reader looks for the next picture every
+// millisecond, as a render thread looks at each refresh (the decode thread decodes ahead into its
+// queue meanwhile). Returns the number taken.
 int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int frames,
                        const std::function<void(int)>& each = {}) {
     double next = 0;
@@ -143,7 +141,7 @@ int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int fr
     while (taken < frames) {
         const auto picture = player.frameForItemTime(next);
         if (!picture) {
-            QThread::usleep(50);
+            QThread::usleep(1000);
             continue;
         }
         shown = uploader.upload(*picture);
@@ -157,26 +155,32 @@ int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int fr
 
 // Rounds of ours and ffmpeg's taking turns; the counters are the medians. Our time runs from the
 // opened and probed clip to the last picture uploaded, as ffmpeg's "rtime" runs from its opened
-// input to the last frame decoded.
+// input to the last frame decoded; the processor time is this process's over the same span
+// against ffmpeg's own.
 void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
     Gl gl(state);
     if (!gl.isValid())
         return;
     const QString path = clipPath(name);
-    const int frames = clips.at(name).frames;
-    std::vector<double> ours, reference, ratios;
+    const int frames = clips.at(name).frames();
+    std::vector<double> ours, reference, ratios, processorRatios;
     for (auto _ : state) {
         auto player = openedPlayer(path);
         VideoFrameUploader uploader(GpuContext::functions());
         const double start = HostClock::seconds();
+        const double processorStart = processorSeconds();
         preroll(*player);
         decodeAndUploadAll(*player, uploader, frames);
         GpuContext::functions()->glFinish();
         const double seconds = HostClock::seconds() - start;
+        const double processor = processorSeconds() - processorStart;
         state.SetIterationTime(seconds);
+        const ToolRun tool = ffmpegDecode(path);
         ours.push_back(frames / seconds);
-        reference.push_back(ffmpegFramesPerSecond(path, frames));
+        reference.push_back(tool.seconds > 0 ? frames / tool.seconds : 0);
         ratios.push_back(reference.back() > 0 ? ours.back() / reference.back() : 0);
+        processorRatios.push_back(tool.processorSeconds > 0 ? processor / tool.processorSeconds
+                                                            : 0);
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -185,20 +189,21 @@ void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
     state.counters["fps"] = median(ours);
     state.counters["ffmpeg_fps"] = median(reference);
     state.counters["ratio"] = median(ratios);
-    state.counters["rounds_at_0.9"] = double(
-        std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio >= 0.9; }));
+    state.counters["processor_ratio"] = median(processorRatios);
+    state.counters["rounds_at_0.95"] = double(
+        std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio >= 0.95; }));
 }
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_1080p, QString("h264_1080p"))
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, hevc10_1080p, QString("hevc10_1080p"))
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_2160p, QString("h264_2160p"))
     ->UseManualTime()
-    ->Iterations(7)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // frame() of the video source on the render thread while a 1080p clip plays in real time, asked
@@ -237,7 +242,7 @@ void BM_ResidentMemoryOver10000Frames(benchmark::State& state) {
     Gl gl(state);
     if (!gl.isValid())
         return;
-    const QString path = clipPath("h264_320p_10000");
+    const QString path = smallClipPath();
     double early = 0, late = 0;
     size_t sets = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "render/SharedRenderObjects.h"
 
 #include <QApplication>
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         return 0;
     instance.listen();
 
+    // The renderers' shared GPU objects are made meanwhile on a thread of their own.
+    GpuWarmUp gpuWarmUp;
     // The main window shows its boot splash first; the managers and the window's content are
     // made once it has painted.
     fontConfig.wait();

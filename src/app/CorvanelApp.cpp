@@ -174,7 +174,7 @@ void CorvanelApp::linkManagers() {
 // the remote-control server does not listen.
 void CorvanelApp::startUpWiring() {
     hasRunWiring_ = true;
-    initializeGpuLibraryAfterFirstPaint();
+    initializeGpuLibraryAfterContentShown();
     midiTriggerSource_ = std::make_unique<MidiTriggerSource>(*midiManager_);
     triggerRouter_->attach(*midiTriggerSource_);
     // The MIDI input thread and the OSC receive thread may start the prerolled song before the
@@ -207,24 +207,24 @@ void CorvanelApp::contentAppeared() {
         return;
     }
     healthServer_->startIfEnabled();
-    initializeGpuLibraryAfterFirstPaint();
+    initializeGpuLibraryAfterContentShown();
 }
 
-// The ISF library's GPU thread and context wait until the main window has painted, so that the
-// window shows first; a window closed before it painted leaves that to the next one. Without a
-// GPU the library stays listed by name.
-void CorvanelApp::initializeGpuLibraryAfterFirstPaint() {
+// The ISF library's GPU thread and context, and the shared GPU objects the check for a GPU
+// builds, wait until the main window's content has painted, so that the performer's content shows
+// first; a window closed before it painted leaves that to the next one. Without a GPU the library
+// stays listed by name.
+void CorvanelApp::initializeGpuLibraryAfterContentShown() {
     if (isfShaderManager_->isInitialized())
         return;
     const auto initialize = [this] {
         if (!isfShaderManager_->isInitialized() && !gpuProblem())
             isfShaderManager_->initialize();
     };
-    // A window that started with its splash alone has painted before its content came.
-    if (mainWindow_->hasPainted())
+    if (mainWindow_->hasShownContent())
         initialize();
     else
-        connect(mainWindow_, &MainWindow::firstPainted, isfShaderManager_.get(), initialize,
+        connect(mainWindow_, &MainWindow::contentShown, isfShaderManager_.get(), initialize,
                 Qt::SingleShotConnection);
 }
 

@@ -109,7 +109,7 @@ private:
     void linkManagers();
     void startUpWiring();
     void contentAppeared();
-    void initializeGpuLibraryAfterFirstPaint();
+    void initializeGpuLibraryAfterContentShown();
     // Presents the latency sheet over the main window while it is asked for.
     void presentLatencySheet();
     // What the main window does when the output goes off or loses its display.

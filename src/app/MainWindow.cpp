@@ -27,29 +27,53 @@ void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
     // In a window on screen the content appears now, not at the next turn of the event loop.
     if (isVisible())
         content->show();
-    // The GPU check takes a moment: it waits until the window is on screen.
-    if (hasPainted_)
-        QTimer::singleShot(0, content, &ContentView::checkGpu);
-    else
-        connect(this, &MainWindow::firstPainted, content, &ContentView::checkGpu);
+    watchWindowPaints();
+    // The GPU check takes a moment: it waits until the content is on screen.
+    connect(this, &MainWindow::contentShown, content, &ContentView::checkGpu,
+            Qt::SingleShotConnection);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!hasPainted_ && windowHandle())
+    watchWindowPaints();
+}
+
+void MainWindow::watchWindowPaints() {
+    if (windowHandle() && (!hasPainted_ || (content_ && !hasShownContent_)))
         windowHandle()->installEventFilter(this);
 }
 
-// The window paints and flushes while it handles its first exposure; the queued call runs once
-// that is done.
+// The window paints and flushes while it handles an exposure or an update request; the queued
+// call runs once that is done. The first paint is the boot splash's (or the content's, in a
+// window made with it); the content's comes with the first paint after it was put in place.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && !hasPainted_ && windowHandle()->isExposed()) {
-        hasPainted_ = true;
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            qCDebug(Log::general) << "[MainWindow] First paint";
-            Q_EMIT firstPainted();
-        });
+    const bool isPaint = (event->type() == QEvent::Expose && windowHandle()->isExposed()) ||
+                         event->type() == QEvent::UpdateRequest;
+    if (watched == windowHandle() && isPaint) {
+        if (!hasPainted_) {
+            hasPainted_ = true;
+            afterPaint(&MainWindow::didPaintFirst);
+        }
+        if (content_ && !hasShownContent_) {
+            hasShownContent_ = true;
+            afterPaint(&MainWindow::didShowContent);
+        }
+        if (hasPainted_ && hasShownContent_)
+            watched->removeEventFilter(this);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::afterPaint(void (MainWindow::*done)()) {
+    QTimer::singleShot(0, this, done);
+}
+
+void MainWindow::didPaintFirst() {
+    qCDebug(Log::general) << "[MainWindow] First paint";
+    Q_EMIT firstPainted();
+}
+
+void MainWindow::didShowContent() {
+    qCDebug(Log::general) << "[MainWindow] Content shown";
+    Q_EMIT contentShown();
 }

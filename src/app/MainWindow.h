@@ -26,16 +26,27 @@ public:
     // Null while the window is still starting.
     ContentView* content() const { return content_; }
     bool hasPainted() const { return hasPainted_; }
+    // The content has reached the screen, painted: the performer can work.
+    bool hasShownContent() const { return hasShownContent_; }
 
 Q_SIGNALS:
     // The window reached the screen for the first time, painted.
     void firstPainted();
+    // The content reached the screen for the first time, painted.
+    void contentShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void watchWindowPaints();
+    // Runs once the paint now under way (or the next) is done.
+    void afterPaint(void (MainWindow::*done)());
+    void didPaintFirst();
+    void didShowContent();
+
     ContentView* content_ = nullptr;
     bool hasPainted_ = false;
+    bool hasShownContent_ = false;
 };

@@ -28,7 +28,8 @@ public:
     double ramUsage() const { return ramUsage_; }
     double ramTotal() const { return ramTotal_; }
     double ramPercentage() const { return ramPercentage_; }
-    // Frames committed and dropped during the last interval, and dropped since start-up.
+    // Pictures the stage output showed during the last interval, and the source frames that
+    // were due on it and never shown: during the last interval, and since start-up.
     int64_t fps() const { return fps_; }
     int64_t droppedFrames() const { return droppedFrames_; }
     int64_t totalDroppedFrames() const { return totalDroppedFrames_; }

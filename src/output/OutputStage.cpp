@@ -53,8 +53,13 @@ void OutputStage::present(QOpenGLFunctions_4_3_Core* gl, GLuint composite, GLuin
     }
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl->glViewport(0, 0, size.width(), size.height());
-    gl->glClearColor(0, 0, 0, 1);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
+    // Uncorrected, the opaque composite covers the whole window: only a pinned picture leaves
+    // black around it.
+    const bool isPinned = corners != QuadCorners::identity();
+    if (isPinned) {
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!prepare(gl))
         return;
     if (hasNewOverlays) {
@@ -71,6 +76,11 @@ void OutputStage::present(QOpenGLFunctions_4_3_Core* gl, GLuint composite, GLuin
     if (unpinned_.isShown)
         draw(gl, unpinned_.texture, false, identityMatrix.data(), size);
     gl->glDisable(GL_BLEND);
+}
+
+bool OutputStage::drawsCompositeAsItIs() const {
+    std::lock_guard lock(mutex_);
+    return corners_ == QuadCorners::identity() && pinnedImage_.isNull() && unpinnedImage_.isNull();
 }
 
 bool OutputStage::prepare(QOpenGLFunctions_4_3_Core* gl) {

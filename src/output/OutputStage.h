@@ -24,6 +24,8 @@ public:
     // Render thread.
     void present(QOpenGLFunctions_4_3_Core* gl, GLuint composite, GLuint framebuffer,
                  QSize size) override;
+    // Any thread.
+    bool drawsCompositeAsItIs() const override;
     void release(QOpenGLFunctions_4_3_Core* gl) override;
 
 private:
@@ -36,7 +38,7 @@ private:
     void draw(QOpenGLFunctions_4_3_Core* gl, GLuint texture, bool isDrawnPicture, const float* pin,
               QSize size);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     QuadCorners corners_;
     QImage pinnedImage_;
     QImage unpinnedImage_;

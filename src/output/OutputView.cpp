@@ -37,6 +37,8 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
     decks_ =
         new PlayerStackView(deckFeed_.descriptions(), false, videoModel_.state().clock(), this);
     decks_->surface().setPresenter(stage_);
+    // The main window's preview shows the output's own picture while it is live.
+    decks_->surface().setMirror(windowManager_.outputMirror());
     if (syphonManager_)
         decks_->surface().setCompositePublisher(
             std::make_shared<OutputSharePublisher>(*syphonManager_));

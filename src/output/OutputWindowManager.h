@@ -2,6 +2,7 @@
 
 #include "output/DisplayList.h"
 #include "output/QuadCorners.h"
+#include "render/SurfaceMirror.h"
 
 #include <QList>
 #include <QObject>
@@ -68,6 +69,9 @@ public:
     QWidget* persistentWindow() const { return persistentWindow_; }
     OutputView* outputView() const;
     DisplayList& displayList() { return *displays_; }
+    // The live output's picture, scaled down for the main window's preview; the output writes it
+    // while live and a reader wants it.
+    const std::shared_ptr<SurfaceMirror>& outputMirror() const { return outputMirror_; }
 
     // Goes live when the output is off, stops it when it is live.
     void toggleOutput(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
@@ -128,4 +132,5 @@ private:
     QPointer<SyphonOutputManager> liveSyphonManager_;
     QString liveDisplayName_;
     QList<QAction*> windowActions_;
+    const std::shared_ptr<SurfaceMirror> outputMirror_ = std::make_shared<SurfaceMirror>();
 };

@@ -38,6 +38,7 @@ PreviewView::PreviewView(VideoPlayerModel& videoModel, OutputWindowManager& wind
     decks_->surface().setPresenter(stage_);
     decks_->surface().installEventFilter(this);
     deckFeed_.attach(decks_->surface());
+    followMirror();
 
     // The output pulls the decks' pictures from the moment it opens: the preview stops pulling
     // them before that, and pulls them again once the output has closed.
@@ -79,7 +80,19 @@ void PreviewView::setIsMidiLearnArmed(bool isArmed) {
 void PreviewView::followOutput() {
     if (!windowManager_.isOutputVisible())
         deckFeed_.setUsesCachedFramesOnly(false);
+    followMirror();
     updateOverlays();
+}
+
+// While the output is live the preview shows the output's own picture, scaled, and draws no
+// decks of its own.
+void PreviewView::followMirror() {
+    const bool isMirroring = windowManager_.isOutputVisible();
+    const auto& mirror = windowManager_.outputMirror();
+    decks_->surface().showMirror(isMirroring ? mirror : nullptr);
+    mirror->setWantedSize(isMirroring && isVisible() ? decks_->size() * devicePixelRatioF()
+                                                     : QSize());
+    deckFeed_.setIsShown(isVisible() && !isMirroring);
 }
 
 QString PreviewView::inputHintText() const {
@@ -181,18 +194,19 @@ void PreviewView::paintEvent(QPaintEvent*) {
 void PreviewView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     decks_->setGeometry(pictureRect());
+    followMirror();
     updateOverlays();
 }
 
 void PreviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    deckFeed_.setIsShown(true);
+    followMirror();
     updateOverlays();
 }
 
 void PreviewView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    deckFeed_.setIsShown(false);
+    followMirror();
 }
 
 // The pointer lands on the GL surface: the editor takes it while editing is on.

@@ -21,8 +21,9 @@ class VideoPlayerModel;
 // are painted into an image the surface draws over its composite.
 //
 // Preview pacing: at most 30 pictures a second, drawn only while the view is on screen, never
-// published to the frame share. While the output is live the preview draws the pictures the
-// output's players have already pulled instead of pulling its own. Main thread.
+// published to the frame share. While the output is live the preview shows the output's own
+// picture, scaled down (the output copies it into its mirror), instead of drawing the decks
+// again. Main thread.
 class PreviewView : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,7 @@ private:
     QRect pictureRect() const;
     void updateOverlays();
     void followOutput();
+    void followMirror();
 
     VideoPlayerModel& videoModel_;
     OutputWindowManager& windowManager_;

@@ -5,6 +5,8 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "render/CompositePublisher.h"
+#include "render/RenderStats.h"
+#include "render/SurfaceMirror.h"
 #include "render/SurfacePresenter.h"
 
 #include <QCoreApplication>
@@ -137,6 +139,36 @@ void PlayerSurface::setCompositePublisher(std::shared_ptr<CompositePublisher> pu
     composeOnce();
 }
 
+void PlayerSurface::setMirror(std::shared_ptr<SurfaceMirror> mirror) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        shared_.mirror = std::move(mirror);
+    }
+    composeOnce();
+}
+
+void PlayerSurface::showMirror(std::shared_ptr<SurfaceMirror> mirror) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        if (shared_.shownMirror == mirror)
+            return;
+        if (shared_.shownMirror)
+            shared_.shownMirror->setPictureListener({});
+        shared_.shownMirror = std::move(mirror);
+        if (shared_.shownMirror && link_)
+            shared_.shownMirror->setPictureListener([this] { wakeForMirror(); });
+    }
+    composeOnce();
+}
+
+// The writer's render thread, with the mirror's lock held: a new copy wakes a resting surface
+// for one refresh.
+void PlayerSurface::wakeForMirror() {
+    ++changeNumber_;
+    if (!link_->isRunning())
+        link_->post([this] { refresh(HostClock::seconds(), false); });
+}
+
 bool PlayerSurface::isDisplayLinkRunning() const {
     return link_ && link_->isRunning();
 }
@@ -223,6 +255,7 @@ void PlayerSurface::shutdown() {
     if (!link_)
         return;
     setDeckSwitch(nullptr);
+    showMirror(nullptr);
     link_->stop();
     link_->runAndWait([this] { tearDownRenderThread(); });
     link_.reset();
@@ -294,20 +327,37 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
         state.publisher = shared_.publisher;
         state.deckSwitch = shared_.deckSwitch;
         state.settledDeckSwitch = shared_.settledDeckSwitch;
+        state.shownMirror = shared_.shownMirror;
         state.needsCompose = shared_.needsCompose;
         shared_.needsCompose = false;
         renderPresenter_ = shared_.presenter;
+        renderMirror_ = shared_.mirror;
     }
     const std::optional<FastDeckSwitch::Switch> deckSwitch =
         state.deckSwitch ? state.deckSwitch->unsettled(state.settledDeckSwitch) : std::nullopt;
+    const bool hasNewIdleImage = state.idleImageVersion != uploadedIdleVersion_;
+    uploadIdleImage(state);
+    // The decks' fades run on the surface's clock: taken at the time this picture is shown.
+    const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
+    layDecks(shownTime, state.idleImageOpacity, deckSwitch);
+    const bool isPublishing = state.publisher && state.publisher->isPublishing();
+
+    if (drawsDecks && !state.shownMirror)
+        if (const auto lone = loneDeck(state, isPublishing, deckSwitch))
+            return refreshLoneDeck(state, *lone, outputTime,
+                                   deckSwitch && deckSwitch->deck == int(*lone), refreshStart);
+    if (wasLoneDeck_) {
+        // The decks' drawables and the composite have not followed the window meanwhile.
+        wasLoneDeck_ = false;
+        composedLayers_.clear();
+    }
     bool hasNewPicture = false;
-    if (drawsDecks) {
-        const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
-        for (size_t index = 0; index < decks_.size(); ++index)
-            if (decks_[index]->isActive() &&
-                decks_[index]->displayLinkFired(gl_, outputTime, deckSize,
-                                                deckSwitch && deckSwitch->deck == int(index)))
-                hasNewPicture = true;
+    if (state.shownMirror) {
+        hasNewPicture = layMirror(state);
+    } else if (drawsDecks) {
+        hasNewPicture = drawDecks(state, outputTime, deckSwitch);
+        // A drawable made anew (its first picture, a new size) has a texture of its own.
+        layDecks(shownTime, state.idleImageOpacity, deckSwitch);
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
         keepGrabsForNextComposite(state);
@@ -315,13 +365,6 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             probeSwap(false, 0, 0);
         return false;
     }
-    const bool hasNewIdleImage = state.idleImageVersion != uploadedIdleVersion_;
-    uploadIdleImage(state);
-
-    // The decks' fades run on the surface's clock: taken at the time this picture is shown.
-    const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
-    layDecks(shownTime, state.idleImageOpacity, deckSwitch);
-    const bool isPublishing = state.publisher && state.publisher->isPublishing();
     const bool isProbingSwap = state.isExposed && swapProbe_ != SwapProbe::done;
     if (!hasNewPicture && !hasNewIdleImage && !state.needsCompose && state.grabs.empty() &&
         layers_ == composedLayers_ && isPublishing == wasPublishing_ && !isProbingSwap)
@@ -329,10 +372,13 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     composedLayers_ = layers_;
     wasPublishing_ = isPublishing;
     compositor_.compose(gl_, layers_, composite_);
+    drewLoneDeck_ = false;
 
     deliverGrabs(state);
     if (isPublishing)
         state.publisher->publish(gl_, composite_.texture(), composite_.size());
+    if (renderMirror_ && renderMirror_->isCopyDue(outputTime))
+        renderMirror_->copy(gl_, composite_.framebuffer(), composite_.size(), outputTime);
 
     if (!state.isExposed) {
         if (drawsDecks)
@@ -345,11 +391,107 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     else
         compositor_.present(gl_, composite_.texture(), context_->defaultFramebufferObject(),
                             state.pixelSize);
+    swapAndCount(drawsDecks, refreshStart);
+    return true;
+}
+
+bool PlayerSurface::drawDecks(const Shared& state, double outputTime,
+                              const std::optional<FastDeckSwitch::Switch>& deckSwitch) {
+    const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
+    bool hasNewPicture = false;
+    for (size_t index = 0; index < decks_.size(); ++index)
+        if (decks_[index]->isActive() &&
+            decks_[index]->displayLinkFired(gl_, outputTime, deckSize,
+                                            deckSwitch && deckSwitch->deck == int(index)))
+            hasNewPicture = true;
+    countMissedFrames();
+    return hasNewPicture;
+}
+
+std::optional<size_t>
+PlayerSurface::loneDeck(const Shared& state, bool isPublishing,
+                        const std::optional<FastDeckSwitch::Switch>& deckSwitch) const {
+    if (isPreview_ || !state.isExposed || state.pixelSize.isEmpty() || !state.grabs.empty() ||
+        isPublishing || (renderPresenter_ && !renderPresenter_->drawsCompositeAsItIs()))
+        return std::nullopt;
+    // The layers are the decks in order, then the idle image.
+    std::optional<size_t> lone;
+    for (size_t index = 0; index < layers_.size(); ++index) {
+        if (layers_[index].opacity <= 0 || !layers_[index].texture)
+            continue;
+        if (lone || index >= decks_.size() || layers_[index].opacity < 1)
+            return std::nullopt; // a blend, a fade, or the idle image over the deck
+        lone = index;
+    }
+    if (!lone)
+        return std::nullopt;
+    const SimplePlayerView& deck = *decks_[*lone];
+    const bool isShownBySwitch = deckSwitch && deckSwitch->deck == int(*lone);
+    if (!deck.isActive() || (deck.standsStill() && !isShownBySwitch))
+        return std::nullopt;
+    return lone;
+}
+
+bool PlayerSurface::refreshLoneDeck(const Shared& state, size_t deck, double outputTime,
+                                    bool isShownBySwitch, double refreshStart) {
+    if (!wasLoneDeck_)
+        needsWholeWindow_ = true;
+    wasLoneDeck_ = true;
+    composedLayers_.clear();
+    const bool isProbingSwap = swapProbe_ != SwapProbe::done;
+    const bool mustDraw = needsWholeWindow_ || state.needsCompose || isProbingSwap;
+    const GLuint window = context_->defaultFramebufferObject();
+    const bool isDrawn = decks_[deck]->displayLinkFired(gl_, outputTime, state.pixelSize,
+                                                        isShownBySwitch, {{window, mustDraw}});
+    countMissedFrames();
+    if (!isDrawn) {
+        // Nothing new: the window keeps showing the last picture. A whole picture that could not
+        // be drawn (no free slot) is drawn at the next refresh.
+        needsWholeWindow_ = mustDraw;
+        return false;
+    }
+    needsWholeWindow_ = false;
+    drewLoneDeck_ = true;
+    if (renderMirror_ && renderMirror_->isCopyDue(outputTime))
+        renderMirror_->copy(gl_, window, state.pixelSize, outputTime);
+    swapAndCount(true, refreshStart);
+    return true;
+}
+
+bool PlayerSurface::layMirror(const Shared& state) {
+    quint64 number = 0;
+    const auto picture = state.shownMirror->picture(&number);
+    layers_.clear();
+    if (!picture)
+        return false;
+    // The copy was written on another context: the GPU waits for it (not this thread).
+    if (picture->ready)
+        gl_->glWaitSync(picture->ready, 0, GL_TIMEOUT_IGNORED);
+    layers_.push_back({picture->texture, 1, true, {}});
+    const bool isNew = number != shownMirrorNumber_;
+    if (isNew) {
+        shownMirrorNumber_ = number;
+        shownMirrorPictures_[1] = std::move(shownMirrorPictures_[0]);
+        shownMirrorPictures_[0] = picture;
+    }
+    return isNew;
+}
+
+void PlayerSurface::countMissedFrames() {
+    for (const auto& deck : decks_) {
+        const int64_t missed = deck->takeMissedFrames();
+        if (!isPreview_)
+            RenderStats::shared().addDroppedFrames(missed);
+    }
+}
+
+void PlayerSurface::swapAndCount(bool drawsDecks, double refreshStart) {
     const double swapStart = HostClock::seconds();
     context_->swapBuffers(this);
+    if (!isPreview_)
+        RenderStats::shared().addFrame();
     if (drawsDecks)
         probeSwap(true, refreshStart, HostClock::seconds() - swapStart);
-    return true;
 }
 
 // Render thread: after a number of refreshes in a row that drew nothing while every active deck
@@ -485,6 +627,11 @@ void PlayerSurface::tearDownRenderThread() {
             deck->releaseGpuResources(gl_);
         if (renderPresenter_)
             renderPresenter_->release(gl_);
+        if (renderMirror_)
+            renderMirror_->release(gl_);
+        renderMirror_.reset();
+        for (auto& picture : shownMirrorPictures_)
+            picture.reset();
         compositor_.release(gl_);
         composite_.release(gl_);
         if (idleTexture_)

@@ -5,6 +5,7 @@
 #include "render/FastDeckSwitch.h"
 #include "render/FramebufferTexture.h"
 #include "render/SimplePlayerView.h"
+#include "render/TextureFrame.h"
 
 #include <QImage>
 #include <QWindow>
@@ -19,6 +20,7 @@
 class CompositePublisher;
 class DisplayLink;
 class SurfacePresenter;
+class SurfaceMirror;
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFunctions_4_3_Core;
@@ -72,8 +74,17 @@ public:
     void setSettledDeckSwitch(quint64 number);
     // Hands every composite drawn from now on to the publisher, while it publishes; none stops.
     void setCompositePublisher(std::shared_ptr<CompositePublisher> publisher);
+    // Copies the picture into the mirror while a reader wants it (the output for the preview);
+    // none stops.
+    void setMirror(std::shared_ptr<SurfaceMirror> mirror);
+    // Shows the mirror's picture in place of the decks (the preview while the output is live);
+    // none shows the decks again.
+    void showMirror(std::shared_ptr<SurfaceMirror> mirror);
 
     bool hasRenderThread() const { return link_ != nullptr; }
+    // Whether the last picture was one deck drawn straight into the window, without the
+    // compositor (for tests and diagnostics). Any thread.
+    bool drewLoneDeck() const { return drewLoneDeck_; }
     bool isDisplayLinkRunning() const;
     double refreshRate() const;
 
@@ -99,6 +110,8 @@ private:
         std::shared_ptr<SurfacePresenter> presenter;
         std::shared_ptr<const FastDeckSwitch> deckSwitch;
         quint64 settledDeckSwitch = 0;
+        std::shared_ptr<SurfaceMirror> mirror;
+        std::shared_ptr<SurfaceMirror> shownMirror;
         // Something of the surface changed (its size, the idle image, the presenter): the next
         // refresh composes and presents even when the decks stand still.
         bool needsCompose = false;
@@ -118,8 +131,26 @@ private:
     void setUpRenderThread();
     void drawIntoWindow();
     void stopDrawingIntoWindow();
+    void wakeForMirror();
+
     // Whether it swapped.
     bool refresh(double outputTime, bool drawsDecks);
+    // The deck that alone makes the window's picture as the layers stand, when it may draw
+    // straight into the window (the stage output, nothing over or around it, nobody reading the
+    // composite).
+    std::optional<size_t> loneDeck(const Shared& state, bool isPublishing,
+                                   const std::optional<FastDeckSwitch::Switch>& deckSwitch) const;
+    // One refresh drawing the lone deck straight into the window; whether it swapped.
+    bool refreshLoneDeck(const Shared& state, size_t deck, double outputTime, bool isShownBySwitch,
+                         double refreshStart);
+    // Draws the decks due at this refresh into their drawables; whether any picture changed.
+    bool drawDecks(const Shared& state, double outputTime,
+                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
+    // The mirror's picture as the one layer; whether it is a new one.
+    bool layMirror(const Shared& state);
+    // The stage output counts what the audience saw (RenderStats).
+    void countMissedFrames();
+    void swapAndCount(bool drawsDecks, double refreshStart);
     void restWhenStill(bool hasSwapped, quint64 changeNumber);
     void layDecks(double shownTime, float idleImageOpacity,
                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
@@ -141,6 +172,7 @@ private:
 
     mutable std::mutex sharedMutex_;
     Shared shared_;
+    std::atomic<bool> drewLoneDeck_{false};
     // Counts the changes handed to the surface (main thread), so that a rest the render thread
     // asked for is taken only when nothing changed since.
     std::atomic<quint64> changeNumber_{0};
@@ -161,6 +193,16 @@ private:
     bool wasPublishing_ = false;
     // The presenter of the last refresh, released with the render thread.
     std::shared_ptr<SurfacePresenter> renderPresenter_;
+    // The mirror written at the last refresh, released with the render thread.
+    std::shared_ptr<SurfaceMirror> renderMirror_;
+    // Whether the last picture went straight into the window; whether the window's buffer must be
+    // drawn whole at the next refresh that draws into it.
+    bool wasLoneDeck_ = false;
+    bool needsWholeWindow_ = true;
+    // The mirror's copies shown: the number of the last, and the last two pictures (the GPU may
+    // still read them).
+    quint64 shownMirrorNumber_ = 0;
+    std::optional<TextureFrame> shownMirrorPictures_[2];
     enum class SwapProbe { pending, running, done };
     SwapProbe swapProbe_ = SwapProbe::pending;
     // Start of each probed refresh and the time its swap took.

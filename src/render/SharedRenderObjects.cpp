@@ -9,14 +9,17 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
+#include <QThread>
 
 const SharedRenderObjects& SharedRenderObjects::instance() {
     // Never destroyed: the objects belong to the share group, which outlives every renderer.
-    static const SharedRenderObjects* const objects = [] {
+    static SharedRenderObjects* const objects = [] {
         auto* made = new SharedRenderObjects;
         made->make();
         return made;
     }();
+    if (isMainThread())
+        objects->startBuildingVariants();
     return *objects;
 }
 
@@ -61,11 +64,9 @@ void SharedRenderObjects::make() {
             sources ? EffectProgram::build(*sources, EffectProgramKey::general(), &error) : nullptr;
         if (!error.isEmpty())
             qCWarning(Log::render).noquote() << "[VideoRenderer]" << error;
-        if (general) {
+        if (general)
             effectPrograms_ =
                 std::make_unique<EffectProgramCache>(std::move(*sources), std::move(general));
-            startBuildingVariants();
-        }
 
         const uint8_t transparentBlack[4] = {0, 0, 0, 0};
         while (gl->glGetError() != GL_NO_ERROR) {
@@ -87,12 +88,36 @@ void SharedRenderObjects::make() {
         ownContext->doneCurrent();
 }
 
+// The work thread's surface must be made on the main thread: until a call there, every frame
+// draws with the general program.
 void SharedRenderObjects::startBuildingVariants() {
-    // The work thread's surface must be made on the main thread; made elsewhere, every frame
-    // draws with the general program.
-    if (!isMainThread() || !QCoreApplication::instance())
+    if (hasStartedVariants_ || !effectPrograms_ || !QCoreApplication::instance())
         return;
+    hasStartedVariants_ = true;
     effectPrograms_->startBuilding();
     // The work thread and its context go before the application's windowing does.
     qAddPostRoutine([] { SharedRenderObjects::instance().effectPrograms()->stopBuilding(); });
+}
+
+GpuWarmUp::GpuWarmUp() {
+    context_ = GpuContext::createRenderContext();
+    if (!context_)
+        return; // the first renderer finds out, and says so
+    surface_ = std::make_unique<QOffscreenSurface>();
+    surface_->setFormat(context_->format());
+    surface_->create();
+    thread_.reset(QThread::create([this] {
+        if (context_->makeCurrent(surface_.get())) {
+            SharedRenderObjects::instance();
+            context_->doneCurrent();
+        }
+        context_->moveToThread(QCoreApplication::instance()->thread());
+    }));
+    context_->moveToThread(thread_.get());
+    thread_->start();
+}
+
+GpuWarmUp::~GpuWarmUp() {
+    if (thread_)
+        thread_->wait();
 }

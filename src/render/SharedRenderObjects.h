@@ -16,7 +16,8 @@ class EffectProgramCache;
 class SharedRenderObjects {
 public:
     // Made on the first call, which must come from the main thread or from a thread whose
-    // render context is current; after that any thread.
+    // render context is current; after that any thread. A call made meanwhile waits for it. The
+    // first call on the main thread starts building the specialised programs.
     static const SharedRenderObjects& instance();
 
     bool hasDevice() const { return hasDevice_; }
@@ -40,4 +41,28 @@ private:
     bool hasLibrary_ = false;
     std::unique_ptr<EffectProgramCache> effectPrograms_;
     GLuint fallbackOverlayTexture_ = 0;
+    // Main thread only.
+    bool hasStartedVariants_ = false;
+};
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QThread;
+
+// Makes the shared GPU objects on a thread of its own, with a render context of its own, while the
+// main thread goes on with the boot splash and the managers: building the effect program takes a
+// good part of the start-up. The first renderer made on the main thread waits for it if it is not
+// done yet. Made on the main thread, once the application object exists.
+class GpuWarmUp {
+public:
+    GpuWarmUp();
+    // Waits for the objects.
+    ~GpuWarmUp();
+    GpuWarmUp(const GpuWarmUp&) = delete;
+    GpuWarmUp& operator=(const GpuWarmUp&) = delete;
+
+private:
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QThread> thread_;
 };

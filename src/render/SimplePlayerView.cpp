@@ -55,7 +55,8 @@ bool SimplePlayerView::standsStill() const {
 }
 
 bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
-                                        QSize drawableSize, bool isShownBySwitch) {
+                                        QSize drawableSize, bool isShownBySwitch,
+                                        std::optional<WindowTarget> window) {
     if (!renderer_)
         return false;
     // A preview looks at its source every 1/30 s, whether or not the picture changed then.
@@ -69,15 +70,29 @@ bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double ou
     if (isShownBySwitch)
         renderer_->setIsVisible(true);
     renderer_->setTargetPresentationTime(outputTime);
-    if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
-        renderer_->draw(0, QSize()); // draws and counts nothing
-        return false;
+    const auto repeat = window && window->mustDraw ? VideoRenderer::Repeat::always
+                        : isDue                    ? VideoRenderer::Repeat::whenMoving
+                                                   : VideoRenderer::Repeat::never;
+    bool isDrawn = false;
+    if (window) {
+        isDrawn = renderer_->draw(window->framebuffer, drawableSize, repeat,
+                                  VideoRenderer::Target::window);
+    } else if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
+        renderer_->draw(0, QSize()); // draws nothing
+    } else {
+        // A picture drawn into the window meanwhile is not in the drawable: drawn again.
+        isDrawn = renderer_->draw(drawable_.framebuffer(), drawable_.size(), repeat);
     }
-    const auto repeat = isDue ? VideoRenderer::Repeat::whenMoving : VideoRenderer::Repeat::never;
-    if (!renderer_->draw(drawable_.framebuffer(), drawable_.size(), repeat))
-        return false;
-    pacer_.didDraw(outputTime);
-    return true;
+    if (isDrawn)
+        pacer_.didDraw(outputTime);
+    return isDrawn;
+}
+
+int64_t SimplePlayerView::takeMissedFrames() {
+    if (!renderer_ || renderer_->usesCachedFramesOnly())
+        return 0;
+    const auto source = renderer_->textureSource();
+    return source ? source->takeMissedFrames() : 0;
 }
 
 float SimplePlayerView::layerOpacityAt(double time) const {

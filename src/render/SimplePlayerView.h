@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class EffectManager;
 class OverlayCompositeProvider;
@@ -65,11 +66,23 @@ public:
     bool standsStill() const;
 
     // --- Render thread ---
+    // Where a refresh draws the deck: into its own drawable, which the surface lays over the
+    // others; or, when the deck alone makes the window's picture, straight into the window's
+    // framebuffer, where the picture must be drawn again whenever the window is presented.
+    struct WindowTarget {
+        GLuint framebuffer = 0;
+        // Draw even the same picture again (the window's buffer no longer holds it).
+        bool mustDraw = false;
+    };
     // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
     // A deck that a switch of decks has put on screen draws even while its description still
-    // says it is hidden. True when the deck's picture changed.
+    // says it is hidden. True when the deck's picture changed (in the window: was drawn there).
     bool displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize,
-                          bool isShownBySwitch = false);
+                          bool isShownBySwitch = false,
+                          std::optional<WindowTarget> window = std::nullopt);
+    // Frames of the deck's source that came due and were never shown since the last call, when
+    // this deck pulls them (else 0).
+    int64_t takeMissedFrames();
     // The deck's opacity in the picture shown at `time` (on the surface's clock).
     float layerOpacityAt(double time) const;
     // The fade of the deck's last description.

@@ -4,6 +4,7 @@
 
 #include <QSizeF>
 
+#include <cstdint>
 #include <optional>
 
 class QOpenGLFunctions_4_3_Core;
@@ -33,4 +34,8 @@ public:
     // True while the source has no picture and makes none until the main thread gives it
     // something to show (a player with nothing loaded): a surface may then rest. Any thread.
     virtual bool hasNothingToShow() const { return false; }
+    // Frames of the source that came due since the last call and were never handed out: the
+    // puller came too late for them. Render thread of the puller. A source that makes its
+    // picture when asked (a generator) misses none.
+    virtual int64_t takeMissedFrames() { return 0; }
 };

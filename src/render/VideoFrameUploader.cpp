@@ -6,7 +6,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
 
-#include <cstring>
 
 namespace {
 
@@ -33,15 +32,12 @@ PlaneFormat planeFormat(VideoFrameLayout layout, int plane) {
 
 } // namespace
 
-// The textures of one picture, the pixel buffer it is uploaded through, and the fence of the
-// last upload.
+// The textures of one picture and the fence of the last upload.
 struct VideoFrameUploader::TextureSet {
     VideoFrameLayout layout = VideoFrameLayout::Nv12;
     int width = 0;
     int height = 0;
     GLuint textures[2] = {0, 0};
-    GLuint pixelBuffer = 0;
-    size_t pixelBufferSize = 0;
     GLsync fence = nullptr;
 
     bool fits(const VideoFrame& picture) const {
@@ -52,21 +48,18 @@ struct VideoFrameUploader::TextureSet {
 VideoFrameUploader::VideoFrameUploader(QOpenGLFunctions_4_3_Core* gl) : gl_(gl) {}
 
 VideoFrameUploader::~VideoFrameUploader() {
-    std::vector<GLuint> textures, buffers;
+    std::vector<GLuint> textures;
     for (const auto& set : sets_) {
         for (GLuint texture : set->textures)
             if (texture)
                 textures.push_back(texture);
-        buffers.push_back(set->pixelBuffer);
         if (set->fence && QOpenGLContext::currentContext())
             gl_->glDeleteSync(set->fence);
     }
-    if (QOpenGLContext::currentContext()) {
+    if (QOpenGLContext::currentContext())
         gl_->glDeleteTextures(GLsizei(textures.size()), textures.data());
-        gl_->glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
-    } else {
-        GpuGarbage::deleteLater(std::move(textures), std::move(buffers));
-    }
+    else
+        GpuGarbage::deleteLater(std::move(textures), {});
 }
 
 void VideoFrameUploader::flush() {
@@ -77,7 +70,6 @@ void VideoFrameUploader::flush() {
             continue;
         }
         gl_->glDeleteTextures(2, set->textures);
-        gl_->glDeleteBuffers(1, &set->pixelBuffer);
         if (set->fence)
             gl_->glDeleteSync(set->fence);
     }
@@ -98,7 +90,6 @@ VideoFrameUploader::freeSet(const VideoFrame& picture) {
         if (sets_.size() >= maxSets)
             return nullptr;
         reusable = std::make_shared<TextureSet>();
-        gl_->glGenBuffers(1, &reusable->pixelBuffer);
         sets_.push_back(reusable);
     }
     // Shape the set for this picture.
@@ -128,36 +119,17 @@ std::optional<TextureFrame> VideoFrameUploader::upload(const VideoFrame& picture
     if (!set)
         return std::nullopt;
 
-    const size_t total = picture.planes[0].size() + picture.planes[1].size();
-    gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, set->pixelBuffer);
-    if (set->pixelBufferSize < total) {
-        gl_->glBufferData(GL_PIXEL_UNPACK_BUFFER, GLsizeiptr(total), nullptr, GL_STREAM_DRAW);
-        set->pixelBufferSize = total;
-    }
-    auto* mapped = static_cast<uint8_t*>(
-        gl_->glMapBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, GLsizeiptr(total),
-                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-    if (!mapped) {
-        gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-        return std::nullopt;
-    }
-    std::memcpy(mapped, picture.planes[0].data(), picture.planes[0].size());
-    std::memcpy(mapped + picture.planes[0].size(), picture.planes[1].data(),
-                picture.planes[1].size());
-    gl_->glUnmapBuffer(GL_PIXEL_UNPACK_BUFFER);
-
+    // Straight from the decoded planes: one copy, which the driver makes. (Through a pixel
+    // buffer it is two, and Mesa's software driver makes the second a draw of its own.)
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    size_t offset = 0;
     for (int plane = 0; plane < picture.planeCount(); ++plane) {
         const PlaneFormat format = planeFormat(picture.layout, plane);
         gl_->glBindTexture(GL_TEXTURE_2D, set->textures[plane]);
         gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.planeWidth(plane),
                              picture.planeHeight(plane), format.format, format.type,
-                             reinterpret_cast<const void*>(offset));
-        offset += picture.planes[plane].size();
+                             picture.planes[plane].data());
     }
     gl_->glBindTexture(GL_TEXTURE_2D, 0);
-    gl_->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     if (set->fence)

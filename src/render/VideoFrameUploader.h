@@ -9,8 +9,8 @@
 class QOpenGLFunctions_4_3_Core;
 struct VideoFrame;
 
-// Uploads decoded pictures into GL textures on the render thread, through pixel buffer
-// objects, into a small ring of texture sets. A set is written again only when no frame made
+// Uploads decoded pictures into GL textures on the render thread, straight from their planes,
+// into a small ring of texture sets. A set is written again only when no frame made
 // from it is alive any more (renderers hold a frame until the GPU is done with it), so the GPU
 // never reads a texture while it is overwritten.
 class VideoFrameUploader {

@@ -6,7 +6,6 @@
 #include "render/EffectProgramCache.h"
 #include "render/EffectUniformsBuilder.h"
 #include "render/OverlayCompositeProvider.h"
-#include "render/RenderStats.h"
 #include "render/SharedRenderObjects.h"
 #include "render/TextureSource.h"
 
@@ -82,18 +81,18 @@ void VideoRenderer::releaseGpuResources() {
     gl_ = nullptr;
 }
 
-bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat) {
+bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat, Target target) {
     if (drawableSize.width() < 1 || drawableSize.height() < 1)
         return false;
     if (!isVisible_.load(std::memory_order_relaxed))
         return false;
     if (!prepareGpuResources())
         return false;
+    // A frame that finds no free slot is dropped: the source frames it would have shown and
+    // never does are counted by the output that pulls them.
     const auto slot = inFlight_.tryAcquire(gl_);
-    if (!slot) {
-        RenderStats::shared().addDroppedFrame();
+    if (!slot)
         return false;
-    }
     // Strong references for the whole frame: a replaced source or a released manager stays
     // alive until the frame is encoded.
     const auto manager = effectManager_.load().lock();
@@ -120,7 +119,7 @@ bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat) 
     }
     if (!recipe.frame) {
         inFlight_.release(*slot);
-        clearToEmpty(framebuffer);
+        clearToEmpty(framebuffer, target);
         drawnPicture_.remember(std::move(recipe));
         return true;
     }
@@ -129,7 +128,6 @@ bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat) 
     gl_->glFlush();
     inFlight_.commit(*slot, fence, *recipe.frame);
     drawnPicture_.remember(std::move(recipe));
-    RenderStats::shared().addFrame();
     return true;
 }
 
@@ -158,10 +156,11 @@ std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<Textu
 }
 
 // A source without a picture leaves the drawable transparent, so that the deck adds nothing to
-// the composite rather than showing an earlier picture.
-void VideoRenderer::clearToEmpty(GLuint framebuffer) {
+// the composite rather than showing an earlier picture; a window it leaves black, as the
+// composite over black would be.
+void VideoRenderer::clearToEmpty(GLuint framebuffer, Target target) {
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl_->glClearColor(0, 0, 0, 0);
+    gl_->glClearColor(0, 0, 0, target == Target::window ? 1 : 0);
     gl_->glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -187,9 +186,8 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
     const auto& shared = SharedRenderObjects::instance();
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());
+    // The quad covers the whole target and writes every pixel opaque, blending off: no clear.
     gl_->glDisable(GL_BLEND);
-    gl_->glClearColor(0, 0, 0, 1);
-    gl_->glClear(GL_COLOR_BUFFER_BIT);
     // The frame may come from another context: the GPU waits for its upload (not this thread).
     if (frame.ready)
         gl_->glWaitSync(frame.ready, 0, GL_TIMEOUT_IGNORED);

@@ -98,6 +98,10 @@ std::optional<TextureFrame> VideoTextureSource::frame(double hostTime, QSizeF) {
     return cachedFrameOfCurrentItem();
 }
 
+int64_t VideoTextureSource::takeMissedFrames() {
+    return player_->takeMissedFrameCount();
+}
+
 std::optional<TextureFrame> VideoTextureSource::cachedFrame() const {
     std::lock_guard lock(cachedFrameMutex_);
     return cachedFrameOfCurrentItem();

@@ -36,6 +36,7 @@ public:
     bool needsFPSUpdate() const override { return needsFPSUpdate_; }
     void setNeedsFPSUpdate(bool isNeeded) override { needsFPSUpdate_ = isNeeded; }
     bool hasNothingToShow() const override { return !hasItem_; }
+    int64_t takeMissedFrames() override;
 
     // New pictures taken so far, and how many times the uploads were recycled (render thread).
     uint64_t frameCount() const { return frameCount_; }

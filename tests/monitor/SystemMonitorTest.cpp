@@ -186,7 +186,7 @@ TEST(SystemMonitorTest, APassPublishesEverythingButTheFirstProcessorLoad) {
     monitor.startMonitoring(); // sets the frame counters back to 0
     RenderStats::shared().addFrame();
     RenderStats::shared().addFrame();
-    RenderStats::shared().addDroppedFrame();
+    RenderStats::shared().addDroppedFrames(1);
     monitor.sampleAll();
     EXPECT_EQ(cpuSpy.count(), 0);
     EXPECT_DOUBLE_EQ(monitor.cpuUsage(), 0.0);

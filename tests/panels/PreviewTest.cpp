@@ -19,7 +19,7 @@ TEST(PreviewTest, ThePreviewsPictureFollowsTheCrossfade) {
     ASSERT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
 }
 
-TEST(PreviewTest, WhileLiveThePreviewShowsThePicturesTheOutputPulled) {
+TEST(PreviewTest, WhileLiveThePreviewShowsTheOutputsOwnPicture) {
     // On the display, and shared only (one display, sharing on).
     for (const bool isSharedOnly : {false, true}) {
         SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
@@ -64,13 +64,20 @@ TEST(PreviewTest, ThePreviewDrawsOnlyOnScreenAndTakesTheOutputsFramesWhileLive) 
     decks = preview.deckFeed().descriptions();
     EXPECT_FALSE(decks[0].isVisible || decks[0].isActive);
 
+    // Live: the preview shows the output's own picture and draws no deck of its own.
     output.toggle();
     ASSERT_TRUE(output.windowManager->isOutputVisible());
-    for (const auto& deck : preview.deckFeed().descriptions())
+    QCoreApplication::processEvents();
+    for (const auto& deck : preview.deckFeed().descriptions()) {
         EXPECT_TRUE(deck.usesCachedFramesOnly);
+        EXPECT_FALSE(deck.isActive);
+    }
     output.toggle();
-    for (const auto& deck : preview.deckFeed().descriptions())
+    QCoreApplication::processEvents();
+    decks = preview.deckFeed().descriptions();
+    for (const auto& deck : decks)
         EXPECT_FALSE(deck.usesCachedFramesOnly);
+    EXPECT_TRUE(decks[1].isActive) << "the preview draws the decks again";
 }
 
 TEST(PreviewTest, TheOverlaysSayWhatPlaysOrThatThePreviewWaits) {

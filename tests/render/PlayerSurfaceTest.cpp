@@ -15,6 +15,7 @@
 #include "support/WaitUntil.h"
 
 #include <QOpenGLFunctions_4_3_Core>
+#include <QScreen>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,44 @@ TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
     const QImage picture = grab(surface);
     near(rgb(picture, 80, 45), {0, 255, 0}, 1, "the idle image");
     near(rgb(picture, 10, 45), {64, 0, 0}, 2, "beside the idle image");
+    surface.shutdown();
+}
+
+// What the window shows now, read from the display.
+QImage shownPicture(PlayerSurface& surface) {
+    return surface.screen()
+        ->grabWindow(surface.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool windowShowsSoon(PlayerSurface& surface, const std::vector<int>& expected, bool isLoneDeck) {
+    return waitUntil([&] {
+        const QImage shown = shownPicture(surface);
+        const std::vector<int> centre{qRed(shown.pixel(80, 45)), qGreen(shown.pixel(80, 45)),
+                                      qBlue(shown.pixel(80, 45))};
+        return surface.drewLoneDeck() == isLoneDeck && isNear(centre, expected, 3);
+    });
+}
+
+// One opaque deck alone is drawn straight into the window in one pass; a crossfade goes through
+// the compositor, and the lone deck after it straight again, each picture as it should be.
+TEST(PlayerSurfaceTest, ALoneOpaqueDeckIsDrawnStraightIntoTheWindowAndACrossfadeIsComposited) {
+    auto red = solidSource(Qt::red), blue = solidSource(Qt::blue);
+    PlayerSurface surface({deck(red, 1), deck(blue, 0)}, false);
+    surface.resize(160, 90);
+    surface.show();
+    EXPECT_TRUE(windowShowsSoon(surface, {255, 0, 0}, true)) << "red alone, straight";
+
+    surface.updateDeck(1, deck(blue, 0.5f));
+    EXPECT_TRUE(windowShowsSoon(surface, {127, 0, 128}, false)) << "blue at half over red";
+
+    surface.updateDeck(0, deck(red, 0));
+    surface.updateDeck(1, deck(blue, 1));
+    EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 255}, true)) << "blue alone, straight";
+
+    surface.updateDeck(1, deck(blue, 0.25f));
+    EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 64}, false)) << "a deck fading to black";
     surface.shutdown();
 }
 

@@ -15,15 +15,15 @@ TEST(RenderStatsTest, TakingTheIntervalCountsLeavesTheDroppedTotal) {
 
     for (int frame = 0; frame < 5; ++frame)
         stats.addFrame();
-    stats.addDroppedFrame();
-    stats.addDroppedFrame();
+    stats.addDroppedFrames(2);
+    stats.addDroppedFrames(0);
     EXPECT_EQ(stats.takeFrameCount(), 5);
     EXPECT_EQ(stats.takeDroppedCount(), 2);
     EXPECT_EQ(stats.frameCount(), 0);
     EXPECT_EQ(stats.droppedCount(), 0);
     EXPECT_EQ(stats.totalDroppedFrames(), totalBefore + 2);
 
-    stats.addDroppedFrame();
+    stats.addDroppedFrames(1);
     EXPECT_EQ(stats.takeDroppedCount(), 1);
     EXPECT_EQ(stats.totalDroppedFrames(), totalBefore + 3);
 }
@@ -42,7 +42,7 @@ TEST(RenderStatsThreadSafety, CountsFromManyRenderThreadsAddUpAcrossTakes) {
             for (int frame = 0; frame < perThread; ++frame) {
                 stats.addFrame();
                 if (frame % 4 == 0)
-                    stats.addDroppedFrame();
+                    stats.addDroppedFrames(1);
             }
         });
     int64_t frames = 0, dropped = 0;

@@ -3,7 +3,6 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "render/OverlayCompositeProvider.h"
-#include "render/RenderStats.h"
 #include "render/VideoEffect.h"
 #include "support/ManualClock.h"
 #include "support/OffscreenGl.h"
@@ -24,18 +23,6 @@ VideoFrame solid(QColor colour) {
     image.fill(colour);
     return StillTextureSource::picture(image);
 }
-
-// Changes of the process's render counters over the life of a test step.
-struct CounterChange {
-    RenderStats& stats = RenderStats::shared();
-    int64_t frames = stats.frameCount();
-    int64_t dropped = stats.droppedCount();
-    int64_t totalDropped = stats.totalDroppedFrames();
-
-    int64_t framesAdded() const { return stats.frameCount() - frames; }
-    int64_t droppedAdded() const { return stats.droppedCount() - dropped; }
-    int64_t totalDroppedAdded() const { return stats.totalDroppedFrames() - totalDropped; }
-};
 
 // A source that has nothing to show yet.
 class EmptySource : public StillTextureSource {
@@ -69,53 +56,42 @@ TEST(VideoRendererTest, TheSharedGpuObjectsAreReadyOnThisMachine) {
     EXPECT_EQ(VideoRenderer::gpuStatusMessage(), QStringLiteral("OpenGL is ready."));
 }
 
-TEST(VideoRendererTest, WithThreeFramesInFlightTheFourthIsDroppedAndCountedOnce) {
+TEST(VideoRendererTest, WithThreeFramesInFlightTheFourthIsDroppedAndThePictureStays) {
     RendererBench bench;
     bool isGpuDone = false;
     bench.renderer->inFlightFrames().setCompletionCheck(
         [&](QOpenGLFunctions_4_3_Core*, GLsync) { return isGpuDone; });
 
-    CounterChange change;
     for (int frame = 0; frame < 3; ++frame)
-        bench.target.draw(*bench.renderer);
-    EXPECT_EQ(change.framesAdded(), 3);
+        EXPECT_TRUE(bench.target.draw(*bench.renderer));
     EXPECT_EQ(bench.renderer->inFlightFrames().pendingCount(), 3);
 
     bench.source->setPicture(solid(Qt::blue));
-    bench.target.draw(*bench.renderer);
-    EXPECT_EQ(change.framesAdded(), 3);
-    EXPECT_EQ(change.droppedAdded(), 1);
-    EXPECT_EQ(change.totalDroppedAdded(), 1);
+    EXPECT_FALSE(bench.target.draw(*bench.renderer));
     EXPECT_EQ(rgb(bench.target.read(), 5, 5), (std::vector<int>{255, 0, 0}))
         << "the picture stays as it was";
     EXPECT_EQ(bench.source->frameCount(), 3) << "a dropped frame asks the source for nothing";
 
     isGpuDone = true;
-    bench.target.draw(*bench.renderer);
-    EXPECT_EQ(change.framesAdded(), 4);
-    EXPECT_EQ(change.droppedAdded(), 1);
+    EXPECT_TRUE(bench.target.draw(*bench.renderer));
     EXPECT_EQ(bench.renderer->inFlightFrames().pendingCount(), 1);
     EXPECT_EQ(rgb(bench.target.read(), 5, 5), (std::vector<int>{0, 0, 255}));
 }
 
 TEST(VideoRendererTest, FramesInFlightAreFreedWhenTheGpuIsDone) {
     RendererBench bench;
-    CounterChange change;
+    int drawn = 0;
     for (int frame = 0; frame < 20; ++frame)
-        bench.target.draw(*bench.renderer);
-    EXPECT_EQ(change.framesAdded(), 20);
-    EXPECT_EQ(change.droppedAdded(), 0);
+        drawn += bench.target.draw(*bench.renderer) ? 1 : 0;
+    EXPECT_EQ(drawn, 20);
 }
 
-TEST(VideoRendererTest, AnEmptyOrInvisibleDrawableDrawsAndCountsNothing) {
+TEST(VideoRendererTest, AnEmptyOrInvisibleDrawableDrawsNothing) {
     RendererBench bench;
-    CounterChange change;
-    bench.renderer->draw(bench.target.framebuffer(), QSize(0, 0));
-    bench.renderer->draw(bench.target.framebuffer(), QSize(32, 0));
+    EXPECT_FALSE(bench.renderer->draw(bench.target.framebuffer(), QSize(0, 0)));
+    EXPECT_FALSE(bench.renderer->draw(bench.target.framebuffer(), QSize(32, 0)));
     bench.renderer->setIsVisible(false);
-    bench.target.draw(*bench.renderer);
-    EXPECT_EQ(change.framesAdded(), 0);
-    EXPECT_EQ(change.droppedAdded(), 0);
+    EXPECT_FALSE(bench.target.draw(*bench.renderer));
     EXPECT_EQ(bench.source->frameCount(), 0);
     EXPECT_EQ(bench.renderer->inFlightFrames().pendingCount(), 0);
     EXPECT_EQ(rgb(bench.target.read(), 5, 5), (std::vector<int>{0, 0, 0}));
@@ -124,12 +100,9 @@ TEST(VideoRendererTest, AnEmptyOrInvisibleDrawableDrawsAndCountsNothing) {
 TEST(VideoRendererTest, ASourceWithoutAFrameFreesTheSlotAndDrawsNothing) {
     auto empty = std::make_shared<EmptySource>();
     RendererBench bench(empty);
-    CounterChange change;
     for (int frame = 0; frame < 5; ++frame)
         bench.target.draw(*bench.renderer);
     EXPECT_EQ(empty->frameCount(), 5);
-    EXPECT_EQ(change.framesAdded(), 0);
-    EXPECT_EQ(change.droppedAdded(), 0);
     EXPECT_EQ(bench.renderer->inFlightFrames().pendingCount(), 0);
 }
 
@@ -165,18 +138,14 @@ TEST(VideoRendererTest, ACachedOnlyRendererDrawsTheCachedFrameAndNeverPulls) {
     auto viewer = VideoRenderer::create(bench.source, bench.clock);
     viewer->setUsesCachedFramesOnly(true);
     OffscreenTarget viewerTarget(bench.context.gl(), {32, 18});
-    CounterChange change;
 
-    viewerTarget.draw(*viewer);
-    EXPECT_EQ(change.framesAdded(), 0) << "nothing cached yet";
-
+    viewerTarget.draw(*viewer);         // nothing cached yet: the empty picture
     bench.target.draw(*bench.renderer); // the puller
-    viewerTarget.draw(*viewer);
+    EXPECT_TRUE(viewerTarget.draw(*viewer));
     viewerTarget.draw(*viewer);
     EXPECT_EQ(bench.source->frameCount(), 1);
     EXPECT_EQ(bench.source->setupCount(), 1) << "only the puller sets the source up";
     EXPECT_EQ(bench.source->cachedFrameCount(), 3);
-    EXPECT_EQ(change.framesAdded(), 3);
     EXPECT_EQ(rgb(viewerTarget.read(), 5, 5), (std::vector<int>{255, 0, 0}));
     viewer->releaseGpuResources();
 }

@@ -14,9 +14,10 @@ OffscreenTarget::~OffscreenTarget() {
     target_.release(gl_);
 }
 
-void OffscreenTarget::draw(VideoRenderer& renderer) {
-    renderer.draw(target_.framebuffer(), target_.size());
+bool OffscreenTarget::draw(VideoRenderer& renderer) {
+    const bool isDrawn = renderer.draw(target_.framebuffer(), target_.size());
     gl_->glFinish();
+    return isDrawn;
 }
 
 QImage OffscreenTarget::read() const {

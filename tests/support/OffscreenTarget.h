@@ -13,8 +13,9 @@ public:
     OffscreenTarget(QOpenGLFunctions_4_3_Core* gl, QSize size);
     ~OffscreenTarget();
 
-    // Lets the renderer draw its next frame here and waits until the GPU is done.
-    void draw(VideoRenderer& renderer);
+    // Lets the renderer draw its next frame here and waits until the GPU is done; true when the
+    // target took a new picture.
+    bool draw(VideoRenderer& renderer);
     // The picture, top row first.
     QImage read() const;
 

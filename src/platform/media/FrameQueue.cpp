@@ -1,5 +1,7 @@
 #include "platform/media/FrameQueue.h"
 
+#include <utility>
+
 namespace {
 // A picture counts as due a hair before its time, against rounding of timestamps.
 constexpr double dueTolerance = 0.001;
@@ -8,6 +10,11 @@ constexpr size_t heldByReaders = 3;
 } // namespace
 
 FrameQueue::FrameQueue(size_t capacity) : capacity_(capacity) {}
+
+void FrameQueue::setRoomListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    roomListener_ = std::move(listener);
+}
 
 bool FrameQueue::isFull() const {
     std::lock_guard lock(mutex_);
@@ -59,6 +66,17 @@ std::shared_ptr<const VideoFrame> FrameQueue::take(double itemTime) {
     if (!isDue || queue_[due]->serial == shownSerial_)
         return nullptr;
     queue_.erase(queue_.begin(), queue_.begin() + long(due));
+    // Serials count the pictures pushed since the last one shown (the count starts again with
+    // each clear), so the gap is what was dropped unseen, here or as superseded.
+    if (shownSerial_ != 0)
+        missed_ += int64_t(queue_.front()->serial - shownSerial_ - 1);
     shownSerial_ = queue_.front()->serial;
+    if (due > 0 && roomListener_)
+        roomListener_();
     return queue_.front();
+}
+
+int64_t FrameQueue::takeMissedCount() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(missed_, 0);
 }

@@ -134,6 +134,10 @@ private:
         encoder_->colorspace = in->color_space;
         // A QuickTime "hvc1" track carries the parameter sets in its sample description.
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // libx265 takes the thread count as its number of frame threads, and the context's
+        // default of 1 as exactly one: 0 lets it choose by the machine's cores, as the ffmpeg tool
+        // does.
+        encoder_->thread_count = 0;
         AVDictionary* options = nullptr;
         av_dict_set_int(&options, "crf", settings_.crf, 0);
         av_dict_set(&options, "preset", settings_.preset.toUtf8().constData(), 0);

@@ -9,6 +9,8 @@
 #include "platform/media/VideoFrameConverter.h"
 #include "platform/media/VideoFrameRotator.h"
 
+#include <QThreadPool>
+
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -98,10 +100,13 @@ struct MediaPipeline::Decoding {
 MediaPipeline::MediaPipeline(std::shared_ptr<MediaItem> item, PlayerSharedState& state,
                              Events events)
     : item_(std::move(item)), state_(state), events_(std::move(events)) {
+    // A full queue that the reader makes room in wakes the thread at once.
+    state_.frames.setRoomListener([this] { wake(); });
     thread_ = std::thread([this] { run(); });
 }
 
 MediaPipeline::~MediaPipeline() {
+    state_.frames.setRoomListener({});
     isAborted_ = true;
     wake();
     thread_.join();
@@ -367,4 +372,12 @@ void MediaPipeline::run() {
             });
         }
     }
+    // Closing the decoders waits for their own threads to finish the pictures they work on: that
+    // happens on a pool thread, so that whoever replaced the item does not wait for it.
+    QThreadPool::globalInstance()->start(
+        [video = std::shared_ptr<StreamDecoder>(std::move(d.video)),
+         audio = std::shared_ptr<StreamDecoder>(std::move(d.audio))]() mutable {
+            video.reset();
+            audio.reset();
+        });
 }

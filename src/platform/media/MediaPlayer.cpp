@@ -195,6 +195,10 @@ std::shared_ptr<const VideoFrame> MediaPlayer::frameForItemTime(double itemTime)
     return state_->frames.take(itemTime);
 }
 
+int64_t MediaPlayer::takeMissedFrameCount() {
+    return state_->frames.takeMissedCount();
+}
+
 void MediaPlayer::setAudioOutputDeviceId(const QByteArray& deviceId) {
     audioOutputDeviceId_ = deviceId;
     if (audioSink_) {

@@ -70,6 +70,8 @@ public:
     // The picture due at the item time when it is a new one; null when it was returned before
     // or none is decoded yet. For the one reader that shows this player. Any thread.
     std::shared_ptr<const VideoFrame> frameForItemTime(double itemTime);
+    // Pictures that came due and were passed over unseen by that reader since the last call.
+    int64_t takeMissedFrameCount();
 
     // Linear gain of the sound; above 1 amplifies (applied to the samples, not clamped).
     void setVolume(float gain) { gain_ = gain; }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
@@ -67,44 +71,83 @@ void copyRows(const uint8_t* source, int sourceStride, uint8_t* target, int targ
                     size_t(targetStride));
 }
 
+// The repacking below runs for every decoded picture on the decode thread, so its rows go through
+// SSE2 sixteen bytes at a time (every x86-64 processor has it), the rest sample by sample.
+
+// Two rows of 8-bit samples into one row of pairs.
+void interleaveRow8(const uint8_t* first, const uint8_t* second, uint8_t* out, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 16 <= width; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi8(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 16), _mm_unpackhi_epi8(a, b));
+    }
+#endif
+    for (; x < width; ++x) {
+        out[2 * x] = first[x];
+        out[2 * x + 1] = second[x];
+    }
+}
+
+// Two rows of 10-bit samples (in the low bits) into one row of pairs, each moved to the top bits.
+void interleaveRow10(const uint16_t* first, const uint16_t* second, uint16_t* out, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 8 <= width; x += 8) {
+        const __m128i a =
+            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x)), 6);
+        const __m128i b =
+            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x)), 6);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi16(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 8), _mm_unpackhi_epi16(a, b));
+    }
+#endif
+    for (; x < width; ++x) {
+        out[2 * x] = uint16_t(first[x] << 6);
+        out[2 * x + 1] = uint16_t(second[x] << 6);
+    }
+}
+
+// A row of 10-bit samples (in the low bits) moved to the top bits of 16-bit samples.
+void widenRow10(const uint16_t* in, uint16_t* out, int width) {
+    int x = 0;
+#ifdef __SSE2__
+    for (; x + 8 <= width; x += 8)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), 6));
+#endif
+    for (; x < width; ++x)
+        out[x] = uint16_t(in[x] << 6);
+}
+
+const uint16_t* row16(const AVFrame* source, int plane, int row) {
+    return reinterpret_cast<const uint16_t*>(source->data[plane] +
+                                             size_t(row) * size_t(source->linesize[plane]));
+}
+
 // Planar 8-bit Cb and Cr into one interleaved CbCr plane.
 void interleave8(const AVFrame* source, VideoFrame& frame) {
     const int width = frame.planeWidth(1);
     uint8_t* target = frame.planes[1].data();
-    for (int row = 0; row < frame.planeHeight(1); ++row) {
-        const uint8_t* cb = source->data[1] + size_t(row) * source->linesize[1];
-        const uint8_t* cr = source->data[2] + size_t(row) * source->linesize[2];
-        uint8_t* out = target + size_t(row) * frame.planeStride(1);
-        for (int x = 0; x < width; ++x) {
-            out[2 * x] = cb[x];
-            out[2 * x + 1] = cr[x];
-        }
-    }
+    for (int row = 0; row < frame.planeHeight(1); ++row)
+        interleaveRow8(source->data[1] + size_t(row) * size_t(source->linesize[1]),
+                       source->data[2] + size_t(row) * size_t(source->linesize[2]),
+                       target + size_t(row) * size_t(frame.planeStride(1)), width);
 }
 
 // 10-bit samples in the low bits (planar) into the top bits of 16-bit samples (P010).
 void widen10(const AVFrame* source, VideoFrame& frame) {
     auto* luma = reinterpret_cast<uint16_t*>(frame.planes[0].data());
-    for (int row = 0; row < frame.height; ++row) {
-        const auto* in =
-            reinterpret_cast<const uint16_t*>(source->data[0] + size_t(row) * source->linesize[0]);
-        uint16_t* out = luma + size_t(row) * frame.width;
-        for (int x = 0; x < frame.width; ++x)
-            out[x] = uint16_t(in[x] << 6);
-    }
+    for (int row = 0; row < frame.height; ++row)
+        widenRow10(row16(source, 0, row), luma + size_t(row) * size_t(frame.width), frame.width);
     auto* chroma = reinterpret_cast<uint16_t*>(frame.planes[1].data());
     const int width = frame.planeWidth(1);
-    for (int row = 0; row < frame.planeHeight(1); ++row) {
-        const auto* cb =
-            reinterpret_cast<const uint16_t*>(source->data[1] + size_t(row) * source->linesize[1]);
-        const auto* cr =
-            reinterpret_cast<const uint16_t*>(source->data[2] + size_t(row) * source->linesize[2]);
-        uint16_t* out = chroma + size_t(row) * width * 2;
-        for (int x = 0; x < width; ++x) {
-            out[2 * x] = uint16_t(cb[x] << 6);
-            out[2 * x + 1] = uint16_t(cr[x] << 6);
-        }
-    }
+    for (int row = 0; row < frame.planeHeight(1); ++row)
+        interleaveRow10(row16(source, 1, row), row16(source, 2, row),
+                        chroma + size_t(row) * size_t(width) * 2, width);
 }
 
 } // namespace

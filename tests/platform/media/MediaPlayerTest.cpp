@@ -65,7 +65,8 @@ TEST(MediaPlayerTest, PrerollDecodesTheFirstPictureWhileTheClockStands) {
     ClipMaker clips;
     auto player = silentPlayer();
     load(*player, clips.make(Spec()));
-    EXPECT_EQ(player->frameForItemTime(0), nullptr) << "nothing is decoded before the preroll";
+    // The decode thread starts on the first pictures as soon as the item is ready, so whether one
+    // is waiting already before the preroll depends on how fast this machine is: not checked.
     ASSERT_TRUE(MediaTesting::preroll(*player));
     EXPECT_EQ(player->rate(), 0.0);
     const auto frame = player->frameForItemTime(player->currentTime());

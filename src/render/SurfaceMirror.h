@@ -1,0 +1,65 @@
+#pragma once
+
+#include "render/TextureFrame.h"
+
+#include <QSize>
+#include <qopengl.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QOpenGLFunctions_4_3_Core;
+
+// The picture of one player surface, scaled down, for another to show: the stage output's
+// picture in the main window's live preview, so that the preview shows what the output drew
+// instead of drawing the decks a second time. The output copies its picture at most 30 times a
+// second, and only while a reader wants it at a size; the reader draws the latest copy.
+//
+// The copies live in a small ring of textures of the process's share group; one that a reader
+// still holds (its frame is alive) is never written again, so the reader's GPU work never sees
+// it change. Any thread for the reader's side; the writer's side runs on the output's render
+// thread.
+class SurfaceMirror {
+public:
+    SurfaceMirror() = default;
+    ~SurfaceMirror();
+    SurfaceMirror(const SurfaceMirror&) = delete;
+    SurfaceMirror& operator=(const SurfaceMirror&) = delete;
+
+    // --- Reader ---
+    // The pixel size the reader shows the picture at; empty: no copies are wanted.
+    void setWantedSize(QSize size);
+    // Called on the writer's render thread after each new copy (the reader wakes to draw it);
+    // none calls nothing. Under the mirror's lock: it must only post work elsewhere.
+    void setPictureListener(std::function<void()> listener);
+    // The latest copy (top row at t = 1, `ready` signalled once it is written), or none yet;
+    // with the number of copies made so far.
+    std::optional<TextureFrame> picture(quint64* number = nullptr) const;
+
+    // --- Writer (render thread, its context current) ---
+    // Whether a copy is wanted at `time` (host seconds): a reader wants one and the last copy
+    // is at least a 30th of a second old.
+    bool isCopyDue(double time) const;
+    // Copies the framebuffer `source` of `sourceSize` (top row at the top, as the GPU draws)
+    // into the next free texture at the wanted size, scaled, and makes it the latest picture.
+    void copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize, double time);
+    // Deletes the writer's framebuffers and forgets its pictures; textures a reader still holds go
+    // once it lets go.
+    void release(QOpenGLFunctions_4_3_Core* gl);
+
+private:
+    struct Slot;
+
+    mutable std::mutex mutex_;
+    QSize wantedSize_;
+    std::function<void()> listener_;
+    std::optional<TextureFrame> latest_;
+    quint64 copyCount_ = 0;
+
+    // Writer only.
+    std::vector<std::shared_ptr<Slot>> slots_;
+    double lastCopyTime_ = -1;
+};
