@@ -2,14 +2,13 @@
 
 #include "platform/HostClock.h"
 #include "platform/media/AudioResampler.h"
+#include "platform/media/BackgroundCloser.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/PlayerSharedState.h"
 #include "platform/media/StreamDecoder.h"
 #include "platform/media/VideoFrameConverter.h"
 #include "platform/media/VideoFrameRotator.h"
-
-#include <QThreadPool>
 
 #include <chrono>
 #include <cmath>
@@ -373,8 +372,8 @@ void MediaPipeline::run() {
         }
     }
     // Closing the decoders waits for their own threads to finish the pictures they work on: that
-    // happens on a pool thread, so that whoever replaced the item does not wait for it.
-    QThreadPool::globalInstance()->start(
+    // happens on the closer's thread, so that whoever replaced the item does not wait for it.
+    BackgroundCloser::shared().close(
         [video = std::shared_ptr<StreamDecoder>(std::move(d.video)),
          audio = std::shared_ptr<StreamDecoder>(std::move(d.audio))]() mutable {
             video.reset();
