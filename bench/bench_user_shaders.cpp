@@ -123,7 +123,8 @@ void BM_ShaderCompile(benchmark::State& state) {
         file.close();
         state.ResumeTiming();
         if (isISF)
-            benchmark::DoNotOptimize(ISFShaderCompiler::compile(gl, path, "bench.fs", cache));
+            benchmark::DoNotOptimize(ISFShaderCompiler::compile(
+                gl, path, "bench.fs", cache, ISFShaderCompiler::Purpose::playing));
         else
             benchmark::DoNotOptimize(CustomKernelCompiler::compile(
                 gl, {"bench", path, CustomGeneratorMetadata::fromJson({}, "bench")}));

@@ -118,7 +118,7 @@ void CorvanelApp::createManagers() {
     create(songEditorManager_, store_, *videoModel_, *effectManager_);
     audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
-    create(syphonManager_, store_);
+    create(syphonManager_, store_, videoModel_->eventLog());
     create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());
     create(triggerRouter_, videoModel_.get(), midiEffectEngine_.get());
     create(customShaderManager_);
@@ -210,7 +210,7 @@ void CorvanelApp::contentAppeared() {
     initializeGpuLibraryAfterContentShown();
 }
 
-// The ISF library's GPU thread and context, and the shared GPU objects the check for a GPU
+// The ISF library's GPU threads and their contexts, and the shared GPU objects the check for a GPU
 // builds, wait until the main window's content has painted, so that the performer's content shows
 // first; a window closed before it painted leaves that to the next one. Without a GPU the library
 // stays listed by name.

@@ -40,7 +40,7 @@ GpuUnavailableBanner::GpuUnavailableBanner(const QString& reason, QWidget* paren
 }
 
 QString GpuUnavailableBanner::message(const QString& reason) {
-    return reason + tr(" Video preview and live output will not render. Please restart Corvanex "
+    return reason + tr(" Video preview and live output will not render. Please restart Corvanel "
                        "or update Linux.");
 }
 

@@ -14,12 +14,15 @@ MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerMode
     : QObject(parent), setlist_(videoModel),
       bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>()),
       playback_(windowManager, videoModel, effectManager, syphonManager),
-      window_(std::move(openMainWindow)) {
-    // Closing the main window leaves the show running, so quitting is a command of its own.
+      window_(std::move(openMainWindow)),
+      quitConfirmation_(videoModel, windowManager, *setlist_.saveProject()) {
+    // Closing the main window leaves the show running, so quitting is a command of its own; it
+    // asks first when the setlist is not saved or the output is live.
     quit_ = new QAction(tr("Quit"), this);
     quit_->setShortcut(QKeySequence::Quit);
     quit_->setMenuRole(QAction::QuitRole);
-    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(quit_, &QAction::triggered, &quitConfirmation_, &QuitConfirmation::requestQuit,
+            Qt::QueuedConnection);
 }
 
 void MenuCommands::populate(QMenuBar* menuBar) {

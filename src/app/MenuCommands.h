@@ -3,6 +3,7 @@
 #include "app/AppInfoCommands.h"
 #include "app/EditMenuCommands.h"
 #include "app/PlaybackCommands.h"
+#include "app/QuitConfirmation.h"
 #include "app/SetlistCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/WindowCommands.h"
@@ -59,5 +60,6 @@ private:
     PlaybackCommands playback_;
     ToolsCommands tools_;
     WindowCommands window_;
+    QuitConfirmation quitConfirmation_;
     QAction* quit_;
 };

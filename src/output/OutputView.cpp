@@ -31,9 +31,6 @@ OutputView::OutputView(VideoPlayerModel& videoModel, OutputWindowManager& window
       deckFeed_(videoModel, {effectManager_, renderActivityThreshold, false}) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // The output's picture is what the frame share carries: start it with the decks.
-    if (syphonManager_)
-        syphonManager_->startServer();
     decks_ =
         new PlayerStackView(deckFeed_.descriptions(), false, videoModel_.state().clock(), this);
     decks_->surface().setPresenter(stage_);

@@ -109,6 +109,12 @@ void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
     const auto display = outputDisplay();
     if (!isSyphonOnly && !display)
         return;
+    // The output's picture is what the share carries: it starts with the output. An output for
+    // the share alone does not go live without one (the event log has been told why).
+    if (syphonManager)
+        syphonManager->startServer();
+    if (isSyphonOnly && !syphonManager->isServerRunning())
+        return;
 
     Q_EMIT outputWillGoLive();
     auto* view =

@@ -73,7 +73,9 @@ public:
     // while live and a reader wants it.
     const std::shared_ptr<SurfaceMirror>& outputMirror() const { return outputMirror_; }
 
-    // Goes live when the output is off, stops it when it is live.
+    // Goes live when the output is off, stops it when it is live. Going live starts the share;
+    // with sharing on and one display the output feeds the share alone, and stays off when the
+    // share cannot be made.
     void toggleOutput(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
                       SyphonOutputManager* syphonManager);
 

@@ -1,5 +1,6 @@
 #include "output/SyphonOutputManager.h"
 
+#include "platform/EventLogSink.h"
 #include "platform/FrameShare.h"
 #include "platform/UserDefaults.h"
 
@@ -14,8 +15,9 @@ const QString serverNameKey = QStringLiteral("syphonServerName");
 
 const QString SyphonOutputManager::defaultServerName = QStringLiteral("Corvanel");
 
-SyphonOutputManager::SyphonOutputManager(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults),
+SyphonOutputManager::SyphonOutputManager(UserDefaults& defaults, EventLogSink& eventLog,
+                                         QObject* parent)
+    : QObject(parent), defaults_(defaults), eventLog_(eventLog),
       isEnabled_(defaults.boolValue(enabledKey).value_or(false)),
       serverName_(defaults.stringValue(serverNameKey).value_or(defaultServerName)) {
     clientPollTimer_.setInterval(clientPollIntervalMs);
@@ -51,8 +53,13 @@ void SyphonOutputManager::startServer() {
     if (!isEnabled_ || server_)
         return;
     server_ = FrameShare::create(serverName_);
-    if (!server_)
+    setHasSharingFailed(!server_);
+    if (!server_) {
+        eventLog_.appendLog(QStringLiteral("ERROR: Sharing failed – PipeWire cannot be reached; "
+                                           "the output is not shared"),
+                            true);
         return;
+    }
     setRenderHandle(server_);
     clientPollTimer_.start();
 }
@@ -64,6 +71,7 @@ void SyphonOutputManager::stopServer() {
     // holder ends it.
     server_.reset();
     setHasClients(false);
+    setHasSharingFailed(false);
 }
 
 std::shared_ptr<FrameShare> SyphonOutputManager::currentServer() const {
@@ -84,4 +92,9 @@ void SyphonOutputManager::setRenderHandle(std::shared_ptr<FrameShare> server) {
 void SyphonOutputManager::setHasClients(bool hasClients) {
     hasClients_ = hasClients;
     Q_EMIT changed();
+}
+
+void SyphonOutputManager::setHasSharingFailed(bool hasFailed) {
+    hasSharingFailed_ = hasFailed;
+    Q_EMIT hasSharingFailedChanged();
 }

@@ -13,7 +13,9 @@ std::vector<Chip> chips(const Inputs& inputs) {
             {QStringLiteral("speaker.slash.fill"), QStringLiteral("Muted"), StageStyle::orange});
     if (inputs.isSyphonEnabled)
         shown.push_back({QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Share"),
-                         inputs.hasSyphonClients ? StageStyle::green : StageStyle::white35});
+                         inputs.hasSharingFailed   ? StageStyle::red
+                         : inputs.hasSyphonClients ? StageStyle::green
+                                                   : StageStyle::white35});
     if (inputs.globalStopNote)
         shown.push_back({QStringLiteral("stop.fill"), stopNoteText(*inputs.globalStopNote),
                          StageStyle::white55});

@@ -17,6 +17,8 @@ struct Inputs {
     std::optional<int> globalStopNote;
     // Seconds.
     double videoLatencyOffset = 0;
+    // Sharing is on but its share could not be made.
+    bool hasSharingFailed = false;
 };
 
 struct Chip {

@@ -100,6 +100,8 @@ StatusPanel::StatusPanel(VideoPlayerModel& videoModel, OutputWindowManager& wind
             &StatusPanel::showOutputState);
     connect(&videoModel_.audio(), &AudioOutput::isMutedChanged, this, &StatusPanel::showChips);
     connect(&syphonManager_, &SyphonOutputManager::changed, this, &StatusPanel::showChips);
+    connect(&syphonManager_, &SyphonOutputManager::hasSharingFailedChanged, this,
+            &StatusPanel::showChips);
     connect(&videoModel_.settings(), &PlaybackSettings::globalStopNoteChanged, this,
             &StatusPanel::showChips);
     connect(&videoModel_.settings(), &PlaybackSettings::videoLatencyOffsetChanged, this,
@@ -155,9 +157,10 @@ void StatusPanel::showChips() {
         delete item;
     }
     const PlaybackSettings& settings = videoModel_.settings();
-    const auto shown = StatusChips::chips(
-        {videoModel_.audio().isMuted(), syphonManager_.isEnabled(), syphonManager_.hasClients(),
-         settings.globalStopNote(), settings.videoLatencyOffset()});
+    const auto shown =
+        StatusChips::chips({videoModel_.audio().isMuted(), syphonManager_.isEnabled(),
+                            syphonManager_.hasClients(), settings.globalStopNote(),
+                            settings.videoLatencyOffset(), syphonManager_.hasSharingFailed()});
     for (const auto& each : shown)
         chipRow_->addWidget(chip(each, chipLine_));
     chipRow_->addStretch();

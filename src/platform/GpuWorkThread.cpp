@@ -14,6 +14,10 @@ GpuWorkThread::GpuWorkThread() : context_(GpuContext::createRenderContext()) {
     if (context_)
         context_->moveToThread(&thread_);
     thread_.start();
+    // The context is made current as the thread starts, not with its first work: one that is
+    // first made current only to be destroyed (a thread that was never given work) brings down
+    // the software driver.
+    post([](QOpenGLFunctions_4_3_Core*) {});
 }
 
 GpuWorkThread::~GpuWorkThread() {

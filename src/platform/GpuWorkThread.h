@@ -30,7 +30,7 @@ public:
 
 private:
     QOffscreenSurface surface_;
-    // Lives in the thread from its start; made current there on the first piece of work.
+    // Lives in the thread and is made current there from its start.
     std::unique_ptr<QOpenGLContext> context_;
     QThread thread_;
     std::unique_ptr<QObject> receiver_;

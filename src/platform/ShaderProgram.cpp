@@ -5,6 +5,7 @@
 #include "platform/ShaderLibrary.h"
 
 #include <QOpenGLFunctions_4_3_Core>
+#include <QRegularExpression>
 
 namespace {
 
@@ -30,6 +31,23 @@ QString infoLog(QOpenGLFunctions_4_3_Core* gl, GLuint object, GetParameter getPa
     QByteArray log(std::max(length, 1), '\0');
     (gl->*getLog)(object, log.size(), nullptr, log.data());
     return QString::fromUtf8(log.constData()).trimmed();
+}
+
+// A compiler's or linker's log told with its errors first, the first on the line of the message
+// itself, then its warnings and notes: a message cut to its first lines still says what is wrong.
+// A line is an error when it says "error" before it says "warning" (the message of a warning may
+// quote the word).
+QString errorsFirst(const QString& log) {
+    static const QRegularExpression kind(QStringLiteral("\\b(error|warning)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList errors;
+    QStringList others;
+    for (const QString& line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const bool isError =
+            kind.match(line).captured(1).compare(QLatin1String("error"), Qt::CaseInsensitive) == 0;
+        (isError ? errors : others) << line.trimmed();
+    }
+    return (errors + others).join(QLatin1Char('\n'));
 }
 
 QString shaderLog(QOpenGLFunctions_4_3_Core* gl, GLuint shader) {
@@ -58,8 +76,8 @@ GLuint compile(QOpenGLFunctions_4_3_Core* gl, const ShaderProgram::Source& sourc
     GLint isCompiled = GL_FALSE;
     gl->glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
     if (isCompiled != GL_TRUE) {
-        *error = QStringLiteral("Shader \"%1\" failed to compile:\n%2")
-                     .arg(source.name, shaderLog(gl, shader));
+        *error = QStringLiteral("Shader \"%1\" failed to compile: %2")
+                     .arg(source.name, errorsFirst(shaderLog(gl, shader)));
         gl->glDeleteShader(shader);
         return 0;
     }
@@ -98,8 +116,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::vector<Source>& s
     GLint isLinked = GL_FALSE;
     gl->glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
     if (isLinked != GL_TRUE) {
-        *error = QStringLiteral("Shader program \"%1\" failed to link:\n%2")
-                     .arg(names.join(QStringLiteral(" + ")), programLog(gl, program));
+        *error = QStringLiteral("Shader program \"%1\" failed to link: %2")
+                     .arg(names.join(QStringLiteral(" + ")), errorsFirst(programLog(gl, program)));
         gl->glDeleteProgram(program);
         return nullptr;
     }

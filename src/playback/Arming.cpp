@@ -147,6 +147,17 @@ void Arming::armNextAfter(const QUuid& songID) {
         armSong(nextID);
 }
 
+void Arming::prerollArmedSong() {
+    if (!armedMappingID_ || state_.isPlayingSong(*armedMappingID_))
+        return;
+    const Song* song = setlist_.song(*armedMappingID_);
+    const auto asset = preloadedAssets_.constFind(*armedMappingID_);
+    const auto prerolled = standby_.prerolledDeck();
+    if (!song || asset == preloadedAssets_.cend() || (prerolled && prerolled->songID == song->id))
+        return;
+    standby_.prerollStandbyDeck(*song, asset->path);
+}
+
 void Arming::forgetAll() {
     if (armedMappingID_)
         disarmSong(*armedMappingID_);

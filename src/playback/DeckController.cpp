@@ -3,7 +3,6 @@
 #include "playback/DeckController.h"
 
 #include "platform/Log.h"
-#include "platform/MainThreadDeleter.h"
 #include "platform/UrlPaths.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/MediaItem.h"
@@ -41,6 +40,12 @@ constexpr double newItemForwardBuffer = 2.0;
 constexpr double timeObserverInterval = 0.25;
 constexpr double durationThreshold = 0.5;
 
+// The event log's line for a song that cannot play, with the first line of the reason.
+QString cannotPlayMessage(const Song& song, const QString& reason) {
+    return QStringLiteral("ERROR: Cannot play %1 – %2")
+        .arg(song.displayName(), reason.section(QLatin1Char('\n'), 0, 0));
+}
+
 // The event log's line for a song whose URL names no regular local file: something that is
 // there (a folder, a named pipe) is named for what it is, in the player's words; anything else
 // is missing.
@@ -48,18 +53,24 @@ QString notAFileMessage(const Song& song) {
     const QString path = song.url.isLocalFile() ? song.url.toLocalFile() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QStringLiteral("ERROR: File missing: ") + song.displayName();
-    return QStringLiteral("ERROR: Cannot play %1 – %2")
-        .arg(song.displayName(), MediaFile::fileProblem(path));
+    return cannotPlayMessage(song, MediaFile::fileProblem(path));
 }
 
 } // namespace
 
-DeckController::DeckController(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
+DeckController::DeckController(Parts parts, QObject* parent)
+    : QObject(parent), parts_(parts),
+      incoming_(parts.decks, parts.setlist, parts.access,
+                [this](const QUuid& songID) { return restingState(songID); }) {
     stopFadeTimer_.setTimerType(Qt::PreciseTimer);
     stopFadeTimer_.setInterval(stopFadeTickMs);
     connect(&stopFadeTimer_, &QTimer::timeout, this, &DeckController::stopFadeTick);
+    connect(&incoming_, &IncomingSong::ready, this, &DeckController::playIncomingSong);
+    connect(&incoming_, &IncomingSong::failed, this, &DeckController::incomingSongFailed);
 }
 
+// The stopped song is not shown again: its fade ends at once, and whatever the note starts comes
+// in from the idle image or black.
 void DeckController::abortStopFade(int note) {
     if (!parts_.state.isStopping())
         return;
@@ -67,6 +78,8 @@ void DeckController::abortStopFade(int note) {
         QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
     cancelPendingStop();
     resetPlayers();
+    parts_.state.setMasterOpacity(0.0);
+    parts_.state.setLogoOpacity(1.0);
 }
 
 void DeckController::triggerNote(int note) {
@@ -91,6 +104,8 @@ void DeckController::triggerSong(const QUuid& songID) {
 }
 
 void DeckController::playSong(const Song& song) {
+    // A later play goes before a song still waiting for its shader.
+    disconnect(shaderWait_);
     if (song.isGeneratorSong()) {
         playGeneratorSong(song);
         return;
@@ -119,6 +134,12 @@ Song DeckController::beginPlay(const Song& song) {
     return playing;
 }
 
+ClipState DeckController::restingState(const QUuid& songID) const {
+    if (parts_.state.isPlayingSong(songID))
+        return ClipState::playing;
+    return songID == parts_.arming.armedMappingID() ? ClipState::armed : ClipState::idle;
+}
+
 void DeckController::setOutgoingClipState(const Song& song) {
     const auto& current = parts_.state.currentSong();
     if (current && current->id != song.id)
@@ -128,83 +149,130 @@ void DeckController::setOutgoingClipState(const Song& song) {
 }
 
 void DeckController::playVideoSong(const Song& requested) {
-    // A song that cannot play leaves the running one as it is: checked before anything stops.
-    if (!isExistingLocalFile(requested.url)) {
+    // The song opens already (its note came again): it comes in once it has its pictures.
+    if (incoming_.opening() && incoming_.opening()->song.id == requested.id)
+        return;
+    const ActiveDeck target = parts_.state.standbyDeck();
+    // The fast path started the prerolled song and the screen shows it already: it plays
+    // whatever its file has become since it was armed (its item is open), so that the model says
+    // what the screen shows; the problem is told all the same.
+    const auto firedSwitch = parts_.fastPath.firedSwitch(requested.id);
+    const auto prerolled = parts_.standby.prerolledDeck();
+    const bool isOnScreen =
+        firedSwitch && prerolled && prerolled->songID == requested.id && prerolled->deck == target;
+    // Otherwise a song that cannot play leaves the running one as it is: checked before anything
+    // stops.
+    const bool isFile = isExistingLocalFile(requested.url);
+    if (!isFile)
         parts_.eventLog.appendLog(notAFileMessage(requested), true);
+    const qint64 holdsBefore = parts_.access.accessHoldCount(requested.id);
+    const auto accessURL =
+        isFile ? parts_.access.resolvePlaybackURL(requested) : std::optional<QUrl>();
+    if (!accessURL && !isOnScreen)
+        return; // refused; the event log says so
+    const bool holdsAccess = parts_.access.accessHoldCount(requested.id) > holdsBefore;
+
+    // A newer trigger replaces the song still opening; the standby records are used up by every
+    // video play, whether they matched or not.
+    incoming_.giveUp();
+    if (parts_.standby.takePreroll(requested.id, target)) {
+        startVideoOnDeck(requested, target, firedSwitch);
         return;
     }
-    const auto accessURL = parts_.access.resolvePlaybackURL(requested);
-    if (!accessURL)
-        return; // refused; the event log says so
-    const Song song = beginPlay(requested);
+    const auto& assets = parts_.arming.preloadedAssets();
+    const auto preloaded = assets.constFind(requested.id);
+    const QString path = preloaded != assets.cend() ? preloaded->path : accessURL->toLocalFile();
+    incoming_.open({requested, target, holdsAccess}, path, newItemForwardBuffer);
+    updateStandbyDeckUse();
+}
 
+void DeckController::playIncomingSong() {
+    const IncomingSong::Opening opening = incoming_.take();
+    startVideoOnDeck(opening.song, opening.deck, std::nullopt);
+}
+
+// The song on screen goes on as it was; the armed song, whose preroll the opening took, is
+// prerolled again.
+void DeckController::incomingSongFailed(const QString& reason) {
+    parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") +
+                                  (reason.isEmpty() ? QStringLiteral("unknown") : reason),
+                              true);
+    updateStandbyDeckUse();
+    parts_.arming.prerollArmedSong();
+}
+
+void DeckController::startVideoOnDeck(const Song& requested, ActiveDeck target,
+                                      const std::optional<FastDeckSwitch::Switch>& firedSwitch) {
+    const bool crossfades = showsSong();
+    const Song song = beginPlay(requested);
     setOutgoingClipState(song);
     parts_.state.setCurrentSong(song);
+    const std::shared_ptr<MediaPlayer>& newPlayer = parts_.decks.player(target);
+    const std::shared_ptr<MediaPlayer> outgoingPlayer =
+        parts_.decks.player(Decks::otherDeck(target));
+    const auto item = newPlayer->currentItem();
     qCInfo(Log::playback()).noquote()
         << QStringLiteral("playSong '%1' note=%2 songURL=%3 accessURL=%4")
                .arg(song.loggedName())
                .arg(song.note)
-               .arg(urlPath(song.url), urlPath(*accessURL));
-
-    const ActiveDeck outgoing = parts_.state.activeDeck();
-    const ActiveDeck target = Decks::otherDeck(outgoing);
-    const std::shared_ptr<MediaPlayer>& newPlayer = parts_.decks.player(target);
-    const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
+               .arg(urlPath(song.url), item ? item->path() : QString());
     parts_.decks.showVideo(target);
     setDeckMapping(target, song.id);
 
-    // The switch of decks the fast path made for this song, if it started it; then the standby
-    // records are used up by every video play, whether they matched or not.
-    const auto firedSwitch = parts_.fastPath.firedSwitch(song.id);
-    if (parts_.standby.takePreroll(song.id, target)) {
-        parts_.audio.applyPlayerVolume(*newPlayer);
-        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
-        const double offset = parts_.settings.videoLatencyOffset();
-        if (offset > 0)
-            newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
-        // The MIDI input thread may have started it already; it is started only when it stands.
-        if (newPlayer->rate() == 0)
-            newPlayer->playImmediately(1.0);
-        if (!parts_.audio.isMuted() && newPlayer->currentItem())
-            newPlayer->currentItem()->setAudioEnabled(true);
-    } else {
-        const auto& assets = parts_.arming.preloadedAssets();
-        const auto preloaded = assets.constFind(song.id);
-        const QString path =
-            preloaded != assets.cend() ? preloaded->path : accessURL->toLocalFile();
-        auto item = makeMainThreadShared<MediaItem>(path);
-        item->setPreferredForwardBufferDuration(newItemForwardBuffer);
-        newPlayer->replaceCurrentItem(item);
-        parts_.audio.applyPlayerVolume(*newPlayer);
-        newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
-        watchItemStatus(item, newPlayer, song.id);
-    }
-    if (!newPlayer->currentItem())
-        return;
+    parts_.audio.applyPlayerVolume(*newPlayer);
+    newPlayer->setAutomaticallyWaitsToMinimizeStalling(false);
+    const double offset = parts_.settings.videoLatencyOffset();
+    if (offset > 0)
+        newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
+    else if (!firedSwitch && newPlayer->currentTime() > 0)
+        newPlayer->seek(0, MediaPlayer::SeekTolerance::Zero); // a song always starts at its start
+    // The MIDI input thread may have started it already; it is started only when it stands.
+    if (newPlayer->rate() == 0)
+        newPlayer->playImmediately(1.0);
+    if (!parts_.audio.isMuted() && item)
+        item->setAudioEnabled(true);
 
-    const bool hadPlayed = switchOver(song, target);
+    switchOver(song, target);
     moveTimeObserver(target, newPlayer);
     parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.displayName());
-    crossfadeTo(target, hadPlayed, outgoingPlayer, firedSwitch);
-    observeItemEnd(newPlayer->currentItem(), song, newPlayer);
+    crossfadeTo(target, crossfades, outgoingPlayer, firedSwitch);
+    observeItemEnd(item, song, newPlayer);
     finishPlay(song);
 }
 
-// The picture source of a generator song; none when it has nothing to make its pictures with.
-// An ISF song plays its shader when the ISF shader library gives a scene for it (also one that
-// did not compile, which draws nothing); otherwise it plays its generator's kernel, if it has
-// one. A kernel the custom shader manager lists is drawn
-// by its program alone (nothing when it did not compile), even when it shares a built-in
-// generator's name; any other custom kernel is drawn by its name.
-std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) const {
+// The picture source of a generator song; none when it has nothing to make its pictures with
+// (the event log says why), or when its ISF shader is compiled first (it then plays once the
+// shader is done). An ISF song plays its shader when the ISF shader library lists it; a shader
+// that did not compile does not play. Otherwise it plays its generator's kernel, if it has one.
+// A kernel the custom shader manager lists is drawn by its program alone (nothing when it did
+// not compile), even when it shares a built-in generator's name; any other custom kernel is drawn
+// by its name.
+std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& song) {
     const Clock& clock = parts_.state.clock();
-    if (const ISFShaderManager* isf = parts_.links.isfShaderManager; isf && song.isfShaderName) {
-        if (auto scene = isf->loadScene(*song.isfShaderName))
-            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(scene), clock);
+    std::optional<QString> shaderProblem;
+    if (ISFShaderManager* isf = parts_.links.isfShaderManager; isf && song.isfShaderName) {
+        ISFSceneLoad load = isf->loadScene(*song.isfShaderName);
+        switch (load.status) {
+        case ISFSceneLoad::Status::ready:
+            return std::make_shared<ISFTextureSource>(*song.isfShaderName, std::move(load.scene),
+                                                      clock);
+        case ISFSceneLoad::Status::compiling:
+            awaitShader(song, load.file);
+            return nullptr;
+        case ISFSceneLoad::Status::failed:
+            parts_.eventLog.appendLog(cannotPlayMessage(song, load.error), true);
+            return nullptr;
+        case ISFSceneLoad::Status::notListed:
+            shaderProblem = load.error;
+            break;
+        }
     }
     const std::optional<QString> kernelName = song.generatorKernelName();
-    if (!kernelName)
+    if (!kernelName) {
+        if (shaderProblem)
+            parts_.eventLog.appendLog(cannotPlayMessage(song, *shaderProblem), true);
         return nullptr;
+    }
     if (const CustomShaderManager* custom = parts_.links.customShaderManager) {
         if (const auto info = custom->infoForKernel(*kernelName))
             return GenerativeTextureSource::makeCustom(*kernelName, info->needsPreviousFrame,
@@ -215,17 +283,36 @@ std::shared_ptr<TextureSource> DeckController::makeGeneratorSource(const Song& s
     return GenerativeTextureSource::makeBuiltIn(*song.generatorType, clock);
 }
 
+// The song plays once the ISF library has compiled its shader, as it stands in the setlist then;
+// a later play or a stop drops the wait.
+void DeckController::awaitShader(const Song& song, const QString& file) {
+    disconnect(shaderWait_);
+    shaderWait_ = connect(parts_.links.isfShaderManager, &ISFShaderManager::sceneFinished, this,
+                          [this, songID = song.id, file](const QString& finished) {
+                              if (finished != file)
+                                  return;
+                              disconnect(shaderWait_);
+                              if (const Song* song = parts_.setlist.song(songID))
+                                  playGeneratorSong(Song(*song));
+                          });
+}
+
 void DeckController::playGeneratorSong(const Song& requested) {
     // A song that cannot play leaves the running one as it is: checked before anything stops.
     std::shared_ptr<TextureSource> source = makeGeneratorSource(requested);
     if (!source)
         return;
+    incoming_.giveUp();
+    const bool crossfades = showsSong();
     const Song song = beginPlay(requested);
     setOutgoingClipState(song);
     parts_.state.setCurrentSong(song);
     const ActiveDeck outgoing = parts_.state.activeDeck();
     const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
     const ActiveDeck target = Decks::otherDeck(outgoing);
+    // The generator takes the deck's picture; the clip that may still run there (fading out
+    // when the play came) is not heard under it either.
+    parts_.decks.player(target)->pause();
     parts_.decks.setTextureSource(target, std::move(source));
     parts_.playbackClock.markGeneratorStart();
     // The outgoing video's time and length are not the generator's: its time now counts from
@@ -233,43 +320,54 @@ void DeckController::playGeneratorSong(const Song& requested) {
     removeTimeObserver();
     parts_.state.setCurrentTime(0);
     parts_.state.setDuration(0);
-    const bool hadPlayed = switchOver(song, target);
+    switchOver(song, target);
     parts_.eventLog.appendLog(QStringLiteral("Play: %1 (Generator)").arg(song.displayName()));
-    crossfadeTo(target, hadPlayed, outgoingPlayer);
+    crossfadeTo(target, crossfades, outgoingPlayer);
     finishPlay(song);
 }
 
-bool DeckController::switchOver(const Song& song, ActiveDeck target) {
+void DeckController::switchOver(const Song& song, ActiveDeck target) {
     parts_.state.setIsPlaying(true);
     parts_.state.setMasterOpacity(1.0);
     parts_.state.setLogoOpacity(0.0);
     parts_.setlist.setClipState(song.id, ClipState::playing);
     parts_.state.setActiveDeck(target);
-    const bool hadPlayed = parts_.stage.hasPlayedAtLeastOnce();
     parts_.stage.setHasPlayedAtLeastOnce(true);
     parts_.fastPath.refreshFastPathNotes();
-    return hadPlayed;
 }
 
-// The first play since launch (or since the stage reset) is a cut; later ones crossfade when
-// crossfade is on. A song the fast path started keeps the switch the render threads already
-// draw, from the moment it was fired. The outgoing deck is paused once the fade is over.
-void DeckController::crossfadeTo(ActiveDeck target, bool hadPlayed,
+bool DeckController::showsSong() const {
+    return parts_.state.isPlaying() && !parts_.state.isStopping();
+}
+
+// Over a song on screen the decks crossfade when crossfade is on; otherwise the new song cuts
+// in. A song the fast path started keeps the switch the render threads already draw, from the
+// moment it was fired. The outgoing deck is paused once the fade is over, and only then may the
+// standby preroll take it.
+void DeckController::crossfadeTo(ActiveDeck target, bool crossfades,
                                  const std::shared_ptr<MediaPlayer>& outgoingPlayer,
                                  const std::optional<FastDeckSwitch::Switch>& firedSwitch) {
     const double length = firedSwitch ? firedSwitch->duration
-                          : parts_.settings.isCrossfadeEnabled() && hadPlayed
+                          : parts_.settings.isCrossfadeEnabled() && crossfades
                               ? parts_.settings.crossfadeDuration() / 1000.0
                               : 0.0;
     const bool isA = target == ActiveDeck::A;
     parts_.state.setDeckOpacities(isA ? 1.0 : 0.0, isA ? 0.0 : 1.0, length,
                                   firedSwitch ? std::optional(firedSwitch->startTime)
                                               : std::nullopt);
+    isOutgoingFading_ = true;
+    updateStandbyDeckUse();
     pendingCleanupTask_.schedule(length + settleTime,
-                                 [outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
+                                 [this, outgoing = std::weak_ptr<MediaPlayer>(outgoingPlayer)] {
                                      if (const auto player = outgoing.lock())
                                          player->pause();
+                                     isOutgoingFading_ = false;
+                                     updateStandbyDeckUse();
                                  });
+}
+
+void DeckController::updateStandbyDeckUse() {
+    parts_.standby.setIsDeckInUse(isOutgoingFading_ || incoming_.opening().has_value());
 }
 
 // After the switch-over: the choreography runs, or the saved effects come back; then the clock
@@ -309,51 +407,6 @@ void DeckController::keepCameraForChoreography(const Choreography& choreography)
 void DeckController::setDeckMapping(ActiveDeck deck, const QUuid& songID) {
     if (const auto previous = parts_.decks.replaceMapping(deck, songID))
         parts_.access.releaseSongAccess(*previous);
-}
-
-// The new item's status is watched from now, its present status included; once it is known
-// the rest runs in a later turn of the main thread.
-void DeckController::watchItemStatus(const std::shared_ptr<MediaItem>& item,
-                                     const std::shared_ptr<MediaPlayer>& player,
-                                     const QUuid& songID) {
-    disconnect(itemStatusConnection_);
-    auto check = [this, weakItem = std::weak_ptr<MediaItem>(item),
-                  weakPlayer = std::weak_ptr<MediaPlayer>(player), songID] {
-        const auto item = weakItem.lock();
-        const auto player = weakPlayer.lock();
-        if (!item || !player || item->status() == MediaItem::Status::Unknown)
-            return;
-        disconnect(itemStatusConnection_);
-        if (item->status() == MediaItem::Status::ReadyToPlay)
-            QMetaObject::invokeMethod(
-                this, [this, weakPlayer] { itemBecameReady(weakPlayer.lock()); },
-                Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(
-                this, [this, item, songID] { itemFailedToLoad(*item, songID); },
-                Qt::QueuedConnection);
-    };
-    itemStatusConnection_ = connect(item.get(), &MediaItem::statusChanged, this, check);
-    check();
-}
-
-void DeckController::itemBecameReady(const std::shared_ptr<MediaPlayer>& player) {
-    if (!player)
-        return;
-    const double offset = parts_.settings.videoLatencyOffset();
-    if (offset > 0)
-        player->seek(offset, MediaPlayer::SeekTolerance::Zero);
-    player->preroll(1.0, [](bool) {});
-    player->playImmediately(1.0);
-}
-
-// The deck switched already and stays on screen without a picture; the song is no longer
-// counted as playing.
-void DeckController::itemFailedToLoad(const MediaItem& item, const QUuid& songID) {
-    const QString reason =
-        item.errorText().isEmpty() ? QStringLiteral("unknown") : item.errorText();
-    parts_.eventLog.appendLog(QStringLiteral("Error: item failed to load – ") + reason, true);
-    parts_.setlist.setClipState(songID, ClipState::idle);
 }
 
 void DeckController::removeTimeObserver() {

@@ -2,6 +2,7 @@
 
 #include "platform/CancellableTask.h"
 #include "playback/ActiveDeck.h"
+#include "playback/IncomingSong.h"
 #include "render/FastDeckSwitch.h"
 
 #include <QMetaObject>
@@ -33,7 +34,9 @@ struct Song;
 
 // Starting and stopping songs on the two decks: the trigger by note, the play on the standby
 // deck with its cut or crossfade, the stop with its fade, the stop notes, the hard reset of both
-// decks and the end of a song's item. Main thread.
+// decks and the end of a song's item. A video song that is not waiting prerolled opens on the
+// standby deck first and takes the screen once its first pictures are there; until then the
+// song on screen plays on, and goes on untouched when the file cannot play. Main thread.
 class DeckController : public QObject {
     Q_OBJECT
 
@@ -68,17 +71,21 @@ public:
     // Plays the song with the id, whatever its note, the same way; nothing when no song has it.
     void triggerSong(const QUuid& songID);
     // Starts the song on the standby deck and makes that deck the active one, cutting or
-    // crossfading; then plays the song's choreography or restores its saved effects.
+    // crossfading (a crossfade only from a song on screen); then plays the song's choreography
+    // or restores its saved effects. A video song not waiting prerolled does so once it has
+    // opened.
     void playSong(const Song& song);
+    // The video song opening on the standby deck, if any.
+    const IncomingSong& incomingSong() const { return incoming_; }
     // Fades the output out and the idle image in, then stops both decks.
     void stopPlayback();
     // True when the note stops playback: the global stop note, or the playing song's own.
     bool handleStopNote(int note);
     // Stops a running stop fade and cancels the clean-up (or a pending pause) without running it.
     void cancelPendingStop();
-    // Stops both decks at once, without a fade: nothing plays, no song is current, no deck holds
-    // file access, both decks show video sources again, and every song is idle but the armed
-    // one. The opacities, the active deck and the standby preroll stay as they are.
+    // Stops both decks at once, without a fade: nothing plays or opens, no song is current, no
+    // deck holds file access, both decks show video sources again, and every song is idle but
+    // the armed one. The opacities, the active deck and the standby preroll stay as they are.
     void resetPlayers();
 
 private:
@@ -92,22 +99,33 @@ private:
     // A trigger during a stop fade ends the fade and starts from stopped decks.
     void abortStopFade(int note);
     Song beginPlay(const Song& song);
+    // The state of a song that neither starts nor plays now: armed when it is the armed one.
+    ClipState restingState(const QUuid& songID) const;
     void setOutgoingClipState(const Song& song);
     void playVideoSong(const Song& song);
+    // The opened song takes the screen from the running one.
+    void playIncomingSong();
+    void incomingSongFailed(const QString& reason);
+    // Starts the song already on the target deck's player (prerolled there, or just opened),
+    // and switches to it.
+    void startVideoOnDeck(const Song& song, ActiveDeck target,
+                          const std::optional<FastDeckSwitch::Switch>& firedSwitch);
     void playGeneratorSong(const Song& song);
-    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song) const;
-    // Publishes the play and makes the target deck the active one; true when a song had played
-    // (or a stop was given) before, so that the decks may crossfade.
-    bool switchOver(const Song& song, ActiveDeck target);
-    void crossfadeTo(ActiveDeck target, bool hadPlayed,
+    std::shared_ptr<TextureSource> makeGeneratorSource(const Song& song);
+    void awaitShader(const Song& song, const QString& file);
+    // Publishes the play and makes the target deck the active one.
+    void switchOver(const Song& song, ActiveDeck target);
+    void crossfadeTo(ActiveDeck target, bool crossfades,
                      const std::shared_ptr<MediaPlayer>& outgoingPlayer,
                      const std::optional<FastDeckSwitch::Switch>& firedSwitch = std::nullopt);
+    // A new song crossfades in only over a song on screen: after a stop (or during its fade) it
+    // comes in from the idle image or black, as the fast path's switch does.
+    bool showsSong() const;
+    // The standby deck is in use while the outgoing picture fades out there, or while a song
+    // opens there: the standby preroll waits meanwhile.
+    void updateStandbyDeckUse();
     void finishPlay(const Song& song);
     void setDeckMapping(ActiveDeck deck, const QUuid& songID);
-    void watchItemStatus(const std::shared_ptr<MediaItem>& item,
-                         const std::shared_ptr<MediaPlayer>& player, const QUuid& songID);
-    void itemBecameReady(const std::shared_ptr<MediaPlayer>& player);
-    void itemFailedToLoad(const MediaItem& item, const QUuid& songID);
     void moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player);
     void removeTimeObserver();
     void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
@@ -116,8 +134,11 @@ private:
     void stopCleanup(std::optional<QUuid> songID);
 
     Parts parts_;
-    QMetaObject::Connection itemStatusConnection_;
+    IncomingSong incoming_;
+    // The outgoing deck's picture still fades out (until its pause).
+    bool isOutgoingFading_ = false;
     QMetaObject::Connection itemEndConnection_;
+    QMetaObject::Connection shaderWait_;
     int timeObserverToken_ = 0;
     std::weak_ptr<MediaPlayer> timeObserverPlayer_;
     CancellableTask pendingCleanupTask_; // the stop's clean-up, or a play's outgoing pause

@@ -20,12 +20,20 @@
 #include "triggers/ChoreographyEngine.h"
 
 void DeckController::stopPlayback() {
+    disconnect(shaderWait_); // a song waiting for its shader does not start after a stop
     PlaybackState& state = parts_.state;
     if (state.isStopping())
         return;
     state.setIsStopping(true);
     const std::optional<QUuid> stoppedSongID =
         state.currentSong() ? std::optional<QUuid>(state.currentSong()->id) : std::nullopt;
+    // A song still opening does not come in after the stop; the armed song it took the standby
+    // deck from waits there again.
+    if (incoming_.opening()) {
+        incoming_.giveUp();
+        updateStandbyDeckUse();
+        parts_.arming.prerollArmedSong();
+    }
     cancelPendingStop();
     stopChoreography();
     parts_.playbackClock.stop();
@@ -102,9 +110,14 @@ bool DeckController::handleStopNote(int note) {
 }
 
 void DeckController::resetPlayers() {
+    disconnect(shaderWait_);
     Decks& decks = parts_.decks;
+    incoming_.giveUp();
     decks.playerA()->pause();
     decks.playerB()->pause();
+    // Nothing fades out any more: the standby deck is free for the armed song.
+    isOutgoingFading_ = false;
+    updateStandbyDeckUse();
     parts_.state.setIsPlaying(false);
     parts_.state.setIsStopping(false);
     stopChoreography();

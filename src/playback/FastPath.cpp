@@ -95,8 +95,10 @@ void FastPath::refreshFastPathNotes() {
         }
     }
     notes_.store(notes);
-    // While a song plays a new one crossfades in when crossfade is on; the main thread takes
+    // Over a song on screen a new one crossfades in when crossfade is on; after a stop, also
+    // during its fade, it cuts in, so the stopped song is not shown again. The main thread takes
     // the switch over with this length.
-    const bool crossfades = settings_.isCrossfadeEnabled() && state_.isPlaying();
+    const bool crossfades =
+        settings_.isCrossfadeEnabled() && state_.isPlaying() && !state_.isStopping();
     switchFadeLength_ = crossfades ? settings_.crossfadeDuration() / 1000.0 : 0.0;
 }

@@ -70,6 +70,14 @@ QStringList unreachableSongLines(const QList<Song>& songs) {
     return lines;
 }
 
+// The songs as a project file stores them (the run-time state and bookmarks left out).
+QJsonArray storedSongs(const QList<Song>& songs) {
+    QJsonArray stored;
+    for (const Song& song : songs)
+        stored.append(song.toJson());
+    return stored;
+}
+
 } // namespace
 
 const QString ProjectDocument::projectFileFilter = QStringLiteral("JSON (*.json)");
@@ -79,6 +87,14 @@ ProjectDocument::ProjectDocument(Parts parts, QObject* parent) : QObject(parent)
 void ProjectDocument::setLoadedProjectName(const QString& name) {
     loadedProjectName_ = name;
     Q_EMIT loadedProjectNameChanged();
+}
+
+bool ProjectDocument::hasUnsavedChanges() const {
+    return storedSongs(parts_.setlist.songs()) != savedSongs_;
+}
+
+void ProjectDocument::markSaved() {
+    savedSongs_ = storedSongs(parts_.setlist.songs());
 }
 
 void ProjectDocument::saveProject(AudioMappingList* audioEngine,
@@ -112,6 +128,7 @@ void ProjectDocument::saveProject(AudioMappingList* audioEngine,
                                   true);
         return;
     }
+    markSaved();
     setLoadedProjectName(lastPathComponentWithoutExtension(*url));
     parts_.eventLog.appendLog(QStringLiteral("Saved project: %1 (%2 songs)")
                                   .arg(lastPathComponent(*url))
@@ -155,6 +172,7 @@ void ProjectDocument::adoptProject(const ProjectFile& project, const QString& na
     for (const Song& song : project.songs)
         songs.append(parts_.access.resolveSongBookmark(song));
     parts_.setlist.setSongs(songs);
+    markSaved();
 
     // A collection the file lacks leaves the engine's own list as it is.
     if (audioEngine && project.audioMappings)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QObject>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
     // The panels the project commands ask with.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { fileDialogs_ = std::move(dialogs); }
     std::optional<QString> loadedProjectName() const { return loadedProjectName_; }
+    // The setlist differs from the one last saved or loaded (at launch: from none), as a save
+    // would store it: quitting now would lose it.
+    bool hasUnsavedChanges() const;
 
     // Each engine is optional: without one, its lists are neither saved nor replaced.
     void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
@@ -56,8 +60,12 @@ Q_SIGNALS:
 
 private:
     void setLoadedProjectName(const QString& name);
+    // The setlist as it stands now is the one on disk.
+    void markSaved();
 
     Parts parts_;
     std::shared_ptr<FileDialogs> fileDialogs_;
     std::optional<QString> loadedProjectName_;
+    // The stored form of the songs last saved or loaded.
+    QJsonArray savedSongs_;
 };

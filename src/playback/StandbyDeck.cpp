@@ -20,47 +20,36 @@ StandbyDeck::StandbyDeck(Decks& decks, const PlaybackState& state, const AudioOu
       eventLog_(eventLog) {}
 
 void StandbyDeck::prerollStandbyDeck(const Song& song, const QString& path) {
+    stopPrerollObservation();
+    if (isDeckInUse_)
+        waitingPreroll_ = Preroll{song, path};
+    else
+        startPreroll({song, path});
+}
+
+void StandbyDeck::setIsDeckInUse(bool isInUse) {
+    isDeckInUse_ = isInUse;
+    if (!isDeckInUse_ && waitingPreroll_)
+        startPreroll(*std::exchange(waitingPreroll_, std::nullopt));
+}
+
+void StandbyDeck::startPreroll(const Preroll& preroll) {
     const ActiveDeck standbyDeck = state_.standbyDeck();
     const std::shared_ptr<MediaPlayer>& standby = decks_.player(standbyDeck);
-    auto item = makeMainThreadShared<MediaItem>(path);
+    auto item = makeMainThreadShared<MediaItem>(preroll.path);
     item->setPreferredForwardBufferDuration(prerollForwardBuffer);
-    standby->replaceCurrentItem(item);
+    // The standby deck stays silent while it waits.
+    item->setAudioEnabled(false);
     audio_.applyPlayerVolume(*standby);
     standby->setAutomaticallyWaitsToMinimizeStalling(true);
-
-    stopPrerollObservation();
-    auto check = [this, song, standbyDeck, weakItem = std::weak_ptr<MediaItem>(item),
-                  weakPlayer = std::weak_ptr<MediaPlayer>(standby)] {
-        const auto item = weakItem.lock();
-        const auto player = weakPlayer.lock();
-        if (!item || !player || item->status() == MediaItem::Status::Unknown)
-            return;
-        stopPrerollObservation();
-        if (item->status() == MediaItem::Status::ReadyToPlay) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, song, standbyDeck, weakItem, weakPlayer] {
-                    const auto item = weakItem.lock();
-                    const auto player = weakPlayer.lock();
-                    if (!item || !player)
-                        return;
-                    // The standby deck stays silent while it waits.
-                    item->setAudioEnabled(false);
-                    player->preroll(1.0, [this, song, standbyDeck, weakPlayer](bool isFinished) {
-                        if (const auto player = weakPlayer.lock(); player && isFinished)
-                            prerollFinished(song, standbyDeck, player);
-                    });
-                },
-                Qt::QueuedConnection);
-        } else {
-            const QString reason = item->errorText();
-            QMetaObject::invokeMethod(
-                this, [this, song, reason] { Q_EMIT prerollFailed(song, reason); },
-                Qt::QueuedConnection);
-        }
-    };
-    prerollStatusConnection_ = connect(item.get(), &MediaItem::statusChanged, this, check);
-    check();
+    const Song& song = preroll.song;
+    itemPreroll_.start(
+        standby, std::move(item),
+        [this, song, standbyDeck, weakPlayer = std::weak_ptr<MediaPlayer>(standby)] {
+            if (const auto player = weakPlayer.lock())
+                prerollFinished(song, standbyDeck, player);
+        },
+        [this, song](const QString& reason) { Q_EMIT prerollFailed(song, reason); });
 }
 
 void StandbyDeck::prerollFinished(const Song& song, ActiveDeck deck,
@@ -106,5 +95,6 @@ void StandbyDeck::clearStandbyPreroll() {
 }
 
 void StandbyDeck::stopPrerollObservation() {
-    disconnect(prerollStatusConnection_);
+    itemPreroll_.cancel();
+    waitingPreroll_.reset();
 }

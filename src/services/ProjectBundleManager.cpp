@@ -230,8 +230,10 @@ void ProjectBundleManager::end(quint64 operation, const std::optional<QString>& 
     if (failure) {
         setPhase(BundlePhase::failed);
         setErrorMessage(*failure);
-        qCWarning(Log::playback()).noquote()
-            << QStringLiteral("Bundle %1 failed: %2").arg(noun, *failure);
+        // The card shows the reason for a moment only; the event log keeps it.
+        const QString line = QStringLiteral("Bundle %1 failed: %2").arg(noun, *failure);
+        links_.videoModel.appendLog(line, true);
+        qCWarning(Log::playback()).noquote() << line;
     } else {
         setPhase(BundlePhase::done);
         qCInfo(Log::playback()).noquote() << doneLine;

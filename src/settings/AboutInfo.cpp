@@ -1,20 +1,31 @@
 #include "settings/AboutInfo.h"
 
 QString AboutInfo::tagline() {
-    return QStringLiteral("Live visuals for the stage");
+    return QStringLiteral("Professional AV Trigger");
 }
 
-QList<AboutInfo::Link> AboutInfo::links() {
-    return {
-        {QStringLiteral("Website"), QStringLiteral("safari"),
-         QUrl(QStringLiteral(CORVANEL_WEBSITE_URL))},
+AboutInfo::MakerAddresses AboutInfo::builtAddresses() {
+    return {QStringLiteral(CORVANEL_MAKER_WEBSITE_URL),
+            QStringLiteral(CORVANEL_MAKER_SUPPORT_EMAIL),
+            QStringLiteral(CORVANEL_MAKER_PRIVACY_URL), QStringLiteral(CORVANEL_MAKER_IMPRINT_URL)};
+}
+
+QList<AboutInfo::Link> AboutInfo::links(const MakerAddresses& addresses) {
+    const Link all[] = {
+        {QStringLiteral("Website"), QStringLiteral("safari"), QUrl(addresses.website)},
         {QStringLiteral("Support Email"), QStringLiteral("envelope"),
-         QUrl(QStringLiteral("mailto:" CORVANEL_SUPPORT_EMAIL))},
+         addresses.supportEmail.isEmpty()
+             ? QUrl()
+             : QUrl(QStringLiteral("mailto:") + addresses.supportEmail)},
         {QStringLiteral("Privacy Policy"), QStringLiteral("hand.raised"),
-         QUrl(QStringLiteral(CORVANEL_PRIVACY_URL))},
-        {QStringLiteral("Imprint"), QStringLiteral("building.columns"),
-         QUrl(QStringLiteral(CORVANEL_IMPRINT_URL))},
+         QUrl(addresses.privacyPolicy)},
+        {QStringLiteral("Imprint"), QStringLiteral("building.columns"), QUrl(addresses.imprint)},
     };
+    QList<Link> given;
+    for (const Link& link : all)
+        if (!link.url.isEmpty())
+            given.append(link);
+    return given;
 }
 
 QString AboutInfo::legalLine(int year) {

@@ -13,6 +13,13 @@ public:
         QString symbol;
         QUrl url;
     };
+    // The maker's addresses as the build gives them; an empty one has no link.
+    struct MakerAddresses {
+        QString website;
+        QString supportEmail;
+        QString privacyPolicy;
+        QString imprint;
+    };
     struct Acknowledgment {
         QString name;
         QString credit;
@@ -21,8 +28,10 @@ public:
     };
 
     static QString tagline();
-    // Website, support e-mail ("mailto:"), privacy policy and imprint, in the order shown.
-    static QList<Link> links();
+    static MakerAddresses builtAddresses();
+    // Website, support e-mail ("mailto:"), privacy policy and imprint, in the order shown; only
+    // those whose address is given.
+    static QList<Link> links(const MakerAddresses& addresses = builtAddresses());
     // "© <year> <company>".
     static QString legalLine(int year);
     static QList<Acknowledgment> acknowledgments();

@@ -90,10 +90,14 @@ void AboutTab::addIdentityCard(QVBoxLayout* column) {
     line->addLayout(names, 1);
 }
 
+// Only the maker's pages the build names; no card when it names none.
 void AboutTab::addLinksCard(QVBoxLayout* column) {
+    const QList<AboutInfo::Link> links = AboutInfo::links();
+    if (links.isEmpty())
+        return;
     QVBoxLayout* card = SettingsLayout::card(column, QString(), 10);
     card->addWidget(headline(tr("Links")));
-    for (const AboutInfo::Link& link : AboutInfo::links()) {
+    for (const AboutInfo::Link& link : links) {
         QHBoxLayout* line = SettingsLayout::row(card, 6);
         auto* symbol = new QLabel;
         symbol->setProperty(SymbolIcon::symbolNameProperty, link.symbol);

@@ -16,7 +16,8 @@ public:
 
     QLabel* versionLabel() const { return version_; }
     QLabel* legalLabel() const { return legal_; }
-    // The links, in the order shown (the maker's four, then each library's source page).
+    // The links, in the order shown (the maker's pages the build names, then each library's
+    // source page).
     QList<QLabel*> links() const { return links_; }
 
 protected:

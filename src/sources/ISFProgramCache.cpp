@@ -56,14 +56,15 @@ ISFProgramCache::Built ISFProgramCache::build(const std::vector<ShaderProgram::S
         if (auto program = ShaderProgram::fromBinary(*binary))
             return {std::move(program), true};
     }
-    Built built{ShaderProgram::build(sources, error), false};
-    if (built.program) {
-        // Without a binary, or when the folder cannot be written, the next start compiles again.
-        if (const auto binary = built.program->binary()) {
-            QDir().mkpath(folder_);
-            QString ignored;
-            AtomicFile::write(path, entryBytes(*binary), &ignored);
-        }
-    }
-    return built;
+    return {ShaderProgram::build(sources, error), false};
+}
+
+bool ISFProgramCache::keep(const std::vector<ShaderProgram::Source>& sources,
+                           const ShaderProgram& program) const {
+    const auto binary = program.binary();
+    if (!binary)
+        return false;
+    QDir().mkpath(folder_);
+    QString ignored;
+    return AtomicFile::write(entryPath(sources), entryBytes(*binary), &ignored);
 }

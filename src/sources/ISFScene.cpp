@@ -77,6 +77,23 @@ void ISFScene::ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize
     clearTexture(gl, target.write);
 }
 
+// Draws the target's picture over the whole output through the bound framebuffer, converted to
+// the output's 8 bits (a float picture is clamped) and scaled when the sizes differ.
+void ISFScene::showTarget(QOpenGLFunctions_4_3_Core* gl, const Target& target, GLuint output,
+                          QSize outputSize) {
+    GLuint source = 0;
+    gl->glGenFramebuffers(1, &source);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               target.read, 0);
+    gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, output, 0);
+    gl->glBlitFramebuffer(0, 0, target.size.width(), target.size.height(), 0, 0, outputSize.width(),
+                          outputSize.height(), GL_COLOR_BUFFER_BIT,
+                          target.size == outputSize ? GL_NEAREST : GL_LINEAR);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl->glDeleteFramebuffers(1, &source);
+}
+
 // Transparent black, through the bound framebuffer.
 void ISFScene::clearTexture(QOpenGLFunctions_4_3_Core* gl, GLuint texture) {
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -113,15 +130,29 @@ void ISFScene::bindImportedImages(QOpenGLFunctions_4_3_Core* gl, int& unit) {
                                 GL_UNSIGNED_BYTE, image.constBits());
             gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             importedTextures_.push_back(texture);
+            importedSizes_.push_back(image.size());
         }
         importedImages_.clear();
     }
     const QList<ISFDocument::ImportedImage>& images = document_.importedImages();
     for (size_t index = 0; index < importedTextures_.size(); ++index) {
-        gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        gl->glBindTexture(GL_TEXTURE_2D, importedTextures_[index]);
-        gl->glUniform1i(location(gl, images[qsizetype(index)].name.toLatin1()), unit++);
+        bindPicture(gl, images[qsizetype(index)].name, importedTextures_[index],
+                    importedSizes_[index], unit);
     }
+}
+
+// The texture on the next unit under the sampler's name, and beside it the values ISF loaders
+// give each picture: all of the texture is the picture, upright in ISF's coordinates.
+void ISFScene::bindPicture(QOpenGLFunctions_4_3_Core* gl, const QString& name, GLuint texture,
+                           QSize size, int& unit) {
+    const QByteArray identifier = name.toLatin1();
+    gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    gl->glUniform1i(location(gl, identifier), unit++);
+    gl->glUniform4f(location(gl, '_' + identifier + "_imgRect"), 0.0f, 0.0f, 1.0f, 1.0f);
+    gl->glUniform2f(location(gl, '_' + identifier + "_imgSize"), float(size.width()),
+                    float(size.height()));
+    gl->glUniform1i(location(gl, '_' + identifier + "_flip"), GL_FALSE);
 }
 
 void ISFScene::setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit) {
@@ -143,9 +174,7 @@ void ISFScene::setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit) {
         case ISFInputType::image:
         case ISFInputType::audio:
         case ISFInputType::audioFFT:
-            gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-            gl->glBindTexture(GL_TEXTURE_2D, transparentPixel(gl));
-            gl->glUniform1i(at, unit++);
+            bindPicture(gl, input.info.name, transparentPixel(gl), QSize(1, 1), unit);
             break;
         case ISFInputType::float_:
             gl->glUniform1f(at, input.info.defaultValue);
@@ -198,11 +227,8 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
         int unit = 0;
         setInputDefaults(gl, unit);
         bindImportedImages(gl, unit);
-        for (auto it = targets_.cbegin(); it != targets_.cend(); ++it) {
-            gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-            gl->glBindTexture(GL_TEXTURE_2D, it->read);
-            gl->glUniform1i(location(gl, it.key().toLatin1()), unit++);
-        }
+        for (auto it = targets_.cbegin(); it != targets_.cend(); ++it)
+            bindPicture(gl, it.key(), it->read, it->size, unit);
         const GLuint destination = target ? target->write : output.texture;
         gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination,
                                    0);
@@ -214,13 +240,9 @@ std::optional<ISFScene::Output> ISFScene::render(QOpenGLFunctions_4_3_Core* gl, 
         if (target)
             std::swap(target->read, target->write);
     }
-    // A last pass with an 8-bit target also shows its picture.
-    if (!passes.last().target.isEmpty() && !passes.last().isFloat) {
-        const Target& last = targets_[passes.last().target];
-        gl->glCopyImageSubData(last.read, GL_TEXTURE_2D, 0, 0, 0, 0, output.texture, GL_TEXTURE_2D,
-                               0, 0, 0, 0, std::min(last.size.width(), size.width()),
-                               std::min(last.size.height(), size.height()), 1);
-    }
+    // A last pass with a target shows its picture too, whatever its format and size.
+    if (!passes.last().target.isEmpty())
+        showTarget(gl, targets_[passes.last().target], output.texture, size);
 
     gl->glUseProgram(0);
     gl->glBindVertexArray(0);

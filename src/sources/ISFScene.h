@@ -17,8 +17,9 @@ class ShaderProgram;
 // An ISF shader ready to draw: its document and its program (compiled off the render thread),
 // and the pictures of its named passes. Each render runs every pass in order with the inputs at
 // their defaults; a pass with a target writes that target's picture for the passes after it
-// (and, when persistent, for the next frame), the last pass writes a new output texture.
-// Picture inputs read one transparent pixel; imported pictures read their files' pictures.
+// (and, when persistent, for the next frame), the last pass writes a new output texture (through
+// its target when it has one, float or 8-bit, scaled to the output). Picture inputs read one
+// transparent pixel; imported pictures read their files' pictures.
 //
 // Rendered on one render thread at a time, with a context of the share group current.
 class ISFScene {
@@ -58,6 +59,10 @@ private:
     QSize passSize(const ISFDocument::Pass& pass, QSize outputSize) const;
     void ensureTarget(QOpenGLFunctions_4_3_Core* gl, Target& target, QSize size, bool isFloat);
     static void clearTexture(QOpenGLFunctions_4_3_Core* gl, GLuint texture);
+    static void showTarget(QOpenGLFunctions_4_3_Core* gl, const Target& target, GLuint output,
+                           QSize outputSize);
+    void bindPicture(QOpenGLFunctions_4_3_Core* gl, const QString& name, GLuint texture, QSize size,
+                     int& unit);
     void setInputDefaults(QOpenGLFunctions_4_3_Core* gl, int& unit);
     GLint location(QOpenGLFunctions_4_3_Core* gl, const QByteArray& name);
     GLuint transparentPixel(QOpenGLFunctions_4_3_Core* gl);
@@ -68,6 +73,7 @@ private:
     // Uploaded on the first render, then the pictures are let go.
     QList<QImage> importedImages_;
     std::vector<GLuint> importedTextures_;
+    std::vector<QSize> importedSizes_;
     QHash<QString, Target> targets_;
     QHash<QByteArray, GLint> locations_;
     GLuint transparentPixel_ = 0;

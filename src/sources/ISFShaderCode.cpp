@@ -4,7 +4,18 @@
 
 namespace {
 
-// What both stages see: the frame's values and one uniform per input and pass picture.
+// A picture the code samples by name, with what ISF loaders declare beside each one: the
+// picture's part of its texture (_<name>_imgRect, in the texture's normalised coordinates), its
+// size in pixels (_<name>_imgSize) and whether it is stored upside down (_<name>_flip).
+QByteArray pictureDeclarations(const QString& name) {
+    const QByteArray identifier = name.toLatin1();
+    return "uniform sampler2D " + identifier + ";\nuniform vec4 _" + identifier +
+           "_imgRect;\nuniform vec2 _" + identifier + "_imgSize;\nuniform bool _" + identifier +
+           "_flip;\n";
+}
+
+// What both stages see: the frame's values and one uniform per input, and the pictures of the
+// inputs, passes and imported files.
 QByteArray commonDeclarations(const ISFDocument& document) {
     QByteArray text = R"(#version 430 core
 uniform int PASSINDEX;
@@ -33,7 +44,7 @@ uniform int FRAMEINDEX;
         case ISFInputType::image:
         case ISFInputType::audio:
         case ISFInputType::audioFFT:
-            text += "uniform sampler2D " + name + ";\n";
+            text += pictureDeclarations(input.info.name);
             break;
         case ISFInputType::float_:
             text += "uniform float " + name + ";\n";
@@ -42,10 +53,10 @@ uniform int FRAMEINDEX;
     }
     for (const ISFDocument::Pass& pass : document.passes()) {
         if (!pass.target.isEmpty())
-            text += "uniform sampler2D " + pass.target.toLatin1() + ";\n";
+            text += pictureDeclarations(pass.target);
     }
     for (const ISFDocument::ImportedImage& image : document.importedImages())
-        text += "uniform sampler2D " + image.name.toLatin1() + ";\n";
+        text += pictureDeclarations(image.name);
     // Lookups in ISF coordinates (bottom row 0) of pictures stored top row first.
     text += R"(
 vec4 isf_texture2D(sampler2D image, vec2 normalized) {
@@ -92,18 +103,18 @@ QByteArray fragmentShader(const ISFDocument& document) {
     return commonDeclarations(document) + R"(
 in vec2 isf_FragNormCoord;
 out vec4 isf_FragColor;
-vec4 isf_FragCoord;
+vec4 isf_FragCoord() {
+    return vec4(gl_FragCoord.x, RENDERSIZE.y - gl_FragCoord.y, gl_FragCoord.zw);
+}
 #define vv_FragNormCoord isf_FragNormCoord
 #define gl_FragColor isf_FragColor
-#define gl_FragCoord isf_FragCoord
+#define gl_FragCoord isf_FragCoord()
 #define varying in
 #define main isf_main
 )" + atFileLine(document.codeFirstLine()) +
            document.code() + R"(
 #undef main
-#undef gl_FragCoord
 void main() {
-    isf_FragCoord = vec4(gl_FragCoord.x, RENDERSIZE.y - gl_FragCoord.y, gl_FragCoord.zw);
     isf_main();
 }
 )";

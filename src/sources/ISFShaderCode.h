@@ -7,9 +7,10 @@ class ISFDocument;
 
 // The GLSL 4.30 core texts of an ISF shader: its fragment code (and its own vertex code when a
 // ".vs" file lies beside it) with a prelude that declares what ISF code may use: a uniform per
-// input (float, bool, int, vec2, vec4, or a sampler for pictures), TIME, TIMEDELTA, RENDERSIZE,
-// PASSINDEX, FRAMEINDEX, DATE, isf_FragNormCoord, the IMG_* macros, and the older spellings
-// gl_FragColor, texture2D and varying.
+// input (float, bool, int, vec2, vec4, or a sampler for pictures), a sampler per pass target and
+// imported picture, beside each sampler its _<name>_imgRect, _<name>_imgSize and _<name>_flip,
+// TIME, TIMEDELTA, RENDERSIZE, PASSINDEX, FRAMEINDEX, DATE, isf_FragNormCoord, the IMG_* macros,
+// and the older spellings gl_FragColor, texture2D and varying.
 //
 // Pictures are stored top row first, as every picture of the program is: the prelude turns the
 // shader's bottom-up coordinates (isf_FragNormCoord, gl_FragCoord, texture lookups) so that the

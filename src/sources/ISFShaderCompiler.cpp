@@ -45,16 +45,16 @@ std::optional<QByteArray> siblingVertexCode(const QFileInfo& file) {
 
 namespace ISFShaderCompiler {
 
-Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id,
-               const ISFProgramCache& cache) {
-    Result result;
+Prepared prepare(const QString& filePath, const QString& id) {
+    Prepared prepared;
+    Result& result = prepared.result;
     const QFileInfo file(filePath);
     result.info.id = id;
     // Named by its file until its header is read.
     result.info.displayName = id;
-    auto fail = [&result](const QString& error) {
-        result.info.compilationError = failurePrefix + error;
-        return std::move(result);
+    auto fail = [&prepared](const QString& error) {
+        prepared.result.info.compilationError = failurePrefix + error;
+        return std::move(prepared);
     };
 
     const WholeFile bytes = WholeFile::read(filePath, ShaderFolder::fileSizeLimit);
@@ -74,29 +74,63 @@ Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QSt
     auto importedImages = ISFImportedImages::read(*document, file.absolutePath(), &error);
     if (!importedImages)
         return fail(error);
-    if (!gl)
-        return fail(QStringLiteral("No OpenGL 4.3 context to compile with"));
+    result.importedImages = std::move(*importedImages);
 
     // Compiler messages name the user's files: the shader, and its vertex file when it has one.
     const auto vertexCode = siblingVertexCode(file);
     const QString vertexName = vertexCode ? QFileInfo(siblingVertexPath(file)).fileName()
                                           : file.fileName() + QStringLiteral(" (vertex stage)");
-    std::shared_ptr<const ShaderProgram> program =
-        cache
-            .build(
-                {{vertexName, ISFShaderCode::vertexShader(*document, vertexCode), GL_VERTEX_SHADER},
-                 {file.fileName(), ISFShaderCode::fragmentShader(*document), GL_FRAGMENT_SHADER}},
-                &error)
-            .program;
-    if (!program)
+    prepared.sources = {
+        {vertexName, ISFShaderCode::vertexShader(*document, vertexCode), GL_VERTEX_SHADER},
+        {file.fileName(), ISFShaderCode::fragmentShader(*document), GL_FRAGMENT_SHADER}};
+    return prepared;
+}
+
+Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgramCache& cache,
+              Purpose purpose) {
+    Result result = std::move(prepared.result);
+    if (result.info.compilationError)
+        return result;
+    auto fail = [&result](const QString& error) {
+        result.info.compilationError = failurePrefix + error;
+        result.importedImages.clear();
+        return std::move(result);
+    };
+    // The list keeps nothing the cache gives back in a moment, which a song reads again: a
+    // program holds more than a megabyte.
+    auto listed = [&result] {
+        result.importedImages.clear();
+        return std::move(result);
+    };
+    if (!gl)
+        return fail(QStringLiteral("No OpenGL 4.3 context to compile with"));
+    QString error;
+    ISFProgramCache::Built built = cache.build(prepared.sources, &error);
+    if (!built.program)
         return fail(error);
-    ISFScene trial(*document, program, *importedImages);
+    result.isCached = built.isFromCache;
+    // A program from the cache drew its trial frame before it was kept.
+    if (built.isFromCache && purpose == Purpose::listing)
+        return listed();
+    // Any other draws one here: a new program to show that it finishes in time, and one from the
+    // cache because the software driver fails a loaded program whose first draw is in another
+    // context than the one that loaded it.
+    std::shared_ptr<const ShaderProgram> program = std::move(built.program);
+    ISFScene trial(result.document, program, result.importedImages);
     if (!finishesSceneTrialFrame(gl, trial))
         return fail(QStringLiteral("The shader did not finish a trial frame within %1 s.")
                         .arg(double(ISFTextureSource::frameBound.count()) / 1000.0));
+    if (!built.isFromCache)
+        result.isCached = cache.keep(prepared.sources, *program);
+    if (result.isCached && purpose == Purpose::listing)
+        return listed();
     result.program = std::move(program);
-    result.importedImages = std::move(*importedImages);
     return result;
+}
+
+Result compile(QOpenGLFunctions_4_3_Core* gl, const QString& filePath, const QString& id,
+               const ISFProgramCache& cache, Purpose purpose) {
+    return finish(gl, prepare(filePath, id), cache, purpose);
 }
 
 } // namespace ISFShaderCompiler

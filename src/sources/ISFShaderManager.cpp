@@ -1,8 +1,10 @@
 #include "sources/ISFShaderManager.h"
 
+#include "platform/GpuWorkPool.h"
 #include "platform/GpuWorkThread.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "sources/ISFLibraryScan.h"
 #include "sources/ISFProgramCache.h"
 #include "sources/ISFScene.h"
 #include "sources/ISFShaderCompiler.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 
@@ -30,11 +33,6 @@ void sortByDisplayName(QList<ISFShaderInfo>& shaders) {
 
 } // namespace
 
-struct ISFShaderManager::ScanResult {
-    QList<ISFShaderInfo> shaders;
-    QHash<QString, Compiled> compiled;
-};
-
 ISFShaderManager::ISFShaderManager(QObject* parent)
     : QObject(parent), folder_(defaultStorageDirectory()), cacheDir_(defaultCacheDirectory()) {
     folder_.ensureExists();
@@ -42,6 +40,8 @@ ISFShaderManager::ISFShaderManager(QObject* parent)
     scanShaders();
 }
 
+// A scan under way stops taking up its files (its reading threads finish the file they read),
+// and the GPU threads finish what they compile and drop the rest.
 ISFShaderManager::~ISFShaderManager() = default;
 
 QString ISFShaderManager::defaultStorageDirectory() {
@@ -59,10 +59,15 @@ bool ISFShaderManager::isShaderFileName(const QString& fileName) {
 }
 
 void ISFShaderManager::initialize() {
-    if (gpuThread_)
+    if (gpu_)
         return;
-    gpuThread_ = std::make_unique<GpuWorkThread>();
-    qCInfo(Log::general).noquote() << "[ISFShaderManager] Initialized with a GPU thread";
+    // Compiling in software takes a processor a shader: a few at once, leaving the rest to the
+    // stage.
+    const int gpuThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    songCompiles_ = std::make_unique<GpuWorkThread>();
+    gpu_ = std::make_unique<GpuWorkPool>(gpuThreads);
+    qCInfo(Log::general).noquote()
+        << QStringLiteral("[ISFShaderManager] Initialized with %1 GPU threads").arg(gpuThreads);
     scanShaders();
 }
 
@@ -84,16 +89,17 @@ void ISFShaderManager::scanShaders() {
         << QStringLiteral("[ISFShaderManager] Found %1 ISF files").arg(files.size());
 
     const quint64 scan = ++latestScan_;
-    if (!gpuThread_) {
-        auto result = std::make_shared<ScanResult>();
+    runningScan_.reset();
+    if (!gpu_) {
+        QList<ISFShaderInfo> shaders;
         for (const QString& file : files) {
             ISFShaderInfo info;
             info.id = file;
             info.displayName = QFileInfo(file).completeBaseName();
             info.isfType = ISFShaderType::source;
-            result->shaders << info;
+            shaders << info;
         }
-        publish(scan, result);
+        publish(scan, shaders, {});
         return;
     }
     setIsScanning(true);
@@ -101,31 +107,35 @@ void ISFShaderManager::scanShaders() {
     for (const QString& file : files)
         paths << folder_.filePath(file);
     QPointer<ISFShaderManager> manager(this);
-    gpuThread_->post([files, paths, scan, manager,
-                      cache = ISFProgramCache(cacheDir_)](QOpenGLFunctions_4_3_Core* gl) {
-        auto result = std::make_shared<ScanResult>();
-        for (qsizetype index = 0; index < files.size(); ++index) {
-            ISFShaderCompiler::Result compiled =
-                ISFShaderCompiler::compile(gl, paths[index], files[index], cache);
-            result->shaders << compiled.info;
-            result->compiled.insert(files[index],
-                                    {std::move(compiled.document), std::move(compiled.program),
-                                     std::move(compiled.importedImages)});
-        }
-        runOnMainThread([manager, scan, result] {
-            if (manager)
-                manager->publish(scan, result);
-        });
-    });
+    runningScan_ =
+        ISFLibraryScan::start(files, paths, ISFProgramCache(cacheDir_), *gpu_,
+                              [manager, scan](QList<ISFShaderCompiler::Result> results) {
+                                  if (!manager)
+                                      return;
+                                  QList<ISFShaderInfo> shaders;
+                                  QHash<QString, Compiled> compiled;
+                                  for (ISFShaderCompiler::Result& result : results) {
+                                      shaders << result.info;
+                                      compiled.insert(result.info.id, compiledFrom(result));
+                                  }
+                                  manager->publish(scan, shaders, compiled);
+                              });
 }
 
-void ISFShaderManager::publish(quint64 scan, const std::shared_ptr<ScanResult>& result) {
+ISFShaderManager::Compiled ISFShaderManager::compiledFrom(ISFShaderCompiler::Result& result) {
+    return {std::move(result.document), std::move(result.program), std::move(result.importedImages),
+            result.info.compilationError};
+}
+
+void ISFShaderManager::publish(quint64 scan, QList<ISFShaderInfo> shaders,
+                               QHash<QString, Compiled> compiled) {
     // A scan that a later one overtook has nothing to say.
     if (scan != latestScan_)
         return;
-    sortByDisplayName(result->shaders);
-    shaders_ = result->shaders;
-    compiled_ = result->compiled;
+    runningScan_.reset();
+    sortByDisplayName(shaders);
+    shaders_ = std::move(shaders);
+    compiled_ = std::move(compiled);
     Q_EMIT shadersChanged();
     qCInfo(Log::general).noquote()
         << QStringLiteral("[ISFShaderManager] Loaded %1 ISF shaders").arg(shaders_.size());
@@ -176,19 +186,56 @@ void ISFShaderManager::removeShader(const QString& id) {
     qCInfo(Log::general).noquote() << "[ISFShaderManager] Removed:" << file;
 }
 
-std::shared_ptr<ISFScene> ISFShaderManager::loadScene(const QString& id) const {
-    if (!isInitialized())
-        return nullptr;
-    const QString file = resolve(id);
-    const auto compiled = compiled_.constFind(file);
-    if (file.isEmpty() || compiled == compiled_.constEnd()) {
+ISFSceneLoad ISFShaderManager::loadScene(const QString& id) {
+    ISFSceneLoad load;
+    load.file = resolve(id);
+    if (load.file.isEmpty()) {
         qCCritical(Log::general).noquote() << "[ISFShaderManager] Shader not found:" << id;
-        return nullptr;
+        load.error = QStringLiteral("ISF shader not found: %1").arg(id);
+        return load;
     }
-    if (!compiled->program)
-        qCCritical(Log::general).noquote() << "[ISFShaderManager] Compile error for" << file;
-    return std::make_shared<ISFScene>(compiled->document, compiled->program,
-                                      compiled->importedImages);
+    if (!isInitialized()) {
+        load.status = ISFSceneLoad::Status::failed;
+        load.error = QStringLiteral("The ISF library has no GPU to compile with yet.");
+        return load;
+    }
+    // Not compiled yet, or compiled and left to the cache.
+    const auto compiled = compiled_.constFind(load.file);
+    if (compiled == compiled_.constEnd() || (!compiled->program && !compiled->error)) {
+        compileForSong(load.file);
+        load.status = ISFSceneLoad::Status::compiling;
+        return load;
+    }
+    if (!compiled->program) {
+        qCCritical(Log::general).noquote() << "[ISFShaderManager] Compile error for" << load.file;
+        load.status = ISFSceneLoad::Status::failed;
+        load.error = compiled->error.value_or(QString());
+        return load;
+    }
+    load.status = ISFSceneLoad::Status::ready;
+    load.scene =
+        std::make_shared<ISFScene>(compiled->document, compiled->program, compiled->importedImages);
+    return load;
+}
+
+// On the songs' own GPU thread, so that the scan's work never holds it up.
+void ISFShaderManager::compileForSong(const QString& file) {
+    if (compilingForSongs_.contains(file))
+        return;
+    compilingForSongs_.insert(file);
+    QPointer<ISFShaderManager> manager(this);
+    songCompiles_->post([manager, file, path = folder_.filePath(file),
+                         cache = ISFProgramCache(cacheDir_)](QOpenGLFunctions_4_3_Core* gl) {
+        auto result = std::make_shared<ISFShaderCompiler::Result>(
+            ISFShaderCompiler::compile(gl, path, file, cache, ISFShaderCompiler::Purpose::playing));
+        runOnMainThread([manager, file, result] {
+            if (!manager)
+                return;
+            manager->compilingForSongs_.remove(file);
+            manager->compiled_.insert(file, compiledFrom(*result));
+            Q_EMIT manager->sceneFinished(file);
+        });
+    });
 }
 
 void ISFShaderManager::setIsScanning(bool isScanning) {

@@ -20,7 +20,7 @@ struct AppCommands {
     VideoPlayerModel videoModel{defaults};
     OutputWindowManager windowManager{defaults};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
-    SyphonOutputManager syphonManager{defaults};
+    SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
     ProjectBundleManager bundleManager{
         {videoModel, nullptr, nullptr, nullptr, dir.filePath(QStringLiteral("generators"))}};
     MenuCommands commands;

@@ -5,6 +5,7 @@
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsWindow.h"
+#include "support/PipeWireDaemon.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
@@ -74,6 +75,9 @@ QStringList foreignWords(const QStringList& texts) {
 // performer's. The program starts with sharing on, goes live to the share alone, and no window
 // of it names another platform's sharing or file browser.
 TEST(ScreenWordsTest, NoWindowNamesAnotherPlatformAndEarlierSettingsKeepSharingOn) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("defaults.json"));
     TestFiles::write(file, R"({"syphonEnabled": true, "syphonServerName": "Stage Left"})");

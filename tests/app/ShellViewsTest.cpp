@@ -41,7 +41,7 @@ TEST(ShellViewsTest, ThePlaceholderNamesTheShortcutsThatBringThePanelsBack) {
 
 TEST(ShellViewsTest, TheGpuNoticeAppendsTheFixedSentenceToTheReason) {
     const QString sentence = QStringLiteral(" Video preview and live output will not render. "
-                                            "Please restart Corvanex or update Linux.");
+                                            "Please restart Corvanel or update Linux.");
     const QString reason = QStringLiteral("OpenGL device unavailable on this machine.");
     EXPECT_EQ(GpuUnavailableBanner::message(reason), reason + sentence);
     EXPECT_EQ(GpuUnavailableBanner::message(QString()), sentence);

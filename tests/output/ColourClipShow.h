@@ -38,6 +38,13 @@ struct ColourClipShow {
     // the surface's composite shows them.
     testing::AssertionResult crossfadesFromRedToBlue(PlayerSurface& surface);
 
+    // Triggers the note and waits until its clip has taken the stage (it opens on the standby
+    // deck first), or failed.
+    bool play(int note) {
+        model.triggerNote(note);
+        return waitUntil([&] { return !model.controller().incomingSong().opening(); });
+    }
+
     QUrl clip(QColor colour) {
         return QUrl::fromLocalFile(
             clips.make(ClipMaker::Spec().size(160, 90).seconds(10).colour(colour)));
@@ -62,11 +69,13 @@ inline testing::AssertionResult ColourClipShow::crossfadesFromRedToBlue(PlayerSu
         return testing::AssertionFailure()
                << what << ": " << seen[0] << "," << seen[1] << "," << seen[2];
     };
-    model.triggerNote(60); // a cut, the first play
+    if (!play(60)) // a cut, the first play
+        return testing::AssertionFailure() << "red never came in";
     if (auto red = shows("red", [](auto c) { return c[0] > 200 && c[2] < 40; }); !red)
         return red;
     const double start = clock.time;
-    model.triggerNote(61);
+    if (!play(61))
+        return testing::AssertionFailure() << "blue never came in";
     clock.time = start + 1.0;
     // Deck B (red, going) lies over deck A (blue, coming), each at half.
     if (auto mix =

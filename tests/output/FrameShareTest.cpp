@@ -1,9 +1,10 @@
 #include "platform/FrameShare.h"
 #include "PipeWireConsumer.h"
-#include "support/PipeWireDaemon.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"
+#include "support/PipeWireDaemon.h"
+#include "support/RecordedEventLog.h"
 #include "support/WaitUntil.h"
 
 #include <QImage>
@@ -56,7 +57,8 @@ TEST(FrameShareTest, WithoutADaemonNothingIsSharedAndItIsSaidOnce) {
     LogCapture log;
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
-    SyphonOutputManager manager(defaults);
+    RecordedEventLog eventLog;
+    SyphonOutputManager manager(defaults, eventLog);
     manager.setIsEnabled(true);
     manager.startServer();
     manager.startServer();
@@ -65,6 +67,10 @@ TEST(FrameShareTest, WithoutADaemonNothingIsSharedAndItIsSaidOnce) {
     manager.pollClients();
     EXPECT_FALSE(manager.hasClients());
     EXPECT_EQ(log.count(QStringLiteral("Frame sharing unavailable")), 1);
+    // The performer is told each time sharing is tried, as an error.
+    ASSERT_EQ(eventLog.lines.size(), 2u);
+    EXPECT_TRUE(eventLog.lines.front().isError);
+    EXPECT_TRUE(manager.hasSharingFailed());
 }
 
 TEST(FrameShareTest, ASharedOutputReachesAConsumer) {
@@ -73,7 +79,8 @@ TEST(FrameShareTest, ASharedOutputReachesAConsumer) {
         GTEST_SKIP() << "PipeWire is not available here";
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
-    SyphonOutputManager manager(defaults);
+    RecordedEventLog eventLog;
+    SyphonOutputManager manager(defaults, eventLog);
     manager.setServerName(QStringLiteral("Corvanel Test Share"));
     manager.startServer(); // sharing off: nothing
     EXPECT_FALSE(manager.isServerRunning());
@@ -123,8 +130,9 @@ TEST(FrameShareTest, ASharedOutputReachesAConsumer) {
 TEST(FrameShareTest, SharingSettingsAreStoredAndDefaultToTheServerName) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    RecordedEventLog eventLog;
     {
-        SyphonOutputManager manager(defaults);
+        SyphonOutputManager manager(defaults, eventLog);
         EXPECT_FALSE(manager.isEnabled());
         EXPECT_EQ(manager.serverName(), QStringLiteral("Corvanel"));
         EXPECT_FALSE(defaults.contains(QStringLiteral("syphonServerName")));
@@ -132,7 +140,7 @@ TEST(FrameShareTest, SharingSettingsAreStoredAndDefaultToTheServerName) {
         manager.setServerName(QStringLiteral("Stage"));
     }
     EXPECT_EQ(defaults.boolValue(QStringLiteral("syphonEnabled")), true);
-    SyphonOutputManager again(defaults);
+    SyphonOutputManager again(defaults, eventLog);
     EXPECT_TRUE(again.isEnabled());
     EXPECT_EQ(again.serverName(), QStringLiteral("Stage"));
 }

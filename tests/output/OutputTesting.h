@@ -35,7 +35,7 @@ struct OutputFixture {
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     VideoPlayerModel videoModel{defaults};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
-    SyphonOutputManager syphonManager{defaults};
+    SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
     FakeDisplayList* displays;
     std::unique_ptr<OutputWindowManager> windowManager;
 };

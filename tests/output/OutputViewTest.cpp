@@ -6,6 +6,7 @@
 #include "render/PlayerSurface.h"
 #include "support/ClipMaker.h"
 #include "support/ManualClock.h"
+#include "support/PipeWireDaemon.h"
 
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
@@ -180,6 +181,9 @@ TEST(OutputViewTest, TheExitHintShowsForFourAndAHalfSecondsThenFades) {
 }
 
 TEST(OutputViewTest, TheEditorAndTheHintStayOffTheSharingOnlyOutput) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     OutputFixture output(1);
     output.windowManager->setIsGeometryEditing(true);
     output.syphonManager.setIsEnabled(true);

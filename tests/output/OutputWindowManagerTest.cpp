@@ -2,6 +2,7 @@
 #include "output/OutputView.h"
 #include "output/OutputWindow.h"
 #include "support/NotificationCounter.h"
+#include "support/PipeWireDaemon.h"
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,9 @@ TEST(OutputWindowManagerTest, GoLiveCoversTheResolvedDisplay) {
         {2, -3, false, false, 0, true},
         {1, 1, true, true, -1, true},
     };
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.displays << " displays, index " << c.index);
         OutputFixture output(c.displays);
@@ -69,6 +73,9 @@ TEST(OutputWindowManagerTest, WithoutDisplaysGoLiveDoesNothing) {
 }
 
 TEST(OutputWindowManagerTest, StopOutputClearsBothFlagsAndStopsSharing) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     OutputFixture output(1);
     output.syphonManager.setIsEnabled(true);
     output.toggle();
@@ -86,6 +93,35 @@ TEST(OutputWindowManagerTest, StopOutputClearsBothFlagsAndStopsSharing) {
     // The toggle leaves these as they are.
     EXPECT_TRUE(output.windowManager->showTestPattern());
     EXPECT_TRUE(output.windowManager->isGeometryEditing());
+}
+
+// No PipeWire daemon, so no share: the failure is an error in the event log, and nothing says
+// the output is shared. Sharing alone stays off; an output on a display goes live unshared.
+TEST(OutputWindowManagerTest, WithoutPipeWireSharingFailsAndTheOutputIsNotShared) {
+    QTemporaryDir noDaemon;
+    qputenv("PIPEWIRE_RUNTIME_DIR", noDaemon.path().toUtf8());
+    for (const int displays : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << displays << " displays");
+        OutputFixture output(displays);
+        output.syphonManager.setIsEnabled(true);
+        output.toggle();
+        EXPECT_EQ(output.windowManager->isOutputVisible(), displays == 2);
+        EXPECT_FALSE(output.windowManager->isSyphonOnly());
+        EXPECT_FALSE(output.syphonManager.isServerRunning());
+        EXPECT_TRUE(output.syphonManager.hasSharingFailed());
+        const QList<LogEntry>& log = output.videoModel.eventLog().logHistory();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log.first().message, QStringLiteral("ERROR: Sharing failed – PipeWire cannot be "
+                                                      "reached; the output is not shared"));
+        EXPECT_TRUE(log.first().isError);
+        // Trying again tells it again; switching sharing off ends the failure.
+        if (output.windowManager->isOutputVisible())
+            output.toggle();
+        output.toggle();
+        EXPECT_EQ(log.size(), 2);
+        output.syphonManager.setIsEnabled(false);
+        EXPECT_FALSE(output.syphonManager.hasSharingFailed());
+    }
 }
 
 TEST(OutputWindowManagerTest, AClosedWindowNeverOutlivesTheManager) {

@@ -7,6 +7,7 @@
 #include "services/HealthDashboardPanel.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "support/PipeWireDaemon.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
@@ -46,6 +47,9 @@ QString symbolOf(const QObject* object) {
 } // namespace
 
 TEST(MainToolbarTest, TheOutputControlsWorkOnlyWhileLive) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     ToolbarFixture f;
     MainToolbar& toolbar = f.toolbar;
     EXPECT_EQ(toolbar.outputButton()->text(), QStringLiteral("Go Live"));

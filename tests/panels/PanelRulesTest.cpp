@@ -86,6 +86,7 @@ TEST(PanelRulesTest, TheStatusChipsKeepTheirOrderAndTexts) {
     const Chip sharingIdle{QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Share"),
                            StageStyle::white35};
     const Chip sharingWatched{sharingIdle.symbol, sharingIdle.text, StageStyle::green};
+    const Chip sharingFailed{sharingIdle.symbol, sharingIdle.text, StageStyle::red};
     const Chip stop36{QStringLiteral("stop.fill"), QStringLiteral("Stop: 36"), StageStyle::white55};
     const Chip stop0{QStringLiteral("stop.fill"), QStringLiteral("Stop: 0"), StageStyle::white55};
     const Chip delay120{QStringLiteral("clock.badge"), QStringLiteral("Delay: 120ms"),
@@ -104,6 +105,9 @@ TEST(PanelRulesTest, TheStatusChipsKeepTheirOrderAndTexts) {
         {{false, false, false, 0, 0.0004}, {stop0, delay0}},
         // Clients count only while sharing is on.
         {{false, false, true, std::nullopt, -0.1}, {}},
+        // A share that could not be made shows as failed while sharing is on.
+        {{false, true, false, std::nullopt, 0, true}, {sharingFailed}},
+        {{false, false, false, std::nullopt, 0, true}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StatusChips::chips(c.inputs), c.expected);

@@ -5,7 +5,9 @@
 #include "panels/PreviewView.h"
 #include "render/PlayerStackView.h"
 #include "sources/GeneratorType.h"
+#include "support/PipeWireDaemon.h"
 
+#include <QFile>
 #include <QTest>
 #include <QWindow>
 
@@ -20,11 +22,14 @@ TEST(PreviewTest, ThePreviewsPictureFollowsTheCrossfade) {
 }
 
 TEST(PreviewTest, WhileLiveThePreviewShowsTheOutputsOwnPicture) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     // On the display, and shared only (one display, sharing on).
     for (const bool isSharedOnly : {false, true}) {
         SCOPED_TRACE(isSharedOnly ? "shared only" : "on the display");
         ColourClipShow show;
-        SyphonOutputManager syphon(show.defaults);
+        SyphonOutputManager syphon(show.defaults, show.model.eventLog());
         syphon.setIsEnabled(isSharedOnly);
         const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
         show.windowManager.toggleOutput(show.model, effects, &syphon);
@@ -36,6 +41,37 @@ TEST(PreviewTest, WhileLiveThePreviewShowsTheOutputsOwnPicture) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         EXPECT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
         show.windowManager.toggleOutput(show.model, effects, &syphon);
+    }
+}
+
+// A trigger that fails during a stop's fade ends the fade: the preview then waits for input over
+// black, with nothing of the stopped clip, whatever made the trigger fail.
+TEST(PreviewTest, AfterAFailedTriggerThePreviewKeepsNoPictureOfTheStoppedClip) {
+    ColourClipShow show;
+    VideoPlayerModel& model = show.model;
+    QFile spoilt(show.clips.path(QStringLiteral("spoilt.mp4")));
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly));
+    spoilt.write("not a video");
+    spoilt.close();
+    model.editor().addVideoSongs(QUrl::fromLocalFile(spoilt.fileName()), 62, false);
+    model.editor().addVideoSongs(QUrl::fromLocalFile(show.clips.path("gone.mp4")), 63, false);
+    PreviewView preview(model, show.windowManager,
+                        makeMainThreadShared<EffectManager>(show.defaults));
+    preview.resize(240, 160);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    PlayerSurface& surface = preview.decks()->surface();
+
+    for (const int note : {99, 63, 62}) { // no song, a missing file, a file that does not play
+        SCOPED_TRACE(note);
+        ASSERT_TRUE(show.play(60));
+        ASSERT_TRUE(waitUntil([&] { return compositeCentre(surface)[0] > 200; }));
+        model.stopPlayback(); // its fade stands still on the test's clock
+        show.play(note);
+        EXPECT_EQ(preview.inputHintText(), QStringLiteral("Ready for input…"));
+        std::vector<int> seen;
+        EXPECT_TRUE(waitUntil([&] { return (seen = compositeCentre(surface))[0] == 0; }))
+            << seen[0] << "," << seen[1] << "," << seen[2];
     }
 }
 

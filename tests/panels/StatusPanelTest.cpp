@@ -3,6 +3,7 @@
 #include "panels/EventLogRowDelegate.h"
 #include "panels/EventLogView.h"
 #include "panels/StatusDot.h"
+#include "support/PipeWireDaemon.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
 
@@ -17,6 +18,9 @@
 #include <vector>
 
 TEST(StatusPanelTest, TheStatusLineFollowsTheOutputAndPulsesOnlyWhileLive) {
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     OutputFixture output;
     StatusPanel panel(output.videoModel, *output.windowManager, output.syphonManager);
     panel.show();

@@ -50,7 +50,7 @@ TEST_F(ArmingTest, TheFastPathStartsOnlyThePrerolledSongAndTheTriggerTakesItOver
     EXPECT_GT(model().decks().playerB()->rate(), 0);
     EXPECT_FALSE(model().state().isPlaying()); // the picture switches only on the main thread
 
-    model().triggerNote(60);
+    play(60);
     EXPECT_EQ(model().decks().playerB()->currentItem(), prerolledItem); // reused, not a new item
     EXPECT_GT(model().decks().playerB()->rate(), 0);
     EXPECT_TRUE(prerolledItem->isAudioEnabled());
@@ -69,7 +69,7 @@ TEST_F(ArmingTest, TheTakeOverStartsAPrerolledPlayerThatIsNotRunning) {
     ASSERT_TRUE(fireFromAnotherThread(model(), 60));
     model().decks().playerB()->pause(); // stopped again before the main thread takes over
 
-    model().triggerNote(60);
+    play(60);
     EXPECT_GT(model().decks().playerB()->rate(), 0);
 }
 
@@ -137,7 +137,7 @@ TEST_F(ArmingTest, ArmingFollowsTheStateTable) {
     model().arming().disarmSong(generator.id); // not the armed one: nothing
     EXPECT_EQ(state(generator.id), ClipState::idle);
 
-    model().triggerNote(60);
+    play(60);
     model().arming().armSong(video.id); // the playing song stays playing while it is armed
     EXPECT_EQ(state(video.id), ClipState::playing);
     model().arming().disarmSong(video.id);
@@ -163,7 +163,7 @@ TEST_F(ArmingTest, ASongWhoseFileCannotBePlayedIsAnErrorAndNotArmed) {
 TEST_F(ArmingTest, DisarmingGivesBackOnlyTheAccessItsArmTook) {
     const Song song = addClip(60);
     const Song next = addClip(61);
-    model().triggerNote(60); // the deck holds the file
+    play(60); // the deck holds the file
     ASSERT_EQ(model().access().accessHoldCountByID().value(song.id), 1);
     model().arming().armSong(song.id);
     EXPECT_EQ(model().access().accessHoldCountByID().value(song.id), 2);
@@ -217,6 +217,6 @@ TEST_F(ArmingTest, ASongWithAnOptimisedCopyArmsAndPlaysTheCopy) {
     model().arming().armSong(song.id);
     ASSERT_TRUE(waitForPrerolled());
     EXPECT_EQ(model().arming().preloadedAssets().value(song.id).path, copy);
-    model().triggerNote(60);
+    play(60);
     EXPECT_EQ(model().decks().playerB()->currentItem()->path(), copy);
 }

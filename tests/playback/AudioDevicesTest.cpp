@@ -54,7 +54,7 @@ TEST_F(AudioDevicesTest, UnpluggingTheChosenDeviceFallsBackAndTellsThePerformer)
     EXPECT_TRUE(logMessages().isEmpty());
 
     addClip(60);
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
     model().eventLog().clearLogHistory();
     devices->change({});
@@ -75,7 +75,7 @@ TEST_F(AudioDevicesTest, ADeckThatStoppedMeanwhileIsNotResumed) {
     ASSERT_TRUE(waitUntil([&] { return offered().size() == 2; }));
     model().audio().setSelectedAudioDeviceID(QStringLiteral("usb-dac"));
     addClip(60);
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
 
     devices->change({});

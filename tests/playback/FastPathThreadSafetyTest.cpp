@@ -29,7 +29,14 @@ TEST_F(FastPathThreadSafety, FiringWhileTheMainThreadArmsAndPlaysIsSafe) {
         EXPECT_TRUE(
             waitUntil([&] { return model().fastPath().snapshot() || model().state().isPlaying(); },
                       slowOpening));
+        // The first round takes over a start the MIDI thread made; the others race it.
+        if (round == 0) {
+            EXPECT_TRUE(waitUntil([&] { return started.load() > 0; }, slowOpening));
+        }
         model().triggerNote(song.note);
+        ASSERT_TRUE(
+            waitUntil([&] { return !model().controller().incomingSong().opening(); }, slowOpening));
+        ASSERT_TRUE(model().state().currentSong());
         EXPECT_EQ(model().state().currentSong()->id, song.id);
         model().settings().setGlobalStopNote(round % 2 ? std::optional<int>(60) : std::nullopt);
         model().stopPlayback();

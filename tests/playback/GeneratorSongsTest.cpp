@@ -128,6 +128,24 @@ TEST_F(GeneratorSongsTest, AGeneratorPlaysOnTheStandbyDeckAndAResetBringsVideoSo
         model().decks().textureSource(ActiveDeck::B)));
 }
 
+// A generator started while the clip before still fades out on its deck takes that deck: the
+// clip stops there rather than go on being heard under the generator.
+TEST_F(GeneratorSongsTest, AGeneratorOnAFadingClipsDeckStopsThatClip) {
+    model().settings().setIsCrossfadeEnabled(true);
+    model().settings().setCrossfadeDuration(2000);
+    addClip(60);
+    addClip(61);
+    addGenerator(5, GeneratorType::plasma);
+    ASSERT_TRUE(play(60)); // deck B
+    ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
+    ASSERT_TRUE(play(61)); // deck A, while deck B fades out
+    ASSERT_GT(model().decks().playerB()->rate(), 0);
+
+    model().triggerNote(5);
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
+    EXPECT_EQ(model().decks().playerB()->rate(), 0);
+}
+
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
     MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
@@ -195,9 +213,11 @@ TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhe
     EXPECT_EQ(log.count("Custom kernel 'generator_spiral' did not compile"), 1);
 }
 
-// An ISF song plays its shader whenever the library gives a scene for it, also one that did not
-// compile; a shader the library does not list leaves the song's generator to play.
-TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
+// An ISF song plays its shader when the library lists it and it compiled. A shader that did not
+// compile does not play, and the event log says why; one the library does not list leaves the
+// song's generator to play, or is told as not found. A song that cannot play leaves the running
+// one as it is.
+TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
     const QDir folder(ISFShaderManager::defaultStorageDirectory());
     ASSERT_TRUE(folder.mkpath("."));
     TestFiles::write(folder.filePath("Glow.fs"), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
@@ -207,18 +227,73 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsSceneAndOtherwiseItsGenerator) {
     ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
     model().setISFShaderManager(&isf);
 
-    const std::pair<QString, bool> cases[] = {{"Glow", true}, {"Broken.fs", true}, {"Gone", false}};
+    struct Case {
+        const char* shader;
+        std::optional<GeneratorType> type;
+        const char* plays;   // the shader or the kernel; none: the song before plays on
+        const char* logLine; // the start of the event log's newest line
+    };
+    const Case cases[] = {
+        {"Glow", GeneratorType::voronoi, "Glow", "Play: Voronoi (Generator)"},
+        {"Broken.fs", GeneratorType::voronoi, nullptr,
+         "ERROR: Cannot play Voronoi – Shader compilation failed: Shader \"Broken.fs\" failed to "
+         "compile: 0:2("},
+        {"Gone", GeneratorType::voronoi, "voronoi", "Play: Voronoi (Generator)"},
+        {"Gone", {}, nullptr, "ERROR: Cannot play Generated – ISF shader not found: Gone"},
+    };
     int note = 5;
-    for (const auto& [shader, playsShader] : cases) {
-        SCOPED_TRACE(shader.toStdString());
-        addGenerator(++note, GeneratorType::voronoi, {}, shader);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const auto before = model().decks().textureSource(model().state().activeDeck());
+        addGenerator(++note, c.type, {}, c.shader);
+        const qsizetype lines = model().eventLog().logHistory().size();
         model().triggerNote(note);
+        // A shader's program is loaded on its first play, before the song starts.
+        ASSERT_TRUE(waitUntil([&] { return model().eventLog().logHistory().size() > lines; }));
         const auto active = model().decks().textureSource(model().state().activeDeck());
-        const auto isfSource = std::dynamic_pointer_cast<ISFTextureSource>(active);
-        EXPECT_EQ(bool(isfSource), playsShader);
-        if (isfSource)
-            EXPECT_EQ(isfSource->shaderName(), shader);
-        else
-            EXPECT_EQ(activeGenerator()->kernelName(), "voronoi");
+        EXPECT_TRUE(logMessages().last().startsWith(c.logLine))
+            << logMessages().last().toStdString();
+        EXPECT_EQ(lastEntryIsError(), !c.plays);
+        if (!c.plays) {
+            EXPECT_EQ(active, before);
+        } else if (const auto shader = std::dynamic_pointer_cast<ISFTextureSource>(active)) {
+            EXPECT_EQ(shader->shaderName(), c.plays);
+        } else {
+            ASSERT_TRUE(activeGenerator());
+            EXPECT_EQ(activeGenerator()->kernelName(), c.plays);
+        }
     }
+}
+
+// A song waits for its shader's program on its first play; a later play or a stop meanwhile goes
+// before it, and it does not start when the program is there.
+TEST_F(GeneratorSongsTest, ASongWaitingForItsShaderGivesWayToALaterPlayOrAStop) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    for (const char* name : {"Glow.fs", "Haze.fs"})
+        TestFiles::write(folder.filePath(name), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
+    ISFShaderManager isf;
+    isf.initialize();
+    ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
+    model().setISFShaderManager(&isf);
+    QStringList finished;
+    QObject::connect(&isf, &ISFShaderManager::sceneFinished,
+                     [&finished](const QString& file) { finished << file; });
+    addGenerator(5, {}, {}, "Glow.fs");
+    addGenerator(6, {}, {}, "Haze.fs");
+    addGenerator(7, GeneratorType::plasma);
+
+    model().triggerNote(5);
+    EXPECT_FALSE(model().state().isPlaying()) << "it waits for its program";
+    model().triggerNote(7);
+    ASSERT_TRUE(waitUntil([&] { return finished.contains("Glow.fs"); }));
+    ASSERT_TRUE(activeGenerator());
+    EXPECT_EQ(activeGenerator()->kernelName(), "plasma");
+
+    model().triggerNote(6);
+    model().stopPlayback();
+    ASSERT_TRUE(waitUntil([&] { return finished.contains("Haze.fs"); }));
+    EXPECT_NE(logMessages().last(), "Play: Generated (Generator)");
+    EXPECT_FALSE(std::dynamic_pointer_cast<ISFTextureSource>(
+        model().decks().textureSource(model().state().activeDeck())));
 }

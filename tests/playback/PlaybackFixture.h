@@ -60,6 +60,20 @@ protected:
         return ClipState::idle;
     }
 
+    // Triggers the note and waits until what it starts has taken the stage, or failed: a video
+    // song that is not prerolled opens on the standby deck first.
+    bool play(int note) {
+        model().triggerNote(note);
+        return hasSettled();
+    }
+    bool playSong(const QUuid& songID) {
+        model().controller().triggerSong(songID);
+        return hasSettled();
+    }
+    bool hasSettled() {
+        return waitUntil([&] { return !model().controller().incomingSong().opening(); });
+    }
+
     // Waits until the deck's item is ready and its player runs.
     bool waitForPlaying(ActiveDeck deck) {
         const auto& player = model().decks().player(deck);

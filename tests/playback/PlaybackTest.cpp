@@ -34,7 +34,7 @@ TEST_F(PlaybackTest, ANoteStartsTheFirstSongWithItOnTheStandbyDeckWithACut) {
     const Song first = addClip(60, QStringLiteral("First"));
     addClip(60, QStringLiteral("Second"));
 
-    model().triggerNote(60);
+    play(60);
 
     EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
     EXPECT_TRUE(model().state().isPlaying());
@@ -69,14 +69,14 @@ TEST_F(PlaybackTest, LaterPlaysCrossfadeOnlyWhenCrossfadeIsOnAndLong) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.isEnabled << " " << c.milliseconds);
         model().controller().resetPlayers();
-        model().triggerNote(60); // onto one deck, then the next play goes to deck A
+        play(60); // onto one deck, then the next play goes to deck A
         if (model().state().activeDeck() == ActiveDeck::A)
-            model().triggerNote(60);
+            play(60);
         model().settings().setIsCrossfadeEnabled(c.isEnabled);
         model().settings().setCrossfadeDuration(c.milliseconds);
 
         const double start = clock.time;
-        model().triggerNote(61);
+        play(61);
         ASSERT_EQ(model().state().activeDeck(), ActiveDeck::A);
         EXPECT_EQ(model().state().opacityA(), 1.0); // the model holds the final values at once
         EXPECT_EQ(model().state().opacityB(), 0.0);
@@ -92,9 +92,9 @@ TEST_F(PlaybackTest, LaterPlaysCrossfadeOnlyWhenCrossfadeIsOnAndLong) {
 TEST_F(PlaybackTest, TheOutgoingDeckIsPausedAfterTheSwitch) {
     addClip(60);
     addClip(61);
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
-    model().triggerNote(61);
+    play(61);
     EXPECT_GT(model().decks().playerB()->rate(), 0);
     runPendingTask();
     EXPECT_EQ(model().decks().playerB()->rate(), 0);
@@ -103,10 +103,10 @@ TEST_F(PlaybackTest, TheOutgoingDeckIsPausedAfterTheSwitch) {
 
 TEST_F(PlaybackTest, AnUnmappedNoteIsAnErrorAndAbortsARunningStopFade) {
     addClip(60);
-    model().triggerNote(60);
+    play(60);
     model().stopPlayback();
 
-    model().triggerNote(99);
+    play(99);
 
     EXPECT_EQ(logMessages().mid(logMessages().size() - 2),
               (QStringList{"Abort stop fade -- restarting via note 99", "Note 99 not mapped"}));
@@ -142,10 +142,10 @@ TEST_F(PlaybackTest, ASongThatCannotPlayLeavesTheRunningSongItsChoreographyAndCl
         setSong(song);
     }
 
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(choreography->isActive());
     for (const Case& c : cases) {
-        model().triggerNote(c.note);
+        play(c.note);
         const QString name = model().setlist().songs().at(c.note - 60).displayName();
         EXPECT_EQ(logMessages().last(),
                   c.message.isEmpty() ? QStringLiteral("ERROR: File missing: ") + name
@@ -169,13 +169,13 @@ TEST_F(PlaybackTest, AChoreographyRunsOnTheClockElseTheSavedEffectsComeBack) {
     effects.invert().setIsOn(false);
     setSong(saved);
 
-    model().triggerNote(60);
+    play(60);
     EXPECT_TRUE(choreography->isActive());
     EXPECT_FALSE(effects.invert().isOn()); // a choreographed song restores no saved state
     model().playbackClock().tick();
     EXPECT_TRUE(effects.colorWash().isOn());
 
-    model().triggerNote(61);
+    play(61);
     EXPECT_FALSE(choreography->isActive());
     EXPECT_FALSE(effects.colorWash().isOn()); // handed back when the choreography stopped
     EXPECT_TRUE(effects.invert().isOn());
@@ -185,27 +185,75 @@ TEST_F(PlaybackTest, ReTriggeringThePlayingSongBringsBackTheEffectsItJustHad) {
     Song song = addClip(60);
     song.effectState = effects.captureSnapshot(); // saved with the vignette off
     setSong(song);
-    model().triggerNote(60);
+    play(60);
     effects.vignette().setIsOn(true);
 
-    model().triggerNote(60);
+    play(60);
 
     EXPECT_EQ(model().state().activeDeck(), ActiveDeck::A);
     EXPECT_EQ(state(song.id), ClipState::playing);
     EXPECT_TRUE(effects.vignette().isOn());
 }
 
-TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndItsSongGoesBackToIdle) {
-    const Song song = addClip(60);
+// The song opens on the standby deck (loading meanwhile) and never takes the stage: the running
+// song plays on with its choreography and clock, and the armed song waits prerolled again.
+TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndChangesNothingThatPlays) {
+    model().settings().setAutoArmNext(true);
+    Song running = addClip(60);
+    running.choreography = colorWashFor(30);
+    setSong(running);
+    const Song armed = addClip(61);
+    const Song song = addClip(62);
     spoil(song);
+    ASSERT_TRUE(play(60));
+    ASSERT_TRUE(waitForPrerolled());
 
-    model().triggerNote(60);
+    model().triggerNote(62);
+    EXPECT_EQ(state(song.id), ClipState::loading);
+    EXPECT_TRUE(model().standby().isDeckInUse());
+    ASSERT_TRUE(hasSettled());
 
-    ASSERT_TRUE(waitUntil([&] { return logMessages().last().startsWith("Error: item failed"); }));
     EXPECT_TRUE(logMessages().last().startsWith(QStringLiteral("Error: item failed to load – ")));
+    EXPECT_FALSE(logMessages().contains(QStringLiteral("Play: ") + song.displayName()));
     EXPECT_TRUE(lastEntryIsError());
     EXPECT_EQ(state(song.id), ClipState::idle);
-    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B); // the switch stays
+    EXPECT_EQ(model().state().currentSong()->id, running.id);
+    EXPECT_EQ(state(running.id), ClipState::playing);
+    EXPECT_EQ(model().state().activeDeck(), ActiveDeck::B);
+    EXPECT_TRUE(choreography->isActive());
+    EXPECT_TRUE(model().playbackClock().isRunning());
+    EXPECT_TRUE(waitUntil([&] {
+        const auto snapshot = model().fastPath().snapshot();
+        return snapshot && snapshot->songID == armed.id;
+    }));
+    EXPECT_EQ(state(armed.id), ClipState::armed);
+}
+
+// While a song opens on the standby deck: its note again changes nothing, another song's note
+// opens that one in its place, and a stop gives it up.
+TEST_F(PlaybackTest, ASongStillOpeningIsKeptReplacedOrGivenUp) {
+    const Song first = addClip(60);
+    const Song second = addClip(61);
+    const auto& player = model().decks().player(ActiveDeck::B);
+
+    model().triggerNote(60);
+    const auto opened = player->currentItem();
+    model().triggerNote(60);
+    EXPECT_EQ(player->currentItem(), opened);
+    model().triggerNote(61);
+    EXPECT_NE(player->currentItem(), opened);
+    EXPECT_EQ(state(first.id), ClipState::idle);
+    EXPECT_EQ(state(second.id), ClipState::loading);
+    ASSERT_TRUE(hasSettled());
+    EXPECT_EQ(model().state().currentSong()->id, second.id);
+    EXPECT_EQ(logMessages().filter(QStringLiteral("Play: ")),
+              QStringList{QStringLiteral("Play: ") + second.displayName()});
+
+    model().triggerNote(60);
+    model().stopPlayback();
+    EXPECT_FALSE(model().controller().incomingSong().opening());
+    EXPECT_EQ(state(first.id), ClipState::idle);
+    EXPECT_EQ(model().state().currentSong()->id, second.id) << "until the stop's clean-up";
 }
 
 TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
@@ -215,7 +263,7 @@ TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
     Song song = addClip(60);
     song.choreography = colorWashFor(30);
     setSong(song);
-    model().triggerNote(60);
+    play(60);
     midiEffects.firePreset(midiEffects.presets().first(), 127);
     effects.setMidiOverlay(MidiEffectOverlay::zero());
 
@@ -243,18 +291,18 @@ TEST_F(PlaybackTest, AChoreographyWithCameraEventsKeepsTheCameraRunningWhileItPl
     withoutCamera.choreography = colorWashFor(30);
     setSong(withoutCamera);
 
-    model().triggerNote(61);
+    play(61);
     EXPECT_FALSE(overlays->keepCameraAlive());
     EXPECT_FALSE(overlays->ensureCameraCapture().isStarting());
 
-    model().triggerNote(60);
+    play(60);
     EXPECT_TRUE(overlays->keepCameraAlive());
     EXPECT_TRUE(waitUntil([&] { return overlays->ensureCameraCapture().isRunning(); }));
     model().stopPlayback();
     EXPECT_FALSE(overlays->keepCameraAlive());
 
-    model().triggerNote(60);
+    play(60);
     EXPECT_TRUE(overlays->keepCameraAlive());
-    model().triggerNote(61);
+    play(61);
     EXPECT_FALSE(overlays->keepCameraAlive()) << "the next song's start ends the choreography";
 }

@@ -199,6 +199,31 @@ TEST_F(ProjectSaveLoadTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_GT(model().eventLog().logHistory().first().message.size(), 32);
     EXPECT_TRUE(model().eventLog().logHistory().first().isError);
     EXPECT_EQ(model().project().loadedProjectName(), std::nullopt);
+    EXPECT_TRUE(model().project().hasUnsavedChanges());
+}
+
+TEST_F(ProjectSaveLoadTest, TheSetlistCountsAsUnsavedWhenItDiffersFromTheOneLastSavedOrLoaded) {
+    EXPECT_FALSE(model().project().hasUnsavedChanges()) << "nothing at launch";
+    everyKindOfSong();
+    EXPECT_TRUE(model().project().hasUnsavedChanges());
+    answer(QStringLiteral("Show.json"));
+    model().saveProject(&audio, &midi);
+    EXPECT_FALSE(model().project().hasUnsavedChanges());
+
+    // The run-time state is no change; the performer's edits are.
+    model().setlist().setClipState(song(0).id, ClipState::armed);
+    EXPECT_FALSE(model().project().hasUnsavedChanges());
+    const QString name = song(0).name;
+    model().editor().renameSong(song(0).id, QStringLiteral("Encore"));
+    EXPECT_TRUE(model().project().hasUnsavedChanges());
+    model().editor().renameSong(song(0).id, name);
+    EXPECT_FALSE(model().project().hasUnsavedChanges()) << "back as saved";
+    model().editor().setNote(song(1).id, 99);
+    EXPECT_TRUE(model().project().hasUnsavedChanges());
+
+    answer(QStringLiteral("Show.json"));
+    model().loadProject(&audio, &midi);
+    EXPECT_FALSE(model().project().hasUnsavedChanges());
 }
 
 // A project this small used to be written only in the final flush, whose failure went unseen: the

@@ -43,13 +43,13 @@ TEST_F(SetlistRemovalTest, RemovingTheArmedSongDisarmsItSoItsNoteNoLongerStartsI
 
 TEST_F(SetlistRemovalTest, APlayingSongPlaysOnWithoutItsRowAndComesBackPlaying) {
     const Song song = addClip(60, QStringLiteral("A"));
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(model().state().isPlaying());
 
     const auto removed = model().editor().removeSongs({song.id});
     ASSERT_EQ(removed.size(), 1);
     EXPECT_TRUE(model().state().isPlaying());
-    model().triggerNote(60); // its note starts nothing now
+    play(60); // its note starts nothing now
     EXPECT_TRUE(model().eventLog().logHistory().first().isError);
 
     EXPECT_TRUE(model().editor().reinsertSong(5, removed.first().song)); // clamped to the end
@@ -72,11 +72,11 @@ TEST_F(SetlistRemovalTest, PreviewByIdPlaysTheSongEvenWhenAnEarlierOneHasItsNote
     model().setlist().setSongs(
         {generatorSong(QStringLiteral("A"), 60), generatorSong(QStringLiteral("B"), 60)});
     const QUuid second = model().setlist().songs().at(1).id;
-    model().controller().triggerSong(second);
+    playSong(second);
     ASSERT_TRUE(model().state().currentSong());
     EXPECT_EQ(model().state().currentSong()->id, second);
 
-    model().controller().triggerSong(QUuid::createUuid()); // no such song: nothing changes
+    playSong(QUuid::createUuid()); // no such song: nothing changes
     EXPECT_EQ(model().state().currentSong()->id, second);
 }
 

@@ -10,7 +10,7 @@ TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong)
     model().settings().setAutoArmNext(true);
     const Song first = addClip(60);
     const Song second = addClip(61);
-    model().triggerNote(60);
+    play(60);
     model().arming().disarmSong(second.id); // auto-arm armed it; the clean-up arms it again
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
 
@@ -50,7 +50,7 @@ TEST_F(StopTest, TheFadeEasesOutThenTheCleanUpResetsBothDecksAndArmsTheNextSong)
 
 TEST_F(StopTest, ASecondStopDuringTheFadeChangesNothing) {
     addClip(60);
-    model().triggerNote(60);
+    play(60);
     model().stopPlayback();
     clock.time += 0.1;
     model().stopPlayback();
@@ -79,7 +79,7 @@ TEST_F(StopTest, AStopWithTheOutputAlreadyOutCleansUpWithoutBlinkingTheIdleImage
 TEST_F(StopTest, AZeroFadeJumpsAtOnce) {
     model().settings().setStopFadeOutDuration(0);
     addClip(60);
-    model().triggerNote(60);
+    play(60);
     model().stopPlayback();
     EXPECT_FALSE(VideoPlayerModelTestAccess::stopFadeTimer(model()).isActive());
     EXPECT_EQ(model().state().masterOpacity(), 0.0);
@@ -134,7 +134,7 @@ TEST_F(StopTest, StopNotesAreTakenByTheirRules) {
         song.stopNote = c.songStopNote;
         model().setlist().setSongs({song});
         if (c.isPlaying)
-            model().triggerNote(60);
+            play(60);
         if (c.isStopping)
             model().stopPlayback();
         model().eventLog().clearLogHistory();
@@ -152,7 +152,7 @@ TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherSto
     setSong(looping);
     addClip(61);
 
-    model().triggerNote(60);
+    play(60);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::B));
     MediaPlayer& player = *model().decks().playerB();
     Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
@@ -161,7 +161,7 @@ TEST_F(StopTest, AtItsEndALoopingSongStartsAgainAtTheLatencyOffsetAndAnyOtherSto
     EXPECT_FALSE(model().state().isStopping());
 
     // News of another item, or of an item that is no longer on its player, is ignored.
-    model().triggerNote(61);
+    play(61);
     ASSERT_TRUE(waitForPlaying(ActiveDeck::A));
     MediaPlayer& next = *model().decks().playerA();
     Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
@@ -183,7 +183,7 @@ TEST_F(StopTest, TwoLoopingSongsLoopOnEveryPlayAfterEachOtherAndAfterAStop) {
 
     // Plays the note and counts the ends of its item; true once it has started over three times.
     const auto loopsThrice = [&](int note) {
-        model().triggerNote(note);
+        play(note);
         MediaPlayer& player = *model().decks().player(model().state().activeDeck());
         const MediaItem* item = player.currentItem().get();
         int ends = 0;

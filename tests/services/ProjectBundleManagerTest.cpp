@@ -201,6 +201,12 @@ TEST_F(ProjectBundleManagerTest, AFailedImportLeavesTheSetlistAndShowsItsErrorTh
     EXPECT_TRUE(waitUntil([&] { return venue.manager.phase() == BundlePhase::idle; }));
     EXPECT_FALSE(venue.manager.isImporting());
     EXPECT_FALSE(venue.manager.errorMessage());
+    // The reason stays in the event log after the card has gone.
+    ASSERT_FALSE(venue.model.eventLog().logHistory().isEmpty());
+    const LogEntry& newest = venue.model.eventLog().logHistory().first();
+    EXPECT_EQ(newest.message, "Bundle import failed: Bundle is missing manifest.json \u2014 not a "
+                              "valid .corvanel bundle.");
+    EXPECT_TRUE(newest.isError);
 }
 
 TEST_F(ProjectBundleManagerTest, AFailedExportLeavesTheBundleThatWasThere) {
@@ -211,6 +217,10 @@ TEST_F(ProjectBundleManagerTest, AFailedExportLeavesTheBundleThatWasThere) {
     ASSERT_TRUE(studio.manager.exportBundle(bundle, false));
     ASSERT_EQ(studio.finish(), BundlePhase::failed);
     EXPECT_TRUE(studio.manager.errorMessage()->contains("gone.mp4"));
+    ASSERT_FALSE(studio.model.eventLog().logHistory().isEmpty());
+    EXPECT_EQ(studio.model.eventLog().logHistory().first().message,
+              "Bundle export failed: " + *studio.manager.errorMessage());
+    EXPECT_TRUE(studio.model.eventLog().logHistory().first().isError);
     EXPECT_EQ(TestFiles::read(bundle), "the bundle of last week");
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"Tour.corvanel"});
 }

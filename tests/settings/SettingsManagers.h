@@ -50,7 +50,7 @@ struct SettingsManagers {
     VideoPlayerModel videoModel;
     MidiManager midiManager{defaults};
     OutputWindowManager windowManager;
-    SyphonOutputManager syphonManager{defaults};
+    SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
     OscTriggerSource oscTriggerSource{defaults, videoModel.eventLog()};
     CustomShaderManager customShaders;
     ISFShaderManager isfShaders;

@@ -173,15 +173,24 @@ TEST(SettingsRulesTest, TheShortcutCardListsElevenRowsInThreeGroups) {
 }
 
 TEST(SettingsRulesTest, AboutLinksAreValidAndLibrariesShowTheirPagesWithoutTheScheme) {
-    const QList<AboutInfo::Link> links = AboutInfo::links();
+    EXPECT_EQ(AboutInfo::tagline(), "Professional AV Trigger");
+    // A build that names no address of the maker shows no link to one, never a stand-in.
+    EXPECT_TRUE(AboutInfo::links().isEmpty());
+    const AboutInfo::MakerAddresses all{"https://maker.test", "help@maker.test",
+                                        "https://maker.test/privacy", "https://maker.test/imprint"};
+    QList<AboutInfo::Link> links = AboutInfo::links(all);
     ASSERT_EQ(links.size(), 4);
     for (const AboutInfo::Link& link : links) {
         SCOPED_TRACE(link.label.toStdString());
         EXPECT_TRUE(link.url.isValid());
         EXPECT_FALSE(link.url.host().isEmpty() && link.url.scheme() != "mailto");
     }
-    EXPECT_EQ(links[1].url.scheme(), "mailto");
-    EXPECT_FALSE(links[1].url.path().isEmpty());
+    EXPECT_EQ(links[1].url, QUrl("mailto:help@maker.test"));
+    // Each address left out takes its link with it.
+    links = AboutInfo::links({"", "help@maker.test", "", "https://maker.test/imprint"});
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].label, "Support Email");
+    EXPECT_EQ(links[1].label, "Imprint");
     const QList<AboutInfo::Acknowledgment> libraries = AboutInfo::acknowledgments();
     QStringList names;
     for (const AboutInfo::Acknowledgment& library : libraries) {

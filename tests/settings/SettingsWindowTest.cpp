@@ -63,11 +63,18 @@ TEST(SettingsWindowTest, TheAboutTabShowsTheVersionAndTheLegalLineOfThisYear) {
     EXPECT_EQ(tab.versionLabel()->text(), appVersionString());
     EXPECT_TRUE(tab.legalLabel()->text().startsWith(
         QStringLiteral("© %1 ").arg(QDate::currentDate().year())));
-    ASSERT_EQ(tab.links().size(), 10);
-    for (const QLabel* link : tab.links())
+    // The build names none of the maker's pages: only the libraries' pages are links.
+    ASSERT_EQ(tab.links().size(), 6);
+    for (const QLabel* link : tab.links()) {
         EXPECT_TRUE(link->openExternalLinks());
-    EXPECT_TRUE(tab.links()[1]->text().contains("href=\"mailto:"));
-    EXPECT_TRUE(tab.links()[4]->text().contains(">code.qt.io/<"));
+        EXPECT_FALSE(link->text().contains("example")) << link->text().toStdString();
+    }
+    EXPECT_TRUE(tab.links()[0]->text().contains(">code.qt.io/<"));
+    QStringList shown;
+    for (const QLabel* label : tab.findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains("Professional AV Trigger"));
+    EXPECT_FALSE(shown.contains("Links")) << "no card for the maker's pages";
 }
 
 TEST(SettingsWindowTest, TheShadersTabFitsTheWindowWithLongNamesAndErrors) {

@@ -10,6 +10,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
+#include "ui/ClampedLabel.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -94,7 +95,9 @@ TEST_F(ShadersSettingsTabTest, EmptyLibrariesShowTheirEmptyLines) {
 
 TEST_F(ShadersSettingsTabTest, ImportingISFFilesTakesTheirExtensionsOnlyAndListsThem) {
     clickImport(tab->isfBox()->buttons(), {chosenFile("Glow.FS", solidISF(R"(["Light", "Soft"])")),
-                                           chosenFile("Wave.frag", "/*{}*/\nvoid main() { oops }"),
+                                           chosenFile("Wave.frag", "/*{}*/\nvoid main() { "
+                                                                   "gl_FragColor = gl_FragCoord "
+                                                                   "* oops; }"),
                                            chosenFile("notes.txt", solidISF())});
 
     EXPECT_EQ(QDir(isf.storageDir()).entryList(QDir::Files), (QStringList{"Glow.FS", "Wave.frag"}));
@@ -105,6 +108,10 @@ TEST_F(ShadersSettingsTabTest, ImportingISFFilesTakesTheirExtensionsOnlyAndLists
     EXPECT_EQ(list->rows()[0]->detailLabel()->text(), "Light, Soft");
     EXPECT_EQ(list->rows()[0]->findChild<QLabel*>("typeBadge")->text(), "source");
     EXPECT_TRUE(list->rows()[1]->detailLabel()->text().startsWith("Shader compilation failed"));
+    // The two lines a row shows of an error hold the compiler's error itself.
+    const auto* error = static_cast<ClampedLabel*>(list->rows()[1]->detailLabel());
+    const QString shown = error->linesAt(error->width()).join(' ');
+    EXPECT_TRUE(shown.contains("error") && shown.contains("oops")) << shown.toStdString();
 
     // Removing a row removes its file at once.
     QTest::mouseClick(list->rows()[1]->removeButton(), Qt::LeftButton);

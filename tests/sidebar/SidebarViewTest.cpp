@@ -36,6 +36,7 @@
 #include "sources/OverlayManager.h"
 #include "support/ChoreographyBuilders.h"
 #include "support/FakeCameraBackend.h"
+#include "support/PipeWireDaemon.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
@@ -101,7 +102,7 @@ protected:
 
     MidiManager midi{defaults};
     OutputWindowManager windowManager{defaults};
-    SyphonOutputManager syphon{defaults};
+    SyphonOutputManager syphon{defaults, model.eventLog()};
     std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults);
     OverlayManager overlays{defaults, std::make_unique<FakeCameraBackend>()};
     ChoreographyEngine choreography;
@@ -512,6 +513,9 @@ TEST_F(SidebarViewTest, TheLiveGlowLightsTheStatusCardWhileTheOutputIsLive) {
     ASSERT_TRUE(waitUntil([&] { return glow.shownLevel() == 0; }));
     EXPECT_EQ(shown(), unlit);
 
+    PipeWireDaemon daemon; // sharing alone goes live only with a share to feed
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "PipeWire is not available here";
     syphon.setIsEnabled(true); // one display: the picture is only shared
     toggleOutput();
     ASSERT_TRUE(windowManager.isSyphonOnly());

@@ -19,7 +19,7 @@ const std::vector<ShaderProgram::Source> cachedSources{
 
 } // namespace
 
-TEST(ISFProgramCacheTest, AProgramIsCompiledOnceThenTakenFromTheCacheAndADamagedEntryIsReplaced) {
+TEST(ISFProgramCacheTest, AKeptProgramIsTakenFromTheCacheAndADamagedEntryIsReplaced) {
     OffscreenGl gpu;
     ASSERT_TRUE(gpu.isValid());
     GLint formats = 0;
@@ -34,6 +34,9 @@ TEST(ISFProgramCacheTest, AProgramIsCompiledOnceThenTakenFromTheCacheAndADamaged
     const auto first = cache.build(cachedSources, &error);
     ASSERT_TRUE(first.program) << error.toStdString();
     EXPECT_FALSE(first.isFromCache);
+    EXPECT_FALSE(QFile::exists(entry)) << "kept only once its caller says so";
+    EXPECT_FALSE(cache.build(cachedSources, &error).isFromCache);
+    cache.keep(cachedSources, *first.program);
     ASSERT_TRUE(QFile::exists(entry));
 
     const auto second = cache.build(cachedSources, &error);
@@ -52,6 +55,7 @@ TEST(ISFProgramCacheTest, AProgramIsCompiledOnceThenTakenFromTheCacheAndADamaged
     ASSERT_TRUE(damaged.program);
     EXPECT_FALSE(damaged.isFromCache);
     EXPECT_EQ(gpu.gl()->glGetError(), GLenum(GL_NO_ERROR));
+    cache.keep(cachedSources, *damaged.program);
     EXPECT_TRUE(cache.build(cachedSources, &error).isFromCache) << "the entry was written anew";
 }
 

@@ -10,6 +10,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,27 @@ protected:
         return nullptr;
     }
     // The first pixel of each of `frames` frames, the clock moving 0.25 s before each.
+    // The scene of a shader once its program is loaded (a song's first play loads it); none
+    // for a shader that cannot play.
+    static std::shared_ptr<ISFScene> sceneOf(ISFShaderManager& manager, const QString& id) {
+        ISFSceneLoad load = manager.loadScene(id);
+        if (load.status == ISFSceneLoad::Status::compiling) {
+            bool isFinished = false;
+            const auto connection = QObject::connect(
+                &manager, &ISFShaderManager::sceneFinished,
+                [&](const QString& file) { isFinished = isFinished || file == load.file; });
+            EXPECT_TRUE(waitUntil([&] { return isFinished; }));
+            QObject::disconnect(connection);
+            load = manager.loadScene(id);
+        }
+        return load.scene;
+    }
+    // None for a shader that cannot play.
     std::vector<QColor> draw(ISFShaderManager& manager, const QString& id, int frames = 1,
                              QPoint pixel = {0, 0}) {
-        const auto scene = manager.loadScene(id);
-        EXPECT_TRUE(scene);
+        const auto scene = sceneOf(manager, id);
+        if (!scene)
+            return {};
         ISFTextureSource source(id, scene, clock);
         source.setup(gl.gl());
         std::vector<QColor> colors;
@@ -72,7 +90,8 @@ TEST_F(ISFShaderManagerTest, EachFixtureGivesItsInfoCompileResultAndPixels) {
         QByteArray text;
         ISFShaderType type;
         const char* errorPart;      // none: it compiles
-        std::vector<QColor> colors; // of the top-left pixel in the first frames
+        std::vector<QColor> colors; // of the pixel in the first frames
+        QPoint pixel{0, 0};
     };
     const Case cases[] = {
         {"solid.fs",
@@ -108,12 +127,41 @@ void main() {
          ISFShaderType::source,
          nullptr,
          {QColor(64, 0, 0, 64), QColor(64, 0, 0, 64)}},
+        // A float target as the last pass shows its picture, clamped to the output's range.
+        {"floatfeedback.fs",
+         R"(/*{"PASSES": [{"TARGET": "trail", "PERSISTENT": true, "FLOAT": true}]}*/
+void main() { gl_FragColor = IMG_THIS_PIXEL(trail) + vec4(0.25, 0.0, 0.75, 0.25); })",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(64, 0, 191, 64), QColor(128, 0, 255, 128), QColor(191, 0, 255, 191)}},
+        // A smaller last target fills the output, up to its far corner.
+        {"halfsize.fs",
+         R"(/*{"PASSES": [{"TARGET": "small", "WIDTH": "$WIDTH / 2", "HEIGHT": "$HEIGHT / 2"}]}*/
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); })",
+         ISFShaderType::source,
+         nullptr,
+         {QColor(0, 255, 0)},
+         {15, 8}},
         {"filter.fs",
          R"(/*{"INPUTS": [{"NAME": "inputImage", "TYPE": "image"}]}*/
 void main() { gl_FragColor = IMG_THIS_PIXEL(inputImage) + vec4(0.0, 0.0, 1.0, 0.5); })",
          ISFShaderType::filter,
          nullptr,
          {QColor(0, 0, 255, 128)}}, // the picture input is transparent, not unbound
+        // Each picture (input or pass target) has its rectangle, size and flip beside it: here
+        // all of a 1 by 1 input, and a target of 8 by 4 for an output of 16 by 9.
+        {"masked.fs",
+         R"(/*{"INPUTS": [{"NAME": "inputImage", "TYPE": "image"},
+    {"NAME": "maskImage", "TYPE": "image"}],
+    "PASSES": [{"TARGET": "quarter", "WIDTH": "$WIDTH / 2", "HEIGHT": "$HEIGHT / 2"}, {}]}*/
+void main() {
+    vec4 rect = _inputImage_imgRect * _maskImage_imgRect.w;
+    gl_FragColor = vec4(rect.z - rect.x, _inputImage_imgSize.x / 4.0, _quarter_imgSize.x / 32.0,
+                        _maskImage_flip || _quarter_flip ? 0.5 : 1.0) * vec4(1.0, 1.0, 1.0, rect.w);
+})",
+         ISFShaderType::filter,
+         nullptr,
+         {QColor(255, 64, 64)}},
         {"fade.fs",
          R"(/*{"INPUTS": [{"NAME": "startImage", "TYPE": "image"},
     {"NAME": "endImage", "TYPE": "image"},
@@ -177,7 +225,7 @@ void main() {
             EXPECT_EQ(info->compilationError, std::nullopt)
                 << info->compilationError->toStdString();
         }
-        const auto colors = draw(manager, c.file, int(c.colors.size()));
+        const auto colors = draw(manager, c.file, int(c.colors.size()), c.pixel);
         ASSERT_EQ(colors.size(), c.colors.size());
         for (size_t index = 0; index < colors.size(); ++index) {
             EXPECT_NEAR(colors[index].red(), c.colors[index].red(), 1) << index;
@@ -188,13 +236,26 @@ void main() {
     }
 }
 
-TEST_F(ISFShaderManagerTest, AFrameHasTheRequestedSizeAndAShaderThatFailedDrawsNothing) {
+TEST_F(ISFShaderManagerTest, AFrameHasTheRequestedSizeAndAShaderThatFailedSaysWhy) {
     write("solid.fs", solidShader("0.0, 1.0, 0.0, 1.0"));
-    write("broken.fs", "/*{}*/\nvoid main() { oops }");
+    // The error comes first, before the warnings, and the program's own code warns of nothing.
+    write("broken.fs", R"(/*{}*/
+void main() {
+    float unset;
+    vec2 here = gl_FragCoord.xy * unset;
+    gl_FragColor = vec4(here, nonsense, 1.0);
+})");
     ISFShaderManager manager;
     initialize(manager);
 
-    ISFTextureSource source("solid.fs", manager.loadScene("solid.fs"), clock);
+    // The list keeps no program the cache gives back: the first play loads it, and keeps it.
+    const ISFSceneLoad first = manager.loadScene("solid.fs");
+    EXPECT_EQ(first.status, ISFSceneLoad::Status::compiling);
+    EXPECT_EQ(first.file, "solid.fs");
+    ASSERT_TRUE(sceneOf(manager, "solid.fs"));
+    const ISFSceneLoad again = manager.loadScene("solid.fs");
+    EXPECT_EQ(again.status, ISFSceneLoad::Status::ready);
+    ISFTextureSource source("solid.fs", again.scene, clock);
     EXPECT_EQ(source.preferredFPS(), 60);
     EXPECT_FALSE(source.needsFPSUpdate());
     EXPECT_FALSE(source.cachedFrame());
@@ -206,10 +267,18 @@ TEST_F(ISFShaderManagerTest, AFrameHasTheRequestedSizeAndAShaderThatFailedDrawsN
     EXPECT_EQ(GeneratorTesting::readPicture(gl.gl(), *frame).size(), QSize(1280, 720));
     EXPECT_EQ(source.cachedFrame()->texture, frame->texture);
 
-    const auto broken = manager.loadScene("broken.fs");
-    ASSERT_TRUE(broken); // listed, with its error
-    EXPECT_FALSE(broken->canRender());
-    EXPECT_TRUE(draw(manager, "broken.fs").empty());
+    const ISFSceneLoad broken = manager.loadScene("broken.fs");
+    EXPECT_EQ(broken.status, ISFSceneLoad::Status::failed);
+    EXPECT_FALSE(broken.scene);
+    EXPECT_EQ(broken.error, find(manager, "broken.fs")->compilationError);
+    const QString firstLine = broken.error.section('\n', 0, 0);
+    EXPECT_TRUE(
+        firstLine.startsWith("Shader compilation failed: Shader \"broken.fs\" failed to compile: "))
+        << broken.error.toStdString();
+    EXPECT_TRUE(firstLine.contains("error") && firstLine.contains("nonsense"))
+        << broken.error.toStdString();
+    EXPECT_TRUE(broken.error.contains("unset")) << "the warning follows";
+    EXPECT_FALSE(broken.error.contains("isf_")) << broken.error.toStdString();
 }
 
 TEST_F(ISFShaderManagerTest, ShadersAreNamedByFileNameAndOnlyListedOnesAreReached) {
@@ -226,14 +295,14 @@ TEST_F(ISFShaderManagerTest, ShadersAreNamedByFileNameAndOnlyListedOnesAreReache
         EXPECT_EQ(info.displayName, "Glow");
         EXPECT_EQ(info.isfType, ISFShaderType::source);
     }
-    EXPECT_FALSE(manager.loadScene("Glow.fs"));
+    EXPECT_EQ(manager.loadScene("Glow.fs").status, ISFSceneLoad::Status::failed);
 
     initialize(manager);
     ASSERT_EQ(manager.shaders().size(), 3);
     EXPECT_EQ(draw(manager, "Glow"), std::vector<QColor>{QColor(255, 0, 0)}); // .fs first
     EXPECT_EQ(draw(manager, "Glow.FRAG"), std::vector<QColor>{QColor(0, 255, 0)});
-    EXPECT_FALSE(manager.loadScene("../ISF/Glow.fs"));
-    EXPECT_FALSE(manager.loadScene(".hidden.fs"));
+    EXPECT_EQ(manager.loadScene("../ISF/Glow.fs").status, ISFSceneLoad::Status::notListed);
+    EXPECT_EQ(manager.loadScene(".hidden.fs").status, ISFSceneLoad::Status::notListed);
 
     manager.removeShader("Glow.fs");
     EXPECT_FALSE(QFile::exists(folder.filePath("Glow.fs")));
@@ -283,6 +352,8 @@ TEST_F(ISFShaderManagerTest, ImportedPicturesAreDrawnAndOnlyFilesOfTheFolderAreR
 void main() { gl_FragColor = IMG_THIS_NORM_PIXEL(picture); })";
     };
     write("stripes.fs", importing("pics/stripes.png"));
+    write("size.fs", R"(/*{"IMPORTED": {"picture": {"PATH": "pics/stripes.png"}}}*/
+void main() { gl_FragColor = vec4(_picture_imgSize / 4.0, _picture_imgRect.w, 1.0); })");
     const std::pair<const char*, const char*> failing[] = {
         {"outside.fs", "(outside.png) is not a file in the shader's folder"},
         {"missing.fs", "(missing.png) is not a file in the shader's folder"},
@@ -298,6 +369,11 @@ void main() { gl_FragColor = IMG_THIS_NORM_PIXEL(picture); })";
     EXPECT_EQ(draw(manager, "stripes.fs", 1, {0, 0}), std::vector<QColor>{QColor(Qt::red)});
     EXPECT_EQ(draw(manager, "stripes.fs", 1, {0, 8}), std::vector<QColor>{QColor(Qt::green)});
     EXPECT_EQ(find(manager, "stripes.fs")->compilationError, std::nullopt);
+    const auto size = draw(manager, "size.fs");
+    ASSERT_EQ(size.size(), 1u);
+    EXPECT_NEAR(size[0].red(), 64, 1);
+    EXPECT_NEAR(size[0].green(), 128, 1);
+    EXPECT_EQ(size[0].blue(), 255);
     for (const auto& [file, errorPart] : failing) {
         SCOPED_TRACE(file);
         const ISFShaderInfo* info = find(manager, file);
@@ -307,4 +383,21 @@ void main() { gl_FragColor = IMG_THIS_NORM_PIXEL(picture); })";
             << info->compilationError->toStdString();
         EXPECT_TRUE(draw(manager, file).empty());
     }
+}
+
+// A later start finds every program in the cache: the list is made without compiling, and a
+// song's first play loads its program from there and draws.
+TEST_F(ISFShaderManagerTest, ALaterStartTakesTheProgramsFromTheCache) {
+    // A text no cache of the driver has seen: its programs are made afresh in this process.
+    const QByteArray blue = QByteArray::number(QRandomGenerator::global()->bounded(64) + 128);
+    write("unseen.fs",
+          "/*{}*/\nvoid main() { gl_FragColor = vec4(0.0, 0.0, " + blue + ".0 / 255.0, 1.0); }");
+    {
+        ISFShaderManager first;
+        initialize(first);
+    }
+    ISFShaderManager later;
+    initialize(later);
+    EXPECT_EQ(find(later, "unseen.fs")->compilationError, std::nullopt);
+    EXPECT_EQ(draw(later, "unseen.fs"), std::vector<QColor>{QColor(0, 0, blue.toInt())});
 }

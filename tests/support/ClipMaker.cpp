@@ -115,6 +115,8 @@ QString ClipMaker::make(const Spec& spec) {
                                                : QStringLiteral("aac"));
     if (spec.isIndexFirst)
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+    if (spec.isSoundOnly)
+        arguments << QStringLiteral("-vn");
     // Tags are written by a second pass that copies the streams: the ffmpeg tool turns
     // "rotate" into a display matrix only when it copies.
     QStringList tagging;

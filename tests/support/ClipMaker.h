@@ -37,6 +37,8 @@ public:
         std::optional<QString> soundGraph;
         // The sound as signed 16-bit samples instead of AAC (in a container that takes them).
         bool isSoundUncompressed = false;
+        // The sound alone, without a video track (a tone unless a sound graph is given).
+        bool isSoundOnly = false;
         // The rotate tag of the video track, in degrees, which the file keeps as its display
         // matrix: with 90, ffmpeg shows the picture turned a quarter counter-clockwise.
         int displayRotation = 0;
@@ -88,6 +90,11 @@ public:
         }
         Spec& uncompressedSound() {
             isSoundUncompressed = true;
+            return *this;
+        }
+        Spec& soundOnly() {
+            isSoundOnly = true;
+            hasTone = true;
             return *this;
         }
         Spec& rotated(int degrees) {

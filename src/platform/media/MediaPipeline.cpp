@@ -67,6 +67,7 @@ struct MediaPipeline::Decoding {
     bool hasReportedEnd = false;
     int decodeErrors = 0;
     bool hasDamagedData = false;
+    bool hasDecodedPicture = false;
     double lastPictureEnd = 0;
     // A seek in progress: pictures before its time are skipped.
     bool isSeeking = false;
@@ -291,6 +292,7 @@ void MediaPipeline::run() {
                                           : d.fallbackFrameDuration();
                     d.lastPictureEnd = frame->time + frame->duration;
                     d.decodeErrors = 0;
+                    d.hasDecodedPicture = true;
                     if (d.isSeeking) {
                         placeSoughtPicture(d, std::move(frame));
                     } else {
@@ -301,6 +303,10 @@ void MediaPipeline::run() {
                         state_.clock.setRate(rate, HostClock::seconds());
                 }
                 isBusy = true;
+            } else if (received == AVERROR_EOF && !d.hasDecodedPicture) {
+                // A video none of whose pictures decodes is no video to play.
+                fail(QStringLiteral("The file holds no picture that can be decoded."));
+                continue;
             } else if (received == AVERROR_EOF) {
                 d.isVideoDrained = true;
                 if (d.isSeeking) // sought past the last picture: show the last one there is
