@@ -104,6 +104,10 @@ TEST(OscFloodTest, AHundredThousandTriggersLeaveTheMainThreadFreeAndPlayTheLastO
     ASSERT_EVENTUALLY_EQ(show.app.oscTriggerSource().serverState(),
                          OscServer::State::listening(port), 5000);
 
+    // Each trigger costs the main thread 35 ms more, as a song switch on a loaded stage machine
+    // does: a turn's later triggers wait past the deadline and are dropped.
+    const auto slowSwitch = show.app.oscTriggerSource().eventPublisher().subscribe(
+        [](const TriggerEvent&) { QThread::msleep(35); });
     OscFlood flood(port);
     flood.start(songNotes, 100'000, 1.0, /*lastNote=*/60);
     ASSERT_TRUE(waitUntil([&] { return flood.isDone(); }, 30000));
