@@ -87,8 +87,10 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
               expectedAnswer("/served"));
     const auto stillOpen =
         std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); });
-    // On a machine so busy that the idle time has already run out, the count says nothing.
-    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count()) {
+    // On a machine so busy that the idle time has already run out, the counts say nothing.
+    const bool wasServedBeforeTheIdleTimeout =
+        sinceConnecting.elapsed() < HttpConnection::idleTimeout.count();
+    if (wasServedBeforeTheIdleTimeout) {
         EXPECT_GE(stillOpen, HttpListener::mostConnections - 1);
     }
 
@@ -104,7 +106,10 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
             << answer.constData();
         EXPECT_TRUE(answer.endsWith("\r\n\r\nToo many connections")) << answer.constData();
     }
-    EXPECT_GE(turnedAway, 100 + 1 - HttpListener::mostConnections);
+    EXPECT_GT(turnedAway, 0);
+    if (wasServedBeforeTheIdleTimeout) {
+        EXPECT_GE(turnedAway, 100 + 1 - HttpListener::mostConnections);
+    }
     // The last ones were closed by the idle timeout, which counts from their arrival.
     EXPECT_GE(sinceConnecting.elapsed(), HttpConnection::idleTimeout.count());
     EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
