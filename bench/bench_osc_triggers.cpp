@@ -1,7 +1,9 @@
 // OSC on loopback: the time from sending a datagram to the router's song trigger, one at a time
-// and in a paced stream of 10,000 datagrams at 1,000 per second; and bursts of 100, 1,000 and
-// 10,000 datagrams sent at once while the main thread is blocked 50 ms, received by the program
-// and, in the same run, by liblo's oscdump.
+// and in a paced stream of 10,000 datagrams at 1,000 per second (the notes in turn); and bursts
+// of 100, 1,000 and 10,000 datagrams for one note sent at once while the main thread is blocked
+// 50 ms, read by the program (counted where the receive thread offers them to the fast path) and,
+// in the same run, by liblo's oscdump; of a burst, the router sees the latest trigger of the note
+// ("routed"), the others having been merged into it while they waited for the main thread.
 #include "support/Percentile.h"
 #include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
@@ -22,19 +24,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // The far end of the router: every note goes the song-trigger way and is timed there.
 class TimedVideoModel final : public SongTriggerTarget {
 public:
     bool handleStopNote(int) override { return false; }
-    void triggerNote(int) override { arrivals.push_back(Clock::now()); }
-    std::vector<Clock::time_point> arrivals;
+    void triggerNote(int) override { arrivals.push_back(SteadyClock::now()); }
+    std::vector<SteadyClock::time_point> arrivals;
 };
 
 class NoEffects final : public NoteEffectTarget {
@@ -42,10 +45,10 @@ public:
     bool handleNoteOn(int, int) override { return false; }
 };
 
-QByteArray triggerDatagram() {
-    // "/corvanel/trigger" ",i" 60, padded as OSC requires.
+QByteArray triggerDatagram(int note = 60) {
+    // "/corvanel/trigger" ",i" note, padded as OSC requires.
     QByteArray datagram("/corvanel/trigger\0\0\0,i\0\0", 24);
-    datagram.append(QByteArray("\0\0\0\x3c", 4));
+    datagram.append(QByteArray("\0\0\0", 3)).append(char(note));
     return datagram;
 }
 
@@ -64,6 +67,10 @@ public:
         previousHandler_ =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         router_.attach(source_);
+        source_.setFastPathTrigger([this](int) {
+            ++read;
+            return false;
+        });
         port = freeLoopbackPort();
         source_.setPort(port);
         source_.setEnabled(true);
@@ -77,6 +84,8 @@ public:
 
     TimedVideoModel videoModel;
     quint16 port = 0;
+    // Triggers the receive thread read.
+    std::atomic<std::size_t> read = 0;
 
 private:
     TemporaryDefaults settings_;
@@ -136,7 +145,7 @@ std::size_t oscdumpReceived(quint16 port, int count) {
     return lines;
 }
 
-double microseconds(Clock::duration duration) {
+double microseconds(SteadyClock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
@@ -150,7 +159,7 @@ static void BM_OscDatagramToRouterLatency(benchmark::State& state) {
     std::vector<double> latencies;
     for (auto _ : state) {
         const std::size_t before = rig.videoModel.arrivals.size();
-        const Clock::time_point sent = Clock::now();
+        const SteadyClock::time_point sent = SteadyClock::now();
         sender.writeDatagram(datagram, QHostAddress::LocalHost, rig.port);
         while (rig.videoModel.arrivals.size() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -166,15 +175,15 @@ static void BM_OscPacedStreamOf10000(benchmark::State& state) {
     constexpr auto interval = std::chrono::milliseconds(1);
     for (auto _ : state) {
         OscRig rig;
-        std::vector<Clock::time_point> sendTimes(count);
+        std::vector<SteadyClock::time_point> sendTimes(count);
         std::thread sender([&] {
             QUdpSocket socket;
             socket.setProxy(QNetworkProxy::NoProxy);
-            const QByteArray datagram = triggerDatagram();
-            const Clock::time_point start = Clock::now();
+            const SteadyClock::time_point start = SteadyClock::now();
             for (int i = 0; i < count; ++i) {
+                const QByteArray datagram = triggerDatagram(i % 128);
                 std::this_thread::sleep_until(start + i * interval);
-                sendTimes[std::size_t(i)] = Clock::now();
+                sendTimes[std::size_t(i)] = SteadyClock::now();
                 socket.writeDatagram(datagram, QHostAddress::LocalHost, rig.port);
             }
         });
@@ -205,18 +214,21 @@ BENCHMARK(BM_OscPacedStreamOf10000)->Iterations(1)->Unit(benchmark::kMillisecond
 
 static void BM_OscBurstWhileMainThreadBlocked(benchmark::State& state) {
     const int count = int(state.range(0));
-    double received = 0, dumped = 0;
+    double received = 0, routed = 0, dumped = 0;
     for (auto _ : state) {
         OscRig rig;
         std::thread sender([&] { sendBurst(rig.port, count); });
         QThread::msleep(50); // the main thread is busy while the burst arrives
         sender.join();
-        receiveUntilQuiet([&] { return rig.videoModel.arrivals.size(); }, std::size_t(count));
-        received += double(rig.videoModel.arrivals.size());
+        receiveUntilQuiet([&] { return rig.read.load(); }, std::size_t(count));
+        QCoreApplication::processEvents();
+        received += double(rig.read);
+        routed += double(rig.videoModel.arrivals.size());
         dumped += double(oscdumpReceived(freeLoopbackPort(), count));
     }
     const double rounds = double(state.iterations());
     state.counters["received"] = received / rounds;
+    state.counters["routed"] = routed / rounds;
     state.counters["lost_pct"] = 100.0 * (1.0 - received / rounds / count);
     state.counters["oscdump_lost_pct"] = 100.0 * (1.0 - dumped / rounds / count);
 }

@@ -2,11 +2,20 @@
 // saved effect state, through the model's save and load (atomic file write, bookmark look-up of
 // every song, stale sweep), and the document's encoding and decoding alone. Reports the file
 // size and the peak memory each operation adds.
+//
+// BM_LoadProjectWithALongName loads, in the whole application with its main window shown, a
+// project whose one song has a name of 5 or 50 MB (an argument, in MB), and takes the time until
+// the window has drawn itself again: the main thread's time. "refused" is 1 when the project was
+// not taken. Needs a display (run under Xvfb).
+#include "app/CorvanelApp.h"
+#include "app/MainWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/ProjectFile.h"
 #include "playback/VideoPlayerModel.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -155,5 +164,46 @@ void BM_DecodeLargeProject(benchmark::State& state) {
         benchmark::DoNotOptimize(ProjectFile::decode(bytes));
 }
 BENCHMARK(BM_DecodeLargeProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+void BM_LoadProjectWithALongName(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Long.json"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(R"({"version": 4, "songs": [{"id": "6F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9",)"
+                   R"( "note": 60, "generatorType": "plasma", "name": ")" +
+                   QByteArray(state.range(0) * 1024 * 1024, 'n') + R"("}]})");
+    }
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    CorvanelApp app(defaults);
+    app.showMainWindow();
+    while (!app.hasRunWiring())
+        QCoreApplication::processEvents();
+    app.videoModel().setFileDialogs(std::make_unique<FixedFileDialogs>(QUrl::fromLocalFile(path)));
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        app.videoModel().loadProject(nullptr, nullptr);
+        QCoreApplication::processEvents();
+        app.mainWindow()->grab();
+        seconds += double(timer.nsecsElapsed()) / 1e9;
+        app.videoModel().setlist().setSongs({});
+    }
+    state.counters["mainThread_s"] =
+        benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+    state.counters["refused"] = app.videoModel().project().loadedProjectName() ? 0 : 1;
+}
+BENCHMARK(BM_LoadProjectWithALongName)
+    ->ArgName("MB")
+    ->Arg(5)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -8,7 +8,19 @@
 // then does the new file take the old one's name. Every save of the program goes through here.
 class AtomicFile {
 public:
+    // Who may read the file once it is written.
+    enum class Access {
+        // Whoever could read the file it replaces; a new file as the process's file-creation
+        // mask gives it.
+        asBefore,
+        // The user alone, at every moment: the new file is made so before its first byte, and
+        // the old one is made so before the new one is written.
+        ownerOnly,
+    };
+
     // True when the bytes are on the disk under the path. Else false with the reason in *error;
-    // the old file, if any, is then as it was and no partial new file is left.
-    static bool write(const QString& path, const QByteArray& bytes, QString* error);
+    // the old file, if any, is then as it was and no partial new file is left. A path that is a
+    // symbolic link keeps it: the file it leads to is replaced.
+    static bool write(const QString& path, const QByteArray& bytes, QString* error,
+                      Access access = Access::asBefore);
 };

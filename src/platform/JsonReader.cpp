@@ -8,6 +8,19 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// `place` says where the text is, for the error.
+void refuseOverlong(const QString& text, const QString& place) {
+    if (text.size() > JsonReader::longestText)
+        throw DecodingError(QStringLiteral("%1 has %2 characters; a stored text has at most %3.")
+                                .arg(place)
+                                .arg(text.size())
+                                .arg(JsonReader::longestText));
+}
+
+} // namespace
+
 JsonReader::JsonReader(const QJsonValue& value, QString path) : path_(std::move(path)) {
     if (!value.isObject())
         throw DecodingError(
@@ -56,7 +69,9 @@ QJsonValue JsonReader::required(const QString& key) const {
 QString JsonReader::stringOf(const QString& key, const QJsonValue& value) const {
     if (!value.isString())
         fail(key, QStringLiteral("a text"));
-    return value.toString();
+    QString text = value.toString();
+    refuseOverlong(text, QStringLiteral("The text at \"%1\"").arg(pathTo(key)));
+    return text;
 }
 
 bool JsonReader::booleanOf(const QString& key, const QJsonValue& value) const {
@@ -152,8 +167,10 @@ QMap<QString, T> JsonReader::memberMap(const QString& key,
         fail(key, QStringLiteral("an object"));
     const JsonReader members(value, pathTo(key));
     QMap<QString, T> map;
-    for (auto it = members.object_.constBegin(); it != members.object_.constEnd(); ++it)
+    for (auto it = members.object_.constBegin(); it != members.object_.constEnd(); ++it) {
+        refuseOverlong(it.key(), QStringLiteral("A name in \"%1\"").arg(members.path_));
         map.insert(it.key(), (members.*read)(it.key()));
+    }
     return map;
 }
 

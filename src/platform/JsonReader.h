@@ -20,10 +20,16 @@
 //  - a required key that is absent, a value of the wrong JSON type, or a text that names no
 //    case of its enumeration throws DecodingError, which names the place in the document
 //    ("songs[2].note"), so that the whole document fails and nothing of it is used;
-//  - keys that the record does not read are ignored.
+//  - keys that the record does not read are ignored;
+//  - a text longer than `longestText` (a value, or a key of a map) throws DecodingError too.
 // A record reads its keys in its own order; the first fault ends the reading.
 class JsonReader {
 public:
+    // The longest text a stored record holds, in characters: names, paths, kernel names. The
+    // longest path Linux allows, written as a URL with every byte escaped, fits. A longer text
+    // is no name anyone typed, and every view and document that showed it would take its time.
+    static constexpr qsizetype longestText = 16 * 1024;
+
     // Throws DecodingError when the value is not a JSON object. `path` names the object in its
     // document, empty for the document itself.
     explicit JsonReader(const QJsonValue& value, QString path = {});

@@ -1,5 +1,7 @@
 #include "platform/LogText.h"
 
+#include <algorithm>
+
 namespace LogText {
 
 QString shortened(const QString& text, qsizetype longest) {
@@ -12,6 +14,22 @@ QString shortened(const QString& text, qsizetype longest) {
     if (text.at(tailStart).isLowSurrogate())
         ++tailStart;
     return text.left(headEnd) + QChar(0x2026) + text.mid(tailStart);
+}
+
+QString fromClient(QByteArrayView bytes) {
+    const qsizetype query = bytes.indexOf('?');
+    const QByteArrayView kept =
+        bytes.first(std::min(query < 0 ? bytes.size() : query, longestName));
+    QString text;
+    text.reserve(kept.size());
+    for (const char byte : kept) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 0x20 && value < 0x7F && value != '\\')
+            text += QLatin1Char(byte);
+        else
+            text += QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
+    }
+    return text;
 }
 
 } // namespace LogText

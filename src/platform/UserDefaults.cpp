@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 #include "platform/WholeFile.h"
 
@@ -8,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +32,22 @@ QString asideName(const QString& filePath) {
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = base + QLatin1Char('.') + QString::number(n);
     return candidate;
+}
+
+// Whether the value holds, anywhere in it, a text or a key longer than any stored record holds.
+bool holdsOverlongText(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString().size() > JsonReader::longestText;
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::any_of(array.begin(), array.end(),
+                           [](const QJsonValue& item) { return holdsOverlongText(item); });
+    }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.key().size() > JsonReader::longestText || holdsOverlongText(it.value()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -74,8 +93,10 @@ void UserDefaults::load() {
         else
             values_ = document.object();
     }
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        leaveOutOverlongTexts();
         return;
+    }
     // Never overwrite what we could not read: move it aside and start empty.
     const QString aside = asideName(filePath_);
     const bool isKept = QFile::rename(filePath_, aside);
@@ -85,6 +106,28 @@ void UserDefaults::load() {
                .arg(filePath_, problem,
                     isKept ? QStringLiteral("The file was kept as %1.").arg(aside)
                            : QStringLiteral("It could not be moved aside."));
+}
+
+// A setting whose value holds a text longer than any setting has is no setting this program
+// wrote: it is left out whole, with one line for all of them.
+void UserDefaults::leaveOutOverlongTexts() {
+    qsizetype leftOut = 0;
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (it.key().size() > JsonReader::longestText || holdsOverlongText(it.value())) {
+            it = values_.erase(it);
+            ++leftOut;
+        } else {
+            ++it;
+        }
+    }
+    if (leftOut == 0)
+        return;
+    const QString line = QStringLiteral("%1 stored settings held a text longer than %2 characters "
+                                        "and were left out")
+                             .arg(leftOut)
+                             .arg(JsonReader::longestText);
+    qCWarning(Log::general).noquote() << QStringLiteral("[UserDefaults] ") + line;
+    eventLog_.write(QStringLiteral("ERROR: ") + line, true);
 }
 
 std::optional<QJsonValue> UserDefaults::jsonValue(const QString& key) const {
@@ -205,7 +248,9 @@ bool UserDefaults::flush() {
     }
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
     QString reason;
-    if (!AtomicFile::write(filePath_, bytes, &reason)) {
+    if (!AtomicFile::write(filePath_, bytes, &reason,
+                           isPrivate_ ? AtomicFile::Access::ownerOnly
+                                      : AtomicFile::Access::asBefore)) {
         {
             std::lock_guard lock(mutex_);
             hasPendingChanges_ = true;
@@ -215,6 +260,15 @@ bool UserDefaults::flush() {
     }
     isFailing_ = false;
     return true;
+}
+
+void UserDefaults::makePrivate() {
+    isPrivate_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        hasPendingChanges_ = true;
+    }
+    flush();
 }
 
 void UserDefaults::setEventLog(std::weak_ptr<EventLogSink> eventLog) {

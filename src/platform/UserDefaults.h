@@ -29,7 +29,9 @@
 // is destroyed or the application quits. A write that fails (a full disk) leaves the old file as
 // it was, is logged, and is said once in the event log until a write succeeds again. A file that
 // cannot be read, or is larger than any settings file can be (largestFileSize), is kept aside as
-// "defaults.json.unreadable" and the store starts empty, with one warning.
+// "defaults.json.unreadable" and the store starts empty, with one warning. A setting whose value
+// holds a text longer than any stored record holds (JsonReader::longestText) is left out, with
+// one line in the log and the event log for all of them.
 class UserDefaults : public QObject {
     Q_OBJECT
 
@@ -70,6 +72,11 @@ public:
 
     QString filePath() const { return filePath_; }
 
+    // The store holds a secret: from now on its file is the user's alone. It is written at once
+    // so, a file that others could read made the user's first, and so is every later write, from
+    // its first byte. The store's thread.
+    void makePrivate();
+
     // Where failed writes are told to the performer, held weakly; failures before it is set
     // are told then. Main thread.
     void setEventLog(std::weak_ptr<EventLogSink> eventLog);
@@ -80,6 +87,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void leaveOutOverlongTexts();
     void store(const QString& key, const QJsonValue& value);
     void scheduleSave();
     void reportFailedWrite(const QString& reason);
@@ -88,6 +96,7 @@ private:
     mutable std::mutex mutex_;
     QJsonObject values_;
     bool hasPendingChanges_ = false;
+    bool isPrivate_ = false; // the store's thread
     QTimer saveTimer_;
     // A write failed and none has succeeded since: the event log has been told.
     bool isFailing_ = false;

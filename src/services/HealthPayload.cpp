@@ -4,6 +4,7 @@
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/AppIdentity.h"
+#include "platform/LogText.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/CompactJsonObject.h"
 #include "triggers/MidiManager.h"
@@ -13,8 +14,12 @@
 
 namespace {
 
+QString shown(const QString& name) {
+    return LogText::shortened(name, HealthPayload::longestName);
+}
+
 QString songName(const Song& song) {
-    return song.name.isEmpty() ? song.displayName() : song.name;
+    return shown(song.name.isEmpty() ? song.displayName() : song.name);
 }
 
 QString upperCaseUuid(const QUuid& id) {
@@ -29,7 +34,7 @@ void gatherFromModel(HealthPayload& payload, VideoPlayerModel& model) {
     payload.songCount = model.setlist().songs().size();
     payload.isMuted = model.audio().isMuted();
     if (current)
-        payload.currentClipName = current->displayName();
+        payload.currentClipName = shown(current->displayName());
     for (const AudioOutputDevice& device : model.audio().audioOutputDevices()) {
         if (device.id == model.audio().selectedAudioDeviceID()) {
             payload.audioOutputDevice = device.name;
@@ -79,7 +84,7 @@ HealthPayload HealthPayload::gather(const RemoteLinks& links, const QElapsedTime
         payload.syphonHasClients = links.syphonManager->hasClients();
     }
     if (lastTriggerName) {
-        payload.lastTrigger = lastTriggerName;
+        payload.lastTrigger = shown(*lastTriggerName);
         payload.lastTriggerSecondsAgo = sinceLastTrigger.elapsed() / 1000;
     }
     payload.timestamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);

@@ -12,8 +12,12 @@
 
 // The status the remote control tells: what plays, what is armed, the stage output, the
 // inputs, the sound, and one entry per song. Gathered afresh for each request from the linked
-// managers; a manager not linked gives empty values.
+// managers; a manager not linked gives empty values. The names of songs keep at most
+// `longestName` characters, their start and end: the document stays small whatever a project
+// holds.
 struct HealthPayload {
+    static constexpr qsizetype longestName = 200;
+
     struct SongInfo {
         QString id; // upper-case 8-4-4-4-12
         QString name;

@@ -1,6 +1,7 @@
 #include "services/HealthRouter.h"
 
 #include "platform/Log.h"
+#include "platform/LogText.h"
 #include "services/JsonStringLiteral.h"
 #include "services/RemoteAccessToken.h"
 #include "services/RemoteControl.h"
@@ -13,13 +14,13 @@ constexpr QByteArrayView triggerPrefix = "/api/trigger/";
 constexpr QByteArrayView armPrefix = "/api/arm/";
 
 HttpResponse invalidNote() {
-    return HttpResponse::json(400, R"({"error":"invalid note"})", false);
+    return HttpResponse::json(400, R"({"error":"invalid note"})");
 }
 HttpResponse notReady() {
-    return HttpResponse::json(503, R"({"error":"not ready"})", false);
+    return HttpResponse::json(503, R"({"error":"not ready"})");
 }
 HttpResponse forbidden() {
-    return HttpResponse::json(403, R"({"error":"forbidden"})", false);
+    return HttpResponse::json(403, R"({"error":"forbidden"})");
 }
 QByteArray jsonBool(bool value) {
     return value ? "true" : "false";
@@ -31,24 +32,37 @@ HealthRouter::HealthRouter(RemoteControl& control, RemoteAccessToken& token)
     : control_(control), token_(token) {}
 
 HttpResponse HealthRouter::route(const HttpRequest& request) {
-    // The query is left out: it carries the token.
-    qCDebug(Log::network(), "[HealthServer] %s %s", request.method.constData(),
-            request.path.constData());
+    // A client's bytes are logged without the query (it carries the token), and escaped.
+    qCDebug(Log::network()).noquote()
+        << QStringLiteral("[HealthServer] %1 %2")
+               .arg(LogText::fromClient(request.method), LogText::fromClient(request.path));
+    const bool isHead = request.method == "HEAD";
+    if (request.method != "GET" && !isHead)
+        return HttpResponse::methodNotAllowed("GET, HEAD");
+    HttpResponse response = routeRead(request, isHead);
+    response.sendsBody = !isHead;
+    return response;
+}
+
+HttpResponse HealthRouter::routeRead(const HttpRequest& request, bool isHead) {
     const bool holdsToken = token_.matches(request.queryValue("token"));
     if (request.path == "/" || request.path == "/index.html")
-        return HttpResponse::html(holdsToken ? control_.dashboardPage() : lockedPage());
+        return holdsToken ? HttpResponse::html(control_.dashboardPage(), false)
+                          : HttpResponse::html(lockedPage(), true);
     if (!request.path.startsWith(apiPrefix))
         return HttpResponse::notFound();
     if (!holdsToken)
         return forbidden();
-    return routeApi(request);
+    return routeApi(request, isHead);
 }
 
-HttpResponse HealthRouter::routeApi(const HttpRequest& request) {
+HttpResponse HealthRouter::routeApi(const HttpRequest& request, bool isHead) {
     if (request.path == "/api/health")
         return HttpResponse::json(200, control_.statusJson());
-    // Everything else under /api/ may change the show: a page of another site that makes the
-    // browser ask is refused, whatever it asks for.
+    // Everything else under /api/ may change the show: a HEAD, which must not, is refused, and
+    // so is a page of another site that makes the browser ask, whatever it asks for.
+    if (isHead)
+        return HttpResponse::methodNotAllowed("GET");
     if (comesFromAnotherSite(request))
         return forbidden();
     return routeControl(request);
@@ -63,20 +77,19 @@ HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
     if (path == "/api/stop") {
         qCDebug(Log::network(), "[HealthServer] Stop requested");
         control_.stopPlayback();
-        return HttpResponse::json(200, R"({"ok":true})", false);
+        return HttpResponse::json(200, R"({"ok":true})");
     }
     if (path == "/api/mute") {
         const std::optional<bool> isMuted = control_.toggleMute();
         if (!isMuted)
             return notReady();
-        return HttpResponse::json(200, R"({"ok":true,"isMuted":)" + jsonBool(*isMuted) + '}',
-                                  false);
+        return HttpResponse::json(200, R"({"ok":true,"isMuted":)" + jsonBool(*isMuted) + '}');
     }
     if (path == "/api/live") {
         const std::optional<bool> isLive = control_.toggleLive();
         if (!isLive)
             return notReady();
-        return HttpResponse::json(200, R"({"ok":true,"isLive":)" + jsonBool(*isLive) + '}', false);
+        return HttpResponse::json(200, R"({"ok":true,"isLive":)" + jsonBool(*isLive) + '}');
     }
     HttpResponse response = HttpResponse::notFound();
     response.allowsAnyOrigin = false;
@@ -86,13 +99,13 @@ HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
 HttpResponse HealthRouter::trigger(QByteArrayView noteText) {
     const std::optional<qint64> note = NoteText::parse(noteText);
     if (!note) {
-        qCDebug(Log::network(), "[HealthServer] Invalid note string: '%s'",
-                noteText.toByteArray().constData());
+        qCDebug(Log::network()).noquote()
+            << QStringLiteral("[HealthServer] Invalid note string: '%1'")
+                   .arg(LogText::fromClient(noteText));
         return invalidNote();
     }
     control_.triggerNote(*note);
-    return HttpResponse::json(200, R"({"ok":true,"triggered":)" + QByteArray::number(*note) + '}',
-                              false);
+    return HttpResponse::json(200, R"({"ok":true,"triggered":)" + QByteArray::number(*note) + '}');
 }
 
 HttpResponse HealthRouter::arm(QByteArrayView noteText) {
@@ -101,13 +114,11 @@ HttpResponse HealthRouter::arm(QByteArrayView noteText) {
         return invalidNote();
     const std::optional<QString> name = control_.armNote(*note);
     if (!name) {
-        return HttpResponse::json(
-            404, R"({"error":"no song on note )" + QByteArray::number(*note) + R"("})", false);
+        return HttpResponse::json(404, R"({"error":"no song on note )" + QByteArray::number(*note) +
+                                           R"("})");
     }
-    return HttpResponse::json(200,
-                              R"({"ok":true,"armed":)" + QByteArray::number(*note) + R"(,"name":)" +
-                                  JsonStringLiteral::write(*name) + '}',
-                              false);
+    return HttpResponse::json(200, R"({"ok":true,"armed":)" + QByteArray::number(*note) +
+                                       R"(,"name":)" + JsonStringLiteral::write(*name) + '}');
 }
 
 bool HealthRouter::comesFromAnotherSite(const HttpRequest& request) {

@@ -13,7 +13,12 @@ class RemoteControl;
 // Every "/api/" route needs the access token in the query ("?token=…"): without it the answer
 // is 403. The page without the token is a short note that says where to find the address.
 // Control routes also refuse a request that a browser marks as coming from another site, and
-// their answers never let another site read them.
+// no answer that needs the token lets another site read it.
+//
+// GET is the one method that acts; HEAD is answered as GET without the body where nothing is
+// done (the pages, the status document, unknown paths); any other method, and HEAD of a control
+// route, is answered 405. A request's method and path are logged without the query, and without
+// control bytes.
 class HealthRouter {
 public:
     HealthRouter(RemoteControl& control, RemoteAccessToken& token);
@@ -24,7 +29,8 @@ public:
     static QByteArray lockedPage();
 
 private:
-    HttpResponse routeApi(const HttpRequest& request);
+    HttpResponse routeRead(const HttpRequest& request, bool isHead);
+    HttpResponse routeApi(const HttpRequest& request, bool isHead);
     HttpResponse routeControl(const HttpRequest& request);
     HttpResponse trigger(QByteArrayView noteText);
     HttpResponse arm(QByteArrayView noteText);

@@ -8,6 +8,9 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Handler handler, QObject* par
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleTimeout);
     connect(&idleTimer_, &QTimer::timeout, this, &HttpConnection::close);
+    headTimer_.setSingleShot(true);
+    connect(&headTimer_, &QTimer::timeout, this, &HttpConnection::close);
+    headTimer_.start(headDeadline);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         Q_EMIT finished();
@@ -22,6 +25,13 @@ void HttpConnection::close() {
     socket_->abort();
 }
 
+void HttpConnection::turnAway() {
+    if (hasAnswered_)
+        close();
+    else
+        send(HttpResponse::text(503, "Too many connections"));
+}
+
 void HttpConnection::readAvailable() {
     if (hasAnswered_)
         return;
@@ -30,13 +40,14 @@ void HttpConnection::readAvailable() {
         return;
     idleTimer_.start();
     if (reader_.append(bytes))
-        answer(*reader_.request());
+        send(handler_(*reader_.request()));
 }
 
-void HttpConnection::answer(const HttpRequest& request) {
+void HttpConnection::send(const HttpResponse& response) {
     hasAnswered_ = true;
+    headTimer_.stop();
     // Whatever else the client sends is not read; the socket closes once the answer is out.
     disconnect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
-    socket_->write(handler_(request).toBytes());
+    socket_->write(response.toBytes());
     socket_->disconnectFromHost();
 }

@@ -12,7 +12,8 @@
 class QTcpSocket;
 
 // One client of the remote-control server: reads its request head, asks for the one answer,
-// sends it and closes. A client that sends nothing for `idleTimeout` is closed without an
+// sends it and closes. A client that sends nothing for `idleTimeout`, or whose head is not whole
+// `headDeadline` after it connected (however slowly it keeps sending), is closed without an
 // answer, and so is one that closes before its head is whole. The connection deletes itself
 // (and its socket) once the socket is closed.
 class HttpConnection : public QObject {
@@ -21,23 +22,28 @@ class HttpConnection : public QObject {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     static constexpr std::chrono::milliseconds idleTimeout{5000};
+    static constexpr std::chrono::milliseconds headDeadline{10000};
 
     // Takes the socket over.
     HttpConnection(QTcpSocket* socket, Handler handler, QObject* parent = nullptr);
 
     // Closes the connection at once, answered or not.
     void close();
+    // Makes room for another client: one not yet answered is told 503 (the server is busy), then
+    // the connection closes.
+    void turnAway();
 
 Q_SIGNALS:
     void finished();
 
 private:
     void readAvailable();
-    void answer(const HttpRequest& request);
+    void send(const HttpResponse& response);
 
     QTcpSocket* socket_;
     Handler handler_;
     HttpRequestReader reader_;
     QTimer idleTimer_;
+    QTimer headTimer_;
     bool hasAnswered_ = false;
 };

@@ -19,7 +19,7 @@ void HttpListener::acceptPending() {
         if (connections_.size() >= mostConnections) {
             HttpConnection* oldest = connections_.front();
             connections_.pop_front();
-            oldest->close();
+            oldest->turnAway();
         }
         auto* connection = new HttpConnection(server_.nextPendingConnection(), handler_, this);
         connections_.push_back(connection);

@@ -9,8 +9,8 @@
 
 // Accepts the remote-control server's clients on one TCP port of every IPv4 address and gives
 // each its own connection. At most `mostConnections` are open at once: a new client beyond
-// that closes the one that has waited longest, so clients that connect and say nothing cannot
-// keep the others out until their timeout.
+// that turns away the one that has waited longest (it is told 503), so clients that connect and
+// say nothing cannot keep the others out until their timeout.
 class HttpListener : public QObject {
     Q_OBJECT
 

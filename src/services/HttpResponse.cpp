@@ -1,15 +1,35 @@
 #include "services/HttpResponse.h"
 
-HttpResponse HttpResponse::json(int status, QByteArray body, bool allowsAnyOrigin) {
-    return {status, "application/json", std::move(body), allowsAnyOrigin};
+HttpResponse HttpResponse::text(int status, QByteArray body) {
+    HttpResponse response;
+    response.status = status;
+    response.contentType = "text/plain";
+    response.body = std::move(body);
+    return response;
 }
 
-HttpResponse HttpResponse::html(QByteArray body) {
-    return {200, "text/html; charset=utf-8", std::move(body), true};
+HttpResponse HttpResponse::json(int status, QByteArray body) {
+    HttpResponse response = text(status, std::move(body));
+    response.contentType = "application/json";
+    response.allowsAnyOrigin = false;
+    return response;
+}
+
+HttpResponse HttpResponse::html(QByteArray body, bool allowsAnyOrigin) {
+    HttpResponse response = text(200, std::move(body));
+    response.contentType = "text/html; charset=utf-8";
+    response.allowsAnyOrigin = allowsAnyOrigin;
+    return response;
 }
 
 HttpResponse HttpResponse::notFound() {
-    return {404, "text/plain", "Not Found", true};
+    return text(404, "Not Found");
+}
+
+HttpResponse HttpResponse::methodNotAllowed(QByteArray allowedMethods) {
+    HttpResponse response = text(405, "Method Not Allowed");
+    response.allowedMethods = std::move(allowedMethods);
+    return response;
 }
 
 QByteArray HttpResponse::reasonPhrase(int status) {
@@ -22,6 +42,8 @@ QByteArray HttpResponse::reasonPhrase(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 405:
+        return "Method Not Allowed";
     case 503:
         return "Service Unavailable";
     default:
@@ -35,12 +57,15 @@ QByteArray HttpResponse::toBytes() const {
     bytes += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     bytes += "Content-Type: " + contentType + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!allowedMethods.isEmpty())
+        bytes += "Allow: " + allowedMethods + "\r\n";
     bytes += "Connection: close\r\n";
     bytes += "Cache-Control: no-store, no-cache, must-revalidate\r\n";
     bytes += "Pragma: no-cache\r\n";
     if (allowsAnyOrigin)
         bytes += "Access-Control-Allow-Origin: *\r\n";
     bytes += "\r\n";
-    bytes += body;
+    if (sendsBody)
+        bytes += body;
     return bytes;
 }

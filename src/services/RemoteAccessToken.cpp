@@ -2,7 +2,6 @@
 
 #include "platform/UserDefaults.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -19,7 +18,11 @@ bool looksLikeToken(const QString& text) {
 
 } // namespace
 
-RemoteAccessToken::RemoteAccessToken(UserDefaults& defaults) : defaults_(defaults) {}
+RemoteAccessToken::RemoteAccessToken(UserDefaults& defaults) : defaults_(defaults) {
+    // A token an earlier run stored, perhaps in a file that others can read.
+    if (defaults_.contains(QLatin1String(settingsKey)))
+        defaults_.makePrivate();
+}
 
 QByteArray RemoteAccessToken::value() {
     const std::optional<QString> stored = defaults_.stringValue(QLatin1String(settingsKey));
@@ -49,9 +52,7 @@ bool RemoteAccessToken::matches(QByteArrayView candidate) {
 }
 
 void RemoteAccessToken::store(const QByteArray& token) {
+    // Only in memory until the store writes it, which it does now, as the user's alone.
     defaults_.setString(QLatin1String(settingsKey), QString::fromLatin1(token));
-    // The store now holds a secret: its file becomes the user's alone. Later writes replace the
-    // file keeping its permissions.
-    defaults_.flush();
-    QFile::setPermissions(defaults_.filePath(), QFile::ReadOwner | QFile::WriteOwner);
+    defaults_.makePrivate();
 }

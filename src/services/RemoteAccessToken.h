@@ -6,8 +6,10 @@ class UserDefaults;
 
 // The secret that the dashboard's address carries: whoever holds it may read the status and
 // use the control routes. Made on first use from the system's secure random source (128 bits,
-// written as 32 hexadecimal digits) and kept in the settings store, whose file is then readable
-// by the user alone. A new one revokes every address given out before. It is never logged.
+// written as 32 hexadecimal digits) and kept in the settings store, whose file is then the
+// user's alone, at every moment: from before the token's first byte is written, and, for a file
+// an earlier run wrote, from the token's construction on. A new one revokes every address given
+// out before. It is never logged.
 class RemoteAccessToken {
 public:
     static constexpr const char* settingsKey = "healthServerToken";

@@ -19,10 +19,8 @@ void OscServer::start(quint16 port) {
         return;
     }
     receiver_ = std::move(receiver);
-    ++listenerNumber_;
-    receiver_->start([this, listener = listenerNumber_](std::span<const std::uint8_t> datagram,
-                                                        double arrivalTime) {
-        receive(datagram, arrivalTime, listener);
+    receiver_->start([this](std::span<const std::uint8_t> datagram, double arrivalTime) {
+        receive(datagram, arrivalTime);
     });
     setState(State::listening(port));
 }
@@ -30,7 +28,6 @@ void OscServer::start(quint16 port) {
 void OscServer::stop() {
     // Once the receiver is gone its thread has ended: nothing more is read.
     receiver_.reset();
-    ++listenerNumber_;
     setState(State::stopped());
 }
 
@@ -40,19 +37,8 @@ void OscServer::setState(const State& state) {
 }
 
 // Receive thread.
-void OscServer::receive(std::span<const std::uint8_t> datagram, double arrivalTime,
-                        quint64 listener) {
-    std::optional<OscMessage> message = OscMessageParser::parseMessage(datagram);
-    if (!message)
-        return;
-    if (onReceived_)
+void OscServer::receive(std::span<const std::uint8_t> datagram, double arrivalTime) {
+    const std::optional<OscMessage> message = OscMessageParser::parseMessage(datagram);
+    if (message && onReceived_)
         onReceived_(message->address, message->arguments, arrivalTime);
-    // The listener's number is compared on the main thread, where stop() and start() change it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, message = std::move(*message), arrivalTime, listener] {
-            if (listener == listenerNumber_ && onMessage_)
-                onMessage_(message.address, message.arguments, arrivalTime);
-        },
-        Qt::QueuedConnection);
 }

@@ -37,19 +37,19 @@ OscTriggerSource::OscTriggerSource(UserDefaults& store, EventLogSink& eventLog, 
     : QObject(parent), store_(store), isEnabled_(store.boolForKey(oscEnabledKey)),
       port_(storedPort(store)), channel_(int(store.integerValue(oscChannelKey).value_or(0))),
       addressPrefix_(store.stringValue(oscAddressPrefixKey).value_or(QStringLiteral("/corvanel"))),
-      receivePrefix_(addressPrefix_), eventLog_(eventLog) {
+      receivePrefix_(addressPrefix_), receiveChannel_(channel_), eventLog_(eventLog),
+      pendingTriggers_(
+          sourceName(), [this](const PendingTriggers::Item& item) { deliver(item); }, eventLog,
+          HostClock::shared()) {
     // The mirrored state follows the server's one main-thread step later, starting with its
     // current value.
     connect(&server_, &OscServer::stateChanged, this, &OscTriggerSource::setServerState,
             Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { setServerState(server_.state()); }, Qt::QueuedConnection);
-    server_.setOnMessage(
-        [this](const QString& address, const std::vector<OscArgument>& arguments,
-               double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
     server_.setOnMessageReceived(
         [this](const QString& address, const std::vector<OscArgument>& arguments,
-               double arrivalTime) { offerToFastPath(address, arguments, arrivalTime); });
+               double arrivalTime) { handleMessage(address, arguments, arrivalTime); });
     if (isEnabled_)
         restartServer();
 }
@@ -61,7 +61,7 @@ void OscTriggerSource::setEnabled(bool isEnabled) {
     if (isEnabled)
         restartServer();
     else
-        server_.stop();
+        stopServer();
 }
 
 void OscTriggerSource::setPort(quint16 port) {
@@ -74,6 +74,7 @@ void OscTriggerSource::setPort(quint16 port) {
 
 void OscTriggerSource::setChannel(int channel) {
     channel_ = channel;
+    receiveChannel_ = channel;
     Q_EMIT channelChanged();
     store_.setInteger(oscChannelKey, channel);
 }
@@ -100,8 +101,14 @@ void OscTriggerSource::normalizePrefix() {
 
 void OscTriggerSource::restartServer() {
     hasToldFailure_ = false;
-    server_.stop();
+    stopServer();
     server_.start(port_);
+}
+
+// Nothing read before the stop goes on to the main thread.
+void OscTriggerSource::stopServer() {
+    server_.stop();
+    pendingTriggers_.clear();
 }
 
 void OscTriggerSource::setServerState(const OscServer::State& state) {
@@ -120,29 +127,33 @@ void OscTriggerSource::setServerState(const OscServer::State& state) {
 void OscTriggerSource::handleMessage(const QString& address,
                                      const std::vector<OscArgument>& arguments,
                                      double arrivalTime) {
-    const auto command = OscTriggerCommand::read(addressPrefix_, address, arguments);
+    const auto command = OscTriggerCommand::read(receivePrefix_.read(), address, arguments);
     if (!command)
         return;
-    if (command->kind == OscTriggerCommand::Kind::trigger) {
-        subject_.send(TriggerEvent{command->note, command->velocity, channel_,
-                                   TriggerSourceKind::osc, arrivalTime});
+    if (command->kind == OscTriggerCommand::Kind::stop) {
+        pendingTriggers_.add(PendingTriggers::Item::stop(arrivalTime));
+        return;
+    }
+    offerToFastPath(command->note, arrivalTime);
+    pendingTriggers_.add(PendingTriggers::Item::trigger(
+        {command->note, command->velocity, receiveChannel_, TriggerSourceKind::osc, arrivalTime}));
+}
+
+// Receive thread: a trigger may start its prerolled song before it reaches the main thread.
+void OscTriggerSource::offerToFastPath(int note, double arrivalTime) {
+    if (fastPathTrigger_.fire(note))
+        qCDebug(Log::latency()).noquote()
+            << QStringLiteral("[OscTriggerSource] note %1 started its prerolled song on the OSC "
+                              "receive thread %2 ms after arrival")
+                   .arg(note)
+                   .arg(arrivalLatencyText(arrivalTime, HostClock::seconds()));
+}
+
+void OscTriggerSource::deliver(const PendingTriggers::Item& item) {
+    if (!item.isStop) {
+        subject_.send(item.event);
     } else if (stopHandler_) {
         // The stop does not pass the router: learn never captures it and nothing logs it.
         stopHandler_();
     }
-}
-
-// Receive thread: a trigger may start its prerolled song before it reaches the main thread.
-void OscTriggerSource::offerToFastPath(const QString& address,
-                                       const std::vector<OscArgument>& arguments,
-                                       double arrivalTime) {
-    const auto command = OscTriggerCommand::read(receivePrefix_.read(), address, arguments);
-    if (!command || command->kind != OscTriggerCommand::Kind::trigger)
-        return;
-    if (fastPathTrigger_.fire(command->note))
-        qCDebug(Log::latency()).noquote()
-            << QStringLiteral("[OscTriggerSource] note %1 started its prerolled song on the OSC "
-                              "receive thread %2 ms after arrival")
-                   .arg(command->note)
-                   .arg(arrivalLatencyText(arrivalTime, HostClock::seconds()));
 }

@@ -2,11 +2,13 @@
 
 #include "triggers/FastPathTrigger.h"
 #include "triggers/OscServer.h"
+#include "triggers/PendingTriggers.h"
 #include "triggers/PublishedText.h"
 #include "triggers/TriggerSource.h"
 
 #include <QObject>
 
+#include <atomic>
 #include <functional>
 
 class EventLogSink;
@@ -16,7 +18,9 @@ class UserDefaults;
 // turns "<prefix>/trigger" (note in argument 1, velocity in argument 2),
 // "<prefix>/trigger/<note>" (velocity in argument 1) into trigger events and "<prefix>/stop"
 // into a stop request. Its settings live in the settings store it is given. Main thread, but for
-// the fast path: a trigger is offered to it on the server's receive thread as soon as it is read.
+// the server's receive thread: each message is read there, a trigger is offered to the fast path
+// as soon as it is read, and triggers and stops then wait for the main thread bounded and merged
+// (PendingTriggers), so that a flood of them cannot hold it.
 class OscTriggerSource : public QObject, public TriggerSource {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
@@ -27,8 +31,8 @@ class OscTriggerSource : public QObject, public TriggerSource {
     Q_PROPERTY(OscServer::State serverState READ serverState NOTIFY serverStateChanged)
 
 public:
-    // A server that cannot listen (a port in use) is told to the performer through the event
-    // log.
+    // A server that cannot listen (a port in use), and triggers dropped in a flood, are told to
+    // the performer through the event log.
     OscTriggerSource(UserDefaults& store, EventLogSink& eventLog, QObject* parent = nullptr);
 
     QString sourceName() const override { return QStringLiteral("OSC"); }
@@ -58,7 +62,10 @@ public:
         fastPathTrigger_.install(std::move(trigger));
     }
 
-    // The server's callback for each message; its events carry the arrival time.
+    // The server's callback for each message, on its receive thread (while the server is
+    // stopped, any one thread may call it): a trigger is offered to the fast path, then it or a
+    // stop waits for the main thread, where the trigger's event, carrying the arrival time, is
+    // sent and the stop handler called.
     void handleMessage(const QString& address, const std::vector<OscArgument>& arguments,
                        double arrivalTime);
 
@@ -72,22 +79,26 @@ Q_SIGNALS:
 private:
     void normalizePrefix();
     void restartServer();
+    void stopServer();
     void setServerState(const OscServer::State& state);
-    void offerToFastPath(const QString& address, const std::vector<OscArgument>& arguments,
-                         double arrivalTime);
+    void offerToFastPath(int note, double arrivalTime);
+    void deliver(const PendingTriggers::Item& item);
 
     UserDefaults& store_;
     bool isEnabled_;
     quint16 port_;
     int channel_;
     QString addressPrefix_;
-    // The prefix as the receive thread reads it.
+    // The prefix and the channel as the receive thread reads them.
     PublishedText receivePrefix_;
+    std::atomic<int> receiveChannel_;
     FastPathTrigger fastPathTrigger_;
     OscServer::State serverState_;
     std::function<void()> stopHandler_;
     EventLogSink& eventLog_;
     bool hasToldFailure_ = false; // since the server was last started
-    OscServer server_;
     TriggerEventPublisher subject_;
+    // Before the server: its receive thread adds to them until it is gone.
+    PendingTriggers pendingTriggers_;
+    OscServer server_;
 };

@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +23,51 @@ TEST(AtomicFileTest, ReplacesTheFileWholeAndKeepsItsPermissions) {
     EXPECT_EQ(TestFiles::read(path), "new contents");
     EXPECT_FALSE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"show.json"});
+}
+
+TEST(AtomicFileTest, WhoMayReadTheNewFile) {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct Case {
+        std::optional<mode_t> old; // none: no file yet
+        AtomicFile::Access access;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {0644, AtomicFile::Access::asBefore, 0644},
+        {0600, AtomicFile::Access::asBefore, 0600},
+        {std::nullopt, AtomicFile::Access::asBefore, 0666 & ~mask},
+        {0644, AtomicFile::Access::ownerOnly, 0600},
+        {0600, AtomicFile::Access::ownerOnly, 0600},
+        {std::nullopt, AtomicFile::Access::ownerOnly, 0600},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        if (c.old) {
+            TestFiles::write(path, "old");
+            ::chmod(QFile::encodeName(path).constData(), *c.old);
+        }
+        QString error;
+        ASSERT_TRUE(AtomicFile::write(path, "new", &error, c.access)) << error.toStdString();
+        EXPECT_EQ(TestFiles::read(path), "new");
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        EXPECT_EQ(status.st_mode & 0777, c.expected)
+            << (c.old ? *c.old : 0) << " " << int(c.access);
+    }
+}
+
+TEST(AtomicFileTest, AFileBehindASymbolicLinkIsReplacedAndTheLinkStays) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("shows"));
+    const QString target = TestFiles::write(dir.filePath("shows/show.json"), "old");
+    const QString link = dir.filePath("show.json");
+    ASSERT_TRUE(QFile::link(target, link));
+    QString error;
+    ASSERT_TRUE(AtomicFile::write(link, "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TestFiles::read(target), "new");
 }
 
 // A write of a few bytes is the one that used to be lost: it failed only inside the final flush,

@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "platform/JsonReader.h"
 #include "support/FullDisk.h"
 #include "support/LogCapture.h"
 #include "support/RecordedEventLog.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +263,34 @@ TEST_F(UserDefaultsHostileInput, ASecondUnreadableFileDoesNotReplaceTheFirstOneK
     UserDefaults(QString(path())).flush();
     EXPECT_EQ(TestFiles::read(path() + ".unreadable"), "first broken");
     EXPECT_EQ(TestFiles::read(path() + ".unreadable.2"), "second broken");
+}
+
+TEST_F(UserDefaultsHostileInput, SettingsThatHoldAnOverlongTextAreLeftOutWithOneLine) {
+    const QString longest(JsonReader::longestText, QLatin1Char('x'));
+    const QString tooLong = longest + QLatin1Char('x');
+    QJsonObject stored{
+        {"oscAddressPrefix", QString(50 * 1024 * 1024, QLatin1Char('/'))},
+        {"MidiEffectEngine.presets.v1", QJsonArray{QJsonObject{{"name", tooLong}}}},
+        {"CameraOverlay.userPresets.v1", QJsonObject{{tooLong, 1}}},
+        {tooLong, true},
+        {"syphonServerName", longest},
+        {"oscPort", 9001},
+    };
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    TestFiles::write(path(), QJsonDocument(stored).toJson());
+    LogCapture log;
+    UserDefaults store(path());
+    const auto eventLog = std::make_shared<RecordedEventLog>();
+    store.setEventLog(eventLog);
+    EXPECT_EQ(eventLog->messages(), QStringList{"ERROR: 4 stored settings held a text longer "
+                                                "than 16384 characters and were left out"});
+    EXPECT_TRUE(eventLog->lines.at(0).isError);
+    EXPECT_EQ(log.count("held a text longer than"), 1);
+    EXPECT_FALSE(store.contains("oscAddressPrefix"));
+    EXPECT_FALSE(store.contains("MidiEffectEngine.presets.v1"));
+    EXPECT_FALSE(store.contains("CameraOverlay.userPresets.v1"));
+    EXPECT_EQ(store.stringValue("syphonServerName"), longest);
+    EXPECT_EQ(store.integerValue("oscPort"), 9001);
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheUsersConfigFolder) {

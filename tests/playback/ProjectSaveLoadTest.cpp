@@ -2,6 +2,7 @@
 #include "ModelNotifications.h"
 #include "audio/AudioMappingList.h"
 #include "platform/Bookmark.h"
+#include "platform/JsonReader.h"
 #include "playback/ProjectFile.h"
 #include "render/EffectManager.h"
 #include "support/FullDisk.h"
@@ -402,6 +403,88 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
             logMessages().first().startsWith(QStringLiteral("ERROR: Could not load project - ")));
     }
     EXPECT_EQ(model().setlist().songs().size(), songs.size());
+}
+
+TEST_F(ProjectSaveLoadHostileInput, ATextLongerThanAnyNameIsRefusedWithOneLine) {
+    everyKindOfSong();
+    answer(QStringLiteral("Good.json"));
+    model().saveProject(&audio, &midi);
+    const QJsonObject good = readJson(path("Good.json"));
+    const QJsonObject before = ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson();
+    const QString fiftyMegabytes(50 * 1024 * 1024, QLatin1Char('n'));
+    const QString longest(JsonReader::longestText, QLatin1Char('n'));
+
+    // Changes one value of the saved document.
+    using Change = std::function<void(QJsonObject&)>;
+    const auto inSong = [](int index, const Change& change) {
+        return [index, change](QJsonObject& document) {
+            QJsonArray songs = document["songs"].toArray();
+            QJsonObject song = songs[index].toObject();
+            change(song);
+            songs[index] = song;
+            document["songs"] = songs;
+        };
+    };
+    const struct {
+        const char* place;
+        Change change;
+    } cases[] = {
+        {"songs[0].name", inSong(0, [&](QJsonObject& song) { song["name"] = fiftyMegabytes; })},
+        {"songs[0].url", inSong(0,
+                                [&](QJsonObject& song) {
+                                    song["url"] = "file:///" + QString(JsonReader::longestText,
+                                                                       QLatin1Char('u'));
+                                })},
+        {"songs[2].customGeneratorKernelName",
+         inSong(2, [&](QJsonObject& song) { song["customGeneratorKernelName"] = longest + 'k'; })},
+        {"songs[1].effectState.effects[0].parameterValues",
+         inSong(1,
+                [&](QJsonObject& song) {
+                    QJsonObject state = song["effectState"].toObject();
+                    QJsonArray effects = state["effects"].toArray();
+                    QJsonObject effect = effects[0].toObject();
+                    effect["parameterValues"] = QJsonObject{{longest + 'p', 0.5}};
+                    effects[0] = effect;
+                    state["effects"] = effects;
+                    song["effectState"] = state;
+                })},
+        {"midiEffectPresets[0].name",
+         [&](QJsonObject& document) {
+             QJsonArray presets = document["midiEffectPresets"].toArray();
+             QJsonObject preset = presets[0].toObject();
+             preset["name"] = longest + 'x';
+             presets[0] = preset;
+             document["midiEffectPresets"] = presets;
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.place);
+        QJsonObject document = good;
+        row.change(document);
+        TestFiles::write(path("Long.json"), QJsonDocument(document).toJson());
+        answer(QStringLiteral("Long.json"));
+        const qsizetype linesBefore = model().eventLog().logHistory().size();
+        model().loadProject(&audio, &midi);
+        ASSERT_EQ(model().eventLog().logHistory().size(), linesBefore + 1);
+        const LogEntry& entry = model().eventLog().logHistory().first();
+        EXPECT_TRUE(entry.isError);
+        EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not load project - ")))
+            << entry.message.toStdString();
+        EXPECT_TRUE(entry.message.contains(QLatin1String(row.place)))
+            << entry.message.toStdString();
+        EXPECT_TRUE(entry.message.endsWith(QStringLiteral("a stored text has at most 16384.")))
+            << entry.message.toStdString();
+        EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
+        EXPECT_EQ(midi.presetList.size(), 1);
+    }
+
+    // A name of the longest length is a name.
+    QJsonObject document = good;
+    inSong(0, [&](QJsonObject& song) { song["name"] = longest; })(document);
+    TestFiles::write(path("Longest.json"), QJsonDocument(document).toJson());
+    answer(QStringLiteral("Longest.json"));
+    model().loadProject(&audio, &midi);
+    EXPECT_EQ(model().setlist().songs().at(0).name, longest);
 }
 
 TEST_F(ProjectSaveLoadHostileInput, WhatIsNotARegularFileOrIsTooLargeIsRefusedAtOnce) {

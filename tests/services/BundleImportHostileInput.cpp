@@ -3,6 +3,7 @@
 #include "services/BundleManifest.h"
 
 #include "ZipTestArchive.h"
+#include "platform/JsonReader.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -216,4 +217,26 @@ TEST_F(BundleImportHostileInput, ABundleWithoutManifestOrProjectLeavesNothing) {
         zip.file("manifest.json", manifestWithVideos({}));
     }
     expectRefused(QStringLiteral("Bundle is missing project.json."));
+}
+
+TEST_F(BundleImportHostileInput, ATextLongerThanAnyNameRefusesTheBundleAndLeavesNothing) {
+    const QByteArray fiftyMegabytes(50 * 1024 * 1024, 'n');
+    {
+        ZipTestArchive zip(bundle);
+        zip.file("manifest.json", manifestWithVideos({}));
+        zip.file("project.json",
+                 QByteArray(oneSongProject)
+                     .replace(R"("name": "")", R"("name": ")" + fiftyMegabytes + '"'));
+    }
+    expectRefused(QStringLiteral("The text at \"songs[0].name\" has 52428800 characters"));
+    QFile::remove(bundle);
+    {
+        ZipTestArchive zip(bundle);
+        zip.file("manifest.json",
+                 manifestWithVideos({{"6F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9",
+                                      QString(JsonReader::longestText + 1, QLatin1Char('v'))}}));
+        zip.file("project.json", oneSongProject);
+    }
+    expectRefused(
+        QStringLiteral("The text at \"videoFileMap.6F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9"));
 }

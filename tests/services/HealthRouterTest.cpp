@@ -100,8 +100,9 @@ TEST_F(HealthRouterTest, ControlRoutesRefuseOtherSitesAndAreNotReadableByThem) {
         EXPECT_FALSE(response.allowsAnyOrigin);
     }
     EXPECT_EQ(control.stops, 3);
-    // The status may be read from anywhere that holds the token.
-    EXPECT_TRUE(get("/api/health?token=TOKEN", "Sec-Fetch-Site: cross-site\r\n").allowsAnyOrigin);
+    // The status is read by the dashboard page itself: another site is not let read it.
+    EXPECT_FALSE(get("/api/health?token=TOKEN").allowsAnyOrigin);
+    EXPECT_FALSE(get("/?token=TOKEN").allowsAnyOrigin);
 }
 
 TEST_F(HealthRouterTest, MissingManagersAnswerNotReady) {

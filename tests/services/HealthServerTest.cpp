@@ -5,10 +5,12 @@
 #include "TcpTestPorts.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/LocalAddress.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,15 @@ protected:
 
     std::unique_ptr<HealthServer> makeServer() {
         return std::make_unique<HealthServer>(defaults.store, control);
+    }
+
+    // A server listening on a free port, and the access token its address carries.
+    std::pair<std::unique_ptr<HealthServer>, QByteArray> listeningServer() {
+        auto server = makeServer();
+        server->setPort(freeTcpPort());
+        server->setIsEnabled(true);
+        const QByteArray token = server->dashboardUrl().toLatin1().split('=').last();
+        return {std::move(server), token};
     }
 };
 
@@ -63,6 +74,90 @@ TEST_F(HealthServerTest, ServesTheRoutesWithTheTokenOfItsAddress) {
         HttpTestClient::exchange(server->port(), "GET /api/stop" + query + " HTTP/1.1\r\n\r\n")
             .startsWith("HTTP/1.1 403 Forbidden\r\n"));
     EXPECT_EQ(control.stops, 1);
+}
+
+TEST_F(HealthServerTest, OnlyGetActsAndHeadReadsWithoutABody) {
+    const auto [server, token] = listeningServer();
+    const struct {
+        QByteArray requestLine; // "TOKEN" stands for the access token
+        QByteArray statusLine;
+        QByteArray allow; // the Allow header's value, if any
+        bool hasBody;
+        int triggered; // notes triggered by then
+    } cases[] = {
+        {"GET /api/trigger/62?token=TOKEN HTTP/1.1", "HTTP/1.1 200 OK", {}, true, 1},
+        {"TRACE /api/trigger/62?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed",
+         "GET, HEAD", true, 1},
+        {"POST /api/trigger/62?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed",
+         "GET, HEAD", true, 1},
+        {"OPTIONS /api/stop?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed", "GET, HEAD",
+         true, 1},
+        {"get /api/trigger/62?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed", "GET, HEAD",
+         true, 1},
+        {"BREW /?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed", "GET, HEAD", true, 1},
+        {"GET\t/api/trigger/62?token=TOKEN\tHTTP/1.1", "HTTP/1.1 405 Method Not Allowed",
+         "GET, HEAD", true, 1},
+        {"HEAD /api/trigger/62?token=TOKEN HTTP/1.1", "HTTP/1.1 405 Method Not Allowed", "GET",
+         false, 1},
+        {"HEAD /?token=TOKEN HTTP/1.1", "HTTP/1.1 200 OK", {}, false, 1},
+        {"HEAD /api/health?token=TOKEN HTTP/1.1", "HTTP/1.1 200 OK", {}, false, 1},
+        {"HEAD /api/health HTTP/1.1", "HTTP/1.1 403 Forbidden", {}, false, 1},
+        {"HEAD /elsewhere HTTP/1.1", "HTTP/1.1 404 Not Found", {}, false, 1},
+        {"GET /?token=TOKEN HTTP/1.1", "HTTP/1.1 200 OK", {}, true, 1},
+    };
+    for (const auto& c : cases) {
+        QByteArray requestLine = c.requestLine;
+        requestLine.replace("TOKEN", token);
+        SCOPED_TRACE(c.requestLine.constData());
+        const QByteArray answer =
+            HttpTestClient::exchange(server->port(), requestLine + "\r\n\r\n");
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        ASSERT_GT(headEnd, 0) << answer.constData();
+        const QByteArray head = answer.first(headEnd);
+        const QByteArray body = answer.sliced(headEnd + 4);
+        EXPECT_TRUE(head.startsWith(c.statusLine + "\r\n")) << head.constData();
+        EXPECT_EQ(head.contains("\r\nAllow: " + c.allow + "\r\n"), !c.allow.isEmpty())
+            << head.constData();
+        const QByteArray lengthLine = head.sliced(head.indexOf("\r\nContent-Length: ") + 18);
+        const qsizetype length = lengthLine.first(lengthLine.indexOf("\r\n")).toLongLong();
+        EXPECT_GT(length, 0);
+        EXPECT_EQ(body.size(), c.hasBody ? length : 0) << answer.constData();
+        EXPECT_EQ(control.triggered.size(), c.triggered);
+    }
+    EXPECT_EQ(control.stops, 0);
+}
+
+TEST_F(HealthServerTest, NoAnswerForTheHolderOfTheTokenIsReadableByOtherSites) {
+    const auto [server, token] = listeningServer();
+    const auto readableByAnySite = [&](const QByteArray& target) {
+        return HttpTestClient::exchange(server->port(), "GET " + target + " HTTP/1.1\r\n\r\n")
+            .contains("\r\nAccess-Control-Allow-Origin: *\r\n");
+    };
+    const QByteArray query = "?token=" + token;
+    for (const QByteArray& target :
+         QByteArrayList{"/" + query, "/index.html" + query, "/api/health" + query,
+                        "/api/stop" + query, "/api/trigger/x" + query, "/api/health"})
+        EXPECT_FALSE(readableByAnySite(target)) << target.constData();
+    // What anyone may fetch says nothing of the show.
+    EXPECT_TRUE(readableByAnySite("/"));
+    EXPECT_TRUE(readableByAnySite("/elsewhere"));
+}
+
+TEST_F(HealthServerTest, ARequestLineOfTabsAndControlBytesNeverBringsTheTokenToTheLog) {
+    QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.network.debug=true"));
+    const auto [server, token] = listeningServer();
+    LogCapture log;
+    for (const QByteArray& requestLine : {"GET\t/api/trigger/62?token=" + token + "\tHTTP/1.1",
+                                          "GET /api/trigger/\x1b[2J?token=" + token + " HTTP/1.1",
+                                          "GET?token=" + token + " / HTTP/1.1"})
+        HttpTestClient::exchange(server->port(), requestLine + "\r\n\r\n");
+    EXPECT_EQ(log.count(QString::fromLatin1(token)), 0);
+    EXPECT_EQ(log.count(QStringLiteral("[HealthServer] GET\\x09/api/trigger/62 /")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Invalid note string: '\\x1b[2J'")), 1);
+    for (const LogCapture::Line& line : log.lines())
+        EXPECT_FALSE(line.message.contains(QChar(0x1b)) || line.message.contains(u'\t'))
+            << line.message.toStdString();
+    EXPECT_TRUE(control.triggered.isEmpty());
 }
 
 TEST_F(HealthServerTest, APortInUseIsTriedThreeTimesASecondApartThenFails) {

@@ -12,7 +12,7 @@ class HttpListenerHostileInput : public ::testing::Test {
 protected:
     HttpListener listener{[this](const HttpRequest& request) {
         ++requests;
-        return HttpResponse{200, "text/plain", "é" + request.path, true};
+        return HttpResponse::text(200, "é" + request.path);
     }};
     int requests = 0;
 
@@ -87,14 +87,48 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
               expectedAnswer("/served"));
     const auto stillOpen =
         std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->isConnected(); });
-    // On a machine so busy that the idle time has already run out, the count says nothing.
-    if (sinceConnecting.elapsed() < HttpConnection::idleTimeout.count()) {
+    // On a machine so busy that the idle time has already run out, the counts say nothing.
+    const bool wasServedBeforeTheIdleTimeout =
+        sinceConnecting.elapsed() < HttpConnection::idleTimeout.count();
+    if (wasServedBeforeTheIdleTimeout) {
         EXPECT_GE(stillOpen, HttpListener::mostConnections - 1);
     }
 
-    for (const auto& client : idle)
-        EXPECT_TRUE(client->readUntilClosed(3 * HttpConnection::idleTimeout.count()).isEmpty());
+    // Those that made room were told the server is busy; the others, closed by the idle
+    // timeout, heard nothing.
+    int turnedAway = 0;
+    for (const auto& client : idle) {
+        const QByteArray answer = client->readUntilClosed(3 * HttpConnection::idleTimeout.count());
+        if (answer.isEmpty())
+            continue;
+        ++turnedAway;
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n"))
+            << answer.constData();
+        EXPECT_TRUE(answer.endsWith("\r\n\r\nToo many connections")) << answer.constData();
+    }
+    EXPECT_GT(turnedAway, 0);
+    if (wasServedBeforeTheIdleTimeout) {
+        EXPECT_GE(turnedAway, 100 + 1 - HttpListener::mostConnections);
+    }
     // The last ones were closed by the idle timeout, which counts from their arrival.
     EXPECT_GE(sinceConnecting.elapsed(), HttpConnection::idleTimeout.count());
     EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+}
+
+TEST_F(HttpListenerHostileInput, AHeadDrippedSlowerThanItsDeadlineIsClosedUnanswered) {
+    QElapsedTimer sinceConnecting;
+    sinceConnecting.start();
+    HttpTestClient client(listener.port());
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    const QByteArray head = "GET /slow HTTP/1.1\r\nX-Drip: aaaaaaaaaaaaaaaaaaaa\r\n\r\n";
+    // A byte every 2 s never lets the idle timeout run out.
+    for (qsizetype sent = 0; sent < head.size() && client.isConnected(); ++sent) {
+        client.send(head.mid(sent, 1));
+        QTest::qWait(int(HttpConnection::idleTimeout.count() * 2 / 5));
+    }
+    EXPECT_TRUE(client.readUntilClosed().isEmpty());
+    EXPECT_GE(sinceConnecting.elapsed(), HttpConnection::headDeadline.count());
+    EXPECT_LT(sinceConnecting.elapsed(),
+              HttpConnection::headDeadline.count() + HttpConnection::idleTimeout.count());
+    EXPECT_EQ(requests, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioReactiveEngine.h"
 #include "platform/AppIdentity.h"
+#include "platform/JsonReader.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "services/DashboardPage.h"
@@ -9,6 +10,7 @@
 #include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -114,6 +116,26 @@ TEST_F(PlaybackRemoteControlTest, NoSongNameCanBreakTheDashboardPage) {
     EXPECT_EQ(page.count("</script>"), 1);
     EXPECT_TRUE(page.contains(R"(\u003c!--\u003cscript\u003e\u003c\/script\u003e\u0026\")"));
     EXPECT_FALSE(page.contains("http"));
+}
+
+TEST_F(PlaybackRemoteControlTest, LongSongNamesKeepTheirStartAndEndInTheStatusAndThePage) {
+    const QString longName = QStringLiteral("Opening ") +
+                             QString(JsonReader::longestText, QLatin1Char('-')) +
+                             QStringLiteral(" finale");
+    model.setlist().setSongs({generatorSong(longName, 60), generatorSong(longName, 61)});
+    model.arming().armSong(model.setlist().songs().at(0).id);
+    control.triggerNote(61);
+    const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
+    const QStringList names{
+        status.value("songs").toArray().at(0).toObject().value("name").toString(),
+        status.value("armedSongName").toString(), status.value("lastTrigger").toString()};
+    for (const QString& name : names) {
+        EXPECT_EQ(name.size(), HealthPayload::longestName) << name.toStdString();
+        EXPECT_TRUE(name.startsWith("Opening ")) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(" finale")) << name.toStdString();
+    }
+    EXPECT_LT(control.statusJson().size(), 2 * 1024);
+    EXPECT_LT(control.dashboardPage().size(), control.statusJson().size() + 64 * 1024);
 }
 
 TEST(HealthPayloadTest, UptimeTextShowsHoursFromTheFirstHour) {

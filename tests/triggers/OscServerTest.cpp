@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,15 +25,23 @@ struct Received {
     bool isOnMainThread;
 };
 
-// A server whose messages are collected.
+// A server whose messages are collected as its receive thread hands them on.
 struct ServerFixture {
     ServerFixture() {
-        server.setOnMessage([this](const QString& address,
-                                   const std::vector<OscArgument>& arguments, double arrivalTime) {
+        server.setOnMessageReceived([this](const QString& address,
+                                           const std::vector<OscArgument>& arguments,
+                                           double arrivalTime) {
+            std::lock_guard lock(mutex);
             received.push_back(
                 {address, arguments, arrivalTime, QThread::currentThread() == qApp->thread()});
         });
     }
+
+    std::vector<Received> messages() {
+        std::lock_guard lock(mutex);
+        return received;
+    }
+    size_t count() { return messages().size(); }
 
     // Starts on a free port and waits until it listens.
     quint16 startListening() {
@@ -42,8 +52,9 @@ struct ServerFixture {
         return port;
     }
 
-    OscServer server;
-    std::vector<Received> received;
+    std::mutex mutex;
+    std::vector<Received> received; // under mutex
+    OscServer server;               // stopped first: its thread writes `received`
 };
 
 } // namespace
@@ -63,11 +74,11 @@ TEST(OscServerTest, ListensOnThePortItWasGivenAndStopsAtOnce) {
     // Nothing sent afterwards arrives, and the state stays stopped.
     sendDatagram(port, OscDatagram().string("/late").toByteArray());
     QTest::qWait(100);
-    EXPECT_TRUE(fixture.received.empty());
+    EXPECT_EQ(fixture.count(), 0u);
     EXPECT_EQ(fixture.server.state(), OscServer::State::stopped());
 }
 
-TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
+TEST(OscServerTest, HandsEachParsedDatagramOnOnTheReceiveThreadAndDropsTheRest) {
     ServerFixture fixture;
     const quint16 port = fixture.startListening();
     sendDatagram(port, QByteArray());
@@ -76,12 +87,16 @@ TEST(OscServerTest, HandsEachParsedDatagramToTheMainThreadAndDropsTheRest) {
         port,
         OscDatagram().string("/corvanel/trigger").string(",ii").int32(60).int32(100).toByteArray());
     sendDatagram(port, OscDatagram().string("/corvanel/stop").toByteArray());
-    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(2), 5000);
-    EXPECT_EQ(fixture.received[0].address, "/corvanel/trigger");
-    EXPECT_EQ(fixture.received[0].arguments,
+    // The main thread runs no events while it waits.
+    for (int waited = 0; fixture.count() < 2 && waited < 5000; waited += 5)
+        QThread::msleep(5);
+    const std::vector<Received> received = fixture.messages();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].address, "/corvanel/trigger");
+    EXPECT_EQ(received[0].arguments,
               (std::vector{OscArgument::int32(60), OscArgument::int32(100)}));
-    EXPECT_TRUE(fixture.received[0].isOnMainThread);
-    EXPECT_EQ(fixture.received[1].address, "/corvanel/stop");
+    EXPECT_FALSE(received[0].isOnMainThread);
+    EXPECT_EQ(received[1].address, "/corvanel/stop");
 }
 
 TEST(OscServerTest, EachMessageCarriesTheHostClockTimeAtWhichItsDatagramWasRead) {
@@ -90,10 +105,10 @@ TEST(OscServerTest, EachMessageCarriesTheHostClockTimeAtWhichItsDatagramWasRead)
     const double beforeSending = HostClock::seconds();
     sendDatagram(port,
                  OscDatagram().string("/corvanel/trigger").string(",i").int32(60).toByteArray());
-    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(1), 5000);
+    ASSERT_EVENTUALLY_EQ(fixture.count(), size_t(1), 5000);
     const double afterReceiving = HostClock::seconds();
-    EXPECT_GE(fixture.received[0].arrivalTime, beforeSending);
-    EXPECT_LE(fixture.received[0].arrivalTime, afterReceiving);
+    EXPECT_GE(fixture.messages()[0].arrivalTime, beforeSending);
+    EXPECT_LE(fixture.messages()[0].arrivalTime, afterReceiving);
 }
 
 TEST(OscServerTest, APortInUseIsAnErrorWithTheReasonAndIsNeverShared) {
@@ -132,13 +147,13 @@ TEST(OscServerTest, StartsAndStopsWhileDatagramsArrive) {
         fixture.server.start(port);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(waitUntil([&] { return bool(!fixture.received.empty()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fixture.count() > 0; }, 5000));
+    fixture.server.stop();
+    const size_t count = fixture.count();
+    QTest::qWait(50);
     isDone = true;
     sender.join();
-    fixture.server.stop();
-    const size_t count = fixture.received.size();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(fixture.received.size(), count); // nothing arrives once stopped
+    EXPECT_EQ(fixture.count(), count); // nothing arrives once stopped
 }
 
 TEST(OscServerTest, ABurstOf1000DatagramsWhileTheMainThreadIsBusyLosesNoneAndKeepsItsOrder) {
@@ -150,46 +165,8 @@ TEST(OscServerTest, ABurstOf1000DatagramsWhileTheMainThreadIsBusyLosesNoneAndKee
     for (int i = 0; i < count; ++i)
         socket->writeDatagram(OscDatagram().string("/n").string(",i").int32(i).toByteArray(),
                               QHostAddress::LocalHost, port);
-    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(count), 10000);
+    ASSERT_EVENTUALLY_EQ(fixture.count(), size_t(count), 10000);
+    const std::vector<Received> received = fixture.messages();
     for (int i = 0; i < count; ++i)
-        ASSERT_EQ(fixture.received[size_t(i)].arguments, std::vector{OscArgument::int32(i)});
-}
-
-TEST(OscServerTest, OffersEachMessageOnTheReceiveThreadWithoutWaitingForTheMainThread) {
-    ServerFixture fixture;
-    std::atomic<int> offered = 0;
-    std::atomic<bool> isOfferedOnMainThread = false;
-    fixture.server.setOnMessageReceived(
-        [&](const QString& address, const std::vector<OscArgument>&, double arrivalTime) {
-            EXPECT_EQ(address, "/corvanel/trigger");
-            EXPECT_GT(arrivalTime, 0);
-            isOfferedOnMainThread = QThread::currentThread() == qApp->thread();
-            ++offered;
-        });
-    const quint16 port = fixture.startListening();
-    sendDatagram(port,
-                 OscDatagram().string("/corvanel/trigger").string(",i").int32(60).toByteArray());
-    // The main thread does not run its events while it waits.
-    for (int waited = 0; offered == 0 && waited < 5000; waited += 5)
-        QThread::msleep(5);
-    EXPECT_EQ(offered, 1);
-    EXPECT_FALSE(isOfferedOnMainThread);
-    EXPECT_TRUE(fixture.received.empty());
-    ASSERT_EVENTUALLY_EQ(fixture.received.size(), size_t(1), 5000);
-}
-
-TEST(OscServerTest, WhatWasReadBeforeAStopNeverReachesTheMainThread) {
-    ServerFixture fixture;
-    std::atomic<int> offered = 0;
-    fixture.server.setOnMessageReceived(
-        [&](const QString&, const std::vector<OscArgument>&, double) { ++offered; });
-    const quint16 port = fixture.startListening();
-    sendDatagram(port, OscDatagram().string("/x").toByteArray());
-    for (int waited = 0; offered == 0 && waited < 5000; waited += 5)
-        QThread::msleep(5);
-    ASSERT_EQ(offered, 1);
-    fixture.server.stop();
-    fixture.startListening(); // a new listener does not take the old one's messages either
-    QTest::qWait(100);
-    EXPECT_TRUE(fixture.received.empty());
+        ASSERT_EQ(received[size_t(i)].arguments, std::vector{OscArgument::int32(i)});
 }

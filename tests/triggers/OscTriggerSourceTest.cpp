@@ -1,5 +1,7 @@
+#include "OscDatagram.h"
 #include "OscTestPorts.h"
 
+#include "platform/HostClock.h"
 #include "support/LogCapture.h"
 #include "support/RecordedEventLog.h"
 #include "support/TemporaryDefaults.h"
@@ -28,6 +30,14 @@ struct SourceFixture {
         source.setStopHandler([this] { ++stops; });
     }
 
+    // A message as the receive thread hands it on, and the main thread's next turn.
+    void receive(const QString& address, const std::vector<OscArgument>& arguments) {
+        source.handleMessage(address, arguments, arrival);
+        QCoreApplication::processEvents();
+    }
+
+    // The arrival time of the messages the tests hand to the source themselves.
+    const double arrival = HostClock::seconds();
     TemporaryDefaults settings;
     UserDefaults& store;
     RecordedEventLog eventLog;
@@ -36,9 +46,6 @@ struct SourceFixture {
     int stops = 0;
     TriggerEventPublisher::Subscription subscription;
 };
-
-// The arrival time of the messages the tests hand to the source themselves.
-constexpr double arrival = 1234.5;
 
 TriggerEvent oscEvent(int note, int velocity, int channel = 0) {
     return {note, velocity, channel, TriggerSourceKind::osc};
@@ -133,31 +140,31 @@ TEST(OscTriggerSourceTest, TurnsTriggerMessagesIntoEvents) {
     fixture.source.setChannel(5);
     for (const Case& c : cases) {
         fixture.events.clear();
-        fixture.source.handleMessage(QString::fromUtf8(c.address), c.arguments, arrival);
+        fixture.receive(QString::fromUtf8(c.address), c.arguments);
         const std::vector<TriggerEvent> expected =
             c.event ? std::vector{*c.event} : std::vector<TriggerEvent>{};
         EXPECT_EQ(fixture.events, expected) << c.address;
         for (const TriggerEvent& event : fixture.events)
-            EXPECT_EQ(event.arrivalTime, arrival) << c.address;
+            EXPECT_EQ(event.arrivalTime, fixture.arrival) << c.address;
     }
     EXPECT_EQ(fixture.stops, 0);
 }
 
 TEST(OscTriggerSourceTest, StopCallsTheStopHandlerOnlyAndNothingBeforeOneIsSet) {
     SourceFixture fixture;
-    fixture.source.handleMessage("/corvanel/stop", {OscArgument::int32(1)}, arrival);
+    fixture.receive("/corvanel/stop", {OscArgument::int32(1)});
     EXPECT_EQ(fixture.stops, 1);
     EXPECT_TRUE(fixture.events.empty());
     fixture.source.setStopHandler(nullptr);
-    fixture.source.handleMessage("/corvanel/stop", {}, arrival);
+    fixture.receive("/corvanel/stop", {});
     EXPECT_EQ(fixture.stops, 1);
 }
 
 TEST(OscTriggerSourceTest, WithAnEmptyPrefixTheAddressesStartWithTwoSlashes) {
     SourceFixture fixture;
     fixture.source.setAddressPrefix("");
-    fixture.source.handleMessage("//trigger", {OscArgument::int32(60)}, arrival);
-    fixture.source.handleMessage("/trigger", {OscArgument::int32(61)}, arrival);
+    fixture.receive("//trigger", {OscArgument::int32(60)});
+    fixture.receive("/trigger", {OscArgument::int32(61)});
     EXPECT_EQ(fixture.events, std::vector{oscEvent(60, 127)});
 }
 

@@ -36,6 +36,13 @@ struct FastPathSource {
         return true;
     }
 
+    // Waits for the first offer on the receive thread; the main thread runs no events meanwhile,
+    // so what was read waits for it.
+    void waitForAnOffer() const {
+        for (int waited = 0; offers == 0 && waited < 5000; waited += 5)
+            QThread::msleep(5);
+    }
+
     TemporaryDefaults settings;
     RecordedEventLog eventLog;
     OscTriggerSource source{settings.store, eventLog};
@@ -61,8 +68,7 @@ TEST(OscTriggerSourceThreadSafety, OffersTriggersToTheFastPathOnTheReceiveThread
     sendDatagram(fixture.port, triggerDatagram("/other/trigger", 62));
     sendDatagram(fixture.port, triggerDatagram("/corvanel/trigger", 200));
     sendDatagram(fixture.port, OscDatagram().string("/corvanel/trigger/61").toByteArray());
-    for (int waited = 0; fixture.offers == 0 && waited < 5000; waited += 5)
-        QThread::msleep(5); // the main thread runs no events meanwhile
+    fixture.waitForAnOffer();
     EXPECT_EQ(fixture.offers, 1);
     EXPECT_EQ(fixture.lastNote, 61);
     EXPECT_EQ(fixture.offersOnMainThread, 0);
@@ -109,4 +115,17 @@ TEST(OscTriggerSourceThreadSafety, TheFastPathMatchesTheNewPrefixOnceItChanges) 
     sendDatagram(fixture.port, OscDatagram().string("/show/trigger/63").toByteArray());
     ASSERT_TRUE(waitUntil([&] { return fixture.offers == 2; }, 5000));
     EXPECT_EQ(fixture.lastNote, 63) << "the old prefix no longer reaches the fast path";
+}
+
+TEST(OscTriggerSourceThreadSafety, WhatWasReadBeforeSwitchingOffNeverReachesTheMainThread) {
+    FastPathSource fixture;
+    std::vector<TriggerEvent> events;
+    const auto subscription = fixture.source.eventPublisher().subscribe(
+        [&](const TriggerEvent& event) { events.push_back(event); });
+    sendDatagram(fixture.port, OscDatagram().string("/corvanel/trigger/61").toByteArray());
+    fixture.waitForAnOffer();
+    ASSERT_EQ(fixture.offers, 1);
+    fixture.source.setEnabled(false);
+    QTest::qWait(100);
+    EXPECT_TRUE(events.empty());
 }

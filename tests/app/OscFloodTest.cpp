@@ -1,0 +1,190 @@
+#include "ShowWithClip.h"
+
+#include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
+#include "support/WaitUntil.h"
+#include "triggers/OscDatagram.h"
+#include "triggers/OscTestPorts.h"
+#include "triggers/OscTriggerSource.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray oscTrigger(int note) {
+    return OscDatagram().string("/corvanel/trigger").string(",i").int32(note).toByteArray();
+}
+
+// Sends OSC triggers to a port on 127.0.0.1 from a thread of its own, as fast as a flood comes.
+class OscFlood {
+public:
+    explicit OscFlood(quint16 port) : socket_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        address_.sin_family = AF_INET;
+        address_.sin_port = htons(port);
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    ~OscFlood() {
+        stop();
+        ::close(socket_);
+    }
+
+    void send(const QByteArray& datagram) {
+        ::sendto(socket_, datagram.constData(), size_t(datagram.size()), 0,
+                 reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
+    }
+
+    // `count` triggers over about `seconds`, the notes in turn, then the last note; or, without a
+    // count, until stopped.
+    void start(const std::vector<int>& notes, std::optional<int> count, double seconds,
+               int lastNote = 0) {
+        thread_ = std::thread([this, notes, count, seconds, lastNote] {
+            std::vector<QByteArray> datagrams;
+            for (const int note : notes)
+                datagrams.push_back(oscTrigger(note));
+            const auto begin = std::chrono::steady_clock::now();
+            const auto interval = std::chrono::duration<double>(seconds / count.value_or(100'000));
+            for (int i = 0; !isStopping_ && (!count || i < *count - 1); ++i) {
+                if (i % 100 == 0)
+                    std::this_thread::sleep_until(
+                        begin + std::chrono::duration_cast<std::chrono::nanoseconds>(i * interval));
+                send(datagrams[size_t(i) % datagrams.size()]);
+            }
+            if (count)
+                send(oscTrigger(lastNote));
+            isDone_ = true;
+        });
+    }
+    bool isDone() const { return isDone_; }
+    void stop() {
+        isStopping_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    int socket_;
+    sockaddr_in address_{};
+    std::thread thread_;
+    std::atomic<bool> isStopping_ = false;
+    std::atomic<bool> isDone_ = false;
+};
+
+} // namespace
+
+TEST(OscFloodTest, AHundredThousandTriggersLeaveTheMainThreadFreeAndPlayTheLastOne) {
+    const quint16 port = freeUdpPort();
+    ShowWithClip show([port](UserDefaults& store) {
+        store.setBool(QStringLiteral("oscEnabled"), true);
+        store.setInteger(QStringLiteral("oscPort"), port);
+    });
+    VideoPlayerModel& model = show.model();
+    // Sixteen more clips: each trigger switches songs, as on stage.
+    std::vector<int> songNotes{ShowWithClip::clipNote};
+    for (int note = 48; note < 64; ++note) {
+        songNotes.push_back(note);
+        model.editor().addVideoSongs(
+            QUrl::fromLocalFile(show.clips.make(ClipMaker::Spec().seconds(2))), note, true);
+    }
+    ASSERT_EVENTUALLY_EQ(show.app.oscTriggerSource().serverState(),
+                         OscServer::State::listening(port), 5000);
+
+    // Each trigger costs the main thread 35 ms more, as a song switch on a loaded stage machine
+    // does: a turn's later triggers wait past the deadline and are dropped.
+    const auto slowSwitch = show.app.oscTriggerSource().eventPublisher().subscribe(
+        [](const TriggerEvent&) { QThread::msleep(35); });
+    OscFlood flood(port);
+    flood.start(songNotes, 100'000, 1.0, /*lastNote=*/60);
+    ASSERT_TRUE(waitUntil([&] { return flood.isDone(); }, 30000));
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+
+    bool hasAnswered = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { hasAnswered = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return hasAnswered; }, 2000)) << "the main thread is held";
+    const auto playing = [&] {
+        const std::optional<Song>& current = model.state().currentSong();
+        return current ? current->note : -1;
+    };
+    EXPECT_TRUE(waitUntil([&] { return playing() == 60; }, int(2000 - sinceLast.elapsed())))
+        << "playing note " << playing();
+    EXPECT_LT(sinceLast.elapsed(), 2000);
+    QStringList dropLines;
+    for (const LogEntry& entry : model.eventLog().logHistory())
+        if (entry.message.contains(QStringLiteral("triggers are coming faster")))
+            dropLines << entry.message;
+    EXPECT_EQ(dropLines, QStringList{"ERROR: OSC triggers are coming faster than they can be "
+                                     "played: those that wait longer than 0.25 s are dropped"})
+        << dropLines.join('\n').toStdString();
+}
+
+// The program as it runs on stage, in a process of its own with its own settings, its OSC input
+// on: a quit signal in the middle of a flood ends it, cleanly.
+TEST(OscFloodTest, SigtermDuringAFloodEndsTheProgramCleanlyWithinTwoSeconds) {
+    const quint16 port = freeUdpPort();
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("config/Corvanel")));
+    {
+        UserDefaults settings(home.filePath("config/Corvanel/defaults.json"));
+        settings.setBool(QStringLiteral("oscEnabled"), true);
+        settings.setInteger(QStringLiteral("oscPort"), port);
+    }
+    QDir().mkpath(home.filePath("runtime"));
+    QFile::setPermissions(home.filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath("cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath("runtime"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("com.corvanel.app.general.debug=true"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.setStandardOutputFile(home.filePath("output.txt"));
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanel"));
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto output = [&] {
+        QFile file(home.filePath("output.txt"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    ASSERT_TRUE(waitUntil([&] { return output().contains("[CorvanelApp] Managers wired"); }, 60000))
+        << output().constData();
+
+    OscFlood flood(port);
+    flood.start({60, 61, 62}, std::nullopt, 1.0);
+    QThread::msleep(500);
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool hasEnded = program.waitForFinished(2000);
+    const qint64 took = sinceSignal.elapsed();
+    flood.stop();
+    if (!hasEnded) {
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_TRUE(hasEnded) << "still running 2 s after SIGTERM";
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(output().contains("Received SIGTERM: quitting")) << output().constData();
+}
