@@ -144,7 +144,10 @@ TEST_F(SetlistShadersTest, UserShadersReachTheSetlistAndPlayOnTheOutput) {
             [&] { return isNear(shownOnOutput(app.windowManager()), shader.colour); }, 10000))
             << "shown: " << shownOnOutput(app.windowManager()).name().toStdString();
 
-        QApplication::setActiveWindow(window);
+        // The output window, shown earlier, may still be handed the focus by the X server: the
+        // key goes to the main window once the server has made it the active one.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier); // Undo
         ASSERT_EQ(model.setlist().songs().size(), 1);
         EXPECT_FALSE(model.setlist().song(added.id));
