@@ -29,10 +29,12 @@
 #include "support/StillTextureSource.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
 #include <QPainter>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -280,10 +282,12 @@ struct OutputRun {
     double processorSeconds = 0;
 };
 
+// The main thread waits in its event loop, as the program's does: a loop that polled for events
+// would add a busy core to the process's processor time.
 void runEventsFor(double seconds) {
-    const double end = HostClock::seconds() + seconds;
-    while (HostClock::seconds() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
