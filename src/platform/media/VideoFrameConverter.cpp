@@ -161,6 +161,8 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
     if (!descriptor || source->width <= 0 || source->height <= 0)
         return false;
     const VideoFrameLayout layout = layoutFor(descriptor);
+    frame.isVideoRange = layout != VideoFrameLayout::Rgba && !isFullRange(source);
+    frame.colorMatrix = colorMatrixFor(source);
     switch (source->format) {
     case AV_PIX_FMT_YUV420P:
     case AV_PIX_FMT_YUVJ420P:
@@ -187,12 +189,8 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
         break;
     default:
         frame.resize(layout, source->width, source->height);
-        if (!convertWithScaler(source, frame))
-            return false;
-        break;
+        return convertWithScaler(source, frame);
     }
-    frame.isVideoRange = frame.layout != VideoFrameLayout::Rgba && !isFullRange(source);
-    frame.colorMatrix = colorMatrixFor(source);
     return true;
 }
 
