@@ -25,16 +25,15 @@
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/ClockedTextureSource.h"
+#include "support/EventLoopFor.h"
 #include "support/ProcessorTime.h"
 #include "support/StillTextureSource.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
 #include <QPainter>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -282,14 +281,6 @@ struct OutputRun {
     double processorSeconds = 0;
 };
 
-// The main thread waits in its event loop, as the program's does: a loop that polled for events
-// would add a busy core to the process's processor time.
-void runEventsFor(double seconds) {
-    QEventLoop loop;
-    QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
                        const std::function<void()>& start = {}) {
     SimplePlayerView::Description deck;
@@ -303,12 +294,12 @@ OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
         start();
         output.updateDeck(0, deck); // wakes the surface if it rested on nothing to show
     }
-    runEventsFor(1.0); // the first pictures and the surface's first refreshes
+    runEventLoopFor(1.0); // the first pictures and the surface's first refreshes
     RenderStats& stats = RenderStats::shared();
     stats.takeFrameCount();
     stats.takeDroppedCount();
     const double processorStart = processorSeconds();
-    runEventsFor(seconds);
+    runEventLoopFor(seconds);
     OutputRun run{stats.takeFrameCount(), stats.takeDroppedCount(),
                   processorSeconds() - processorStart};
     output.shutdown();
