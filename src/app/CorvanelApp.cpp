@@ -6,8 +6,8 @@
 #include "app/SleepManager.h"
 #include "audio/AudioReactiveEngine.h"
 #include "editor/SongEditorWindowManager.h"
-#include "output/LatencyMeasurementView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/LatencyMeasurementView.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
@@ -16,11 +16,11 @@
 #include "platform/NotificationNames.h"
 #include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
-#include "platform/QtFileDialogs.h"
+#include "ui/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
@@ -156,6 +156,7 @@ void CorvanelApp::linkManagers() {
     overlayManager_->setEffectManager(effectManager_);
     videoModel_->setOverlayManager(overlayManager_);
     videoModel_->setTriggerRouter(triggerRouter_.get());
+    videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>());
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // An imported bundle may have added kernels to the generators folder.
     connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,

@@ -1,6 +1,6 @@
 #include "audio/WaveformProvider.h"
 
-#include "audio/MonoSampleReader.h"
+#include "platform/media/MonoSampleReader.h"
 #include "platform/Bookmark.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "panels/StatusPanel.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "panels/CapsuleView.h"
 #include "panels/OutputMode.h"

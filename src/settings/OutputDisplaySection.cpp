@@ -1,6 +1,6 @@
 #include "settings/OutputDisplaySection.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "settings/PickerItems.h"
 #include "settings/SettingsLayout.h"
 #include "ui/StageCallout.h"

@@ -2,7 +2,7 @@
 
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/MidiEffectManagerView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "panels/CardBox.h"
 #include "panels/StatusPanel.h"
 #include "panels/SymbolView.h"

@@ -21,8 +21,8 @@
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/TriggerRouter.h"
 
-#include "output/LatencyMeasurementView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/LatencyMeasurementView.h"
+#include "output-ui/OutputWindowManager.h"
 #include "panels/MainToolbar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -223,7 +223,7 @@ TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWith
 
     const RemoteLinks& remote = app.remoteControl().links();
     EXPECT_EQ(remote.videoModel, &app.videoModel());
-    EXPECT_EQ(remote.windowManager, &app.windowManager());
+    EXPECT_EQ(remote.output, &app.windowManager());
     EXPECT_EQ(remote.effectManager.get(), &app.effectManager());
     EXPECT_EQ(remote.syphonManager, &app.syphonManager());
     EXPECT_EQ(remote.midiManager, &app.midiManager());

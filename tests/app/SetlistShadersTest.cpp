@@ -5,7 +5,7 @@
 #include "ShowWithClip.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "sidebar/QuickAddView.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SetlistTableView.h"

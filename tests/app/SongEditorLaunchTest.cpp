@@ -8,7 +8,7 @@
 #include "editor/model/SongEditorViewModel.h"
 #include "editor/preview/ChoreographyPreviewPanel.h"
 #include "playback/VideoPlayerModel.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "sidebar/SetlistTableModel.h"
 #include "sidebar/SetlistTableView.h"
 #include "sidebar/SidebarView.h"

@@ -1,5 +1,5 @@
 #include "platform/FrameShare.h"
-#include "PipeWireConsumer.h"
+#include "support/PipeWireConsumer.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,5 @@
 #include "panels/StatusPanel.h"
-#include "output/OutputTesting.h"
+#include "output-ui/OutputTesting.h"
 #include "panels/EventLogRowDelegate.h"
 #include "panels/EventLogView.h"
 #include "panels/StatusDot.h"

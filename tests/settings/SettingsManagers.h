@@ -2,7 +2,7 @@
 
 #include "audio/AudioReactiveEngine.h"
 #include "output/FakeDisplayList.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"

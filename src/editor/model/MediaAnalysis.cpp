@@ -1,7 +1,7 @@
 #include "editor/model/MediaAnalysis.h"
 
-#include "audio/BackgroundWork.h"
-#include "audio/MediaDurationLimit.h"
+#include "platform/BackgroundWork.h"
+#include "platform/media/MediaDurationLimit.h"
 #include "audio/WaveformProvider.h"
 #include "editor/model/ThumbnailStripProvider.h"
 #include "editor/timeline/TempoGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/BackgroundWork.h"
+#include "platform/BackgroundWork.h"
 #include "audio/BeatDetector.h"
 #include "platform/CancellableTask.h"
 

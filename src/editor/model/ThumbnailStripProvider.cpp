@@ -1,7 +1,7 @@
 #include "editor/model/ThumbnailStripProvider.h"
 
-#include "audio/MediaDurationLimit.h"
-#include "editor/model/VideoFrameGrabber.h"
+#include "platform/media/MediaDurationLimit.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "platform/Bookmark.h"
 
 #include <QPointer>

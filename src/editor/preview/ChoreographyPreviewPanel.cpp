@@ -3,7 +3,7 @@
 #include "editor/model/SongEditorViewModel.h"
 #include "editor/preview/TimelineMinimapView.h"
 #include "render/OverlayCompositeProvider.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 

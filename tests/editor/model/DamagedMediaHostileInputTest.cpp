@@ -1,6 +1,6 @@
-#include "audio/MonoSampleReader.h"
+#include "platform/media/MonoSampleReader.h"
 #include "editor/model/ThumbnailStripProvider.h"
-#include "editor/model/VideoFrameGrabber.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "support/ClipMaker.h"
 
 #include <QFile>

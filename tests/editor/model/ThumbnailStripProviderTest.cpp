@@ -1,5 +1,5 @@
 #include "editor/model/ThumbnailStripProvider.h"
-#include "editor/model/VideoFrameGrabber.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "support/ClipMaker.h"
 #include "support/WaitUntil.h"
 

@@ -7,7 +7,7 @@
 #include "platform/CameraCapture.h"
 #include "playback/Setlist.h"
 #include "render/CameraPreset.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "sources/OverlayManager.h"
 #include "support/ClipMaker.h"
 #include "support/FakeCameraBackend.h"

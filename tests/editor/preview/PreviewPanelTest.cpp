@@ -8,7 +8,7 @@
 #include "editor/timeline/AudioWaveformView.h"
 #include "editor/timeline/TimelineCanvasView.h"
 #include "editor/timeline/TimelineStrip.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "sources/OverlayManager.h"
 #include "support/ClipMaker.h"
 #include "support/FakeCameraBackend.h"

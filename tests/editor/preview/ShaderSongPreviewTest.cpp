@@ -2,7 +2,7 @@
 
 #include "editor/SongEditorView.h"
 #include "editor/preview/ChoreographyPreviewPanel.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
 #include "support/OffscreenTarget.h"
