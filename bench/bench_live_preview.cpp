@@ -5,13 +5,13 @@
 // Run under an X server for OpenGL.
 #include "output-ui/OutputView.h"
 #include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
 #include "panels/PreviewView.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
-#include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
 #include "support/ProcessorTime.h"

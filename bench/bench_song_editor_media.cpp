@@ -4,8 +4,8 @@
 // 200 × 80).
 //
 // Run with --benchmark_repetitions=3 for medians; the clips are made once per run.
-#include "platform/media/MonoSampleReader.h"
 #include "editor/model/ThumbnailStripProvider.h"
+#include "platform/media/MonoSampleReader.h"
 #include "platform/media/VideoFrameGrabber.h"
 #include "support/BenchClip.h"
 

@@ -1,8 +1,8 @@
 #include "bundle-ui/BundleCommands.h"
 
+#include "bundle-ui/BundleExportSheet.h"
 #include "platform/FileDialogs.h"
 #include "playback/VideoPlayerModel.h"
-#include "bundle-ui/BundleExportSheet.h"
 #include "services/BundleLayout.h"
 #include "services/ProjectBundleManager.h"
 

@@ -1,13 +1,13 @@
 #include "output-ui/OutputView.h"
 
-#include "output/CornerPinModifier.h"
 #include "output-ui/CorvanelTestPattern.h"
+#include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
+#include "output/CornerPinModifier.h"
 #include "output/OutputSharePublisher.h"
 #include "output/OutputStage.h"
-#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "playback/VideoPlayerModel.h"
-#include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "ui/StageStyle.h"
 

@@ -2,10 +2,10 @@
 
 #include "output-ui/OutputView.h"
 #include "output-ui/OutputWindow.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/ScreenDisplayList.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
-#include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
 #include <limits>

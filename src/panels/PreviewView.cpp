@@ -1,10 +1,10 @@
 #include "panels/PreviewView.h"
 
-#include "output/OutputStage.h"
 #include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
+#include "output/OutputStage.h"
 #include "panels/PlaybackOverlay.h"
 #include "playback/VideoPlayerModel.h"
-#include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"

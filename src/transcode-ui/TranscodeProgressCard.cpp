@@ -1,7 +1,7 @@
 #include "transcode-ui/TranscodeProgressCard.h"
 
-#include "transcode-ui/TranscodeCardTexts.h"
 #include "services/VideoTranscoder.h"
+#include "transcode-ui/TranscodeCardTexts.h"
 #include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
 

@@ -326,7 +326,7 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
 
     for (int round = 0; round < 3; ++round) {
         closeMainWindow(app);
-        app.handleReopen(); // a second launch
+        app.handleSecondLaunch(); // a second launch
         ASSERT_TRUE(app.mainWindow());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
@@ -441,11 +441,11 @@ TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
     RequestCounter requests;
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
-    app.handleReopen();
+    app.handleSecondLaunch();
     EXPECT_EQ(requests.count, 0);
 
     closeMainWindow(app);
-    app.handleReopen();
+    app.handleSecondLaunch();
     EXPECT_EQ(requests.count, 1);
     EXPECT_TRUE(app.mainWindow() && app.mainWindow()->isVisible());
 }

@@ -1,7 +1,7 @@
 #include "bundle-ui/BundleCommands.h"
 
-#include "playback/VideoPlayerModel.h"
 #include "bundle-ui/BundleExportSheet.h"
+#include "playback/VideoPlayerModel.h"
 #include "services/ProjectBundleManager.h"
 
 #include "services/ZipTestArchive.h"

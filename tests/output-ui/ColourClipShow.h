@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/FakeDisplayList.h"
 #include "output-ui/OutputWindowManager.h"
+#include "output/FakeDisplayList.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/PlayerSurface.h"

@@ -1,10 +1,10 @@
 #include "OutputTesting.h"
-#include "support/PipeWireConsumer.h"
-#include "support/PipeWireDaemon.h"
 #include "output-ui/OutputView.h"
 #include "output-ui/OutputWindow.h"
 #include "output-ui/PlayerStackView.h"
 #include "render/PlayerSurface.h"
+#include "support/PipeWireConsumer.h"
+#include "support/PipeWireDaemon.h"
 #include "support/WaitUntil.h"
 
 #include "ui/StageStyle.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/FakeDisplayList.h"
 #include "output-ui/OutputWindowManager.h"
+#include "output/FakeDisplayList.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"

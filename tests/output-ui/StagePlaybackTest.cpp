@@ -2,11 +2,11 @@
 // and drawn by the output view, on a clock the test moves.
 #include "ColourClipShow.h"
 #include "output-ui/OutputView.h"
+#include "output-ui/PlayerStackView.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
 #include "render/EffectManager.h"
-#include "output-ui/PlayerStackView.h"
 
 #include <QFile>
 #include <QRandomGenerator>

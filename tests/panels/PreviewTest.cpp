@@ -1,9 +1,9 @@
 // The live preview: the decks drawn as the stage shows them, and the editor laid over them.
 #include "output-ui/ColourClipShow.h"
 #include "output-ui/OutputTesting.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/SyphonOutputManager.h"
 #include "panels/PreviewView.h"
-#include "output-ui/PlayerStackView.h"
 #include "sources/GeneratorType.h"
 #include "support/PipeWireDaemon.h"
 

@@ -1,7 +1,7 @@
 #include "remote-ui/HealthDashboardPanel.h"
 
-#include "services/FakeRemoteControl.h"
 #include "remote-ui/DashboardAddressView.h"
+#include "services/FakeRemoteControl.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/HealthServer.h"
 #include "support/TemporaryDefaults.h"

@@ -1,10 +1,10 @@
 #include "transcode-ui/TranscodeProgressCard.h"
 
-#include "transcode-ui/TranscodeCardTexts.h"
 #include "services/VideoTranscoder.h"
 #include "support/ClipMaker.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
+#include "transcode-ui/TranscodeCardTexts.h"
 
 #include <QDir>
 #include <QLabel>

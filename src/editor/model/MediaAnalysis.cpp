@@ -1,12 +1,12 @@
 #include "editor/model/MediaAnalysis.h"
 
-#include "platform/BackgroundWork.h"
-#include "platform/media/MediaDurationLimit.h"
 #include "audio/WaveformProvider.h"
 #include "editor/model/ThumbnailStripProvider.h"
 #include "editor/timeline/TempoGrid.h"
 #include "editor/timeline/TimelineViewport.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Bookmark.h"
+#include "platform/media/MediaDurationLimit.h"
 #include "platform/media/MediaFile.h"
 #include "playback/Song.h"
 

@@ -1,8 +1,8 @@
 #include "editor/model/ThumbnailStripProvider.h"
 
+#include "platform/Bookmark.h"
 #include "platform/media/MediaDurationLimit.h"
 #include "platform/media/VideoFrameGrabber.h"
-#include "platform/Bookmark.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "editor/model/SongEditorViewModel.h"
 #include "editor/preview/TimelineMinimapView.h"
-#include "render/OverlayCompositeProvider.h"
 #include "output-ui/PlayerStackView.h"
+#include "render/OverlayCompositeProvider.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
 

@@ -1,7 +1,7 @@
 #include "platform/media/MonoSampleReader.h"
 
-#include "platform/media/MediaDurationLimit.h"
 #include "platform/media/FrameChannelLayout.h"
+#include "platform/media/MediaDurationLimit.h"
 #include "platform/media/MediaFile.h"
 #include "platform/media/StreamDecoder.h"
 

@@ -1,5 +1,5 @@
-#include "platform/media/MonoSampleReader.h"
 #include "editor/model/ThumbnailStripProvider.h"
+#include "platform/media/MonoSampleReader.h"
 #include "platform/media/VideoFrameGrabber.h"
 #include "support/ClipMaker.h"
 
