@@ -3,10 +3,10 @@
 // plays, with the preview shown and hidden.
 //
 // Run under an X server for OpenGL.
+#include "detail-ui/PreviewView.h"
 #include "output-ui/OutputView.h"
 #include "output-ui/OutputWindowManager.h"
 #include "output-ui/PlayerStackView.h"
-#include "panels/PreviewView.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
