@@ -43,15 +43,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -191,6 +194,28 @@ TEST(CorvanelAppTest, NoTriggerIsRoutedBeforeTheMainWindowsContentAppears) {
     EXPECT_EQ(routed(), 2);
     EXPECT_EQ(log.count(QStringLiteral("IN  note=62 ")), 1);
     EXPECT_EQ(log.count(QStringLiteral("IN  note=63 ")), 1);
+}
+
+// The project commands ask with the windowed file dialogs the application gives the video player
+// model: the menu's Save Project opens a save dialog (cancelled here, so nothing is written).
+TEST(CorvanelAppTest, SaveProjectAsksWithAFileDialog) {
+    StartedProgram program;
+    CorvanelApp& app = program.app();
+    std::optional<QFileDialog::AcceptMode> shown;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown = dialog->acceptMode();
+        poll->deleteLater();
+        dialog->reject();
+    });
+    poll->start(10);
+    app.commands().setlist().saveProject()->trigger();
+    EXPECT_EQ(shown, QFileDialog::AcceptSave);
+    if (!shown)
+        delete poll;
 }
 
 // As main.cpp starts the program: once the first main window's content has appeared, every
