@@ -14,9 +14,9 @@
 #include "render/EffectManager.h"
 #include "render/PlayerSurface.h"
 
+#include "support/EventLoopFor.h"
 #include "support/ProcessorTime.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,10 +37,7 @@ public:
 // Runs the event loop for the given time; the main thread's CPU seconds spent meanwhile.
 double runFor(double seconds) {
     const double start = processorSeconds(RUSAGE_THREAD);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    runEventLoopFor(seconds);
     return processorSeconds(RUSAGE_THREAD) - start;
 }
 

@@ -25,6 +25,7 @@
 #include "support/BenchDeck.h"
 #include "support/BenchGpu.h"
 #include "support/ClockedTextureSource.h"
+#include "support/EventLoopFor.h"
 #include "support/ProcessorTime.h"
 #include "support/StillTextureSource.h"
 
@@ -280,12 +281,6 @@ struct OutputRun {
     double processorSeconds = 0;
 };
 
-void runEventsFor(double seconds) {
-    const double end = HostClock::seconds() + seconds;
-    while (HostClock::seconds() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
                        const std::function<void()>& start = {}) {
     SimplePlayerView::Description deck;
@@ -299,12 +294,12 @@ OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
         start();
         output.updateDeck(0, deck); // wakes the surface if it rested on nothing to show
     }
-    runEventsFor(1.0); // the first pictures and the surface's first refreshes
+    runEventLoopFor(1.0); // the first pictures and the surface's first refreshes
     RenderStats& stats = RenderStats::shared();
     stats.takeFrameCount();
     stats.takeDroppedCount();
     const double processorStart = processorSeconds();
-    runEventsFor(seconds);
+    runEventLoopFor(seconds);
     OutputRun run{stats.takeFrameCount(), stats.takeDroppedCount(),
                   processorSeconds() - processorStart};
     output.shutdown();

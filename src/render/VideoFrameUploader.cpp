@@ -119,17 +119,21 @@ std::optional<TextureFrame> VideoFrameUploader::upload(const VideoFrame& picture
     if (!set)
         return std::nullopt;
 
-    // Straight from the decoded planes: one copy, which the driver makes. (Through a pixel
-    // buffer it is two, and Mesa's software driver makes the second a draw of its own.)
+    // Straight from the decoded planes (in the decoder's own memory where the picture is read
+    // in place): one copy, which the driver makes. (Through a pixel buffer it is two, and Mesa's
+    // software driver makes the second a draw of its own.)
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int plane = 0; plane < picture.planeCount(); ++plane) {
         const PlaneFormat format = planeFormat(picture.layout, plane);
+        gl_->glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                           picture.planeLineBytes(plane) / picture.pixelBytes(plane));
         gl_->glBindTexture(GL_TEXTURE_2D, set->textures[plane]);
         gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.planeWidth(plane),
                              picture.planeHeight(plane), format.format, format.type,
-                             picture.planes[plane].data());
+                             picture.planeData(plane));
     }
     gl_->glBindTexture(GL_TEXTURE_2D, 0);
+    gl_->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     if (set->fence)

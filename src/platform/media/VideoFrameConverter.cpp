@@ -160,29 +160,62 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
     const auto* descriptor = av_pix_fmt_desc_get(AVPixelFormat(source->format));
     if (!descriptor || source->width <= 0 || source->height <= 0)
         return false;
-    frame.resize(layoutFor(descriptor), source->width, source->height);
-    frame.isVideoRange = frame.layout != VideoFrameLayout::Rgba && !isFullRange(source);
+    const VideoFrameLayout layout = layoutFor(descriptor);
+    frame.isVideoRange = layout != VideoFrameLayout::Rgba && !isFullRange(source);
     frame.colorMatrix = colorMatrixFor(source);
-
     switch (source->format) {
     case AV_PIX_FMT_YUV420P:
     case AV_PIX_FMT_YUVJ420P:
-        copyRows(source->data[0], source->linesize[0], frame.planes[0].data(), frame.planeStride(0),
-                 frame.height);
+        // The luma plane is uploaded as it stands; the chroma planes are interleaved.
+        if (!readInPlace(source, layout, 1, frame)) {
+            frame.resize(layout, source->width, source->height);
+            copyRows(source->data[0], source->linesize[0], frame.planes[0].data(),
+                     frame.planeStride(0), frame.height);
+        }
         interleave8(source, frame);
-        return true;
+        break;
     case AV_PIX_FMT_NV12:
     case AV_PIX_FMT_P010LE:
-        for (int plane = 0; plane < 2; ++plane)
-            copyRows(source->data[plane], source->linesize[plane], frame.planes[plane].data(),
-                     frame.planeStride(plane), frame.planeHeight(plane));
-        return true;
+        if (!readInPlace(source, layout, 2, frame)) {
+            frame.resize(layout, source->width, source->height);
+            for (int plane = 0; plane < 2; ++plane)
+                copyRows(source->data[plane], source->linesize[plane], frame.planes[plane].data(),
+                         frame.planeStride(plane), frame.planeHeight(plane));
+        }
+        break;
     case AV_PIX_FMT_YUV420P10LE:
+        frame.resize(layout, source->width, source->height);
         widen10(source, frame);
-        return true;
+        break;
     default:
+        frame.resize(layout, source->width, source->height);
         return convertWithScaler(source, frame);
     }
+    return true;
+}
+
+// Points the frame's first `count` planes at the decoded picture's, which the frame keeps
+// referenced; false (and the frame untouched) when the picture's memory cannot be shared.
+bool VideoFrameConverter::readInPlace(const AVFrame* source, VideoFrameLayout layout, int count,
+                                      VideoFrame& frame) {
+    if (!source->buf[0]) // not reference-counted: the decoder may write it again at once
+        return false;
+    for (int plane = 0; plane < count; ++plane) {
+        const int lineBytes = source->linesize[plane];
+        if (lineBytes <= 0 || lineBytes % VideoFrame::pixelBytes(layout, plane) != 0)
+            return false;
+    }
+    AVFrame* held = av_frame_clone(source);
+    if (!held)
+        return false;
+    const std::shared_ptr<const void> picture(held, [](const void* picture) {
+        auto* frame = static_cast<AVFrame*>(const_cast<void*>(picture));
+        av_frame_free(&frame);
+    });
+    frame.resize(layout, source->width, source->height, count);
+    for (int plane = 0; plane < count; ++plane)
+        frame.readInPlace(plane, held->data[plane], held->linesize[plane], picture);
+    return true;
 }
 
 bool VideoFrameConverter::convertWithScaler(const AVFrame* source, VideoFrame& frame) {

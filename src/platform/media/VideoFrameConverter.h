@@ -7,7 +7,8 @@ struct SwsContext;
 
 // Turns a decoded FFmpeg picture into the planes the renderer uploads: 8-bit 4:2:0 into NV12,
 // deeper 4:2:0 into P010, RGB sources into RGBA, keeping the picture's range. The common
-// formats are rearranged directly; anything else goes through libswscale.
+// formats are rearranged directly, and planes that need no rearranging are read in place from
+// the decoded picture (kept referenced by the frame); anything else goes through libswscale.
 class VideoFrameConverter {
 public:
     VideoFrameConverter() = default;
@@ -19,6 +20,7 @@ public:
     bool convert(const AVFrame* source, VideoFrame& frame);
 
 private:
+    bool readInPlace(const AVFrame* source, VideoFrameLayout layout, int count, VideoFrame& frame);
     bool convertWithScaler(const AVFrame* source, VideoFrame& frame);
 
     SwsContext* scaler_ = nullptr;

@@ -4,16 +4,15 @@
 
 namespace {
 
-// Copies one plane of `width` × `height` samples of `Sample`'s size, turned: a sample at
-// (x, y) lands at the place the turn gives it in the target plane.
+// Copies one plane of `width` × `height` samples of `Sample`'s size (source rows `lineBytes`
+// apart), turned: a sample at (x, y) lands at the place the turn gives it in the target plane.
 template <typename Sample>
-void rotatePlane(const uint8_t* sourceBytes, int width, int height, int turns,
+void rotatePlane(const uint8_t* sourceBytes, int lineBytes, int width, int height, int turns,
                  uint8_t* targetBytes) {
-    const auto* source = reinterpret_cast<const Sample*>(sourceBytes);
     auto* target = reinterpret_cast<Sample*>(targetBytes);
     const size_t w = size_t(width), h = size_t(height);
     for (size_t y = 0; y < h; ++y) {
-        const Sample* row = source + y * w;
+        const auto* row = reinterpret_cast<const Sample*>(sourceBytes + y * size_t(lineBytes));
         for (size_t x = 0; x < w; ++x) {
             switch (turns) {
             case 1: // the target is h wide: (x, y) goes to (h - 1 - y, x)
@@ -41,24 +40,28 @@ void VideoFrameRotator::rotate(const VideoFrame& source, int clockwiseQuarterTur
     target.isVideoRange = source.isVideoRange;
     target.colorMatrix = source.colorMatrix;
     for (int plane = 0; plane < source.planeCount(); ++plane) {
-        const uint8_t* from = source.planes[plane].data();
+        const uint8_t* from = source.planeData(plane);
+        const int lineBytes = source.planeLineBytes(plane);
         uint8_t* to = target.planes[plane].data();
         const int width = source.planeWidth(plane);
         const int height = source.planeHeight(plane);
         if (turns == 0) {
-            std::memcpy(to, from, source.planes[plane].size());
+            const size_t rowBytes = size_t(source.planeStride(plane));
+            for (int row = 0; row < height; ++row)
+                std::memcpy(to + size_t(row) * rowBytes, from + size_t(row) * size_t(lineBytes),
+                            rowBytes);
             continue;
         }
         // One sample: a luma value, a CbCr pair, or an RGBA pixel.
-        switch (source.planeStride(plane) / width) {
+        switch (source.pixelBytes(plane)) {
         case 1:
-            rotatePlane<uint8_t>(from, width, height, turns, to);
+            rotatePlane<uint8_t>(from, lineBytes, width, height, turns, to);
             break;
         case 2:
-            rotatePlane<uint16_t>(from, width, height, turns, to);
+            rotatePlane<uint16_t>(from, lineBytes, width, height, turns, to);
             break;
         default:
-            rotatePlane<uint32_t>(from, width, height, turns, to);
+            rotatePlane<uint32_t>(from, lineBytes, width, height, turns, to);
             break;
         }
     }

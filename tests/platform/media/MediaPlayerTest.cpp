@@ -103,7 +103,8 @@ TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
         EXPECT_EQ(frame->layout, c.layout);
         EXPECT_EQ(frame->isVideoRange, c.isVideoRange);
         EXPECT_EQ(frame->planeCount(), c.layout == VideoFrameLayout::Rgba ? 1 : 2);
-        EXPECT_EQ(frame->planes[0].size(), size_t(frame->planeStride(0) * 36));
+        EXPECT_EQ(frame->height, 36);
+        EXPECT_GE(frame->planeLineBytes(0), frame->planeStride(0));
     }
 }
 
@@ -147,16 +148,18 @@ TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
         EXPECT_EQ(frame->height, c.isPortrait ? 64 : 36);
         // Blue is darker than red in luma, and has more blue than red in RGBA.
         const auto isBlueAt = [&](int x, int y) {
-            const size_t index = size_t(y) * size_t(frame->width) + size_t(x);
+            const uint8_t* pixel = frame->planeData(0) +
+                                   size_t(y) * size_t(frame->planeLineBytes(0)) +
+                                   size_t(x) * size_t(frame->pixelBytes(0));
             switch (frame->layout) {
             case VideoFrameLayout::Rgba:
-                return frame->planes[0][4 * index + 2] > frame->planes[0][4 * index];
+                return pixel[2] > pixel[0];
             case VideoFrameLayout::P010:
-                return frame->planes[0][2 * index + 1] < 60; // the high byte
+                return pixel[1] < 60; // the high byte
             case VideoFrameLayout::Nv12:
                 break;
             }
-            return frame->planes[0][index] < 60;
+            return pixel[0] < 60;
         };
         const int last = c.isPortrait ? frame->height - 4 : frame->width - 4;
         const auto at = [&](int along) {

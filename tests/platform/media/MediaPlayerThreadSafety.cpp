@@ -30,7 +30,7 @@ TEST(MediaPlayerThreadSafety, StartsPicturesAndSeeksFromSeveralThreadsAtOnce) {
         while (!isDone) {
             const double time = player.itemTimeForHostTime(HostClock::seconds());
             if (const auto frame = player.frameForItemTime(time)) {
-                EXPECT_FALSE(frame->planes[0].empty());
+                EXPECT_NE(frame->planeData(0), nullptr);
                 ++pictures;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -44,6 +44,12 @@ int sampleOf(const AVFrame& picture, int plane, int x, int y, bool isWide) {
     return isWide ? reinterpret_cast<const uint16_t*>(row)[x] : row[x];
 }
 
+// The sample at (x, y) of a converted frame's plane, counted in samples (a CbCr pair is two).
+int sampleAt(const VideoFrame& frame, int plane, int x, int y, bool isWide) {
+    const uint8_t* row = frame.planeData(plane) + size_t(y) * size_t(frame.planeLineBytes(plane));
+    return isWide ? reinterpret_cast<const uint16_t*>(row)[x] : row[x];
+}
+
 // The rows are repacked many samples at a time: widths that leave a rest, and one below a
 // single step, come out sample for sample as the planar picture holds them.
 TEST(VideoFrameConverterTest, PlanarPicturesBecomeTwoPlanesSampleForSample) {
@@ -52,30 +58,64 @@ TEST(VideoFrameConverterTest, PlanarPicturesBecomeTwoPlanesSampleForSample) {
             SCOPED_TRACE(width);
             SCOPED_TRACE(isWide);
             const int height = 10;
-            const auto picture = planarPicture(isWide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P,
+            auto picture = planarPicture(isWide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P,
                                                width, height, isWide ? 0x3ff : 0xff);
             VideoFrameConverter converter;
             VideoFrame frame;
             ASSERT_TRUE(converter.convert(picture.get(), frame));
             EXPECT_EQ(frame.layout, isWide ? VideoFrameLayout::P010 : VideoFrameLayout::Nv12);
             const int shift = isWide ? 6 : 0;
-            const auto at = [&](int plane, int index) {
-                return isWide ? int(reinterpret_cast<const uint16_t*>(
-                                    frame.planes[plane].data())[index])
-                              : int(frame.planes[plane][size_t(index)]);
-            };
+            // The picture may be let go once converted: what the frame reads stays.
+            const auto kept = planarPicture(isWide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P,
+                                            width, height, isWide ? 0x3ff : 0xff);
+            picture.reset();
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
-                    ASSERT_EQ(at(0, y * width + x), sampleOf(*picture, 0, x, y, isWide) << shift)
+                    ASSERT_EQ(sampleAt(frame, 0, x, y, isWide),
+                              sampleOf(*kept, 0, x, y, isWide) << shift)
                         << x << "," << y;
-            const int chromaWidth = frame.planeWidth(1);
             for (int y = 0; y < frame.planeHeight(1); ++y)
-                for (int x = 0; x < chromaWidth; ++x) {
-                    const int index = 2 * (y * chromaWidth + x);
-                    ASSERT_EQ(at(1, index), sampleOf(*picture, 1, x, y, isWide) << shift);
-                    ASSERT_EQ(at(1, index + 1), sampleOf(*picture, 2, x, y, isWide) << shift);
+                for (int x = 0; x < frame.planeWidth(1); ++x) {
+                    ASSERT_EQ(sampleAt(frame, 1, 2 * x, y, isWide),
+                              sampleOf(*kept, 1, x, y, isWide) << shift);
+                    ASSERT_EQ(sampleAt(frame, 1, 2 * x + 1, y, isWide),
+                              sampleOf(*kept, 2, x, y, isWide) << shift);
                 }
         }
+}
+
+// A decoded picture's luma is read where the decoder left it, kept referenced while the frame
+// refers to it and let go when the frame takes the next picture; a picture the decoder does not
+// reference-count (it may write it again at once) is copied.
+TEST(VideoFrameConverterTest, TheLumaIsReadInPlaceOnlyFromReferenceCountedPictures) {
+    VideoFrameConverter converter;
+    VideoFrame frame;
+    const auto first = planarPicture(AV_PIX_FMT_YUV420P, 40, 8, 0xff);
+    ASSERT_TRUE(converter.convert(first.get(), frame));
+    EXPECT_EQ(frame.planeData(0), first->data[0]);
+    EXPECT_EQ(frame.planeLineBytes(0), first->linesize[0]);
+    EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 2);
+
+    const auto second = planarPicture(AV_PIX_FMT_YUV420P, 40, 8, 0xff);
+    ASSERT_TRUE(converter.convert(second.get(), frame));
+    EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 1);
+
+    // The same picture in memory of its own, not reference-counted.
+    std::unique_ptr<AVFrame, FrameFree> unowned(av_frame_alloc());
+    av_frame_copy_props(unowned.get(), second.get());
+    unowned->format = second->format;
+    unowned->width = second->width;
+    unowned->height = second->height;
+    for (int plane = 0; plane < 3; ++plane) {
+        unowned->data[plane] = second->data[plane];
+        unowned->linesize[plane] = second->linesize[plane];
+    }
+    ASSERT_TRUE(converter.convert(unowned.get(), frame));
+    EXPECT_EQ(av_buffer_get_ref_count(second->buf[0]), 1);
+    const int before = sampleAt(frame, 0, 3, 2, false);
+    second->data[0][2 * second->linesize[0] + 3] ^= 0xff;
+    EXPECT_EQ(sampleAt(frame, 0, 3, 2, false), before);
+    EXPECT_EQ(frame.planeLineBytes(0), frame.planeStride(0));
 }
 
 } // namespace
