@@ -2,9 +2,14 @@
 #include "app/ContentView.h"
 #include "app/CorvanelApp.h"
 #include "app/GpuUnavailableBanner.h"
+#include "app/SplashOverlayView.h"
 #include "app/StartingView.h"
+#include "panels/DetailPanelView.h"
+#include "panels/PreviewView.h"
 #include "panels/MainToolbar.h"
 #include "platform/UserDefaults.h"
+#include "render/PlayerStackView.h"
+#include "sidebar/SidebarView.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -88,6 +94,35 @@ TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
     EXPECT_EQ(steps,
               QStringList({QStringLiteral("Initializing MIDI…"), QStringLiteral("Preparing UI…")}));
     ASSERT_TRUE(waitUntil([&] { return bool(!content->splash()); }, 5000));
+}
+
+// The preview's picture is a native window; the rest of the window paints as one, and the
+// splash, a native window raised over it, covers the picture where its card lies.
+TEST(MainWindowTest, TheSplashCoversThePreviewsPictureAndTheColumnsPaintAsOne) {
+    ShownMainWindow shown;
+    MainWindow& window = *shown.window;
+    ContentView* content = window.content();
+    SplashOverlayView* splash = content->splash();
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(content->sidebarColumn()->internalWinId());
+    EXPECT_FALSE(content->detailPanel()->internalWinId());
+    PlayerStackView* picture = content->detailPanel()->preview()->decks();
+    const QRect card = splash->cardRect().translated(splash->mapTo(&window, QPoint()));
+    const QRect preview(picture->mapTo(&window, QPoint()), picture->size());
+    const QRect overlap = card.adjusted(16, 16, -16, -16) & preview.adjusted(16, 16, -16, -16);
+    ASSERT_FALSE(overlap.isEmpty());
+    const QPoint point(overlap.right(), overlap.bottom());
+    const QColor expected =
+        splash->grab().toImage().pixelColor(splash->mapFrom(&window, point));
+    const auto showsTheCard = [&] {
+        const QColor seen =
+            window.screen()->grabWindow(window.winId()).toImage().pixelColor(point);
+        return std::abs(seen.red() - expected.red()) <= 8 &&
+               std::abs(seen.green() - expected.green()) <= 8 &&
+               std::abs(seen.blue() - expected.blue()) <= 8;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !content->isBooting() || showsTheCard(); }));
+    EXPECT_TRUE(content->isBooting()) << "the splash went before the screen showed it";
 }
 
 TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
