@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 // Pictures for a person to look at, kept in the build folder beside the programs.
@@ -62,6 +65,27 @@ struct ShownMainWindow {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     ~ShownMainWindow() { delete window; }
+};
+
+// The sizes a widget is given, and the paints it and the widgets in it get.
+struct ResizesAndPaints : QObject {
+    QWidget& widget;
+    QList<QSize> sizes;
+    int paints = 0;
+
+    explicit ResizesAndPaints(QWidget& watched) : widget(watched) {
+        widget.installEventFilter(this);
+        for (QWidget* inside : widget.findChildren<QWidget*>())
+            inside->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == &widget)
+            sizes << widget.size();
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 } // namespace
@@ -123,6 +147,30 @@ TEST(MainWindowTest, TheSplashCoversThePreviewsPictureAndTheColumnsPaintAsOne) {
     };
     EXPECT_TRUE(waitUntil([&] { return !content->isBooting() || showsTheCard(); }));
     EXPECT_TRUE(content->isBooting()) << "the splash went before the screen showed it";
+}
+
+// As at launch: the content goes into a window already on screen. It is laid out once, at its
+// place under the menu bar and the toolbar, and counts as shown once it has painted, not at the
+// next exposure of the window (when its splash goes).
+TEST(MainWindowTest, ContentPutInAShownWindowIsLaidOutOnceAndShownWithItsFirstPaint) {
+    Managers managers;
+    StageStyle::applyTo(*qApp);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->hasPainted(); }));
+    ContentView* content = managers.content();
+    ResizesAndPaints watch(*content);
+    std::optional<bool> wasBooting;
+    int paintsWhenShown = 0;
+    QObject::connect(window.get(), &MainWindow::contentShown, [&] {
+        wasBooting = content->isBooting();
+        paintsWhenShown = watch.paints;
+    });
+    window->setContent(managers.app.commands(), content);
+    ASSERT_TRUE(waitUntil([&] { return wasBooting.has_value(); }, 5000));
+    EXPECT_TRUE(*wasBooting);
+    EXPECT_GT(paintsWhenShown, 0);
+    EXPECT_EQ(watch.sizes, QList<QSize>{content->size()});
 }
 
 TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {
