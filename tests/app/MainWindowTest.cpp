@@ -4,14 +4,14 @@
 #include "app/GpuUnavailableBanner.h"
 #include "app/SplashOverlayView.h"
 #include "app/StartingView.h"
-#include "panels/DetailPanelView.h"
-#include "panels/PreviewView.h"
-#include "panels/MainToolbar.h"
+#include "detail-ui/DetailPanelView.h"
+#include "detail-ui/PreviewView.h"
 #include "platform/UserDefaults.h"
 #include "render/PlayerStackView.h"
-#include "sidebar/SidebarView.h"
+#include "setlist-ui/SidebarView.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
+#include "toolbar-ui/MainToolbar.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>
