@@ -144,6 +144,10 @@ void ContentView::checkGpu() {
     Q_EMIT gpuChecked();
 }
 
+void ContentView::makeDeferredViews() {
+    sidebarColumn_->makeMidiEffectManager();
+}
+
 void ContentView::fadeOutSplash() {
     if (!splash_)
         return;

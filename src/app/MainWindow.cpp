@@ -36,6 +36,9 @@ void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
     // The GPU check takes a moment: it waits until the content is on screen.
     connect(this, &MainWindow::contentShown, content, &ContentView::checkGpu,
             Qt::SingleShotConnection);
+    // So does what the content leaves until it is on screen.
+    connect(this, &MainWindow::contentShown, content, &ContentView::makeDeferredViews,
+            Qt::SingleShotConnection);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
