@@ -7,7 +7,7 @@
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MappingRowView.h"
 #include "effects-ui/MidiEffectManagerView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/HostClock.h"
 #include "platform/MainThreadDeleter.h"
