@@ -29,6 +29,14 @@ namespace {
 
 constexpr int splashFadeMs = 250;
 
+// The preview's picture is a native window, which an alien widget cannot cover: a widget shown
+// over the columns is native too, and raised over the picture when shown.
+template <class Widget> Widget* overColumns(Widget* widget) {
+    widget->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    widget->setAttribute(Qt::WA_NativeWindow);
+    return widget;
+}
+
 } // namespace
 
 ContentView::ContentView(Managers managers, QUndoStack* undoStack, GpuProblem gpuProblem,
@@ -57,11 +65,12 @@ ContentView::ContentView(Managers managers, QUndoStack* undoStack, GpuProblem gp
     layout->setSpacing(0);
     layout->addWidget(columns_);
 
-    splash_ = new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this);
+    splash_ = overColumns(
+        new SplashOverlayView(appDisplayName(), appVersionString(), boot_.message(), this));
     connect(&boot_, &BootSequence::messageChanged, splash_, &SplashOverlayView::setMessage);
     connect(&boot_, &BootSequence::finished, this, &ContentView::fadeOutSplash);
-    bundleCard_ = new BundleProgressCard(managers.commands.bundle().manager(), this);
-    transcodeCard_ = new TranscodeProgressCard(managers.videoTranscoder, this);
+    bundleCard_ = overColumns(new BundleProgressCard(managers.commands.bundle().manager(), this));
+    transcodeCard_ = overColumns(new TranscodeProgressCard(managers.videoTranscoder, this));
     transcodeCard_->stackUnder(bundleCard_);
 
     toolbar_ = new MainToolbar(managers.windowManager, layout_, managers.healthServer,
@@ -110,6 +119,9 @@ void ContentView::showColumns() {
 }
 
 void ContentView::showEvent(QShowEvent*) {
+    // The native windows exist now, the preview's picture perhaps made after the splash's.
+    if (splash_)
+        splash_->raise();
     if (hasAppeared_)
         return;
     hasAppeared_ = true;
@@ -130,6 +142,10 @@ void ContentView::checkGpu() {
         gpuBanner_->show();
     }
     Q_EMIT gpuChecked();
+}
+
+void ContentView::makeDeferredViews() {
+    sidebarColumn_->makeMidiEffectManager();
 }
 
 void ContentView::fadeOutSplash() {

@@ -106,6 +106,8 @@ public:
     // Shows the notice when the GPU cannot render. Run once the window is up: the check makes
     // the shared GPU objects, which takes a moment.
     void checkGpu();
+    // Makes what waits until the content has painted: the MIDI Effects card's manager.
+    void makeDeferredViews();
     // The blackout confirmation while it is shown, else null.
     BlackoutConfirmSheet* blackoutSheet() const { return blackoutSheet_; }
 

@@ -24,12 +24,20 @@ void MainWindow::setContent(MenuCommands& commands, ContentView* content) {
     commands.populate(menuBar());
     setCentralWidget(content);
     addToolBar(content->toolbar());
-    // In a window on screen the content appears now, not at the next turn of the event loop.
-    if (isVisible())
+    // In a window on screen the content appears now, not at the next turn of the event loop,
+    // and is laid out once: the menu bar and the toolbar show with it (the layout would show
+    // them at the next turn, and the content would be laid out again under each).
+    if (isVisible()) {
+        menuBar()->show();
+        content->toolbar()->show();
         content->show();
+    }
     watchWindowPaints();
     // The GPU check takes a moment: it waits until the content is on screen.
     connect(this, &MainWindow::contentShown, content, &ContentView::checkGpu,
+            Qt::SingleShotConnection);
+    // So does what the content leaves until it is on screen.
+    connect(this, &MainWindow::contentShown, content, &ContentView::makeDeferredViews,
             Qt::SingleShotConnection);
 }
 
@@ -43,25 +51,33 @@ void MainWindow::watchWindowPaints() {
         windowHandle()->installEventFilter(this);
 }
 
-// The window paints and flushes while it handles an exposure or an update request; the queued
-// call runs once that is done. The first paint is the boot splash's (or the content's, in a
-// window made with it); the content's comes with the first paint after it was put in place.
+// The window paints and flushes while it handles an exposure (sent to its native window) or an
+// update request (the widgets' repaints, sent to the window itself); the queued call runs once
+// that is done. The first paint is the boot splash's (or the content's, in a window made with
+// it); the content's comes with the first paint after it was put in place.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    const bool isPaint = (event->type() == QEvent::Expose && windowHandle()->isExposed()) ||
-                         event->type() == QEvent::UpdateRequest;
-    if (watched == windowHandle() && isPaint) {
-        if (!hasPainted_) {
-            hasPainted_ = true;
-            afterPaint(&MainWindow::didPaintFirst);
-        }
-        if (content_ && !hasShownContent_) {
-            hasShownContent_ = true;
-            afterPaint(&MainWindow::didShowContent);
-        }
-        if (hasPainted_ && hasShownContent_)
-            watched->removeEventFilter(this);
-    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        notePaint();
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && windowHandle() && windowHandle()->isExposed())
+        notePaint();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::notePaint() {
+    if (!hasPainted_) {
+        hasPainted_ = true;
+        afterPaint(&MainWindow::didPaintFirst);
+    }
+    if (content_ && !hasShownContent_) {
+        hasShownContent_ = true;
+        afterPaint(&MainWindow::didShowContent);
+    }
+    if (hasPainted_ && hasShownContent_ && windowHandle())
+        windowHandle()->removeEventFilter(this);
 }
 
 void MainWindow::afterPaint(void (MainWindow::*done)()) {

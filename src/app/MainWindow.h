@@ -37,10 +37,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void watchWindowPaints();
+    void notePaint();
     // Runs once the paint now under way (or the next) is done.
     void afterPaint(void (MainWindow::*done)());
     void didPaintFirst();

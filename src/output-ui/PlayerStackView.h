@@ -10,7 +10,8 @@ class PlayerSurface;
 
 // A widget that shows decks stacked in one picture: the player surface of a window (the output
 // window, the live preview, the song editor's preview), embedded as a native child window.
-// Widgets never draw over it; overlays belong in its GL picture.
+// Widgets never draw over it (one that must cover it is itself made native, after it); overlays
+// belong in its GL picture.
 class PlayerStackView : public QWidget {
     Q_OBJECT
 public:

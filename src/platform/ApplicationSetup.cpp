@@ -11,4 +11,7 @@ void prepareApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Corvanel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANEL_VERSION));
     GpuContext::prepareProcess();
+    // A widget made native (a GL surface's container) leaves its siblings alien: each native
+    // window is exposed and flushed on its own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }

@@ -43,13 +43,8 @@ PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& d
     layers_.reserve(decks_.size() + 1);
     create();
 
-    context_ = GpuContext::createRenderContext();
-    if (!context_) {
-        qCCritical(Log::render) << "[PlayerSurface] No OpenGL 4.3 context: the surface stays black";
-        return;
-    }
     standIn_ = std::make_unique<QOffscreenSurface>(screen());
-    standIn_->setFormat(context_->format());
+    standIn_->setFormat(GpuContext::renderFormat());
     standIn_->create();
     link_ = std::make_unique<DisplayLink>([this](double outputTime) {
         const quint64 changeNumber = changeNumber_;
@@ -60,7 +55,6 @@ PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& d
     currentScreen_ = screen();
     if (currentScreen_)
         link_->setRefreshRate(currentScreen_->refreshRate());
-    context_->moveToThread(link_->thread());
     link_->post([this] { setUpRenderThread(); });
     connect(this, &QWindow::screenChanged, this, &PlayerSurface::screenDidChange);
     updateDisplayLink();
@@ -262,7 +256,13 @@ void PlayerSurface::shutdown() {
     context_.reset();
 }
 
+// The render context is made here, not on the main thread, which goes on meanwhile.
 void PlayerSurface::setUpRenderThread() {
+    context_ = GpuContext::createRenderContext();
+    if (!context_) {
+        qCCritical(Log::render) << "[PlayerSurface] No OpenGL 4.3 context: the surface stays black";
+        return;
+    }
     drawIntoWindow();
     gl_ = GpuContext::functions();
 }
@@ -640,5 +640,6 @@ void PlayerSurface::tearDownRenderThread() {
         context_->doneCurrent();
         gl_ = nullptr;
     }
-    context_->moveToThread(QCoreApplication::instance()->thread());
+    if (context_)
+        context_->moveToThread(QCoreApplication::instance()->thread());
 }

@@ -163,6 +163,7 @@ private:
     const bool isPreview_;
     const Clock& clock_;
     std::vector<std::unique_ptr<SimplePlayerView>> decks_;
+    // Made on the render thread; null there when no OpenGL 4.3 context could be made.
     std::unique_ptr<QOpenGLContext> context_;
     // Where the render context stays current while the window has no native surface, so that the
     // GPU objects can still be released.

@@ -99,21 +99,27 @@ void SharedRenderObjects::startBuildingVariants() {
     qAddPostRoutine([] { SharedRenderObjects::instance().effectPrograms()->stopBuilding(); });
 }
 
+bool SharedRenderObjects::isWarmingUp() {
+    return isWarmingUp_;
+}
+
+// The offscreen surface must be made on the main thread; the context is made on the warm-up's
+// own thread, and handed back to the main thread, which deletes it.
 GpuWarmUp::GpuWarmUp() {
-    context_ = GpuContext::createRenderContext();
-    if (!context_)
-        return; // the first renderer finds out, and says so
     surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context_->format());
+    surface_->setFormat(GpuContext::renderFormat());
     surface_->create();
+    SharedRenderObjects::isWarmingUp_ = true;
     thread_.reset(QThread::create([this] {
-        if (context_->makeCurrent(surface_.get())) {
+        context_ = GpuContext::createRenderContext();
+        if (context_ && context_->makeCurrent(surface_.get())) {
             SharedRenderObjects::instance();
             context_->doneCurrent();
         }
-        context_->moveToThread(QCoreApplication::instance()->thread());
+        SharedRenderObjects::isWarmingUp_ = false;
+        if (context_)
+            context_->moveToThread(QCoreApplication::instance()->thread());
     }));
-    context_->moveToThread(thread_.get());
     thread_->start();
 }
 

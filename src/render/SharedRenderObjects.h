@@ -3,6 +3,7 @@
 #include <QString>
 #include <qopengl.h>
 
+#include <atomic>
 #include <memory>
 
 class EffectProgramCache;
@@ -29,6 +30,9 @@ public:
 
     // All four objects exist.
     bool isReady() const;
+    // The warm-up is making the objects now, on its own thread: a renderer need not wait for
+    // them until it draws.
+    static bool isWarmingUp();
     // "OpenGL is ready." when all exist, else what is missing first, in the order above.
     QString statusMessage() const;
 
@@ -43,6 +47,9 @@ private:
     GLuint fallbackOverlayTexture_ = 0;
     // Main thread only.
     bool hasStartedVariants_ = false;
+
+    friend class GpuWarmUp;
+    static inline std::atomic<bool> isWarmingUp_ = false;
 };
 
 class QOffscreenSurface;
@@ -51,8 +58,9 @@ class QThread;
 
 // Makes the shared GPU objects on a thread of its own, with a render context of its own, while the
 // main thread goes on with the boot splash and the managers: building the effect program takes a
-// good part of the start-up. The first renderer made on the main thread waits for it if it is not
-// done yet. Made on the main thread, once the application object exists.
+// good part of the start-up. A renderer made meanwhile is made at once and waits for the objects
+// on its render thread, when it first draws. Made on the main thread, once the application object
+// exists.
 class GpuWarmUp {
 public:
     GpuWarmUp();

@@ -22,6 +22,8 @@ float codeScale(int bitDepth) {
 
 std::unique_ptr<VideoRenderer> VideoRenderer::create(std::shared_ptr<TextureSource> source,
                                                      const Clock& clock) {
+    if (SharedRenderObjects::isWarmingUp())
+        return std::unique_ptr<VideoRenderer>(new VideoRenderer(std::move(source), clock));
     const auto& shared = SharedRenderObjects::instance();
     if (!shared.isReady()) {
         qCCritical(Log::render).noquote()
@@ -55,6 +57,10 @@ void VideoRenderer::setTextureSource(std::shared_ptr<TextureSource> source) {
 bool VideoRenderer::prepareGpuResources() {
     if (gl_)
         return true;
+    // A renderer made while the warm-up made the shared objects finds out here whether it can
+    // draw: without them it draws nothing.
+    if (!SharedRenderObjects::instance().isReady())
+        return false;
     gl_ = GpuContext::functions();
     if (!gl_)
         return false;

@@ -37,7 +37,8 @@ public:
         never,
     };
 
-    // Main thread. None when the GPU cannot render; the reason is logged.
+    // Main thread. None when the GPU cannot render; the reason is logged. While the warm-up
+    // makes the shared GPU objects, made at once: it draws nothing if they cannot be made.
     static std::unique_ptr<VideoRenderer> create(std::shared_ptr<TextureSource> source,
                                                  const Clock& clock = HostClock::shared());
     // Main thread. GPU objects not released on the render thread are left to GpuGarbage.

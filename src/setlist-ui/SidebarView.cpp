@@ -37,6 +37,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int midiActivityDotSide = 7;
@@ -170,8 +172,10 @@ QWidget* SidebarView::setlistCard() {
 }
 
 QWidget* SidebarView::makeMidiEffectsCard(MidiEffectEngine& engine, EffectManager& effects) {
-    auto* manager = new MidiEffectManagerView(engine, effects);
-    midiEffectsCard_ = card(tr("MIDI Effects"), QStringLiteral("bolt.fill"), manager, this);
+    midiEffectsCard_ = new CardBox(tr("MIDI Effects"), QStringLiteral("bolt.fill"), this);
+    midiEffectManagerMaker_ = [&engine, &effects] {
+        return new MidiEffectManagerView(engine, effects);
+    };
     auto* dot = new QWidget;
     dot->setFixedSize(midiActivityDotSide, midiActivityDotSide);
     dot->setStyleSheet(
@@ -183,6 +187,11 @@ QWidget* SidebarView::makeMidiEffectsCard(MidiEffectEngine& engine, EffectManage
     connect(&engine, &MidiEffectEngine::activeEffectIDsChanged, dot, showActivity);
     showActivity();
     return midiEffectsCard_;
+}
+
+void SidebarView::makeMidiEffectManager() {
+    if (midiEffectManagerMaker_)
+        midiEffectsCard_->setContent(std::exchange(midiEffectManagerMaker_, nullptr)());
 }
 
 QWidget* SidebarView::makeFxRack(const Managers& managers) {

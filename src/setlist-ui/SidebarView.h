@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 class CardBox;
@@ -89,8 +90,11 @@ public:
     // FX Rack is first expanded, null before.
     EffectRackView* effectRack() const { return effectRack_; }
     // The MIDI Effects card, over the FX Rack: the MIDI effect manager, with a red dot in its
-    // title row while fired presets play.
+    // title row while fired presets play. The manager is made by makeMidiEffectManager.
     CardBox* midiEffectsCard() const { return midiEffectsCard_; }
+    // Puts the MIDI effect manager into its card, once. The card sits below the setlist, mostly
+    // out of view: the main window has it made once its content has painted.
+    void makeMidiEffectManager();
 
     QSize sizeHint() const override;
 
@@ -138,4 +142,5 @@ private:
     FxRackDisclosure* fxRack_ = nullptr;
     EffectRackView* effectRack_ = nullptr;
     CardBox* midiEffectsCard_ = nullptr;
+    std::function<QWidget*()> midiEffectManagerMaker_;
 };

@@ -269,7 +269,10 @@ TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWith
     ASSERT_TRUE(camera);
     EXPECT_TRUE(camera->settingsButton());
     ASSERT_TRUE(sidebar.midiEffectsCard());
-    EXPECT_TRUE(sidebar.midiEffectsCard()->findChild<MidiEffectManagerView*>());
+    // The MIDI effect manager comes once the window's content has painted.
+    EXPECT_TRUE(waitUntil([&] {
+        return sidebar.midiEffectsCard()->findChild<MidiEffectManagerView*>() != nullptr;
+    }));
 }
 
 TEST(CorvanelAppTest, TheCameraRowsGearInTheFirstMainWindowOpensTheCameraSheet) {

@@ -2,8 +2,13 @@
 #include "app/ContentView.h"
 #include "app/CorvanelApp.h"
 #include "app/GpuUnavailableBanner.h"
+#include "app/SplashOverlayView.h"
 #include "app/StartingView.h"
+#include "detail-ui/DetailPanelView.h"
+#include "detail-ui/PreviewView.h"
+#include "output-ui/PlayerStackView.h"
 #include "platform/UserDefaults.h"
+#include "setlist-ui/SidebarView.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 #include "toolbar-ui/MainToolbar.h"
@@ -13,12 +18,14 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -60,6 +67,27 @@ struct ShownMainWindow {
     ~ShownMainWindow() { delete window; }
 };
 
+// The sizes a widget is given, and the paints it and the widgets in it get.
+struct ResizesAndPaints : QObject {
+    QWidget& widget;
+    QList<QSize> sizes;
+    int paints = 0;
+
+    explicit ResizesAndPaints(QWidget& watched) : widget(watched) {
+        widget.installEventFilter(this);
+        for (QWidget* inside : widget.findChildren<QWidget*>())
+            inside->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == &widget)
+            sizes << widget.size();
+        else if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST(MainWindowTest, OpensAt1100By750TitledWithTheApplicationsName) {
@@ -90,6 +118,59 @@ TEST(MainWindowTest, TheSplashShowsTheBootStepsAndFadesOut) {
     EXPECT_EQ(steps,
               QStringList({QStringLiteral("Initializing MIDI…"), QStringLiteral("Preparing UI…")}));
     ASSERT_TRUE(waitUntil([&] { return bool(!content->splash()); }, 5000));
+}
+
+// The preview's picture is a native window; the rest of the window paints as one, and the
+// splash, a native window raised over it, covers the picture where its card lies.
+TEST(MainWindowTest, TheSplashCoversThePreviewsPictureAndTheColumnsPaintAsOne) {
+    ShownMainWindow shown;
+    MainWindow& window = *shown.window;
+    ContentView* content = window.content();
+    SplashOverlayView* splash = content->splash();
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(content->sidebarColumn()->internalWinId());
+    EXPECT_FALSE(content->detailPanel()->internalWinId());
+    PlayerStackView* picture = content->detailPanel()->preview()->decks();
+    const QRect card = splash->cardRect().translated(splash->mapTo(&window, QPoint()));
+    const QRect preview(picture->mapTo(&window, QPoint()), picture->size());
+    const QRect overlap = card.adjusted(16, 16, -16, -16) & preview.adjusted(16, 16, -16, -16);
+    ASSERT_FALSE(overlap.isEmpty());
+    const QPoint point(overlap.right(), overlap.bottom());
+    const QColor expected =
+        splash->grab().toImage().pixelColor(splash->mapFrom(&window, point));
+    const auto showsTheCard = [&] {
+        const QColor seen =
+            window.screen()->grabWindow(window.winId()).toImage().pixelColor(point);
+        return std::abs(seen.red() - expected.red()) <= 8 &&
+               std::abs(seen.green() - expected.green()) <= 8 &&
+               std::abs(seen.blue() - expected.blue()) <= 8;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !content->isBooting() || showsTheCard(); }));
+    EXPECT_TRUE(content->isBooting()) << "the splash went before the screen showed it";
+}
+
+// As at launch: the content goes into a window already on screen. It is laid out once, at its
+// place under the menu bar and the toolbar, and counts as shown once it has painted, not at the
+// next exposure of the window (when its splash goes).
+TEST(MainWindowTest, ContentPutInAShownWindowIsLaidOutOnceAndShownWithItsFirstPaint) {
+    Managers managers;
+    StageStyle::applyTo(*qApp);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->hasPainted(); }));
+    ContentView* content = managers.content();
+    ResizesAndPaints watch(*content);
+    std::optional<bool> wasBooting;
+    int paintsWhenShown = 0;
+    QObject::connect(window.get(), &MainWindow::contentShown, [&] {
+        wasBooting = content->isBooting();
+        paintsWhenShown = watch.paints;
+    });
+    window->setContent(managers.app.commands(), content);
+    ASSERT_TRUE(waitUntil([&] { return wasBooting.has_value(); }, 5000));
+    EXPECT_TRUE(*wasBooting);
+    EXPECT_GT(paintsWhenShown, 0);
+    EXPECT_EQ(watch.sizes, QList<QSize>{content->size()});
 }
 
 TEST(MainWindowTest, AScreenshotOfTheWindowIsKeptForALook) {

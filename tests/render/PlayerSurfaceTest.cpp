@@ -5,6 +5,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
+#include "render/SharedRenderObjects.h"
 #include "render/VideoEffect.h"
 #include "render/VideoTextureSource.h"
 #include "support/ClipMaker.h"
@@ -144,6 +145,18 @@ TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
     const QImage picture = grab(surface);
     near(rgb(picture, 80, 45), {0, 255, 0}, 1, "the idle image");
     near(rgb(picture, 10, 45), {64, 0, 0}, 2, "beside the idle image");
+    surface.shutdown();
+}
+
+// At launch the decks are made while the warm-up still makes the shared GPU objects: they draw
+// once the objects are there.
+TEST(PlayerSurfaceTest, ADeckMadeWhileTheGpuWarmsUpDrawsOnceTheSharedObjectsAreMade) {
+    GpuWarmUp warmUp;
+    PlayerSurface surface({deck(solidSource(Qt::red))}, false);
+    surface.resize(160, 90);
+    surface.show();
+    EXPECT_TRUE(showsSoon(surface, 80, 45, {255, 0, 0}, 2));
+    EXPECT_TRUE(SharedRenderObjects::instance().isReady());
     surface.shutdown();
 }
 

@@ -5,6 +5,7 @@
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/EffectRow.h"
 #include "effects-ui/MappingChipView.h"
+#include "effects-ui/MappingRowView.h"
 #include "effects-ui/MidiEffectManagerView.h"
 #include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
@@ -408,6 +409,7 @@ TEST_F(SidebarViewTest, TheStatusCardShowsTheOutputStateAndWhereTheOutputGoes) {
 
 TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot) {
     midiEffects.setEffectManager(effects.get());
+    sidebar->makeMidiEffectManager();
     CardBox* card = sidebar->midiEffectsCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->titleText(), QStringLiteral("MIDI Effects"));
@@ -420,10 +422,32 @@ TEST_F(SidebarViewTest, TheMidiEffectsCardStandsOverTheFxRackWithItsActivityDot)
     EXPECT_TRUE(card->trailing()->isVisibleTo(card));
 }
 
+// The card's manager is made after the sidebar (once the window's content has painted): it shows
+// the mappings and the playing presets as they are by then, and is made once.
+TEST_F(SidebarViewTest, TheMidiEffectManagerMadeLaterShowsWhatTheEngineHoldsByThen) {
+    midiEffects.setEffectManager(effects.get());
+    CardBox* card = sidebar->midiEffectsCard();
+    EXPECT_EQ(card->content(), nullptr);
+    const MidiEffectPreset preset = midiEffects.presets().front();
+    midiEffects.setMappings({{QUuid::createUuid(), 40, preset.id, {}}});
+    midiEffects.firePreset(preset, 127);
+
+    sidebar->makeMidiEffectManager();
+    auto* manager = qobject_cast<MidiEffectManagerView*>(card->content());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->mappingRows().size(), 1);
+    EXPECT_EQ(manager->mappingRows().front()->noteField()->text(), QStringLiteral("40"));
+    EXPECT_EQ(manager->presetChips().size(), midiEffects.presets().size());
+    EXPECT_TRUE(card->trailing()->isVisibleTo(card));
+    sidebar->makeMidiEffectManager();
+    EXPECT_EQ(card->content(), manager);
+}
+
 // Adding a mapping with the Add button leaves the column where the performer scrolled it, and
 // the presets' grid stands whole in the card, not in a little scroll box of its own.
 TEST_F(SidebarViewTest, AddingAMappingKeepsTheScrollPositionAndThePresetGridIsWhole) {
     midiEffects.setEffectManager(effects.get());
+    sidebar->makeMidiEffectManager();
     sidebar->resize(450, 500);
     sidebar->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
