@@ -6,7 +6,7 @@
 #include <QString>
 
 // Where the MIDI effect engine and the choreography engine write into an overlay record, found
-// by effect ID or parameter ID. IDs without a field change nothing.
+// by effect ID or parameter ID through the effect catalogue. IDs without a slot change nothing.
 namespace OverlayFields {
 
 // The eleven impact effects, driven through an intensity and a phase: "subdrop", "shockwave",
@@ -21,7 +21,7 @@ bool isImpactEffect(const QString& effectID);
 void applyImpact(MidiEffectOverlay& overlay, const QString& effectID, float intensity, float phase);
 
 // Sets the on request of one of the thirteen basic effects ("invert" … "kaleidoscope"; film
-// grain's request is `grainIsOn`).
+// grain's request is the slot of `grainIsOn`).
 void setEffectFlag(MidiEffectOverlay& overlay, const QString& effectID);
 
 // Adds to the amount that the parameter feeds ("invert.intensity", "rgbsplit.amount",
