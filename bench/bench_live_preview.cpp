@@ -3,9 +3,9 @@
 // plays, with the preview shown and hidden.
 //
 // Run under an X server for OpenGL.
+#include "detail-ui/PreviewView.h"
 #include "output/OutputView.h"
 #include "output/OutputWindowManager.h"
-#include "panels/PreviewView.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"

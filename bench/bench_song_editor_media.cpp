@@ -5,8 +5,8 @@
 //
 // Run with --benchmark_repetitions=3 for medians; the clips are made once per run.
 #include "audio/MonoSampleReader.h"
-#include "editor/model/ThumbnailStripProvider.h"
-#include "editor/model/VideoFrameGrabber.h"
+#include "song-editor/model/ThumbnailStripProvider.h"
+#include "song-editor/model/VideoFrameGrabber.h"
 #include "support/BenchClip.h"
 
 #include <QElapsedTimer>

@@ -9,12 +9,12 @@
 //
 // Run with --benchmark_repetitions=5 for medians; the clip is made once per run.
 #include "audio/WaveformProvider.h"
-#include "editor/model/SongEditorViewModel.h"
-#include "editor/model/ThumbnailStripProvider.h"
-#include "editor/preview/TimelineMinimapView.h"
-#include "editor/timeline/TimelineCanvasView.h"
 #include "playback/Song.h"
 #include "render/EffectManager.h"
+#include "song-editor/model/SongEditorViewModel.h"
+#include "song-editor/model/ThumbnailStripProvider.h"
+#include "song-editor/preview/TimelineMinimapView.h"
+#include "song-editor/timeline/TimelineCanvasView.h"
 #include "support/BenchClip.h"
 #include "support/ChoreographyBuilders.h"
 #include "support/TemporaryDefaults.h"

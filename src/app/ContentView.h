@@ -3,7 +3,7 @@
 #include "app/BlackoutConfirmSheet.h"
 #include "app/BootSequence.h"
 #include "app/SplashOverlayView.h"
-#include "panels/PanelLayout.h"
+#include "detail-ui/PanelLayout.h"
 #include "platform/NotificationCenter.h"
 
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "app/ContentView.h"
 #include "app/MenuCommands.h"
 #include "app/StartingView.h"
-#include "panels/MainToolbar.h"
 #include "platform/AppIdentity.h"
 #include "platform/Log.h"
+#include "toolbar-ui/MainToolbar.h"
 
 #include <QMenuBar>
 #include <QTimer>

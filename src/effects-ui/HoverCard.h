@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects-ui/CardLook.h"
+#include "ui/CardLook.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

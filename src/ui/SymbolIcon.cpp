@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QPainter>
 
 namespace {
 
@@ -141,6 +142,32 @@ QIcon icon(const QString& symbolName) {
 
 void apply(QAbstractButton& button, const QString& symbolName) {
     button.setIcon(icon(symbolName));
+    button.setProperty(symbolNameProperty, symbolName);
+}
+
+QPixmap tinted(const QPixmap& pixmap, const QColor& color) {
+    if (pixmap.isNull())
+        return pixmap;
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    // Keeps the shape (its alpha) and paints it in the colour.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QIcon tintedIcon(const QString& symbolName, const QColor& color, int pixelSize) {
+    const QIcon plain = icon(symbolName);
+    if (plain.isNull())
+        return {};
+    return QIcon(tinted(plain.pixmap(pixelSize, pixelSize), color));
+}
+
+void applyTinted(QAbstractButton& button, const QString& symbolName, const QColor& color,
+                 int pixelSize) {
+    button.setIcon(tintedIcon(symbolName, color, pixelSize));
+    button.setIconSize(QSize(pixelSize, pixelSize));
     button.setProperty(symbolNameProperty, symbolName);
 }
 

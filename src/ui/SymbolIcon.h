@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +27,14 @@ QString themeIconName(const QString& symbolName);
 QIcon icon(const QString& symbolName);
 // Shows the symbol on the button and keeps its name in the button's symbolNameProperty.
 void apply(QAbstractButton& button, const QString& symbolName);
+
+// A symbol in one colour (the colour of its text, or of the state it shows): the pixmap's shape,
+// its alpha, filled with the colour. An empty pixmap stays empty.
+QPixmap tinted(const QPixmap& pixmap, const QColor& color);
+// The symbol's icon at the size in one colour; a null icon for a symbol the table lacks.
+QIcon tintedIcon(const QString& symbolName, const QColor& color, int pixelSize);
+// Shows the tinted symbol on the button at the size and keeps its name, as apply does.
+void applyTinted(QAbstractButton& button, const QString& symbolName, const QColor& color,
+                 int pixelSize);
 
 } // namespace SymbolIcon

@@ -2,8 +2,8 @@
 #include "app/BlackoutConfirmSheet.h"
 #include "app/ContentView.h"
 #include "output/OutputWindowManager.h"
-#include "panels/MainToolbar.h"
 #include "support/WaitUntil.h"
+#include "toolbar-ui/MainToolbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
-#include "panels/StatusPanel.h"
 #include "services/HealthPayload.h"
+#include "status-ui/StatusPanel.h"
 
 #include <QAction>
 #include <QElapsedTimer>

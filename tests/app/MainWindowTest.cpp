@@ -3,10 +3,10 @@
 #include "app/CorvanelApp.h"
 #include "app/GpuUnavailableBanner.h"
 #include "app/StartingView.h"
-#include "panels/MainToolbar.h"
 #include "platform/UserDefaults.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
+#include "toolbar-ui/MainToolbar.h"
 #include "ui/StageStyle.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
-#include "settings/SettingsWindow.h"
+#include "settings-ui/SettingsWindow.h"
 #include "support/PipeWireDaemon.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"

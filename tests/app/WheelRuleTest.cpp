@@ -1,6 +1,6 @@
 #include "app/CorvanelApp.h"
-#include "settings/GeneralSettingsTab.h"
-#include "settings/SettingsWindow.h"
+#include "settings-ui/GeneralSettingsTab.h"
+#include "settings-ui/SettingsWindow.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WheelNotch.h"
 

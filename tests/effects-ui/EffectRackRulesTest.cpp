@@ -1,4 +1,3 @@
-#include "effects-ui/CardLook.h"
 #include "effects-ui/EffectRowTexts.h"
 #include "effects-ui/EffectSectionCount.h"
 #include "effects-ui/ParameterWriteThrottle.h"
@@ -6,6 +5,7 @@
 #include "render/EffectManager.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryDefaults.h"
+#include "ui/CardLook.h"
 #include "ui/StageStyle.h"
 
 #include <gtest/gtest.h>

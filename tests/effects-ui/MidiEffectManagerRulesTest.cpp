@@ -1,4 +1,3 @@
-#include "effects-ui/CardLook.h"
 #include "effects-ui/MidiEffectManagerController.h"
 #include "effects-ui/MidiNoteFieldText.h"
 #include "platform/NotificationCenter.h"
@@ -9,6 +8,7 @@
 #include "support/TemporaryDefaults.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiNoteUserInfo.h"
+#include "ui/CardLook.h"
 #include "ui/StageStyle.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "effects-ui/MidiEffectManagerView.h"
-#include "effects-ui/CardLook.h"
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MappingRowView.h"
 #include "effects-ui/MidiEffectManagerController.h"
@@ -13,6 +12,7 @@
 #include "support/WaitUntil.h"
 #include "triggers/MidiEffectEngine.h"
 #include "triggers/MidiNoteUserInfo.h"
+#include "ui/CardLook.h"
 #include "ui/StageStyle.h"
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "ui/SymbolIcon.h"
 #include "ui/StageStyle.h"
+#include "ui/SymbolView.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -27,4 +28,49 @@ TEST(SymbolIconTest, AButtonKeepsTheNameOfTheSymbolItShows) {
     EXPECT_EQ(button.property(SymbolIcon::symbolNameProperty).toString(),
               QStringLiteral("play.fill"));
     EXPECT_FALSE(button.icon().isNull());
+}
+
+TEST(SymbolIconTest, ATintedSymbolKeepsItsShapeInOneColour) {
+    SymbolIcon::useInstalledTheme();
+    const QColor red(255, 0, 0);
+    const QImage plain = SymbolIcon::icon(QStringLiteral("play.fill")).pixmap(24, 24).toImage();
+    const QImage tinted =
+        SymbolIcon::tintedIcon(QStringLiteral("play.fill"), red, 24).pixmap(24, 24).toImage();
+    ASSERT_EQ(tinted.size(), plain.size());
+    int painted = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor before = plain.pixelColor(x, y), after = tinted.pixelColor(x, y);
+            ASSERT_EQ(after.alpha(), before.alpha()) << x << "," << y;
+            if (after.alpha() == 255) {
+                EXPECT_EQ(after.rgb(), red.rgb()) << x << "," << y;
+                ++painted;
+            }
+        }
+    }
+    EXPECT_GT(painted, 0);
+
+    EXPECT_TRUE(SymbolIcon::tinted(QPixmap(), red).isNull());
+    EXPECT_TRUE(SymbolIcon::tintedIcon(QStringLiteral("no.such.symbol"), red, 24).isNull());
+    QToolButton button;
+    SymbolIcon::applyTinted(button, QStringLiteral("play.fill"), red, 20);
+    EXPECT_EQ(button.property(SymbolIcon::symbolNameProperty).toString(),
+              QStringLiteral("play.fill"));
+    EXPECT_EQ(button.iconSize(), QSize(20, 20));
+}
+
+TEST(SymbolIconTest, ASymbolViewShowsTheThemeColoursWithoutATint) {
+    SymbolIcon::useInstalledTheme();
+    SymbolView view(QStringLiteral("exclamationmark.triangle"), 16, QColor());
+    EXPECT_EQ(
+        view.pixmap().toImage(),
+        SymbolIcon::icon(QStringLiteral("exclamationmark.triangle")).pixmap(16, 16).toImage());
+    view.setSymbol(QStringLiteral("exclamationmark.triangle"), QColor(0, 255, 0));
+    EXPECT_EQ(
+        view.pixmap().toImage(),
+        SymbolIcon::tintedIcon(QStringLiteral("exclamationmark.triangle"), QColor(0, 255, 0), 16)
+            .pixmap(16, 16)
+            .toImage());
+    EXPECT_EQ(view.property(SymbolIcon::symbolNameProperty).toString(),
+              QStringLiteral("exclamationmark.triangle"));
 }

@@ -1,0 +1,15 @@
+#include "setlist-ui/SetlistToolbarState.h"
+
+#include "setlist-ui/SetlistSearch.h"
+
+SetlistToolbarState SetlistToolbarState::of(qsizetype selectedCount, const QString& searchText,
+                                            bool isSelectedSongPlaying) {
+    const bool isSearchEmpty = SetlistSearch::isEmpty(searchText);
+    SetlistToolbarState state;
+    state.canArm = selectedCount == 1 && !isSelectedSongPlaying;
+    state.canMove = selectedCount > 0 && isSearchEmpty;
+    state.canDelete = selectedCount > 0;
+    state.moveUpHelp = isSearchEmpty ? moveUpToolTip : clearSearchToolTip;
+    state.moveDownHelp = isSearchEmpty ? moveDownToolTip : clearSearchToolTip;
+    return state;
+}
