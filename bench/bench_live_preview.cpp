@@ -4,14 +4,14 @@
 //
 // Run under an X server for OpenGL.
 #include "detail-ui/PreviewView.h"
-#include "output/OutputView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputView.h"
+#include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
-#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 
 #include "support/ProcessorTime.h"

@@ -3,7 +3,7 @@
 // pass, the two-deck compositor, and on an output window of 1920 by 1080 (buffer swap included):
 // how many frames of a clip reach the screen, and what a camera clip costs for each picture
 // shown. Run under an X server of at least that size.
-#include "output/CorvanelTestPattern.h"
+#include "output-ui/CorvanelTestPattern.h"
 #include "output/FramePublisher.h"
 #include "output/OutputStage.h"
 #include "platform/FrameShare.h"

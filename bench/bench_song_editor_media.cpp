@@ -4,9 +4,9 @@
 // 200 × 80).
 //
 // Run with --benchmark_repetitions=3 for medians; the clips are made once per run.
-#include "audio/MonoSampleReader.h"
+#include "platform/media/MonoSampleReader.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "song-editor/model/ThumbnailStripProvider.h"
-#include "song-editor/model/VideoFrameGrabber.h"
 #include "support/BenchClip.h"
 
 #include <QElapsedTimer>

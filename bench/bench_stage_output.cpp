@@ -1,6 +1,6 @@
 // Stage output: what one output frame and one corner drag step cost on the CPU.
+#include "output-ui/OutputWindowManager.h"
 #include "output/CornerPinModifier.h"
-#include "output/OutputWindowManager.h"
 #include "platform/FrameShare.h"
 #include "platform/UserDefaults.h"
 

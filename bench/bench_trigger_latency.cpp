@@ -13,7 +13,8 @@
 // main thread is idle or blocked 50 ms, and the time runs until the X server shows blue in the
 // middle of the window (read from the server on a thread of its own, as the audience would see
 // it: after the swap). Needs a display of at least that size (run under Xvfb).
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/PlaybackDeckFeed.h"
 #include "platform/AudioOutputDeviceList.h"
 #include "platform/HostClock.h"
@@ -23,7 +24,6 @@
 #include "platform/media/VideoFrame.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
-#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "support/BenchClip.h"
 

@@ -15,8 +15,13 @@ endfunction()
 # every later one reuses that, so a header is compiled once a build, however many targets use
 # it. GCC uses a precompiled header only with the flags it was made with and says so otherwise
 # (-Winvalid-pch, which CMake adds): with -Werror a target that cannot share it fails to build.
+# Targets whose definitions differ name a variant: each variant of a header is compiled once,
+# with the flags of its first target (the platform layer has its private libraries' definitions,
+# the widget layers Qt Widgets').
+#
+#   corvanel_precompiled_header(<target> <header> [<variant>])
 function(corvanel_precompiled_header target header)
-  string(MAKE_C_IDENTIFIER "${header}" key)
+  string(MAKE_C_IDENTIFIER "${header}${ARGN}" key)
   get_property(owner GLOBAL PROPERTY CORVANEL_PCH_OWNER_${key})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})

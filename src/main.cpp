@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     StartUp startUp(UserDefaults::standard());
     QObject::connect(&startUp, &StartUp::appStarted, &instance, [&instance](CorvanelApp& corvanel) {
         QObject::connect(&instance, &SingleInstance::activationRequested, &corvanel,
-                         &CorvanelApp::handleReopen);
+                         &CorvanelApp::handleSecondLaunch);
     });
     return app.exec();
 }

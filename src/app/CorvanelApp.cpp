@@ -5,8 +5,9 @@
 #include "app/OutputLostAlert.h"
 #include "app/SleepManager.h"
 #include "audio/AudioReactiveEngine.h"
-#include "output/LatencyMeasurementView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/LatencyMeasurementView.h"
+#include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
@@ -15,11 +16,9 @@
 #include "platform/NotificationNames.h"
 #include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
-#include "platform/QtFileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
-#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "render/SharedRenderObjects.h"
 #include "render/VideoRenderer.h"
@@ -39,6 +38,7 @@
 #include "triggers/MidiTriggerSource.h"
 #include "triggers/OscTriggerSource.h"
 #include "triggers/TriggerRouter.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/StageStyle.h"
 
 #include <QAction>
@@ -59,8 +59,7 @@ std::optional<QString> gpuProblem() {
 CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent), store_(store) {
     StageStyle::applyTo(*qApp);
     QApplication::setWindowIcon(AppIcon::icon());
-    QGuiApplication::setQuitOnLastWindowClosed(
-        delegate_.applicationShouldTerminateAfterLastWindowClosed());
+    QGuiApplication::setQuitOnLastWindowClosed(delegate_.quitsWhenLastWindowCloses());
     qApp->installEventFilter(&bareKeyGuard_);
 
     createManagers();
@@ -156,6 +155,7 @@ void CorvanelApp::linkManagers() {
     overlayManager_->setEffectManager(effectManager_);
     videoModel_->setOverlayManager(overlayManager_);
     videoModel_->setTriggerRouter(triggerRouter_.get());
+    videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>());
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // An imported bundle may have added kernels to the generators folder.
     connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,
@@ -310,8 +310,8 @@ void CorvanelApp::outputWasLost() {
         OutputLostAlert::present(mainWindow_);
 }
 
-void CorvanelApp::handleReopen() {
+void CorvanelApp::handleSecondLaunch() {
     const bool hasVisibleWindows = mainWindow_ && mainWindow_->isVisible();
-    if (delegate_.applicationShouldHandleReopen(hasVisibleWindows) && hasVisibleWindows)
+    if (delegate_.handleSecondLaunch(hasVisibleWindows) && hasVisibleWindows)
         showMainWindow();
 }

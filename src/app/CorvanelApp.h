@@ -61,7 +61,7 @@ public:
     // window: showMainWindow() then puts the content into it.
     void adoptStartingWindow(MainWindow* window);
     // The program was launched again.
-    void handleReopen();
+    void handleSecondLaunch();
 
     // Opens the settings window, or brings it forward when it is open.
     void showSettingsWindow();

@@ -3,7 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
-bool CorvanelAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+bool CorvanelAppDelegate::handleSecondLaunch(bool hasVisibleWindows) {
     if (!hasVisibleWindows)
         NotificationCenter::defaultCenter().post(NotificationName::showMainWindowRequested);
     return true;

@@ -1,6 +1,6 @@
 #include "app/MenuCommands.h"
 
-#include "platform/QtFileDialogs.h"
+#include "ui/QtFileDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "app/SetlistCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/WindowCommands.h"
-#include "services/BundleCommands.h"
+#include "bundle-ui/BundleCommands.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "app/PlaybackCommands.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 

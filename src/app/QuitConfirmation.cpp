@@ -1,7 +1,7 @@
 #include "app/QuitConfirmation.h"
 
 #include "app/QuitQuestion.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "playback/VideoPlayerModel.h"
 
 #include <QAction>

@@ -7,10 +7,6 @@
 #include <optional>
 #include <stdexcept>
 
-extern "C" {
-#include <libavutil/tx.h>
-}
-
 namespace {
 
 constexpr int magnitudeCount = BandAnalysis::blockSize / 2;
@@ -35,23 +31,15 @@ std::optional<int> firstBinAbove(double limitHz, double binWidth) {
 
 } // namespace
 
-void BandAnalysis::TransformDeleter::operator()(AVTXContext* context) const {
-    av_tx_uninit(&context);
-}
-
 BandAnalysis::BandAnalysis() {
     // A Hann window scaled so that its root mean square is 1: c·(1 − cos(2πn/N)), c = √(2/3).
     const float scale = std::sqrt(2.0f / 3.0f);
     for (int n = 0; n < blockSize; ++n)
         window_[n] = scale * (1 - std::cos(2 * std::numbers::pi_v<float> * n / blockSize));
 
-    AVTXContext* context = nullptr;
-    av_tx_fn run = nullptr;
-    const float unscaled = 1.0f;
-    if (av_tx_init(&context, &run, AV_TX_FLOAT_FFT, 0, blockSize, &unscaled, 0) < 0)
+    transform_ = FourierTransform::make(blockSize);
+    if (!transform_)
         throw std::runtime_error("The band analysis could not set up its Fourier transform");
-    transform_.reset(context);
-    runTransform_ = run;
 }
 
 BandAnalysis::~BandAnalysis() = default;
@@ -83,9 +71,9 @@ AudioBandLevels BandAnalysis::analyze(std::span<const float, blockSize> block, d
 void BandAnalysis::computeMagnitudes(std::span<const float, blockSize> block) {
     for (int n = 0; n < blockSize; ++n)
         input_[n] = {block[n] * window_[n], 0};
-    runTransform_(transform_.get(), output_.data(), input_.data(), sizeof(Complex));
+    transform_->run(input_, output_);
     for (int k = 0; k < magnitudeCount; ++k)
-        magnitudes_[k] = std::hypot(output_[k].re, output_[k].im) * 2 / blockSize;
+        magnitudes_[k] = std::hypot(output_[k].real(), output_[k].imag()) * 2 / blockSize;
 }
 
 float BandAnalysis::bandMean(int firstBin, int endBin) const {

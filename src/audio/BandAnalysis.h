@@ -1,12 +1,12 @@
 #pragma once
 
 #include "audio/AudioBandLevels.h"
+#include "platform/media/FourierTransform.h"
 
 #include <array>
+#include <complex>
 #include <memory>
 #include <span>
-
-struct AVTXContext;
 
 // Turns one block of 512 samples of live input into the four band levels: the loudness of the
 // block and the mean spectral magnitude below 200 Hz, from 200 Hz to 2 kHz and above 2 kHz, each
@@ -25,22 +25,13 @@ public:
                             float noiseGate);
 
 private:
-    struct Complex {
-        float re;
-        float im;
-    };
-    struct TransformDeleter {
-        void operator()(AVTXContext* context) const;
-    };
-
     void computeMagnitudes(std::span<const float, blockSize> block);
     float bandMean(int firstBin, int endBin) const;
 
-    std::unique_ptr<AVTXContext, TransformDeleter> transform_;
-    void (*runTransform_)(AVTXContext*, void*, void*, std::ptrdiff_t) = nullptr;
+    std::unique_ptr<FourierTransform> transform_;
     std::array<float, blockSize> window_{};
     // The transform's vector code needs its buffers aligned.
-    alignas(64) std::array<Complex, blockSize> input_{};
-    alignas(64) std::array<Complex, blockSize> output_{};
+    alignas(64) std::array<std::complex<float>, blockSize> input_{};
+    alignas(64) std::array<std::complex<float>, blockSize> output_{};
     std::array<float, blockSize / 2> magnitudes_{};
 };

@@ -1,6 +1,6 @@
 #include "audio/BeatDetector.h"
 
-#include "audio/BackgroundWork.h"
+#include "platform/BackgroundWork.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "audio/WaveformProvider.h"
 
-#include "audio/MonoSampleReader.h"
 #include "platform/Bookmark.h"
+#include "platform/media/MonoSampleReader.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/BackgroundWork.h"
 #include "audio/WaveformSample.h"
+#include "platform/BackgroundWork.h"
 #include "platform/CancellableTask.h"
 
 #include <QByteArray>

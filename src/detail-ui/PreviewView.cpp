@@ -1,10 +1,10 @@
 #include "detail-ui/PreviewView.h"
 
 #include "detail-ui/PlaybackOverlay.h"
+#include "output-ui/OutputWindowManager.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/OutputStage.h"
-#include "output/OutputWindowManager.h"
 #include "playback/VideoPlayerModel.h"
-#include "render/PlayerStackView.h"
 #include "render/PlayerSurface.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/MiniGeometryEditor.h"
+#include "output-ui/MiniGeometryEditor.h"
 #include "output/PlaybackDeckFeed.h"
 
 #include <QWidget>

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>

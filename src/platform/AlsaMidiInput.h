@@ -2,11 +2,14 @@
 
 #include "platform/MidiInput.h"
 
-#include <alsa/asoundlib.h>
-
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// ALSA's sequencer and MIDI event decoder (snd_seq_t, snd_midi_event_t), named here without its
+// headers: only AlsaMidiInput.cpp includes ALSA.
+struct _snd_seq;
+struct snd_midi_event;
 
 // MIDI input over the ALSA sequencer: a client with one writable port, subscribed to every
 // readable port of the other clients and to the system's announcements, so that a controller
@@ -29,8 +32,8 @@ private:
     void close();
 
     std::mutex mutex_; // guards every call on the sequencer handle
-    snd_seq_t* sequencer_ = nullptr;
-    snd_midi_event_t* decoder_ = nullptr;
+    _snd_seq* sequencer_ = nullptr;
+    snd_midi_event* decoder_ = nullptr;
     int port_ = -1;
     int wakeFd_ = -1;
     Handlers handlers_;

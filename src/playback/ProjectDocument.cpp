@@ -99,6 +99,8 @@ void ProjectDocument::markSaved() {
 
 void ProjectDocument::saveProject(AudioMappingList* audioEngine,
                                   MidiEffectLists* midiEffectEngine) {
+    if (!fileDialogs_)
+        return;
     const auto url =
         fileDialogs_->chooseFileToSave(QStringLiteral("Project.json"), {projectFileFilter});
     if (!url || url->isEmpty())
@@ -137,6 +139,8 @@ void ProjectDocument::saveProject(AudioMappingList* audioEngine,
 
 void ProjectDocument::loadProject(AudioMappingList* audioEngine,
                                   MidiEffectLists* midiEffectEngine) {
+    if (!fileDialogs_)
+        return;
     const auto url = fileDialogs_->chooseFileToOpen({projectFileFilter});
     if (!url || url->isEmpty())
         return;

@@ -164,6 +164,8 @@ void VideoAccess::setSongsNeedingReauthorization(qint64 count) {
 }
 
 void VideoAccess::reauthorizeVideoAccess() {
+    if (!fileDialogs_)
+        return;
     const auto folder = fileDialogs_->chooseFolder(
         QStringLiteral("Select the folder containing your video files to restore access."),
         QStringLiteral("Grant Access"));

@@ -3,8 +3,8 @@
 #include "sources/CustomShaderManager.h"
 #include "sources/ISFShaderManager.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/QtAudioOutputDeviceList.h"
-#include "platform/QtFileDialogs.h"
 #include "render/EffectManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
@@ -38,7 +38,6 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QO
                    settings_, eventLog_, links_, playbackClock_, generatorSources_}),
       editor_(setlist_, access_, arming_, controller_, state_, fastPath_, eventLog_),
       project_({setlist_, access_, arming_, controller_, state_, links_, eventLog_}) {
-    setFileDialogs(std::make_unique<QtFileDialogs>());
     connect(&settings_, &PlaybackSettings::globalStopNoteChanged, this,
             &VideoPlayerModel::refreshFastPathNotes);
     refreshFastPathNotes();

@@ -129,7 +129,8 @@ public:
     void setTriggerRouter(TriggerRouter* router);
     void setCustomShaderManager(CustomShaderManager* manager);
     void setISFShaderManager(ISFShaderManager* manager);
-    // The panels that the project commands and re-authorisation ask with.
+    // The panels that the project commands and re-authorisation ask with; the application gives
+    // its windowed ones. Without them those commands choose nothing.
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
 
 private:

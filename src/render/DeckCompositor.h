@@ -18,7 +18,7 @@ public:
     struct Layer {
         GLuint texture = 0;
         float opacity = 1;
-        // A picture drawn on the GPU (a deck's drawable) covers the target; an uploaded image
+        // A picture drawn on the GPU (a deck's framebuffer) covers the target; an uploaded image
         // (the idle image) is fitted inside it with its aspect kept.
         bool isDrawnPicture = true;
         QSizeF imageSize;

@@ -5,8 +5,8 @@
 
 class QOpenGLFunctions_4_3_Core;
 
-// An RGBA8 texture and a framebuffer of the current context that draws into it: a deck's
-// drawable, a window's composite. Made, resized and released on the render thread. Its picture
+// An RGBA8 texture and a framebuffer of the current context that draws into it: a deck's own
+// picture, a window's composite. Made, resized and released on the render thread. Its picture
 // keeps its top row at the top of the texture (t = 1), as the GPU draws it.
 class FramebufferTexture {
 public:

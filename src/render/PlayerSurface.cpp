@@ -347,7 +347,7 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             return refreshLoneDeck(state, *lone, outputTime,
                                    deckSwitch && deckSwitch->deck == int(*lone), refreshStart);
     if (wasLoneDeck_) {
-        // The decks' drawables and the composite have not followed the window meanwhile.
+        // The decks' framebuffers and the composite have not followed the window meanwhile.
         wasLoneDeck_ = false;
         composedLayers_.clear();
     }
@@ -356,7 +356,7 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
         hasNewPicture = layMirror(state);
     } else if (drawsDecks) {
         hasNewPicture = drawDecks(state, outputTime, deckSwitch);
-        // A drawable made anew (its first picture, a new size) has a texture of its own.
+        // A framebuffer made anew (its first picture, a new size) has a texture of its own.
         layDecks(shownTime, state.idleImageOpacity, deckSwitch);
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {

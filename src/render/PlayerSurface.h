@@ -27,7 +27,7 @@ class QOpenGLFunctions_4_3_Core;
 
 // The one GL surface of a window that shows decks (the output window, a preview), with its own
 // render thread: the display link of the screen the window is on. On every refresh each active
-// deck (SimplePlayerView) may draw its next frame into its own drawable, at its own pace; the
+// deck (SimplePlayerView) may draw its next frame into its own framebuffer, at its own pace; the
 // compositor then lays the decks, bottom to top, and the idle image over black at their
 // opacities into the window's flat composite, which is drawn into the window and swapped. A
 // refresh at which nothing changed (no deck drew, every layer stands as it stood, nothing was
@@ -143,7 +143,7 @@ private:
     // One refresh drawing the lone deck straight into the window; whether it swapped.
     bool refreshLoneDeck(const Shared& state, size_t deck, double outputTime, bool isShownBySwitch,
                          double refreshStart);
-    // Draws the decks due at this refresh into their drawables; whether any picture changed.
+    // Draws the decks due at this refresh into their framebuffers; whether any picture changed.
     bool drawDecks(const Shared& state, double outputTime,
                    const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     // The mirror's picture as the one layer; whether it is a new one.

@@ -55,7 +55,7 @@ bool SimplePlayerView::standsStill() const {
 }
 
 bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime,
-                                        QSize drawableSize, bool isShownBySwitch,
+                                        QSize targetSize, bool isShownBySwitch,
                                         std::optional<WindowTarget> window) {
     if (!renderer_)
         return false;
@@ -75,13 +75,13 @@ bool SimplePlayerView::displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double ou
                                                    : VideoRenderer::Repeat::never;
     bool isDrawn = false;
     if (window) {
-        isDrawn = renderer_->draw(window->framebuffer, drawableSize, repeat,
-                                  VideoRenderer::Target::window);
-    } else if (drawableSize.isEmpty() || !drawable_.resize(gl, drawableSize)) {
+        isDrawn =
+            renderer_->draw(window->framebuffer, targetSize, repeat, VideoRenderer::Target::window);
+    } else if (targetSize.isEmpty() || !picture_.resize(gl, targetSize)) {
         renderer_->draw(0, QSize()); // draws nothing
     } else {
-        // A picture drawn into the window meanwhile is not in the drawable: drawn again.
-        isDrawn = renderer_->draw(drawable_.framebuffer(), drawable_.size(), repeat);
+        // A picture drawn into the window meanwhile is not in the deck's framebuffer: drawn again.
+        isDrawn = renderer_->draw(picture_.framebuffer(), picture_.size(), repeat);
     }
     if (isDrawn)
         pacer_.didDraw(outputTime);
@@ -108,5 +108,5 @@ OpacityFade SimplePlayerView::opacityFade() const {
 void SimplePlayerView::releaseGpuResources(QOpenGLFunctions_4_3_Core* gl) {
     if (renderer_)
         renderer_->releaseGpuResources();
-    drawable_.release(gl);
+    picture_.release(gl);
 }

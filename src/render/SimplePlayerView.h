@@ -19,11 +19,11 @@ class TextureSource;
 class VideoRenderer;
 
 // One deck of a player surface: puts a texture source on screen through its own renderer, which
-// draws into the deck's own drawable at the deck's own pace. The surface's display link calls
+// draws into the deck's own framebuffer at the deck's own pace. The surface's display link calls
 // displayLinkFired() for every refresh while the deck is active; the deck draws on that refresh
 // only when its pacer says so (a new picture of the source, or a moving one due again), and the
 // frame it draws is the one for the time the refresh will be shown. The surface then lays the
-// deck's drawable over the others at the deck's opacity.
+// deck's framebuffer over the others at the deck's opacity.
 //
 // Made and updated on the main thread; displayLinkFired() and the GPU work run on the surface's
 // render thread.
@@ -66,7 +66,7 @@ public:
     bool standsStill() const;
 
     // --- Render thread ---
-    // Where a refresh draws the deck: into its own drawable, which the surface lays over the
+    // Where a refresh draws the deck: into its own framebuffer, which the surface lays over the
     // others; or, when the deck alone makes the window's picture, straight into the window's
     // framebuffer, where the picture must be drawn again whenever the window is presented.
     struct WindowTarget {
@@ -74,10 +74,11 @@ public:
         // Draw even the same picture again (the window's buffer no longer holds it).
         bool mustDraw = false;
     };
-    // A refresh of the display link, to be shown at `outputTime`, with the deck's drawable size.
-    // A deck that a switch of decks has put on screen draws even while its description still
-    // says it is hidden. True when the deck's picture changed (in the window: was drawn there).
-    bool displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize drawableSize,
+    // A refresh of the display link, to be shown at `outputTime`, with the size of the deck's
+    // framebuffer. A deck that a switch of decks has put on screen draws even while its description
+    // still says it is hidden. True when the deck's picture changed (in the window: was drawn
+    // there).
+    bool displayLinkFired(QOpenGLFunctions_4_3_Core* gl, double outputTime, QSize targetSize,
                           bool isShownBySwitch = false,
                           std::optional<WindowTarget> window = std::nullopt);
     // Frames of the deck's source that came due and were never shown since the last call, when
@@ -88,7 +89,7 @@ public:
     // The fade of the deck's last description.
     OpacityFade opacityFade() const;
     // The deck's last picture (top row at t = 1); 0 before its first draw.
-    GLuint pictureTexture() const { return drawable_.texture(); }
+    GLuint pictureTexture() const { return picture_.texture(); }
     void releaseGpuResources(QOpenGLFunctions_4_3_Core* gl);
 
 private:
@@ -99,5 +100,5 @@ private:
     mutable std::mutex opacityMutex_;
     float layerOpacity_ = 1;
     OpacityFade opacityFade_;
-    FramebufferTexture drawable_;
+    FramebufferTexture picture_;
 };

@@ -81,8 +81,8 @@ void VideoRenderer::releaseGpuResources() {
     gl_ = nullptr;
 }
 
-bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat, Target target) {
-    if (drawableSize.width() < 1 || drawableSize.height() < 1)
+bool VideoRenderer::draw(GLuint framebuffer, QSize targetSize, Repeat repeat, Target target) {
+    if (targetSize.width() < 1 || targetSize.height() < 1)
         return false;
     if (!isVisible_.load(std::memory_order_relaxed))
         return false;
@@ -100,14 +100,12 @@ bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat, 
         EffectUniformsBuilder::buildUniforms(*manager, effectData_);
     effectData_.time = float(clock_.now() - startTime_);
     const auto source = source_.load();
-    DrawnPicture::Recipe recipe{
-        nextFrame(source, drawableSize), framebuffer, drawableSize, {}, false};
+    DrawnPicture::Recipe recipe{nextFrame(source, targetSize), framebuffer, targetSize, {}, false};
     std::optional<GLuint> overlay;
     if (recipe.frame) {
-        describeFrame(*recipe.frame, drawableSize);
+        describeFrame(*recipe.frame, targetSize);
         if (const auto provider = overlayProvider())
-            overlay =
-                provider->compositeTexture(manager, drawableSize.width(), drawableSize.height());
+            overlay = provider->compositeTexture(manager, targetSize.width(), targetSize.height());
     }
     recipe.block = effectData_;
     recipe.hasOverlay = overlay.has_value();
@@ -123,7 +121,7 @@ bool VideoRenderer::draw(GLuint framebuffer, QSize drawableSize, Repeat repeat, 
         drawnPicture_.remember(std::move(recipe));
         return true;
     }
-    encode(*slot, framebuffer, drawableSize, *recipe.frame, overlay);
+    encode(*slot, framebuffer, targetSize, *recipe.frame, overlay);
     const GLsync fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl_->glFlush();
     inFlight_.commit(*slot, fence, *recipe.frame);
@@ -137,7 +135,7 @@ bool VideoRenderer::hasNothingToShow() const {
 }
 
 std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<TextureSource>& source,
-                                                     QSize drawableSize) {
+                                                     QSize targetSize) {
     if (!source)
         return std::nullopt;
     if (usesCachedFramesOnly_.load(std::memory_order_relaxed)) {
@@ -152,10 +150,10 @@ std::optional<TextureFrame> VideoRenderer::nextFrame(const std::shared_ptr<Textu
         setUpSource_ = source;
     }
     const double hostTime = targetPresentationTime_ > 0 ? targetPresentationTime_ : clock_.now();
-    return source->frame(hostTime, QSizeF(drawableSize));
+    return source->frame(hostTime, QSizeF(targetSize));
 }
 
-// A source without a picture leaves the drawable transparent, so that the deck adds nothing to
+// A source without a picture leaves the framebuffer transparent, so that the deck adds nothing to
 // the composite rather than showing an earlier picture; a window it leaves black, as the
 // composite over black would be.
 void VideoRenderer::clearToEmpty(GLuint framebuffer, Target target) {
@@ -164,13 +162,13 @@ void VideoRenderer::clearToEmpty(GLuint framebuffer, Target target) {
     gl_->glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize) {
+void VideoRenderer::describeFrame(const TextureFrame& frame, QSize targetSize) {
     effectData_.isYCbCr = !frame.hasChroma() ? 0.0f : frame.isVideoRange ? 2.0f : 1.0f;
-    const double drawableWidth = drawableSize.width(), drawableHeight = drawableSize.height();
+    const double targetWidth = targetSize.width(), targetHeight = targetSize.height();
     const double frameWidth = frame.size.width(), frameHeight = frame.size.height();
-    if (drawableWidth <= 0 || frameWidth <= 0 || frameHeight <= 0)
+    if (targetWidth <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
-    const double viewAspect = drawableWidth / drawableHeight;
+    const double viewAspect = targetWidth / targetHeight;
     const double frameAspect = frameWidth / frameHeight;
     if (frameAspect < viewAspect) {
         effectData_.scaleX = 1;
@@ -181,11 +179,11 @@ void VideoRenderer::describeFrame(const TextureFrame& frame, QSize drawableSize)
     }
 }
 
-void VideoRenderer::encode(int slot, GLuint framebuffer, QSize drawableSize,
+void VideoRenderer::encode(int slot, GLuint framebuffer, QSize targetSize,
                            const TextureFrame& frame, std::optional<GLuint> overlay) {
     const auto& shared = SharedRenderObjects::instance();
     gl_->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl_->glViewport(0, 0, drawableSize.width(), drawableSize.height());
+    gl_->glViewport(0, 0, targetSize.width(), targetSize.height());
     // The quad covers the whole target and writes every pixel opaque, blending off: no clear.
     gl_->glDisable(GL_BLEND);
     // The frame may come from another context: the GPU waits for its upload (not this thread).

@@ -21,7 +21,7 @@ class TextureSource;
 // Draws the frames of one player view: each time the view's display link asks for a frame it
 // takes one of three in-flight slots (a frame that finds none is dropped), builds
 // the effect block, takes a frame from its texture source and draws one full-target quad with
-// the effect shader into the view's drawable (a framebuffer), reading the frame's planes, the
+// the effect shader into the deck's framebuffer (or the window), reading the frame's planes, the
 // overlay composite and the block. Every renderer shares the process's effect shader and
 // fallback overlay texture (SharedRenderObjects).
 //
@@ -75,16 +75,17 @@ public:
     // --- Render thread ---
     // The host time at which the next frame will be shown; 0 for "now".
     void setTargetPresentationTime(double seconds) { targetPresentationTime_ = seconds; }
-    // What the renderer draws into: its deck's own drawable, which the surface lays over the
+    // What the renderer draws into: its deck's own framebuffer, which the surface lays over the
     // others, or the window itself when the deck alone makes the picture.
-    enum class Target { drawable, window };
+    enum class Target { deckFramebuffer, window };
 
-    // Draws the next frame into the framebuffer (the drawable) of the given pixel size. A frame
+    // Draws the next frame into the framebuffer of the given pixel size. A frame
     // that is not drawn (dropped, invisible, or the same picture again where `repeat` says so)
-    // leaves the drawable as it was; a source with no picture to show leaves it empty
-    // (transparent in a drawable, black in a window). True when the drawable took a new picture.
-    bool draw(GLuint framebuffer, QSize drawableSize, Repeat repeat = Repeat::always,
-              Target target = Target::drawable);
+    // leaves the framebuffer as it was; a source with no picture to show leaves it empty
+    // (transparent in a deck's framebuffer, black in a window). True when the framebuffer took a
+    // new picture.
+    bool draw(GLuint framebuffer, QSize targetSize, Repeat repeat = Repeat::always,
+              Target target = Target::deckFramebuffer);
     // Deletes the renderer's GPU objects, with the context it drew with current.
     void releaseGpuResources();
 
@@ -97,10 +98,10 @@ private:
 
     bool prepareGpuResources();
     std::optional<TextureFrame> nextFrame(const std::shared_ptr<TextureSource>& source,
-                                          QSize drawableSize);
+                                          QSize targetSize);
     void clearToEmpty(GLuint framebuffer, Target target);
-    void describeFrame(const TextureFrame& frame, QSize drawableSize);
-    void encode(int slot, GLuint framebuffer, QSize drawableSize, const TextureFrame& frame,
+    void describeFrame(const TextureFrame& frame, QSize targetSize);
+    void encode(int slot, GLuint framebuffer, QSize targetSize, const TextureFrame& frame,
                 std::optional<GLuint> overlay);
 
     const Clock& clock_;

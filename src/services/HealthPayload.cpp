@@ -1,7 +1,7 @@
 #include "services/HealthPayload.h"
 
 #include "audio/AudioReactiveEngine.h"
-#include "output/OutputWindowManager.h"
+#include "output/OutputControl.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/AppIdentity.h"
 #include "platform/LogText.h"
@@ -62,9 +62,9 @@ HealthPayload HealthPayload::gather(const RemoteLinks& links, const QElapsedTime
     payload.uptimeSeconds = sinceStart.elapsed() / 1000;
     if (links.videoModel)
         gatherFromModel(payload, *links.videoModel);
-    if (links.windowManager) {
-        payload.isLive = links.windowManager->isOutputVisible();
-        payload.isSyphonOnly = links.windowManager->isSyphonOnly();
+    if (links.output) {
+        payload.isLive = links.output->isOutputVisible();
+        payload.isSyphonOnly = links.output->isSyphonOnly();
     }
     if (links.midiManager) {
         for (const MidiSourceInfo& source : links.midiManager->availableSources())

@@ -1,6 +1,6 @@
 #include "services/PlaybackRemoteControl.h"
 
-#include "output/OutputWindowManager.h"
+#include "output/OutputControl.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/Log.h"
 #include "playback/VideoPlayerModel.h"
@@ -62,11 +62,10 @@ std::optional<bool> PlaybackRemoteControl::toggleMute() {
 }
 
 std::optional<bool> PlaybackRemoteControl::toggleLive() {
-    if (!links_.windowManager || !links_.videoModel || !links_.effectManager)
+    if (!links_.output || !links_.videoModel || !links_.effectManager)
         return std::nullopt;
-    links_.windowManager->toggleOutput(*links_.videoModel, links_.effectManager,
-                                       links_.syphonManager);
-    return links_.windowManager->isOutputVisible();
+    links_.output->toggleOutput(*links_.videoModel, links_.effectManager, links_.syphonManager);
+    return links_.output->isOutputVisible();
 }
 
 QByteArray PlaybackRemoteControl::statusJson() {

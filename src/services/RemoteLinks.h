@@ -6,14 +6,14 @@ class AudioReactiveEngine;
 class EffectManager;
 class MidiManager;
 class OscTriggerSource;
-class OutputWindowManager;
+class OutputControl;
 class SyphonOutputManager;
 class VideoPlayerModel;
 
 // The managers the remote control reads and drives, none owned; each may be absent.
 struct RemoteLinks {
     VideoPlayerModel* videoModel = nullptr;
-    OutputWindowManager* windowManager = nullptr;
+    OutputControl* output = nullptr;
     std::shared_ptr<EffectManager> effectManager;
     SyphonOutputManager* syphonManager = nullptr;
     MidiManager* midiManager = nullptr;

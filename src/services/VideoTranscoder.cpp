@@ -8,10 +8,6 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 namespace {
 
 // Whether the file's video is stored under a codec other than the two that play smoothly as they
@@ -20,8 +16,7 @@ bool isStoredForEditing(const QString& sourcePath) {
     const auto file = MediaFile::open(sourcePath, nullptr, nullptr);
     if (!file)
         return false;
-    const uint32_t tag = file->videoStream()->codecpar->codec_tag;
-    return tag != MKTAG('h', 'v', 'c', '1') && tag != MKTAG('a', 'v', 'c', '1');
+    return !file->isVideoStoredForPlayback();
 }
 
 } // namespace

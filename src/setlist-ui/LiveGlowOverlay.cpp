@@ -1,6 +1,6 @@
 #include "setlist-ui/LiveGlowOverlay.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "ui/StageCardGroupBoxStyle.h"
 #include "ui/StageStyle.h"
 

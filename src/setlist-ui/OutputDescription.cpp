@@ -1,6 +1,6 @@
 #include "setlist-ui/OutputDescription.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,7 +2,7 @@
 
 #include "effects-ui/EffectRackView.h"
 #include "effects-ui/MidiEffectManagerView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "platform/FileDialogs.h"
 #include "platform/HostClock.h"
 #include "playback/VideoPlayerModel.h"

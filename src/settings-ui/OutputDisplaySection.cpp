@@ -1,6 +1,6 @@
 #include "settings-ui/OutputDisplaySection.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "settings-ui/PickerItems.h"
 #include "settings-ui/SettingsLayout.h"
 #include "ui/StageCallout.h"

@@ -1,6 +1,6 @@
 #include "status-ui/StatusPanel.h"
 
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "playback/VideoPlayerModel.h"
 #include "status-ui/OutputMode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MenuCommands.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/MainThreadDeleter.h"
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "ShowWithClip.h"
 #include "app/BlackoutConfirmSheet.h"
 #include "app/ContentView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "support/WaitUntil.h"
 #include "toolbar-ui/MainToolbar.h"
 

@@ -21,8 +21,8 @@
 #include "triggers/TriggerRouter.h"
 #include "ui/CardBox.h"
 
-#include "output/LatencyMeasurementView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/LatencyMeasurementView.h"
+#include "output-ui/OutputWindowManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
@@ -43,15 +43,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -193,6 +196,28 @@ TEST(CorvanelAppTest, NoTriggerIsRoutedBeforeTheMainWindowsContentAppears) {
     EXPECT_EQ(log.count(QStringLiteral("IN  note=63 ")), 1);
 }
 
+// The project commands ask with the windowed file dialogs the application gives the video player
+// model: the menu's Save Project opens a save dialog (cancelled here, so nothing is written).
+TEST(CorvanelAppTest, SaveProjectAsksWithAFileDialog) {
+    StartedProgram program;
+    CorvanelApp& app = program.app();
+    std::optional<QFileDialog::AcceptMode> shown;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown = dialog->acceptMode();
+        poll->deleteLater();
+        dialog->reject();
+    });
+    poll->start(10);
+    app.commands().setlist().saveProject()->trigger();
+    EXPECT_EQ(shown, QFileDialog::AcceptSave);
+    if (!shown)
+        delete poll;
+}
+
 // As main.cpp starts the program: once the first main window's content has appeared, every
 // manager holds the managers it works with, and the views of that first window were made with
 // them (the rack with its camera gear, the MIDI effects card).
@@ -223,7 +248,7 @@ TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWith
 
     const RemoteLinks& remote = app.remoteControl().links();
     EXPECT_EQ(remote.videoModel, &app.videoModel());
-    EXPECT_EQ(remote.windowManager, &app.windowManager());
+    EXPECT_EQ(remote.output, &app.windowManager());
     EXPECT_EQ(remote.effectManager.get(), &app.effectManager());
     EXPECT_EQ(remote.syphonManager, &app.syphonManager());
     EXPECT_EQ(remote.midiManager, &app.midiManager());
@@ -326,7 +351,7 @@ TEST(CorvanelAppTest, ClosingTheMainWindowKeepsTheShowAndReopeningWiresNothingAg
 
     for (int round = 0; round < 3; ++round) {
         closeMainWindow(app);
-        app.handleReopen(); // a second launch
+        app.handleSecondLaunch(); // a second launch
         ASSERT_TRUE(app.mainWindow());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
@@ -441,11 +466,11 @@ TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {
     RequestCounter requests;
     app.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
-    app.handleReopen();
+    app.handleSecondLaunch();
     EXPECT_EQ(requests.count, 0);
 
     closeMainWindow(app);
-    app.handleReopen();
+    app.handleSecondLaunch();
     EXPECT_EQ(requests.count, 1);
     EXPECT_TRUE(app.mainWindow() && app.mainWindow()->isVisible());
 }

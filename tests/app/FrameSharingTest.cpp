@@ -1,7 +1,7 @@
 // Sharing the output as the application wires it, on a machine where PipeWire cannot be reached.
 #include "ShowWithClip.h"
 #include "app/MainWindow.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "services/HealthPayload.h"
 #include "status-ui/StatusPanel.h"

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Pictures for a person to look at, kept in the build folder beside the programs.
@@ -128,6 +130,9 @@ TEST(MainWindowTest, TheGpuNoticeAppearsOnlyWhenTheGpuCannotRender) {
 
 TEST(MainWindowTest, AStartingWindowShowsTheSplashAloneUntilItsContentTakesItsPlace) {
     StageStyle::applyTo(*qApp);
+    // Made after the window's first paint, but it outlives the window: the content's views read
+    // the managers until they are gone.
+    std::optional<Managers> managers;
     MainWindow window;
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
@@ -141,12 +146,12 @@ TEST(MainWindowTest, AStartingWindowShowsTheSplashAloneUntilItsContentTakesItsPl
     const QString title = starting->splash()->title();
 
     // The content comes after the first paint: it appears at once, and the GPU check follows.
-    Managers managers;
-    auto* content = managers.content();
+    managers.emplace();
+    auto* content = managers->content();
     QSignalSpy appeared(content, &ContentView::appeared);
     QSignalSpy checked(content, &ContentView::gpuChecked);
     QPointer<StartingView> replaced(starting);
-    window.setContent(managers.app.commands(), content);
+    window.setContent(managers->app.commands(), content);
     EXPECT_EQ(window.content(), content);
     EXPECT_EQ(window.centralWidget(), content);
     EXPECT_FALSE(window.menuBar()->actions().isEmpty());

@@ -2,7 +2,7 @@
 #include "ShowWithClip.h"
 #include "app/MenuCommands.h"
 #include "app/PlaybackCommands.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "services/HealthServer.h"
 #include "services/TcpTestPorts.h"

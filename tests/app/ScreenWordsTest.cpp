@@ -1,7 +1,7 @@
 #include "app/CorvanelApp.h"
 #include "app/MenuCommands.h"
 #include "app/PlaybackCommands.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "settings-ui/SettingsWindow.h"

@@ -5,7 +5,7 @@
 #include "ShowWithClip.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "setlist-ui/QuickAddView.h"
 #include "setlist-ui/SetlistTableModel.h"
 #include "setlist-ui/SetlistTableView.h"

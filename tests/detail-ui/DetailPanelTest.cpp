@@ -3,7 +3,7 @@
 #include "detail-ui/EventLogView.h"
 #include "detail-ui/PanelLayout.h"
 #include "detail-ui/PanelStateIndicator.h"
-#include "output/OutputTesting.h"
+#include "output-ui/OutputTesting.h"
 #include "support/WaitUntil.h"
 #include "ui/CardBox.h"
 #include "ui/StageStyle.h"

@@ -1,9 +1,9 @@
 // The live preview: the decks drawn as the stage shows them, and the editor laid over them.
 #include "detail-ui/PreviewView.h"
-#include "output/ColourClipShow.h"
-#include "output/OutputTesting.h"
+#include "output-ui/ColourClipShow.h"
+#include "output-ui/OutputTesting.h"
+#include "output-ui/PlayerStackView.h"
 #include "output/SyphonOutputManager.h"
-#include "render/PlayerStackView.h"
 #include "sources/GeneratorType.h"
 #include "support/PipeWireDaemon.h"
 

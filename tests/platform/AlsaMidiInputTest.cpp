@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <alsa/asoundlib.h>
+
 #include <gtest/gtest.h>
 
 #include <mutex>

@@ -6,7 +6,7 @@
 #include "effects-ui/EffectRow.h"
 #include "effects-ui/MappingChipView.h"
 #include "effects-ui/MidiEffectManagerView.h"
-#include "output/OutputWindowManager.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/HostClock.h"
 #include "platform/MainThreadDeleter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/AudioReactiveEngine.h"
+#include "output-ui/OutputWindowManager.h"
 #include "output/FakeDisplayList.h"
-#include "output/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"

@@ -1,5 +1,5 @@
 #include "status-ui/StatusPanel.h"
-#include "output/OutputTesting.h"
+#include "output-ui/OutputTesting.h"
 #include "support/PipeWireDaemon.h"
 #include "support/WaitUntil.h"
 #include "ui/StageStyle.h"

@@ -1,16 +1,9 @@
 #pragma once
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-}
+// FFmpeg's types, named here without its headers: the callers include them.
+struct AVChannelLayout;
+struct AVFrame;
 
 // The channel layout of a decoded sound block, for a resampler's input: the block's own, or the
 // usual layout for its channel count when it names none. The caller uninitialises it.
-inline AVChannelLayout frameChannelLayout(const AVFrame* frame) {
-    AVChannelLayout layout{};
-    if (av_channel_layout_copy(&layout, &frame->ch_layout) < 0 ||
-        layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
-    return layout;
-}
+AVChannelLayout frameChannelLayout(const AVFrame* frame);

@@ -179,6 +179,11 @@ AVStream* MediaFile::videoStream() const {
     return context_->streams[videoIndex_];
 }
 
+bool MediaFile::isVideoStoredForPlayback() const {
+    const uint32_t tag = videoStream()->codecpar->codec_tag;
+    return tag == MKTAG('h', 'v', 'c', '1') || tag == MKTAG('a', 'v', 'c', '1');
+}
+
 AVStream* MediaFile::audioStream() const {
     return audioIndex_ >= 0 ? context_->streams[audioIndex_] : nullptr;
 }

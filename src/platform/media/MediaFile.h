@@ -38,6 +38,9 @@ public:
     // the track's display matrix or, without one, its "rotate" tag (degrees clockwise). A phone
     // clip shot upright stores landscape pictures and asks for one turn.
     int clockwiseQuarterTurns() const { return clockwiseQuarterTurns_; }
+    // Whether the video is stored under one of the two codecs that play smoothly as they are
+    // (tagged "hvc1" or "avc1").
+    bool isVideoStoredForPlayback() const;
 
     // Reads the next packet (an FFmpeg error code: 0, AVERROR_EOF or another failure).
     int readPacket(AVPacket* packet);

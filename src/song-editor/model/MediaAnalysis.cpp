@@ -1,9 +1,9 @@
 #include "song-editor/model/MediaAnalysis.h"
 
-#include "audio/BackgroundWork.h"
-#include "audio/MediaDurationLimit.h"
 #include "audio/WaveformProvider.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Bookmark.h"
+#include "platform/media/MediaDurationLimit.h"
 #include "platform/media/MediaFile.h"
 #include "playback/Song.h"
 #include "song-editor/model/ThumbnailStripProvider.h"

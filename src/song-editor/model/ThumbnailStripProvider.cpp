@@ -1,8 +1,8 @@
 #include "song-editor/model/ThumbnailStripProvider.h"
 
-#include "audio/MediaDurationLimit.h"
 #include "platform/Bookmark.h"
-#include "song-editor/model/VideoFrameGrabber.h"
+#include "platform/media/MediaDurationLimit.h"
+#include "platform/media/VideoFrameGrabber.h"
 
 #include <QPointer>
 

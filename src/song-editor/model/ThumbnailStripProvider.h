@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/BackgroundWork.h"
+#include "platform/BackgroundWork.h"
 
 #include <QByteArray>
 #include <QHash>

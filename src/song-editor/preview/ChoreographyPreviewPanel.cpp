@@ -1,7 +1,7 @@
 #include "song-editor/preview/ChoreographyPreviewPanel.h"
 
+#include "output-ui/PlayerStackView.h"
 #include "render/OverlayCompositeProvider.h"
-#include "render/PlayerStackView.h"
 #include "song-editor/model/SongEditorViewModel.h"
 #include "song-editor/preview/TimelineMinimapView.h"
 #include "ui/StageStyle.h"

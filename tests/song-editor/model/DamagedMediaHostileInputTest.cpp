@@ -1,6 +1,6 @@
-#include "audio/MonoSampleReader.h"
+#include "platform/media/MonoSampleReader.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "song-editor/model/ThumbnailStripProvider.h"
-#include "song-editor/model/VideoFrameGrabber.h"
 #include "support/ClipMaker.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "song-editor/model/ThumbnailStripProvider.h"
-#include "song-editor/model/VideoFrameGrabber.h"
+#include "platform/media/VideoFrameGrabber.h"
 #include "support/ClipMaker.h"
 #include "support/WaitUntil.h"
 

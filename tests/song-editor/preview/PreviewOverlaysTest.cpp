@@ -1,9 +1,9 @@
 #include "../EditorFixture.h"
 
+#include "output-ui/PlayerStackView.h"
 #include "platform/CameraCapture.h"
 #include "playback/Setlist.h"
 #include "render/CameraPreset.h"
-#include "render/PlayerStackView.h"
 #include "song-editor/SongEditorView.h"
 #include "song-editor/SongEditorWindow.h"
 #include "song-editor/SongEditorWindowManager.h"

@@ -1,7 +1,7 @@
 #include "../EditorFixture.h"
 
 #include "audio/WaveformProvider.h"
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "song-editor/SongEditorView.h"
 #include "song-editor/preview/ChoreographyPreviewPanel.h"
 #include "song-editor/preview/PreviewDivider.h"

@@ -1,6 +1,6 @@
 #include "../EditorFixture.h"
 
-#include "render/PlayerStackView.h"
+#include "output-ui/PlayerStackView.h"
 #include "song-editor/SongEditorView.h"
 #include "song-editor/preview/ChoreographyPreviewPanel.h"
 #include "sources/CustomShaderManager.h"
