@@ -15,7 +15,7 @@ static void BM_EffectRackSliderDrag(benchmark::State& state) {
     QTemporaryDir dir;
     UserDefaults store(dir.filePath(QStringLiteral("defaults.json")));
     const auto manager = makeMainThreadShared<EffectManager>(store);
-    auto& effect = manager->zoom();
+    auto& effect = manager->effect<ZoomEffect>();
     effect.setIsOn(true);
     ManualClock clock(0.0);
     EffectParameterRow line(effect.parameters().at(0), clock);

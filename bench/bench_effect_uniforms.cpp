@@ -7,6 +7,8 @@
 #include "render/EffectManager.h"
 #include "render/EffectUniformsBuilder.h"
 
+#include "support/EffectFields.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -74,14 +76,14 @@ void operator delete(void* memory, std::size_t) noexcept {
 static void BM_BuildUniforms(benchmark::State& state) {
     Fixture fixture;
     EffectManager& manager = fixture.manager;
-    manager.zoom().setIsOn(true);
-    manager.zoom().setAmount(0.4f);
+    manager.effect<ZoomEffect>().setIsOn(true);
+    manager.effect<ZoomEffect>().setAmount(0.4f);
     if (state.range(0) > 0) {
         MidiEffectOverlay overlay;
-        overlay.zoomAmount = 0.3f;
-        overlay.smearIsOn = 1;
-        overlay.smearIntensity = 0.8f;
-        overlay.smearPhase = 0.5f;
+        overlay[slot("zoomAmount")] = 0.3f;
+        overlay[slot("smearIsOn")] = 1;
+        overlay[slot("smearIntensity")] = 0.8f;
+        overlay[slot("smearPhase")] = 0.5f;
         manager.setMidiOverlay(overlay);
         manager.setChoreographyOverlay(overlay);
     }
@@ -102,7 +104,8 @@ static void BM_ParameterWriteThroughCache(benchmark::State& state) {
     EffectManager& manager = fixture.manager;
     long long notifications = 0;
     for (int subscriber = 0; subscriber < state.range(0); ++subscriber)
-        QObject::connect(&manager.zoom(), &VideoEffect::willChange, [&] { ++notifications; });
+        QObject::connect(&manager.effect<ZoomEffect>(), &VideoEffect::willChange,
+                         [&] { ++notifications; });
     const QString parameterID = QStringLiteral("zoom.amount");
     float value = 0;
     const long long before = allocationCount.load();

@@ -246,7 +246,7 @@ void BM_TwoDeckCompositor(benchmark::State& state) {
         return;
     auto* gl = gpu().gl;
     Deck deckA(false), deckB(false);
-    deckB.manager->hueShift().setIsOn(true);
+    deckB.manager->effect<HueShiftEffect>().setIsOn(true);
     deckB.warmUp();
     DeckCompositor compositor;
     FramebufferTexture composite, window;

@@ -48,8 +48,9 @@ void EffectRackView::setAutomatedEffectIDs(const QSet<QString>& effectIDs) {
 }
 
 void EffectRackView::openCameraSheet() {
-    auto* sheet = new CameraConfigView(manager_.camera(), manager_.cameraPresetManager(),
-                                       overlayManager_.ensureCameraCapture(), store_, this);
+    auto* sheet =
+        new CameraConfigView(manager_.effect<CameraOverlayEffect>(), manager_.cameraPresetManager(),
+                             overlayManager_.ensureCameraCapture(), store_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }

@@ -45,7 +45,8 @@ std::optional<QByteArray> readFile(const QString& name, QString* error) {
 
 // Replaces each line `#include "name"` with the named library file (itself expanded), followed
 // by a #line directive so that compiler messages keep the including file's line numbers.
-std::optional<QByteArray> expand(const QByteArray& text, int depth, QString* error) {
+std::optional<QByteArray> expand(const QByteArray& text, int depth, QString* error,
+                                 const GeneratedFiles& generated) {
     static const QRegularExpression includeLine(
         QStringLiteral(R"re(^\s*#\s*include\s+"([^"]*)"\s*$)re"));
     constexpr int maximumDepth = 8;
@@ -66,10 +67,13 @@ std::optional<QByteArray> expand(const QByteArray& text, int depth, QString* err
                          .arg(match.captured(1));
             return std::nullopt;
         }
-        const auto included = readFile(match.captured(1), error);
+        const QString name = match.captured(1);
+        const auto made = generated.constFind(name);
+        const auto included =
+            made != generated.cend() ? std::optional(*made) : readFile(name, error);
         if (!included)
             return std::nullopt;
-        const auto expandedInclude = expand(*included, depth + 1, error);
+        const auto expandedInclude = expand(*included, depth + 1, error, generated);
         if (!expandedInclude)
             return std::nullopt;
         expanded += *expandedInclude;
@@ -80,15 +84,17 @@ std::optional<QByteArray> expand(const QByteArray& text, int depth, QString* err
 
 } // namespace
 
-std::optional<QByteArray> source(const QString& name, QString* error) {
+std::optional<QByteArray> source(const QString& name, QString* error,
+                                 const GeneratedFiles& generated) {
     const auto text = readFile(name, error);
     if (!text)
         return std::nullopt;
-    return expandIncludes(*text, error);
+    return expandIncludes(*text, error, generated);
 }
 
-std::optional<QByteArray> expandIncludes(const QByteArray& text, QString* error) {
-    return expand(text, 0, error);
+std::optional<QByteArray> expandIncludes(const QByteArray& text, QString* error,
+                                         const GeneratedFiles& generated) {
+    return expand(text, 0, error, generated);
 }
 
 } // namespace ShaderLibrary

@@ -1,16 +1,8 @@
 #include "render/CameraOverlayEffect.h"
 
+#include "render/EffectCatalogue.h"
+
 #include <QUuid>
-
-namespace {
-
-constexpr VideoEffect::ParameterDefinition cameraParameters[] = {
-    {"camera.mode", "Mode", 0.0f},       {"camera.threshold", "Threshold", 0.5f},
-    {"camera.opacity", "Opacity", 0.7f}, {"camera.param1", "Color", 0.0f},
-    {"camera.param2", "Range", 0.5f},    {"camera.flip", "Flip", 1.0f},
-};
-
-} // namespace
 
 std::optional<CameraOverlayEffect::ProcessingMode>
 CameraOverlayEffect::processingModeFromRawValue(int rawValue) {
@@ -19,7 +11,7 @@ CameraOverlayEffect::processingModeFromRawValue(int rawValue) {
     return static_cast<ProcessingMode>(rawValue);
 }
 
-CameraOverlayEffect::CameraOverlayEffect() : VideoEffect("Camera", cameraParameters) {}
+CameraOverlayEffect::CameraOverlayEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}
 
 CameraOverlayEffect::ProcessingMode CameraOverlayEffect::processingMode() const {
     const float value = mode();

@@ -4,6 +4,7 @@
 #include "render/VideoEffect.h"
 
 #include <optional>
+#include <string_view>
 
 // The "Camera" effect: the settings of the live camera overlay. It holds values only; the
 // overlay manager reads them for every frame to decide whether the camera runs and to fill the
@@ -11,6 +12,7 @@
 // the controls keep them in 0…1.
 class CameraOverlayEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "camera";
     // The processing the camera picture gets. It is stored as the float `mode` so that curves,
     // presets and audio mappings drive it like any parameter.
     enum class ProcessingMode { silhouette = 0, edgeDetection = 1, chromaKey = 2, raw = 3 };

@@ -2,10 +2,13 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The colour family: Invert, Hue Shift and Color Wash.
 
 class InvertEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "invert";
     InvertEffect();
     float intensity() const { return parameterValue(0); }
     void setIntensity(float value) { setParameterValue(0, value); }
@@ -13,6 +16,7 @@ public:
 
 class HueShiftEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "hueShift";
     HueShiftEffect();
     float shift() const { return parameterValue(0); }
     void setShift(float value) { setParameterValue(0, value); }
@@ -20,6 +24,7 @@ public:
 
 class ColorWashEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "colorWash";
     ColorWashEffect();
     float hue() const { return parameterValue(0); }
     void setHue(float value) { setParameterValue(0, value); }

@@ -1,40 +1,13 @@
 #include "render/DistortionEffects.h"
 
-namespace {
+#include "render/EffectCatalogue.h"
 
-constexpr VideoEffect::ParameterDefinition rgbSplitParameters[] = {
-    {"rgbsplit.amount", "Amount", 0.0f},
-    {"rgbsplit.angle", "Angle", 0.0f},
-};
+RGBSplitEffect::RGBSplitEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}
 
-constexpr VideoEffect::ParameterDefinition zoomParameters[] = {
-    {"zoom.amount", "Amount", 0.0f},
-    {"zoom.centerX", "Center X", 0.5f},
-    {"zoom.centerY", "Center Y", 0.5f},
-};
+ZoomEffect::ZoomEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}
 
-constexpr VideoEffect::ParameterDefinition mirrorParameters[] = {
-    {"mirror.mode", "Mode", 0.0f},
-    {"mirror.offset", "Offset", 0.5f},
-};
+MirrorEffect::MirrorEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}
 
-constexpr VideoEffect::ParameterDefinition pixelateParameters[] = {
-    {"pixelate.blockSize", "Block Size", 0.0f},
-};
+PixelateEffect::PixelateEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}
 
-constexpr VideoEffect::ParameterDefinition kaleidoscopeParameters[] = {
-    {"kaleidoscope.segments", "Segments", 0.5f},
-    {"kaleidoscope.rotation", "Rotation", 0.0f},
-};
-
-} // namespace
-
-RGBSplitEffect::RGBSplitEffect() : VideoEffect("RGB Split", rgbSplitParameters) {}
-
-ZoomEffect::ZoomEffect() : VideoEffect("Zoom", zoomParameters) {}
-
-MirrorEffect::MirrorEffect() : VideoEffect("Mirror", mirrorParameters) {}
-
-PixelateEffect::PixelateEffect() : VideoEffect("Pixelate", pixelateParameters) {}
-
-KaleidoscopeEffect::KaleidoscopeEffect() : VideoEffect("Kaleidoscope", kaleidoscopeParameters) {}
+KaleidoscopeEffect::KaleidoscopeEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}

@@ -2,10 +2,13 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The distortion family: RGB Split, Zoom, Mirror, Pixelate and Kaleidoscope.
 
 class RGBSplitEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "rgbSplit";
     RGBSplitEffect();
     float amount() const { return parameterValue(0); }
     void setAmount(float value) { setParameterValue(0, value); }
@@ -15,6 +18,7 @@ public:
 
 class ZoomEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "zoom";
     ZoomEffect();
     float amount() const { return parameterValue(0); }
     void setAmount(float value) { setParameterValue(0, value); }
@@ -26,6 +30,7 @@ public:
 
 class MirrorEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "mirror";
     MirrorEffect();
     float mode() const { return parameterValue(0); }
     void setMode(float value) { setParameterValue(0, value); }
@@ -35,6 +40,7 @@ public:
 
 class PixelateEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "pixelate";
     PixelateEffect();
     float blockSize() const { return parameterValue(0); }
     void setBlockSize(float value) { setParameterValue(0, value); }
@@ -42,6 +48,7 @@ public:
 
 class KaleidoscopeEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "kaleidoscope";
     KaleidoscopeEffect();
     float segments() const { return parameterValue(0); }
     void setSegments(float value) { setParameterValue(0, value); }

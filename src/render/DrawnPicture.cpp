@@ -37,16 +37,8 @@ bool DrawnPicture::movesWithTime(const Recipe& recipe) {
         return false;
     if (recipe.hasOverlay)
         return true;
-    const EffectUniforms& b = recipe.block;
-    const float flags[] = {
-        b.invertIsOn,      b.strobeIsOn,    b.rgbSplitIsOn,     b.colorWashIsOn, b.hueShiftIsOn,
-        b.zoomIsOn,        b.mirrorIsOn,    b.pixelateIsOn,     b.scanLinesIsOn, b.glitchIsOn,
-        b.grainIsOn,       b.vignetteIsOn,  b.kaleidoscopeIsOn, b.subdropIsOn,   b.shockwaveIsOn,
-        b.whiteoutIsOn,    b.zoompunchIsOn, b.glitchslamIsOn,   b.spinkickIsOn,  b.bassshakeIsOn,
-        b.chromapulseIsOn, b.lightningIsOn, b.vortexIsOn,       b.smearIsOn,
-    };
-    for (const float flag : flags)
-        if (flag != 0)
+    for (const EffectCatalogue::ShaderSwitch& effect : EffectCatalogue::shaderSwitches)
+        if (recipe.block[effect.onFlagIndex] != 0)
             return true;
     return false;
 }

@@ -1,33 +1,48 @@
 #include "render/EffectCategory.h"
 
-#include <QHash>
+#include "render/EffectCatalogue.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 struct CategoryDefinition {
     const char* rawValue;
-    QStringList effectIDs;
     QColor color;
 };
 
 const CategoryDefinition& definition(EffectCategory::Case value) {
     static const CategoryDefinition definitions[] = {
-        {"COLOR", {"invert", "hueShift", "colorWash"}, QColor::fromRgbF(0.9f, 0.4f, 0.7f)},
-        {"DISTORTION",
-         {"rgbSplit", "zoom", "mirror", "pixelate", "kaleidoscope"},
-         QColor::fromRgbF(0.4f, 0.7f, 0.95f)},
-        {"STYLE",
-         {"scanLines", "filmGrain", "vignette", "glitch"},
-         QColor::fromRgbF(0.95f, 0.7f, 0.3f)},
-        {"TEMPORAL", {"strobe"}, QColor::fromRgbF(0.5f, 0.9f, 0.5f)},
+        {"COLOR", QColor::fromRgbF(0.9f, 0.4f, 0.7f)},
+        {"DISTORTION", QColor::fromRgbF(0.4f, 0.7f, 0.95f)},
+        {"STYLE", QColor::fromRgbF(0.95f, 0.7f, 0.3f)},
+        {"TEMPORAL", QColor::fromRgbF(0.5f, 0.9f, 0.5f)},
         // The stage style's soft red.
-        {"IMPACT",
-         {"subdrop", "shockwave", "whiteout", "zoompunch", "glitchslam", "spinkick", "bassshake",
-          "chromapulse", "lightning", "vortex", "smear"},
-         QColor::fromRgbF(1.0f, 0.3f, 0.3f)},
-        {"OVERLAY", {"particles", "camera"}, QColor::fromRgbF(0.4f, 0.85f, 1.0f)},
+        {"IMPACT", QColor::fromRgbF(1.0f, 0.3f, 0.3f)},
+        {"OVERLAY", QColor::fromRgbF(0.4f, 0.85f, 1.0f)},
     };
     return definitions[value];
+}
+
+// Each category's effect IDs in display order, from the catalogue's rows.
+const QStringList& effectIDsOf(EffectCategory::Case value) {
+    static const std::vector<QStringList> lists = [] {
+        std::vector<QStringList> byCategory(EffectCategory::allCases().size());
+        for (const EffectCategory category : EffectCategory::allCases()) {
+            std::vector<const EffectCatalogue::EffectRow*> members;
+            for (const EffectCatalogue::EffectRow& row : EffectCatalogue::rows)
+                if (row.category == category.value())
+                    members.push_back(&row);
+            std::stable_sort(members.begin(), members.end(), [](const auto* a, const auto* b) {
+                return a->categoryRank < b->categoryRank;
+            });
+            for (const EffectCatalogue::EffectRow* row : members)
+                byCategory[category.value()].append(QString::fromLatin1(row->id));
+        }
+        return byCategory;
+    }();
+    return lists[value];
 }
 
 } // namespace
@@ -50,7 +65,7 @@ QString EffectCategory::rawValue() const {
 }
 
 const QStringList& EffectCategory::effectIDs() const {
-    return definition(value_).effectIDs;
+    return effectIDsOf(value_);
 }
 
 QColor EffectCategory::displayColor() const {
@@ -58,35 +73,10 @@ QColor EffectCategory::displayColor() const {
 }
 
 QString EffectCategory::displayName(const QString& effectID) {
-    static const QHash<QString, QString> names = {
-        {"invert", "Invert"},
-        {"hueShift", "Hue Shift"},
-        {"colorWash", "Color Wash"},
-        {"rgbSplit", "RGB Split"},
-        {"zoom", "Zoom"},
-        {"mirror", "Mirror"},
-        {"pixelate", "Pixelate"},
-        {"kaleidoscope", "Kaleidoscope"},
-        {"scanLines", "Scan Lines"},
-        {"filmGrain", "Film Grain"},
-        {"vignette", "Vignette"},
-        {"glitch", "Glitch"},
-        {"strobe", "Strobe"},
-        {"subdrop", "Subdrop"},
-        {"shockwave", "Shockwave"},
-        {"whiteout", "Whiteout"},
-        {"zoompunch", "Zoom Punch"},
-        {"glitchslam", "Glitch Slam"},
-        {"spinkick", "Spin Kick"},
-        {"bassshake", "Bass Shake"},
-        {"chromapulse", "Chroma Pulse"},
-        {"lightning", "Lightning"},
-        {"vortex", "Vortex"},
-        {"smear", "Smear"},
-        {"particles", "Particles"},
-        {"camera", "Camera"},
-    };
-    return names.value(effectID, effectID);
+    for (const EffectCatalogue::EffectRow& row : EffectCatalogue::rows)
+        if (effectID == QLatin1StringView(row.id))
+            return QString::fromLatin1(row.name);
+    return effectID;
 }
 
 EffectCategory EffectCategory::category(const QString& effectID) {

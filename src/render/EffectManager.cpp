@@ -4,36 +4,10 @@
 #include "render/CameraPresetManager.h"
 
 EffectManager::EffectManager(UserDefaults& store)
-    : invert_(makeMainThreadShared<InvertEffect>()), strobe_(makeMainThreadShared<StrobeEffect>()),
-      rgbSplit_(makeMainThreadShared<RGBSplitEffect>()),
-      colorWash_(makeMainThreadShared<ColorWashEffect>()),
-      hueShift_(makeMainThreadShared<HueShiftEffect>()), zoom_(makeMainThreadShared<ZoomEffect>()),
-      mirror_(makeMainThreadShared<MirrorEffect>()),
-      pixelate_(makeMainThreadShared<PixelateEffect>()),
-      scanLines_(makeMainThreadShared<ScanLinesEffect>()),
-      glitch_(makeMainThreadShared<GlitchEffect>()),
-      filmGrain_(makeMainThreadShared<FilmGrainEffect>()),
-      vignette_(makeMainThreadShared<VignetteEffect>()),
-      kaleidoscope_(makeMainThreadShared<KaleidoscopeEffect>()),
-      particles_(makeMainThreadShared<ParticlesOverlayEffect>()),
-      camera_(makeMainThreadShared<CameraOverlayEffect>()),
-      subdrop_(makeMainThreadShared<SubdropEffect>()),
-      shockwave_(makeMainThreadShared<ShockwaveEffect>()),
-      whiteout_(makeMainThreadShared<WhiteoutEffect>()),
-      zoomPunch_(makeMainThreadShared<ZoomPunchEffect>()),
-      glitchSlam_(makeMainThreadShared<GlitchSlamEffect>()),
-      spinKick_(makeMainThreadShared<SpinKickEffect>()),
-      bassShake_(makeMainThreadShared<BassShakeEffect>()),
-      chromaPulse_(makeMainThreadShared<ChromaPulseEffect>()),
-      lightning_(makeMainThreadShared<LightningEffect>()),
-      vortex_(makeMainThreadShared<VortexEffect>()), smear_(makeMainThreadShared<SmearEffect>()),
-      cameraPresetManager_(std::make_unique<CameraPresetManager>(
-          QStringLiteral("CameraOverlay.userPresets.v1"), store)),
-      effects_{invert_,       strobe_,     rgbSplit_,  colorWash_, hueShift_,    zoom_,
-               mirror_,       pixelate_,   scanLines_, glitch_,    filmGrain_,   vignette_,
-               kaleidoscope_, particles_,  camera_,    subdrop_,   shockwave_,   whiteout_,
-               zoomPunch_,    glitchSlam_, spinKick_,  bassShake_, chromaPulse_, lightning_,
-               vortex_,       smear_} {
+    : cameraPresetManager_(std::make_unique<CameraPresetManager>(
+          QStringLiteral("CameraOverlay.userPresets.v1"), store)) {
+    for (const EffectCatalogue::EffectRow& row : EffectCatalogue::rows)
+        effects_.push_back(row.make ? row.make() : makeMainThreadShared<VideoEffect>(row));
     // A parameter ID declared twice would keep its later binding; the built-in IDs are unique.
     for (const auto& effect : effects_)
         for (const EffectParameter& parameter : effect->parameters())
@@ -45,13 +19,12 @@ EffectManager::EffectManager(UserDefaults& store)
 EffectManager::~EffectManager() = default;
 
 const QStringList& EffectManager::effectIDs() {
-    static const QStringList ids = {
-        "invert",       "strobe",     "rgbSplit",  "colorWash", "hueShift",    "zoom",
-        "mirror",       "pixelate",   "scanLines", "glitch",    "filmGrain",   "vignette",
-        "kaleidoscope", "particles",  "camera",    "subdrop",   "shockwave",   "whiteout",
-        "zoompunch",    "glitchslam", "spinkick",  "bassshake", "chromapulse", "lightning",
-        "vortex",       "smear",
-    };
+    static const QStringList ids = [] {
+        QStringList list;
+        for (const EffectCatalogue::EffectRow& row : EffectCatalogue::rows)
+            list.append(QString::fromLatin1(row.id));
+        return list;
+    }();
     return ids;
 }
 

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "render/AtomicEffectOverlay.h"
-#include "render/CameraOverlayEffect.h"
-#include "render/ColorEffects.h"
-#include "render/DistortionEffects.h"
+#include "render/EffectCatalogue.h"
 #include "render/EffectCategory.h"
 #include "render/EffectStateSnapshot.h"
-#include "render/ImpactEffects.h"
 #include "render/MidiEffectOverlay.h"
 #include "render/ParameterBinding.h"
-#include "render/ParticlesOverlayEffect.h"
-#include "render/StyleEffects.h"
-#include "render/TemporalEffects.h"
 
 #include <QHash>
 #include <QList>
@@ -28,11 +22,12 @@
 class CameraPresetManager;
 class UserDefaults;
 
-// The one owner of the 26 built-in effects, created in the fixed effect order: the 13 basic
-// effects, the particle and camera overlays, then the 11 impact effects. It finds effects by
-// effect ID, indexes every parameter by parameter ID (parameterCache), holds the two overlays
-// that the MIDI effect engine and the choreography engine lay over the effects, and publishes a
-// change (tick) whenever any effect changes, so that views observing the manager redraw.
+// The one owner of the built-in effects, created from their catalogue rows in the fixed effect
+// order: the 13 basic effects, the particle and camera overlays, then the 11 impact effects. It
+// finds effects by effect ID, indexes every parameter by parameter ID (parameterCache), holds the
+// two overlays that the MIDI effect engine and the choreography engine lay over the effects, and
+// publishes a change (tick) whenever any effect changes, so that views observing the manager
+// redraw.
 //
 // Main thread only, except that render threads read the effects' values (without a lock, each
 // value whole) and both overlays (each as one whole record) once per frame. Create the
@@ -51,40 +46,20 @@ public:
     // while isBatchUpdating() is false; willChange() is sent first.
     qint64 tick() const { return tick_; }
 
-    InvertEffect& invert() const { return *invert_; }
-    StrobeEffect& strobe() const { return *strobe_; }
-    RGBSplitEffect& rgbSplit() const { return *rgbSplit_; }
-    ColorWashEffect& colorWash() const { return *colorWash_; }
-    HueShiftEffect& hueShift() const { return *hueShift_; }
-    ZoomEffect& zoom() const { return *zoom_; }
-    MirrorEffect& mirror() const { return *mirror_; }
-    PixelateEffect& pixelate() const { return *pixelate_; }
-    ScanLinesEffect& scanLines() const { return *scanLines_; }
-    GlitchEffect& glitch() const { return *glitch_; }
-    FilmGrainEffect& filmGrain() const { return *filmGrain_; }
-    VignetteEffect& vignette() const { return *vignette_; }
-    KaleidoscopeEffect& kaleidoscope() const { return *kaleidoscope_; }
-    ParticlesOverlayEffect& particles() const { return *particles_; }
-    CameraOverlayEffect& camera() const { return *camera_; }
-    SubdropEffect& subdrop() const { return *subdrop_; }
-    ShockwaveEffect& shockwave() const { return *shockwave_; }
-    WhiteoutEffect& whiteout() const { return *whiteout_; }
-    ZoomPunchEffect& zoomPunch() const { return *zoomPunch_; }
-    GlitchSlamEffect& glitchSlam() const { return *glitchSlam_; }
-    SpinKickEffect& spinKick() const { return *spinKick_; }
-    BassShakeEffect& bassShake() const { return *bassShake_; }
-    ChromaPulseEffect& chromaPulse() const { return *chromaPulse_; }
-    LightningEffect& lightning() const { return *lightning_; }
-    VortexEffect& vortex() const { return *vortex_; }
-    SmearEffect& smear() const { return *smear_; }
+    // The built-in effect of a class, e.g. effect<KaleidoscopeEffect>().
+    template <class Effect> Effect& effect() const {
+        constexpr std::size_t position = EffectCatalogue::position(Effect::effectID);
+        static_assert(position < EffectCatalogue::effectCount, "the class has no catalogue row");
+        return static_cast<Effect&>(*effects_[position]);
+    }
 
     // The user's camera presets, stored under "CameraOverlay.userPresets.v1".
     CameraPresetManager& cameraPresetManager() const { return *cameraPresetManager_; }
 
-    // The 26 effect IDs in the fixed effect order ("invert" … "smear"); the impact effects' IDs
-    // are all lower case ("zoompunch").
+    // The effect IDs in the fixed effect order ("invert" … "smear"); the impact effects' IDs are
+    // all lower case ("zoompunch").
     static const QStringList& effectIDs();
-    // The 26 effects in the fixed effect order, position for position with effectIDs().
+    // The effects in the fixed effect order, position for position with effectIDs().
     const std::vector<std::shared_ptr<VideoEffect>>& effects() const { return effects_; }
     // The effect whose ID is exactly the text (case included); none for any other text.
     std::shared_ptr<VideoEffect> effectWithID(const QString& effectID) const;
@@ -137,33 +112,6 @@ Q_SIGNALS:
 
 private:
     void effectWillChange();
-
-    std::shared_ptr<InvertEffect> invert_;
-    std::shared_ptr<StrobeEffect> strobe_;
-    std::shared_ptr<RGBSplitEffect> rgbSplit_;
-    std::shared_ptr<ColorWashEffect> colorWash_;
-    std::shared_ptr<HueShiftEffect> hueShift_;
-    std::shared_ptr<ZoomEffect> zoom_;
-    std::shared_ptr<MirrorEffect> mirror_;
-    std::shared_ptr<PixelateEffect> pixelate_;
-    std::shared_ptr<ScanLinesEffect> scanLines_;
-    std::shared_ptr<GlitchEffect> glitch_;
-    std::shared_ptr<FilmGrainEffect> filmGrain_;
-    std::shared_ptr<VignetteEffect> vignette_;
-    std::shared_ptr<KaleidoscopeEffect> kaleidoscope_;
-    std::shared_ptr<ParticlesOverlayEffect> particles_;
-    std::shared_ptr<CameraOverlayEffect> camera_;
-    std::shared_ptr<SubdropEffect> subdrop_;
-    std::shared_ptr<ShockwaveEffect> shockwave_;
-    std::shared_ptr<WhiteoutEffect> whiteout_;
-    std::shared_ptr<ZoomPunchEffect> zoomPunch_;
-    std::shared_ptr<GlitchSlamEffect> glitchSlam_;
-    std::shared_ptr<SpinKickEffect> spinKick_;
-    std::shared_ptr<BassShakeEffect> bassShake_;
-    std::shared_ptr<ChromaPulseEffect> chromaPulse_;
-    std::shared_ptr<LightningEffect> lightning_;
-    std::shared_ptr<VortexEffect> vortex_;
-    std::shared_ptr<SmearEffect> smear_;
 
     qint64 tick_ = 0;
     std::unique_ptr<CameraPresetManager> cameraPresetManager_;

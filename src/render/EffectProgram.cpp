@@ -3,6 +3,7 @@
 #include "platform/GpuContext.h"
 #include "platform/ShaderLibrary.h"
 #include "platform/ShaderProgram.h"
+#include "render/EffectCatalogue.h"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -17,7 +18,9 @@ std::optional<EffectProgram::Sources> EffectProgram::Sources::load(QString* erro
     auto vertex = ShaderLibrary::source(vertexShaderName, error);
     if (!vertex)
         return std::nullopt;
-    auto fragment = ShaderLibrary::source(fragmentShaderName, error);
+    auto fragment = ShaderLibrary::source(
+        fragmentShaderName, error,
+        {{QString::fromLatin1(EffectCatalogue::glslBlockFileName), EffectCatalogue::glslBlock()}});
     if (!fragment)
         return std::nullopt;
     return Sources{std::move(*vertex), std::move(*fragment)};

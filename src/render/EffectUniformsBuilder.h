@@ -7,8 +7,8 @@
 class EffectManager;
 
 // Fills the effect fields of the uniform block from the effect manager, once per drawn frame on
-// the render thread. Each effect's own values are merged with the MIDI overlay (M) and the
-// choreography overlay (C):
+// the render thread, field by field as the effect catalogue lays them out. Each effect's own
+// values are merged with the MIDI overlay (M) and the choreography overlay (C):
 //  - on flag: 1 when the effect is on or either overlay's on request is greater than 0;
 //  - the eleven amounts that overlays add to: C + (M + the effect's value), capped at 1 from
 //    above only;
@@ -19,8 +19,8 @@ class EffectManager;
 // Reads every value once, without a lock, and allocates nothing.
 class EffectUniformsBuilder {
 public:
-    // Rewrites indices 4 to 42 and 44 to 87; the frame fields and the pad fields are left as
-    // they are.
+    // Rewrites every effect field (indices 4 to 42 and 44 to 87 for the built-in effects); the
+    // frame fields and the pad floats are left as they are.
     static void buildUniforms(const EffectManager& manager, EffectUniforms& block);
     // The same through a renderer's weak reference: when the manager is gone the block keeps
     // its previous values (the defaults, for a new block).

@@ -1,73 +1,25 @@
 #include "render/ImpactEffects.h"
 
-namespace {
+#include "render/EffectCatalogue.h"
 
-// Scale, intensity and phase, in that order; only the default scale differs between effects.
-constexpr VideoEffect::ParameterDefinition subdropParameters[] = {
-    {"subdrop.scale", "Scale", 0.6f},
-    {"subdrop.intensity", "Intensity", 0.0f},
-    {"subdrop.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition shockwaveParameters[] = {
-    {"shockwave.scale", "Scale", 0.5f},
-    {"shockwave.intensity", "Intensity", 0.0f},
-    {"shockwave.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition whiteoutParameters[] = {
-    {"whiteout.scale", "Scale", 0.7f},
-    {"whiteout.intensity", "Intensity", 0.0f},
-    {"whiteout.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition zoomPunchParameters[] = {
-    {"zoompunch.scale", "Scale", 0.5f},
-    {"zoompunch.intensity", "Intensity", 0.0f},
-    {"zoompunch.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition glitchSlamParameters[] = {
-    {"glitchslam.scale", "Scale", 0.6f},
-    {"glitchslam.intensity", "Intensity", 0.0f},
-    {"glitchslam.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition spinKickParameters[] = {
-    {"spinkick.scale", "Scale", 0.5f},
-    {"spinkick.intensity", "Intensity", 0.0f},
-    {"spinkick.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition bassShakeParameters[] = {
-    {"bassshake.scale", "Scale", 0.6f},
-    {"bassshake.intensity", "Intensity", 0.0f},
-    {"bassshake.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition chromaPulseParameters[] = {
-    {"chromapulse.scale", "Scale", 0.6f},
-    {"chromapulse.intensity", "Intensity", 0.0f},
-    {"chromapulse.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition lightningParameters[] = {
-    {"lightning.scale", "Scale", 0.7f},
-    {"lightning.intensity", "Intensity", 0.0f},
-    {"lightning.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition vortexParameters[] = {
-    {"vortex.scale", "Scale", 0.55f},
-    {"vortex.intensity", "Intensity", 0.0f},
-    {"vortex.phase", "Phase", 0.0f}};
-constexpr VideoEffect::ParameterDefinition smearParameters[] = {
-    {"smear.scale", "Scale", 0.55f},
-    {"smear.intensity", "Intensity", 0.0f},
-    {"smear.phase", "Phase", 0.0f}};
+SubdropEffect::SubdropEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-} // namespace
+ShockwaveEffect::ShockwaveEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-SubdropEffect::SubdropEffect() : ImpactEffect("Subdrop", subdropParameters) {}
+WhiteoutEffect::WhiteoutEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-ShockwaveEffect::ShockwaveEffect() : ImpactEffect("Shockwave", shockwaveParameters) {}
+ZoomPunchEffect::ZoomPunchEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-WhiteoutEffect::WhiteoutEffect() : ImpactEffect("Whiteout", whiteoutParameters) {}
+GlitchSlamEffect::GlitchSlamEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-ZoomPunchEffect::ZoomPunchEffect() : ImpactEffect("Zoom Punch", zoomPunchParameters) {}
+SpinKickEffect::SpinKickEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-GlitchSlamEffect::GlitchSlamEffect() : ImpactEffect("Glitch Slam", glitchSlamParameters) {}
+BassShakeEffect::BassShakeEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-SpinKickEffect::SpinKickEffect() : ImpactEffect("Spin Kick", spinKickParameters) {}
+ChromaPulseEffect::ChromaPulseEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-BassShakeEffect::BassShakeEffect() : ImpactEffect("Bass Shake", bassShakeParameters) {}
+LightningEffect::LightningEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-ChromaPulseEffect::ChromaPulseEffect() : ImpactEffect("Chroma Pulse", chromaPulseParameters) {}
+VortexEffect::VortexEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}
 
-LightningEffect::LightningEffect() : ImpactEffect("Lightning", lightningParameters) {}
-
-VortexEffect::VortexEffect() : ImpactEffect("Vortex", vortexParameters) {}
-
-SmearEffect::SmearEffect() : ImpactEffect("Smear", smearParameters) {}
+SmearEffect::SmearEffect() : ImpactEffect(EffectCatalogue::row(effectID)) {}

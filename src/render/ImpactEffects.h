@@ -2,6 +2,8 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The impact effects: hits that a note or a choreography event fires. Each has the same three
 // parameters, listed scale first: `scale`, a setting of the effect that no engine drives;
 // `intensity`, the current level of the hit; and `phase`, its progress from 0 to 1. The engines
@@ -23,55 +25,66 @@ protected:
 
 class SubdropEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "subdrop";
     SubdropEffect();
 };
 
 class ShockwaveEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "shockwave";
     ShockwaveEffect();
 };
 
 class WhiteoutEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "whiteout";
     WhiteoutEffect();
 };
 
 class ZoomPunchEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "zoompunch";
     ZoomPunchEffect();
 };
 
 class GlitchSlamEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "glitchslam";
     GlitchSlamEffect();
 };
 
 class SpinKickEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "spinkick";
     SpinKickEffect();
 };
 
 class BassShakeEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "bassshake";
     BassShakeEffect();
 };
 
 class ChromaPulseEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "chromapulse";
     ChromaPulseEffect();
 };
 
 class LightningEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "lightning";
     LightningEffect();
 };
 
 class VortexEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "vortex";
     VortexEffect();
 };
 
 class SmearEffect final : public ImpactEffect {
 public:
+    static constexpr std::string_view effectID = "smear";
     SmearEffect();
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "render/EffectCatalogue.h"
+
+#include <array>
 #include <cstddef>
 
 // Requests that an engine lays over the effects without touching their own values: the MIDI
@@ -12,69 +15,16 @@
 //    replaces it when the same overlay's on request for that effect is greater than 0. The scale
 //    of an impact effect always comes from the effect.
 // Strobe, mirror and kaleidoscope have on requests but no amounts; the particle and camera
-// overlays have no fields. A plain value of 57 floats, in this order; all zero requests nothing.
+// overlays have no slots. A plain value of floats, one slot per block field that the engines
+// drive, named like that field (EffectCatalogue::overlaySlot("zoomAmount")); all zero requests
+// nothing.
 struct MidiEffectOverlay {
-    float invertIsOn = 0;
-    float strobeIsOn = 0;
-    float rgbSplitIsOn = 0;
-    float colorWashIsOn = 0;
-    float hueShiftIsOn = 0;
-    float zoomIsOn = 0;
-    float mirrorIsOn = 0;
-    float pixelateIsOn = 0;
-    float scanLinesIsOn = 0;
-    float glitchIsOn = 0;
-    float grainIsOn = 0;
-    float vignetteIsOn = 0;
-    float kaleidoscopeIsOn = 0;
-    float subdropIsOn = 0;
+    static constexpr std::size_t fieldCount = EffectCatalogue::overlaySlotCount;
 
-    float invertIntensity = 0;
-    float rgbSplitAmount = 0;
-    float colorWashIntensity = 0;
-    float hueShiftAmount = 0;
-    float zoomAmount = 0;
-    float pixelateBlockSize = 0;
-    float scanLinesIntensity = 0;
-    float glitchIntensity = 0;
-    float glitchBlockHeight = 0;
-    float grainIntensity = 0;
-    float vignetteIntensity = 0;
+    std::array<float, fieldCount> slots{};
 
-    float subdropIntensity = 0;
-    float subdropPhase = 0;
-    float shockwaveIsOn = 0;
-    float shockwaveIntensity = 0;
-    float shockwavePhase = 0;
-    float whiteoutIsOn = 0;
-    float whiteoutIntensity = 0;
-    float whiteoutPhase = 0;
-    float zoompunchIsOn = 0;
-    float zoompunchIntensity = 0;
-    float zoompunchPhase = 0;
-    float glitchslamIsOn = 0;
-    float glitchslamIntensity = 0;
-    float glitchslamPhase = 0;
-    float spinkickIsOn = 0;
-    float spinkickIntensity = 0;
-    float spinkickPhase = 0;
-    float bassshakeIsOn = 0;
-    float bassshakeIntensity = 0;
-    float bassshakePhase = 0;
-    float chromapulseIsOn = 0;
-    float chromapulseIntensity = 0;
-    float chromapulsePhase = 0;
-    float lightningIsOn = 0;
-    float lightningIntensity = 0;
-    float lightningPhase = 0;
-    float vortexIsOn = 0;
-    float vortexIntensity = 0;
-    float vortexPhase = 0;
-    float smearIsOn = 0;
-    float smearIntensity = 0;
-    float smearPhase = 0;
-
-    static constexpr std::size_t fieldCount = 57;
+    float& operator[](std::size_t slot) { return slots[slot]; }
+    float operator[](std::size_t slot) const { return slots[slot]; }
 
     // The all-zero record that both overlays of a new effect manager hold; writers assign it to
     // clear their overlay.

@@ -2,11 +2,14 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The "Particles" effect: the switch and six settings of the particle overlay. It holds values
 // only; the overlay manager reads them for every frame and hands them to the particle kernels,
 // which decide what each style and colour mode draws. It is not part of the effect uniform block.
 class ParticlesOverlayEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "particles";
     ParticlesOverlayEffect();
 
     float style() const { return parameterValue(0); }

@@ -2,10 +2,13 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The style family: Scan Lines, Glitch, Film Grain and Vignette.
 
 class ScanLinesEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "scanLines";
     ScanLinesEffect();
     float density() const { return parameterValue(0); }
     void setDensity(float value) { setParameterValue(0, value); }
@@ -18,6 +21,7 @@ public:
 
 class GlitchEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "glitch";
     GlitchEffect();
     float intensity() const { return parameterValue(0); }
     void setIntensity(float value) { setParameterValue(0, value); }
@@ -27,6 +31,7 @@ public:
 
 class FilmGrainEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "filmGrain";
     FilmGrainEffect();
     float intensity() const { return parameterValue(0); }
     void setIntensity(float value) { setParameterValue(0, value); }
@@ -36,6 +41,7 @@ public:
 
 class VignetteEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "vignette";
     VignetteEffect();
     float intensity() const { return parameterValue(0); }
     void setIntensity(float value) { setParameterValue(0, value); }

@@ -1,12 +1,5 @@
 #include "render/TemporalEffects.h"
 
-namespace {
+#include "render/EffectCatalogue.h"
 
-constexpr VideoEffect::ParameterDefinition strobeParameters[] = {
-    {"strobe.speed", "Speed", 0.5f},
-    {"strobe.dutyCycle", "Duty Cycle", 0.5f},
-};
-
-} // namespace
-
-StrobeEffect::StrobeEffect() : VideoEffect("Strobe", strobeParameters) {}
+StrobeEffect::StrobeEffect() : VideoEffect(EffectCatalogue::row(effectID)) {}

@@ -2,10 +2,13 @@
 
 #include "render/VideoEffect.h"
 
+#include <string_view>
+
 // The temporal family: Strobe.
 
 class StrobeEffect final : public VideoEffect {
 public:
+    static constexpr std::string_view effectID = "strobe";
     StrobeEffect();
     float speed() const { return parameterValue(0); }
     void setSpeed(float value) { setParameterValue(0, value); }

@@ -1,8 +1,10 @@
 #include "render/VideoEffect.h"
 
-VideoEffect::VideoEffect(const char* name, std::span<const ParameterDefinition> definitions)
-    : name_(QString::fromLatin1(name)), definitions_(definitions) {
-    Q_ASSERT(definitions.size() <= maximumParameterCount);
+#include "render/EffectCatalogue.h"
+
+VideoEffect::VideoEffect(const EffectCatalogue::EffectRow& row)
+    : name_(QString::fromLatin1(row.name)), definitions_(row.parameters) {
+    Q_ASSERT(definitions_.size() <= maximumParameterCount);
     for (int position = 0; position < parameterCount(); ++position)
         values_[position].store(definitions_[position].defaultValue, std::memory_order_relaxed);
 }

@@ -11,8 +11,14 @@
 #include <memory>
 #include <span>
 
-// What every effect is: a holder of an on switch and a few float parameters, nominally 0…1.
-// Effects draw nothing; the effect shader reads their values once per frame.
+namespace EffectCatalogue {
+struct EffectRow;
+}
+
+// What every effect is: a holder of an on switch and a few float parameters, nominally 0…1, as
+// its catalogue row lists them. Effects draw nothing; the effect shader reads their values once
+// per frame. An effect whose only behaviour is holding its values is a plain VideoEffect; the
+// others derive from it.
 //
 // Every value is a published property. An assignment first emits willChange() (synchronously,
 // so a subscriber still reads the old value), then stores the value exactly as given and emits
@@ -37,6 +43,9 @@ public:
     };
 
     static constexpr int maximumParameterCount = 6;
+
+    // Off, with every parameter at its default.
+    explicit VideoEffect(const EffectCatalogue::EffectRow& row);
 
     const QString& name() const { return name_; }
 
@@ -65,9 +74,6 @@ Q_SIGNALS:
     // show one value.
     void isOnChanged();
     void parameterValueChanged(int position);
-
-protected:
-    VideoEffect(const char* name, std::span<const ParameterDefinition> definitions);
 
 private:
     const QString name_;

@@ -106,7 +106,7 @@ std::optional<OverlayManager::Drawn> OverlayManager::particleTexture(QOpenGLFunc
                                                                      Lane& lane,
                                                                      const EffectManager& manager,
                                                                      QSizeF size) {
-    const ParticlesOverlayEffect& effect = manager.particles();
+    const ParticlesOverlayEffect& effect = manager.effect<ParticlesOverlayEffect>();
     if (!effect.isOn()) {
         lane.particles.reset();
         return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<OverlayManager::Drawn> OverlayManager::cameraTexture(QOpenGLFuncti
                                                                    Lane& lane,
                                                                    const EffectManager& manager,
                                                                    QSizeF size) {
-    const CameraOverlayEffect& effect = manager.camera();
+    const CameraOverlayEffect& effect = manager.effect<CameraOverlayEffect>();
     CameraCapture& capture = *cameraCapture_;
     if (!effect.isOn()) {
         if (keepCameraAlive_)

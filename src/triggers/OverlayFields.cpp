@@ -6,74 +6,59 @@
 
 namespace {
 
-using Field = float MidiEffectOverlay::*;
-using Overlay = MidiEffectOverlay;
+using EffectCatalogue::Source;
 
-struct ImpactFields {
-    Field isOn;
-    Field intensity;
-    Field phase;
+// The overlay slots of one effect's on request, impact intensity and impact phase.
+struct EffectSlots {
+    EffectCatalogue::Kind kind;
+    std::size_t isOn;
+    std::size_t intensity;
+    std::size_t phase;
 };
 
-const QHash<QString, ImpactFields>& impactFields() {
-    static const QHash<QString, ImpactFields> fields = {
-        {"subdrop", {&Overlay::subdropIsOn, &Overlay::subdropIntensity, &Overlay::subdropPhase}},
-        {"shockwave",
-         {&Overlay::shockwaveIsOn, &Overlay::shockwaveIntensity, &Overlay::shockwavePhase}},
-        {"whiteout",
-         {&Overlay::whiteoutIsOn, &Overlay::whiteoutIntensity, &Overlay::whiteoutPhase}},
-        {"zoompunch",
-         {&Overlay::zoompunchIsOn, &Overlay::zoompunchIntensity, &Overlay::zoompunchPhase}},
-        {"glitchslam",
-         {&Overlay::glitchslamIsOn, &Overlay::glitchslamIntensity, &Overlay::glitchslamPhase}},
-        {"spinkick",
-         {&Overlay::spinkickIsOn, &Overlay::spinkickIntensity, &Overlay::spinkickPhase}},
-        {"bassshake",
-         {&Overlay::bassshakeIsOn, &Overlay::bassshakeIntensity, &Overlay::bassshakePhase}},
-        {"chromapulse",
-         {&Overlay::chromapulseIsOn, &Overlay::chromapulseIntensity, &Overlay::chromapulsePhase}},
-        {"lightning",
-         {&Overlay::lightningIsOn, &Overlay::lightningIntensity, &Overlay::lightningPhase}},
-        {"vortex", {&Overlay::vortexIsOn, &Overlay::vortexIntensity, &Overlay::vortexPhase}},
-        {"smear", {&Overlay::smearIsOn, &Overlay::smearIntensity, &Overlay::smearPhase}},
-    };
-    return fields;
-}
+// Where the engines write, by effect ID and by the parameter ID of an amount; read from the
+// catalogue once.
+struct SlotIndex {
+    QHash<QString, EffectSlots> byEffect;
+    QHash<QString, std::size_t> amountByParameter;
+    QSet<QString> impactEffectIDs;
 
-const QHash<QString, Field>& flagFields() {
-    static const QHash<QString, Field> fields = {
-        {"invert", &Overlay::invertIsOn},
-        {"strobe", &Overlay::strobeIsOn},
-        {"rgbSplit", &Overlay::rgbSplitIsOn},
-        {"colorWash", &Overlay::colorWashIsOn},
-        {"hueShift", &Overlay::hueShiftIsOn},
-        {"zoom", &Overlay::zoomIsOn},
-        {"mirror", &Overlay::mirrorIsOn},
-        {"pixelate", &Overlay::pixelateIsOn},
-        {"scanLines", &Overlay::scanLinesIsOn},
-        {"glitch", &Overlay::glitchIsOn},
-        {"filmGrain", &Overlay::grainIsOn},
-        {"vignette", &Overlay::vignetteIsOn},
-        {"kaleidoscope", &Overlay::kaleidoscopeIsOn},
-    };
-    return fields;
-}
+    SlotIndex() {
+        for (const EffectCatalogue::EffectRow& row : EffectCatalogue::rows) {
+            if (row.uniforms.empty())
+                continue;
+            EffectSlots slots{row.kind, 0, 0, 0};
+            for (const EffectCatalogue::UniformField& field : row.uniforms) {
+                const std::size_t slot = EffectCatalogue::overlaySlot(field.name);
+                switch (field.source) {
+                case Source::onSwitch:
+                    slots.isOn = slot;
+                    break;
+                case Source::amount:
+                    amountByParameter.insert(
+                        QString::fromLatin1(row.parameters[field.parameter].id), slot);
+                    break;
+                case Source::impactIntensity:
+                    slots.intensity = slot;
+                    break;
+                case Source::impactPhase:
+                    slots.phase = slot;
+                    break;
+                case Source::value:
+                    break;
+                }
+            }
+            const QString effectID = QString::fromLatin1(row.id);
+            byEffect.insert(effectID, slots);
+            if (row.kind == EffectCatalogue::Kind::impact)
+                impactEffectIDs.insert(effectID);
+        }
+    }
+};
 
-const QHash<QString, Field>& amountFields() {
-    static const QHash<QString, Field> fields = {
-        {"invert.intensity", &Overlay::invertIntensity},
-        {"rgbsplit.amount", &Overlay::rgbSplitAmount},
-        {"colorwash.intensity", &Overlay::colorWashIntensity},
-        {"hueshift.shift", &Overlay::hueShiftAmount},
-        {"zoom.amount", &Overlay::zoomAmount},
-        {"pixelate.blockSize", &Overlay::pixelateBlockSize},
-        {"scanlines.intensity", &Overlay::scanLinesIntensity},
-        {"glitch.intensity", &Overlay::glitchIntensity},
-        {"glitch.blockHeight", &Overlay::glitchBlockHeight},
-        {"grain.intensity", &Overlay::grainIntensity},
-        {"vignette.intensity", &Overlay::vignetteIntensity},
-    };
-    return fields;
+const SlotIndex& slotIndex() {
+    static const SlotIndex index;
+    return index;
 }
 
 } // namespace
@@ -81,32 +66,34 @@ const QHash<QString, Field>& amountFields() {
 namespace OverlayFields {
 
 const QSet<QString>& impactEffectIDs() {
-    static const QSet<QString> ids(impactFields().keyBegin(), impactFields().keyEnd());
-    return ids;
+    return slotIndex().impactEffectIDs;
 }
 
 bool isImpactEffect(const QString& effectID) {
-    return impactFields().contains(effectID);
+    return impactEffectIDs().contains(effectID);
 }
 
 void applyImpact(MidiEffectOverlay& overlay, const QString& effectID, float intensity,
                  float phase) {
-    const auto fields = impactFields().constFind(effectID);
-    if (fields == impactFields().cend() || !(intensity > overlay.*fields->intensity))
+    const auto slots = slotIndex().byEffect.constFind(effectID);
+    if (slots == slotIndex().byEffect.cend() || slots->kind != EffectCatalogue::Kind::impact ||
+        !(intensity > overlay[slots->intensity]))
         return;
-    overlay.*fields->isOn = 1.0f;
-    overlay.*fields->intensity = intensity;
-    overlay.*fields->phase = phase;
+    overlay[slots->isOn] = 1.0f;
+    overlay[slots->intensity] = intensity;
+    overlay[slots->phase] = phase;
 }
 
 void setEffectFlag(MidiEffectOverlay& overlay, const QString& effectID) {
-    if (const Field field = flagFields().value(effectID))
-        overlay.*field = 1.0f;
+    const auto slots = slotIndex().byEffect.constFind(effectID);
+    if (slots != slotIndex().byEffect.cend() && slots->kind == EffectCatalogue::Kind::basic)
+        overlay[slots->isOn] = 1.0f;
 }
 
 void addAmount(MidiEffectOverlay& overlay, const QString& parameterID, float amount) {
-    if (const Field field = amountFields().value(parameterID))
-        overlay.*field = std::min(overlay.*field + amount, 1.0f);
+    const auto slot = slotIndex().amountByParameter.constFind(parameterID);
+    if (slot != slotIndex().amountByParameter.cend())
+        overlay[*slot] = std::min(overlay[*slot] + amount, 1.0f);
 }
 
 } // namespace OverlayFields

@@ -6,12 +6,10 @@
 #include <QString>
 
 // Where the MIDI effect engine and the choreography engine write into an overlay record, found
-// by effect ID or parameter ID. IDs without a field change nothing.
+// by effect ID or parameter ID through the effect catalogue. IDs without a slot change nothing.
 namespace OverlayFields {
 
-// The eleven impact effects, driven through an intensity and a phase: "subdrop", "shockwave",
-// "whiteout", "zoompunch", "glitchslam", "spinkick", "bassshake", "chromapulse", "lightning",
-// "vortex" and "smear".
+// The impact effects, driven through an intensity and a phase: "subdrop" … "smear".
 const QSet<QString>& impactEffectIDs();
 bool isImpactEffect(const QString& effectID);
 
@@ -21,13 +19,11 @@ bool isImpactEffect(const QString& effectID);
 void applyImpact(MidiEffectOverlay& overlay, const QString& effectID, float intensity, float phase);
 
 // Sets the on request of one of the thirteen basic effects ("invert" … "kaleidoscope"; film
-// grain's request is `grainIsOn`).
+// grain's request is the slot of `grainIsOn`).
 void setEffectFlag(MidiEffectOverlay& overlay, const QString& effectID);
 
-// Adds to the amount that the parameter feeds ("invert.intensity", "rgbsplit.amount",
-// "colorwash.intensity", "hueshift.shift", "zoom.amount", "pixelate.blockSize",
-// "scanlines.intensity", "glitch.intensity", "glitch.blockHeight", "grain.intensity",
-// "vignette.intensity"), capping the sum at 1.
+// Adds to the amount that the parameter feeds (the catalogue's amount fields, such as
+// "invert.intensity" or "grain.intensity"), capping the sum at 1.
 void addAmount(MidiEffectOverlay& overlay, const QString& parameterID, float amount);
 
 } // namespace OverlayFields

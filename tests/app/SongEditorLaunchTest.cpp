@@ -100,6 +100,7 @@ TEST(SongEditorLaunchTest, TheEditorsPreviewDrawsTheParticlesOfItsChoreography) 
         const QImage with = pictureAt(1);
         return with.size() == without.size() && PictureMeasure::meanDifference(with, without) > 1;
     }));
-    EXPECT_FALSE(app.effectManager().particles().isOn()) << "the stage's effects stay as they were";
+    EXPECT_FALSE(app.effectManager().effect<ParticlesOverlayEffect>().isOn())
+        << "the stage's effects stay as they were";
     editors.closeEditor();
 }

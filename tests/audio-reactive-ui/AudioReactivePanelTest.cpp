@@ -115,11 +115,11 @@ TEST_F(AudioReactivePanelTest, AMappingRowSaysWhileItsEffectIsOff) {
     engine.mappings().addMapping(QStringLiteral("zoom.amount"), AudioBand::bass);
     ASSERT_EQ(panel.rows().size(), 1);
     const AudioMappingRow& row = *panel.rows().first();
-    ASSERT_FALSE(effects.zoom().isOn());
+    ASSERT_FALSE(effects.effect<ZoomEffect>().isOn());
     EXPECT_TRUE(row.showsEffectOff());
-    effects.zoom().setIsOn(true);
+    effects.effect<ZoomEffect>().setIsOn(true);
     EXPECT_FALSE(row.showsEffectOff());
-    effects.zoom().setIsOn(false);
+    effects.effect<ZoomEffect>().setIsOn(false);
     EXPECT_TRUE(row.showsEffectOff());
 }
 

@@ -39,7 +39,7 @@ struct SheetBench {
         overlays = std::make_shared<OverlayManager>(defaults.store, std::move(backend));
     }
 
-    CameraOverlayEffect& effect() { return effects->camera(); }
+    CameraOverlayEffect& effect() { return effects->effect<CameraOverlayEffect>(); }
     CameraPresetManager& presets() { return effects->cameraPresetManager(); }
     CameraCapture& capture() { return overlays->ensureCameraCapture(); }
     QUuid builtInID(const QString& name) const {

@@ -47,11 +47,11 @@ TEST(EffectLayersTest, ARowShowsItsEffectsParametersAndWritesTheMovedOneOnly) {
     const auto effects = makeMainThreadShared<EffectManager>(defaults.store);
     MidiEffectLayer layer;
     layer.effectID = QStringLiteral("zoompunch");
-    layer.parameterValues = {{effects->zoomPunch().parameters().at(0).id, 0.5f}};
+    layer.parameterValues = {{effects->effect<ZoomPunchEffect>().parameters().at(0).id, 0.5f}};
     EffectLayerRow row(layer, *effects);
     EXPECT_EQ(row.nameLabel()->text(), QStringLiteral("Zoom Punch"));
     EXPECT_EQ(row.idLabel()->text(), QStringLiteral("zoompunch"));
-    const QList<EffectParameter> parameters = effects->zoomPunch().parameters();
+    const QList<EffectParameter> parameters = effects->effect<ZoomPunchEffect>().parameters();
     ASSERT_EQ(row.lines().size(), parameters.size());
     for (int index = 0; index < parameters.size(); ++index)
         EXPECT_EQ(row.lines().at(index).parameterID, parameters.at(index).id);

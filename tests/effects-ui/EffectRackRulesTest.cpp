@@ -60,9 +60,9 @@ TEST(EffectRackRulesTest, TheCountBadgeShowsOnlyWhileCollapsedWithEffectsOn) {
 TEST(EffectRackRulesTest, OnlyAnEffectsOwnSwitchCounts) {
     TemporaryDefaults defaults;
     const auto manager = makeMainThreadShared<EffectManager>(defaults.store);
-    manager->invert().setIsOn(true);
-    manager->colorWash().setIsOn(true);
-    manager->strobe().setIsOn(true);
+    manager->effect<InvertEffect>().setIsOn(true);
+    manager->effect<ColorWashEffect>().setIsOn(true);
+    manager->effect<StrobeEffect>().setIsOn(true);
     manager->setMidiActiveEffectIDs({QStringLiteral("hueShift")});
     EXPECT_EQ(EffectSectionCount::activeCount(*manager, EffectCategory::color), 2);
     EXPECT_EQ(EffectSectionCount::activeCount(*manager, EffectCategory::temporal), 1);
@@ -74,7 +74,7 @@ TEST(EffectRackRulesTest, OnlyAnEffectsOwnSwitchCounts) {
 TEST(EffectRackRulesTest, DraggingWritesAtMostOncePerTwentiethOfASecond) {
     TemporaryDefaults defaults;
     const auto manager = makeMainThreadShared<EffectManager>(defaults.store);
-    auto& effect = manager->invert();
+    auto& effect = manager->effect<InvertEffect>();
     effect.setParameterValue(0, 0.2f);
     ManualClock clock(8.0);
     ParameterWriteThrottle throttle(effect.parameters().at(0).value, clock);
@@ -118,7 +118,7 @@ TEST(EffectRackRulesTest, DraggingWritesAtMostOncePerTwentiethOfASecond) {
 TEST(EffectRackRulesTest, TheReleaseReplacesAValueWrittenElsewhereDuringTheDrag) {
     TemporaryDefaults defaults;
     const auto manager = makeMainThreadShared<EffectManager>(defaults.store);
-    auto& effect = manager->invert();
+    auto& effect = manager->effect<InvertEffect>();
     ManualClock clock;
     ParameterWriteThrottle throttle(effect.parameters().at(0).value, clock);
     throttle.beginDrag();

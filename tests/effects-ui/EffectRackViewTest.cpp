@@ -77,8 +77,8 @@ TEST(EffectRackViewTest, ShowsTheSixCategoriesInOrderWithTheirEffects) {
 
 TEST(EffectRackViewTest, ACollapsedSectionCountsItsEffectsSwitchedOn) {
     RackFixture fixture;
-    fixture.manager->invert().setIsOn(true);
-    fixture.manager->colorWash().setIsOn(true);
+    fixture.manager->effect<InvertEffect>().setIsOn(true);
+    fixture.manager->effect<ColorWashEffect>().setIsOn(true);
     EffectCategorySection& color = fixture.section(EffectCategory::color);
     EXPECT_FALSE(color.countBadge()->isVisible());
 
@@ -90,10 +90,10 @@ TEST(EffectRackViewTest, ACollapsedSectionCountsItsEffectsSwitchedOn) {
     ASSERT_TRUE(color.countBadge()->isVisible());
     EXPECT_EQ(color.countBadge()->text(), QStringLiteral("2"));
 
-    fixture.manager->hueShift().setIsOn(true); // a change made outside the rack
+    fixture.manager->effect<HueShiftEffect>().setIsOn(true); // a change made outside the rack
     EXPECT_EQ(color.countBadge()->text(), QStringLiteral("3"));
     fixture.manager->setMidiActiveEffectIDs({QStringLiteral("hueShift")});
-    fixture.manager->hueShift().setIsOn(false);
+    fixture.manager->effect<HueShiftEffect>().setIsOn(false);
     EXPECT_EQ(color.countBadge()->text(), QStringLiteral("2"));
 
     QTest::mouseClick(color.header(), Qt::LeftButton);
@@ -108,11 +108,11 @@ TEST(EffectRackViewTest, TheCheckboxSwitchesTheEffectAndShowsItsSliders) {
     EXPECT_FALSE(row.resetButton()->isVisible());
 
     row.toggle()->click();
-    EXPECT_TRUE(fixture.manager->invert().isOn());
-    EXPECT_EQ(row.parameterRows().size(), fixture.manager->invert().parameterCount());
+    EXPECT_TRUE(fixture.manager->effect<InvertEffect>().isOn());
+    EXPECT_EQ(row.parameterRows().size(), fixture.manager->effect<InvertEffect>().parameterCount());
     EXPECT_TRUE(row.resetButton()->isVisible());
 
-    fixture.manager->invert().setIsOn(false); // from elsewhere
+    fixture.manager->effect<InvertEffect>().setIsOn(false); // from elsewhere
     EXPECT_FALSE(row.toggle()->isChecked());
     ASSERT_TRUE(waitUntil([&] { return row.parameterRows().isEmpty(); }));
     EXPECT_FALSE(row.resetButton()->isVisible());
@@ -120,7 +120,7 @@ TEST(EffectRackViewTest, TheCheckboxSwitchesTheEffectAndShowsItsSliders) {
 
 TEST(EffectRackViewTest, SliderAndParameterFollowEachOther) {
     RackFixture fixture;
-    auto& effect = fixture.manager->rgbSplit();
+    auto& effect = fixture.manager->effect<RGBSplitEffect>();
     effect.setIsOn(true);
     EffectRow& row = fixture.row(QStringLiteral("rgbSplit"));
     ASSERT_FALSE(row.parameterRows().isEmpty());
@@ -137,7 +137,7 @@ TEST(EffectRackViewTest, SliderAndParameterFollowEachOther) {
 
 TEST(EffectRackViewTest, ADraggedSliderWritesThroughTheThrottleAndOnRelease) {
     RackFixture fixture;
-    auto& effect = fixture.manager->zoom();
+    auto& effect = fixture.manager->effect<ZoomEffect>();
     effect.setIsOn(true);
     effect.setParameterValue(0, 0.0f);
     EffectParameterRow& line = *fixture.row(QStringLiteral("zoom")).parameterRows().front();
@@ -158,7 +158,7 @@ TEST(EffectRackViewTest, ADraggedSliderWritesThroughTheThrottleAndOnRelease) {
 
 TEST(EffectRackViewTest, ResetClosesTheRowWithDefaults) {
     RackFixture fixture;
-    auto& effect = fixture.manager->vignette();
+    auto& effect = fixture.manager->effect<VignetteEffect>();
     const float initial = effect.parameterValue(0);
     effect.setIsOn(true);
     effect.setParameterValue(0, initial > 0.5f ? 0.1f : 0.9f);

@@ -172,7 +172,7 @@ TEST_F(DecksTest, SavingCommitsTheLiveEffectsIntoTheSongOnScreen) {
     model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
     model().editor().addGeneratorSong(GeneratorType::spiral, 2, false);
     Access::setPlaying(model(), song(1));
-    effects.kaleidoscope().setIsOn(true);
+    effects.effect<KaleidoscopeEffect>().setIsOn(true);
 
     dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Show.json")))};
     model().saveProject(nullptr, nullptr);

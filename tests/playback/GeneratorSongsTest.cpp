@@ -159,7 +159,7 @@ TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenThe
 
     model().triggerNote(5);
     std::optional<bool> wereMidiEffectsAppliedWhenTheChoreographyWrote;
-    QObject::connect(&effects.colorWash(), &VideoEffect::willChange, [&] {
+    QObject::connect(&effects.effect<ColorWashEffect>(), &VideoEffect::willChange, [&] {
         if (!wereMidiEffectsAppliedWhenTheChoreographyWrote)
             wereMidiEffectsAppliedWhenTheChoreographyWrote =
                 effects.midiOverlay() != MidiEffectOverlay::zero();
@@ -167,12 +167,12 @@ TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenThe
 
     clock.time = clock.time + 4.9; // the generator's time: before the event
     model().playbackClock().tick();
-    EXPECT_FALSE(effects.colorWash().isOn());
+    EXPECT_FALSE(effects.effect<ColorWashEffect>().isOn());
     clock.time = clock.time + 0.2;
     midiEffects.firePreset(midiEffects.presets().first(), 127);
     effects.setMidiOverlay(MidiEffectOverlay::zero());
     model().playbackClock().tick();
-    EXPECT_TRUE(effects.colorWash().isOn());
+    EXPECT_TRUE(effects.effect<ColorWashEffect>().isOn());
     EXPECT_EQ(wereMidiEffectsAppliedWhenTheChoreographyWrote, false);
     EXPECT_EQ(levels.wereMidiEffectsApplied, (std::vector<bool>{false, true}));
     EXPECT_EQ(activeGenerator()->audioLevels(), levels.current);

@@ -164,21 +164,23 @@ TEST_F(PlaybackTest, AChoreographyRunsOnTheClockElseTheSavedEffectsComeBack) {
     choreographed.choreography = colorWashFor(30);
     setSong(choreographed);
     Song saved = addClip(61);
-    effects.invert().setIsOn(true);
+    effects.effect<InvertEffect>().setIsOn(true);
     saved.effectState = effects.captureSnapshot();
-    effects.invert().setIsOn(false);
+    effects.effect<InvertEffect>().setIsOn(false);
     setSong(saved);
 
     play(60);
     EXPECT_TRUE(choreography->isActive());
-    EXPECT_FALSE(effects.invert().isOn()); // a choreographed song restores no saved state
+    EXPECT_FALSE(
+        effects.effect<InvertEffect>().isOn()); // a choreographed song restores no saved state
     model().playbackClock().tick();
-    EXPECT_TRUE(effects.colorWash().isOn());
+    EXPECT_TRUE(effects.effect<ColorWashEffect>().isOn());
 
     play(61);
     EXPECT_FALSE(choreography->isActive());
-    EXPECT_FALSE(effects.colorWash().isOn()); // handed back when the choreography stopped
-    EXPECT_TRUE(effects.invert().isOn());
+    EXPECT_FALSE(
+        effects.effect<ColorWashEffect>().isOn()); // handed back when the choreography stopped
+    EXPECT_TRUE(effects.effect<InvertEffect>().isOn());
 }
 
 TEST_F(PlaybackTest, ReTriggeringThePlayingSongBringsBackTheEffectsItJustHad) {
@@ -186,13 +188,13 @@ TEST_F(PlaybackTest, ReTriggeringThePlayingSongBringsBackTheEffectsItJustHad) {
     song.effectState = effects.captureSnapshot(); // saved with the vignette off
     setSong(song);
     play(60);
-    effects.vignette().setIsOn(true);
+    effects.effect<VignetteEffect>().setIsOn(true);
 
     play(60);
 
     EXPECT_EQ(model().state().activeDeck(), ActiveDeck::A);
     EXPECT_EQ(state(song.id), ClipState::playing);
-    EXPECT_TRUE(effects.vignette().isOn());
+    EXPECT_TRUE(effects.effect<VignetteEffect>().isOn());
 }
 
 // The song opens on the standby deck (loading meanwhile) and never takes the stage: the running
@@ -268,7 +270,7 @@ TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
     effects.setMidiOverlay(MidiEffectOverlay::zero());
 
     std::optional<bool> wasMidiOverlaySetWhenTheChoreographyWrote;
-    QObject::connect(&effects.colorWash(), &VideoEffect::willChange, [&] {
+    QObject::connect(&effects.effect<ColorWashEffect>(), &VideoEffect::willChange, [&] {
         if (!wasMidiOverlaySetWhenTheChoreographyWrote)
             wasMidiOverlaySetWhenTheChoreographyWrote =
                 effects.midiOverlay() != MidiEffectOverlay::zero();

@@ -253,7 +253,7 @@ TEST_F(ProjectSaveLoadTest, OnAFullDiskASmallSaveFailsAndTheOldFileStaysByteForB
 
 TEST_F(ProjectSaveLoadTest, WithNoSongOnScreenNoEffectStateIsCommitted) {
     EffectManager effects(defaults);
-    effects.zoom().setIsOn(true);
+    effects.effect<ZoomEffect>().setIsOn(true);
     model().setEffectManager(&effects);
     model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
     answer(QStringLiteral("Show.json"));

@@ -1,6 +1,8 @@
 // When a renderer's next picture would come out as its last one.
 #include "render/DrawnPicture.h"
 
+#include "support/EffectFields.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,7 +45,7 @@ TEST(DrawnPictureTest, OnlyAnotherFrameTargetBlockOrOverlayMakesAnotherPicture) 
         {"no frame", [](auto& r) { r.frame.reset(); }},
         {"another target", [](auto& r) { r.framebuffer = 8; }},
         {"another size", [](auto& r) { r.size = QSize(32, 18); }},
-        {"an effect parameter", [](auto& r) { r.block.zoomAmount = 0.5f; }},
+        {"an effect parameter", [](auto& r) { r.block[field("zoomAmount")] = 0.5f; }},
         {"an overlay", [](auto& r) { r.hasOverlay = true; }},
     };
     for (const Case& c : cases) {
@@ -57,7 +59,7 @@ TEST(DrawnPictureTest, APictureMovesWithTimeWhileAnEffectIsOnOrAnOverlayShows) {
     auto still = recipeOf(frameOf(3));
     EXPECT_FALSE(DrawnPicture::movesWithTime(still));
     auto withEffect = still;
-    withEffect.block.smearIsOn = 1;
+    withEffect.block[field("smearIsOn")] = 1;
     EXPECT_TRUE(DrawnPicture::movesWithTime(withEffect));
     auto withOverlay = still;
     withOverlay.hasOverlay = true;
@@ -69,6 +71,6 @@ TEST(DrawnPictureTest, APictureMovesWithTimeWhileAnEffectIsOnOrAnOverlayShows) {
     DrawnPicture last;
     last.remember(empty);
     auto emptyWithOtherBlock = empty;
-    emptyWithOtherBlock.block.zoomAmount = 0.5f;
+    emptyWithOtherBlock.block[field("zoomAmount")] = 0.5f;
     EXPECT_FALSE(last.differsFrom(emptyWithOtherBlock)) << "the empty picture reads no block";
 }

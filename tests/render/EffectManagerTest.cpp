@@ -1,5 +1,6 @@
 #include "render/EffectManager.h"
 #include "render/CameraPresetManager.h"
+#include "support/EffectFields.h"
 #include "support/TemporaryDefaults.h"
 
 #include <QSignalSpy>
@@ -144,10 +145,10 @@ TEST(EffectManagerTest, HoldsTheSeventyOneParametersInTheFixedOrder) {
 TEST(EffectManagerTest, LooksEffectsAndParametersUpByTheirExactIDs) {
     TemporaryDefaults settings;
     EffectManager manager(settings.store);
-    EXPECT_EQ(manager.effectWithID("zoompunch").get(), &manager.zoomPunch());
-    EXPECT_EQ(manager.effectWithID("particles").get(), &manager.particles());
-    EXPECT_EQ(manager.effectWithID("camera").get(), &manager.camera());
-    EXPECT_EQ(manager.effectWithID("rgbSplit").get(), &manager.rgbSplit());
+    EXPECT_EQ(manager.effectWithID("zoompunch").get(), &manager.effect<ZoomPunchEffect>());
+    EXPECT_EQ(manager.effectWithID("particles").get(), &manager.effect<ParticlesOverlayEffect>());
+    EXPECT_EQ(manager.effectWithID("camera").get(), &manager.effect<CameraOverlayEffect>());
+    EXPECT_EQ(manager.effectWithID("rgbSplit").get(), &manager.effect<RGBSplitEffect>());
     for (const char* unknown : {"zoomPunch", "rgbsplit", "Invert", "", " invert", "grain"})
         EXPECT_EQ(manager.effectWithID(unknown), nullptr) << unknown;
     for (const char* unknown : {"filmGrain.size", "filmgrain.size", "RGBSplit.amount",
@@ -175,26 +176,26 @@ TEST(EffectManagerTest, EveryEffectChangeRaisesTheTickUnlessABatchIsUnderWay) {
                      [&] { tickSeenByObserver = manager.tick(); });
 
     write(manager, "zoom.amount", 0.7f);
-    EXPECT_EQ(manager.zoom().amount(), 0.7f);
+    EXPECT_EQ(manager.effect<ZoomEffect>().amount(), 0.7f);
     EXPECT_EQ(manager.tick(), 1);
     EXPECT_EQ(tickSeenByObserver, 0); // the manager publishes before its tick changes
 
-    manager.invert().setIsOn(true);
+    manager.effect<InvertEffect>().setIsOn(true);
     EXPECT_EQ(manager.tick(), 2);
-    manager.camera().setMode(0.5f);
+    manager.effect<CameraOverlayEffect>().setMode(0.5f);
     EXPECT_EQ(manager.tick(), 3);
-    manager.smear().reset(); // four assignments
+    manager.effect<SmearEffect>().reset(); // four assignments
     EXPECT_EQ(manager.tick(), 7);
     EXPECT_EQ(willChange.count(), 7);
 
     manager.setIsBatchUpdating(true);
     write(manager, "zoom.amount", 0.2f);
-    manager.vortex().setIsOn(true);
-    EXPECT_EQ(manager.zoom().amount(), 0.2f);
-    EXPECT_TRUE(manager.vortex().isOn());
+    manager.effect<VortexEffect>().setIsOn(true);
+    EXPECT_EQ(manager.effect<ZoomEffect>().amount(), 0.2f);
+    EXPECT_TRUE(manager.effect<VortexEffect>().isOn());
     EXPECT_EQ(manager.tick(), 7);
     manager.setIsBatchUpdating(false);
-    manager.vortex().setIsOn(true);
+    manager.effect<VortexEffect>().setIsOn(true);
     EXPECT_EQ(manager.tick(), 8);
     EXPECT_EQ(willChange.count(), 8);
 }
@@ -203,9 +204,9 @@ TEST(EffectManagerTest, OverlaysAreStoredWhole) {
     TemporaryDefaults settings;
     EffectManager manager(settings.store);
     MidiEffectOverlay overlay;
-    overlay.zoomIsOn = 1;
-    overlay.smearPhase = 0.25f;
-    overlay.invertIntensity = -0.5f;
+    overlay[slot("zoomIsOn")] = 1;
+    overlay[slot("smearPhase")] = 0.25f;
+    overlay[slot("invertIntensity")] = -0.5f;
     manager.setMidiOverlay(overlay);
     EXPECT_EQ(manager.midiOverlay(), overlay);
     EXPECT_EQ(manager.choreographyOverlay(), MidiEffectOverlay::zero());
@@ -222,7 +223,7 @@ TEST(EffectManagerTest, OverlaysAreStoredWhole) {
 TEST(EffectManagerTest, CapturesTheStateOfOneEffect) {
     TemporaryDefaults settings;
     EffectManager manager(settings.store);
-    manager.glitch().setIsOn(true);
+    manager.effect<GlitchEffect>().setIsOn(true);
     write(manager, "glitch.intensity", 0.4f);
     const auto glitch = manager.captureState("glitch");
     ASSERT_TRUE(glitch);
@@ -259,9 +260,9 @@ TEST(EffectManagerTest, TwoManagersShareNothing) {
     EffectManager application(settings.store);
     EffectManager editorPreview(settings.store);
     write(application, "zoom.amount", 0.9f);
-    application.camera().setIsOn(true);
-    EXPECT_EQ(editorPreview.zoom().amount(), 0.0f);
-    EXPECT_FALSE(editorPreview.camera().isOn());
+    application.effect<CameraOverlayEffect>().setIsOn(true);
+    EXPECT_EQ(editorPreview.effect<ZoomEffect>().amount(), 0.0f);
+    EXPECT_FALSE(editorPreview.effect<CameraOverlayEffect>().isOn());
     EXPECT_EQ(editorPreview.tick(), 0);
     EXPECT_NE(&application.cameraPresetManager(), &editorPreview.cameraPresetManager());
 }

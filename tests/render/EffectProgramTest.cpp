@@ -4,6 +4,7 @@
 #include "render/EffectProgramKey.h"
 #include "render/EffectUniforms.h"
 #include "render/SharedRenderObjects.h"
+#include "support/EffectFields.h"
 #include "support/OffscreenGl.h"
 #include "support/WaitUntil.h"
 
@@ -17,11 +18,11 @@
 namespace {
 
 // The key of a frame with the given effects switched on (one flag per entry).
-EffectProgramKey keyWith(std::initializer_list<float EffectUniforms::*> onFlags,
-                         bool hasChroma = true, bool hasOverlay = false) {
+EffectProgramKey keyWith(std::initializer_list<size_t> onFlags, bool hasChroma = true,
+                         bool hasOverlay = false) {
     EffectUniforms block;
-    for (float EffectUniforms::*flag : onFlags)
-        block.*flag = 1;
+    for (size_t flag : onFlags)
+        block[flag] = 1;
     return EffectProgramKey::of(block, hasChroma, hasOverlay);
 }
 
@@ -38,9 +39,9 @@ struct ProgramCacheBench {
 
 TEST(EffectProgramKeyTest, DefinesTheCodeOfWhatTheFrameNeedsOnly) {
     EffectUniforms block;
-    block.invertIsOn = 1;
-    block.smearIsOn = 0.7f;
-    block.strobeIsOn = 0.4f; // the shader reads a flag as on above one half
+    block[field("invertIsOn")] = 1;
+    block[field("smearIsOn")] = 0.7f;
+    block[field("strobeIsOn")] = 0.4f; // the shader reads a flag as on above one half
     const QByteArray text =
         EffectProgramKey::of(block, true, true).specialise("#version 430 core\nvoid main() {}\n");
     EXPECT_EQ(text, "#version 430 core\n"
@@ -58,7 +59,7 @@ TEST(EffectProgramKeyTest, DefinesTheCodeOfWhatTheFrameNeedsOnly) {
 TEST(EffectProgramCacheTest, AnswersTheGeneralProgramUntilTheVariantIsBuilt) {
     ProgramCacheBench bench;
     ASSERT_TRUE(bench.context.isValid());
-    const EffectProgramKey key = keyWith({&EffectUniforms::mirrorIsOn});
+    const EffectProgramKey key = keyWith({field("mirrorIsOn")});
     const auto first = bench.cache().programFor(key);
     EXPECT_EQ(first, bench.cache().general());
     ASSERT_TRUE(waitUntil([&] { return bench.cache().hasVariant(key); }));
@@ -75,12 +76,9 @@ TEST(EffectProgramCacheTest, BuildsABoundedNumberOfVariantsThenDrawsOtherKeysWit
     std::vector<EffectProgramKey> keys;
     for (bool hasChroma : {false, true})
         for (bool hasOverlay : {false, true})
-            for (float EffectUniforms::*flag :
-                 {&EffectUniforms::invertIsOn, &EffectUniforms::strobeIsOn,
-                  &EffectUniforms::zoomIsOn, &EffectUniforms::mirrorIsOn,
-                  &EffectUniforms::pixelateIsOn, &EffectUniforms::glitchIsOn,
-                  &EffectUniforms::grainIsOn, &EffectUniforms::vignetteIsOn,
-                  &EffectUniforms::smearIsOn})
+            for (size_t flag : {field("invertIsOn"), field("strobeIsOn"), field("zoomIsOn"),
+                                field("mirrorIsOn"), field("pixelateIsOn"), field("glitchIsOn"),
+                                field("grainIsOn"), field("vignetteIsOn"), field("smearIsOn")})
                 keys.push_back(keyWith({flag}, hasChroma, hasOverlay));
     ASSERT_GT(keys.size(), EffectProgramCache::capacity);
 
@@ -101,9 +99,8 @@ TEST(EffectProgramCacheThreadSafety, RenderThreadsAskForProgramsWhileTheyAreBuil
     ProgramCacheBench bench;
     ASSERT_TRUE(bench.context.isValid());
     const std::vector<EffectProgramKey> keys = {
-        keyWith({&EffectUniforms::invertIsOn}), keyWith({&EffectUniforms::zoomIsOn}),
-        keyWith({&EffectUniforms::invertIsOn, &EffectUniforms::zoomIsOn}),
-        keyWith({&EffectUniforms::vignetteIsOn}, false)};
+        keyWith({field("invertIsOn")}), keyWith({field("zoomIsOn")}),
+        keyWith({field("invertIsOn"), field("zoomIsOn")}), keyWith({field("vignetteIsOn")}, false)};
     std::atomic<int> wrongAnswers = 0;
     std::vector<std::thread> renderThreads;
     for (int thread = 0; thread < 4; ++thread)

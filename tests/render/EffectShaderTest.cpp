@@ -9,6 +9,7 @@
 #include "render/SharedRenderObjects.h"
 #include "render/VideoEffect.h"
 #include "render/VideoRenderer.h"
+#include "support/EffectFields.h"
 #include "support/ManualClock.h"
 #include "support/OffscreenGl.h"
 #include "support/OffscreenTarget.h"
@@ -277,7 +278,7 @@ TEST(EffectShaderTest, AValueAtEachIndexOfTheBlockReachesTheShaderAtThatIndex) {
     ASSERT_TRUE(context.isValid());
     auto* gl = context.gl();
     // Every named field of the block with its float index on the C++ side.
-#define FIELD(name) std::pair<const char*, size_t>(#name, offsetof(EffectUniforms, name) / 4)
+#define FIELD(name) std::pair<const char*, size_t>(#name, field(#name))
     const std::pair<const char*, size_t> fields[] = {FIELD(scaleX),
                                                      FIELD(scaleY),
                                                      FIELD(time),
@@ -380,7 +381,8 @@ TEST(EffectShaderTest, AValueAtEachIndexOfTheBlockReachesTheShaderAtThatIndex) {
                  "] = " + fields[index].first + ";\n";
     probe += "}\n";
     QString error;
-    const auto expanded = ShaderLibrary::expandIncludes(probe, &error);
+    const auto expanded = ShaderLibrary::expandIncludes(
+        probe, &error, {{EffectCatalogue::glslBlockFileName, EffectCatalogue::glslBlock()}});
     ASSERT_TRUE(expanded) << error.toStdString();
     auto program = ShaderProgram::build({{"block_probe.comp", *expanded}}, &error);
     ASSERT_TRUE(program) << error.toStdString();

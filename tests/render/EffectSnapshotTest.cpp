@@ -18,10 +18,10 @@ float value(const EffectManager& manager, const char* parameterID) {
 
 // Sets a few switches and values away from their defaults.
 void disturb(EffectManager& manager) {
-    manager.zoom().setIsOn(true);
+    manager.effect<ZoomEffect>().setIsOn(true);
     binding(manager, "zoom.amount").set(0.9f);
     binding(manager, "colorwash.hue").set(0.3f);
-    manager.smear().setIsOn(true);
+    manager.effect<SmearEffect>().setIsOn(true);
     binding(manager, "camera.flip").set(0);
 }
 
@@ -30,7 +30,7 @@ using EffectState = EffectStateSnapshot::EffectState;
 TEST(EffectSnapshotTest, CapturesEveryEffectInTheFixedOrderWithAllItsParameters) {
     TemporaryDefaults settings;
     EffectManager manager(settings.store);
-    manager.glitch().setIsOn(true);
+    manager.effect<GlitchEffect>().setIsOn(true);
     const EffectStateSnapshot snapshot = manager.captureSnapshot();
     ASSERT_EQ(snapshot.effects.size(), 26);
     for (qsizetype i = 0; i < 26; ++i) {
@@ -70,21 +70,21 @@ TEST(EffectSnapshotTest, RestoresEntriesByTheRulesOfTheirIds) {
         {"a misspelt effect is skipped with all its values",
          {{"Zoom", true, {{"zoom.amount", 0.8f}}}},
          [](const EffectManager& m) {
-             EXPECT_FALSE(m.zoom().isOn());
+             EXPECT_FALSE(m.effect<ZoomEffect>().isOn());
              EXPECT_EQ(value(m, "zoom.amount"), 0.0f);
          }},
         {"an unknown parameter is ignored, the others set",
          {{"zoom", true, {{"zoom.amount", 0.8f}, {"zoom.nothing", 5}, {"zoom.centerX", 0.1f}}}},
          [](const EffectManager& m) {
-             EXPECT_TRUE(m.zoom().isOn());
+             EXPECT_TRUE(m.effect<ZoomEffect>().isOn());
              EXPECT_EQ(value(m, "zoom.amount"), 0.8f);
              EXPECT_EQ(value(m, "zoom.centerX"), 0.1f);
          }},
         {"an entry may set another effect's parameter",
          {{"invert", true, {{"strobe.speed", 0.9f}}}},
          [](const EffectManager& m) {
-             EXPECT_TRUE(m.invert().isOn());
-             EXPECT_FALSE(m.strobe().isOn());
+             EXPECT_TRUE(m.effect<InvertEffect>().isOn());
+             EXPECT_FALSE(m.effect<StrobeEffect>().isOn());
              EXPECT_EQ(value(m, "strobe.speed"), 0.9f);
          }},
         {"values outside the usual range pass unchanged",
@@ -96,7 +96,7 @@ TEST(EffectSnapshotTest, RestoresEntriesByTheRulesOfTheirIds) {
         {"a listed effect twice: the later entry wins",
          {{"mirror", true, {{"mirror.mode", 1}}}, {"mirror", false, {{"mirror.mode", 0.5f}}}},
          [](const EffectManager& m) {
-             EXPECT_FALSE(m.mirror().isOn());
+             EXPECT_FALSE(m.effect<MirrorEffect>().isOn());
              EXPECT_EQ(value(m, "mirror.mode"), 0.5f);
          }},
         {"each write notifies: no batch",

@@ -3,6 +3,7 @@
 
 #include "platform/MainThreadDeleter.h"
 #include "support/DestructionWatch.h"
+#include "support/EffectFields.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
@@ -14,11 +15,16 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace {
 
 using Overlay = MidiEffectOverlay;
+
+// The pad float between the basic and the impact effects, and the reserved float after them.
+constexpr size_t pad1Index = 43;
+constexpr size_t reservedIndex = EffectCatalogue::reservedIndex;
 using Block = std::array<float, EffectUniforms::floatCount>;
 
 Block floats(const EffectUniforms& uniforms) {
@@ -77,11 +83,11 @@ constexpr Block newBlock = {
 
 TEST(EffectUniformsTest, ANewBlockHoldsTheDefaults) {
     EXPECT_EQ(floats(EffectUniforms{}), newBlock);
-    EXPECT_EQ(offsetof(EffectUniforms, invertIsOn), 16u);
-    EXPECT_EQ(offsetof(EffectUniforms, _pad1), 172u);
-    EXPECT_EQ(offsetof(EffectUniforms, subdropIsOn), 176u);
-    EXPECT_EQ(offsetof(EffectUniforms, smearScale), 348u);
-    EXPECT_EQ(offsetof(EffectUniforms, _reserved), 352u);
+    EXPECT_EQ(field("invertIsOn") * sizeof(float), 16u);
+    EXPECT_EQ(pad1Index * sizeof(float), 172u);
+    EXPECT_EQ(field("subdropIsOn") * sizeof(float), 176u);
+    EXPECT_EQ(field("smearScale") * sizeof(float), 348u);
+    EXPECT_EQ(reservedIndex * sizeof(float), 352u);
 }
 
 TEST(EffectUniformsTest, ADefaultManagerBuildsTheGoldenBlock) {
@@ -102,98 +108,93 @@ TEST(EffectUniformsTest, WithoutOverlaysEveryFieldIsTheEffectsOwnValue) {
     for (size_t position = 0; position < manager.effects().size(); position += 2)
         manager.effects()[position]->setIsOn(true);
     const EffectUniforms uniforms = build(manager);
-    EXPECT_EQ(uniforms.invertIsOn, 1.0f);
-    EXPECT_EQ(uniforms.strobeIsOn, 0.0f);
-    EXPECT_EQ(uniforms.invertIntensity, manager.invert().intensity());
-    EXPECT_EQ(uniforms.colorWashHue, manager.colorWash().hue());
-    EXPECT_EQ(uniforms.scanLinesSpeed, manager.scanLines().speed());
-    EXPECT_EQ(uniforms.grainSize, manager.filmGrain().size());
-    EXPECT_EQ(uniforms.kaleidoscopeRotation, manager.kaleidoscope().rotation());
-    EXPECT_EQ(uniforms.subdropIsOn, 0.0f); // position 16, off
-    EXPECT_EQ(uniforms.shockwaveIsOn, 1.0f);
-    EXPECT_EQ(uniforms.zoompunchScale, manager.zoomPunch().scale());
-    EXPECT_EQ(uniforms.zoompunchIntensity, manager.zoomPunch().intensity());
-    EXPECT_EQ(uniforms.smearPhase, manager.smear().phase());
-    EXPECT_EQ(uniforms._pad1, 0.0f);
-    EXPECT_EQ(uniforms._reserved, 0.0f);
+    EXPECT_EQ(uniforms[field("invertIsOn")], 1.0f);
+    EXPECT_EQ(uniforms[field("strobeIsOn")], 0.0f);
+    EXPECT_EQ(uniforms[field("invertIntensity")], manager.effect<InvertEffect>().intensity());
+    EXPECT_EQ(uniforms[field("colorWashHue")], manager.effect<ColorWashEffect>().hue());
+    EXPECT_EQ(uniforms[field("scanLinesSpeed")], manager.effect<ScanLinesEffect>().speed());
+    EXPECT_EQ(uniforms[field("grainSize")], manager.effect<FilmGrainEffect>().size());
+    EXPECT_EQ(uniforms[field("kaleidoscopeRotation")],
+              manager.effect<KaleidoscopeEffect>().rotation());
+    EXPECT_EQ(uniforms[field("subdropIsOn")], 0.0f); // position 16, off
+    EXPECT_EQ(uniforms[field("shockwaveIsOn")], 1.0f);
+    EXPECT_EQ(uniforms[field("zoompunchScale")], manager.effect<ZoomPunchEffect>().scale());
+    EXPECT_EQ(uniforms[field("zoompunchIntensity")], manager.effect<ZoomPunchEffect>().intensity());
+    EXPECT_EQ(uniforms[field("smearPhase")], manager.effect<SmearEffect>().phase());
+    EXPECT_EQ(uniforms[pad1Index], 0.0f);
+    EXPECT_EQ(uniforms[reservedIndex], 0.0f);
 }
 
 // Each overlay field acts on the uniform field of the same name, and on no other.
 TEST(EffectUniformsTest, EveryOverlayFieldReachesItsUniformField) {
     enum Kind { request, amount, impactIntensity, impactPhase };
     struct Wiring {
-        float Overlay::*overlayField;
-        float EffectUniforms::*uniformField;
+        size_t overlaySlot;
+        size_t uniformIndex;
         Kind kind;
-        float Overlay::*phaseRequest = nullptr;
+        std::optional<size_t> phaseRequest = std::nullopt;
     };
-    using O = Overlay;
-    using U = EffectUniforms;
     const Wiring wiring[] = {
-        {&O::invertIsOn, &U::invertIsOn, request},
-        {&O::strobeIsOn, &U::strobeIsOn, request},
-        {&O::rgbSplitIsOn, &U::rgbSplitIsOn, request},
-        {&O::colorWashIsOn, &U::colorWashIsOn, request},
-        {&O::hueShiftIsOn, &U::hueShiftIsOn, request},
-        {&O::zoomIsOn, &U::zoomIsOn, request},
-        {&O::mirrorIsOn, &U::mirrorIsOn, request},
-        {&O::pixelateIsOn, &U::pixelateIsOn, request},
-        {&O::scanLinesIsOn, &U::scanLinesIsOn, request},
-        {&O::glitchIsOn, &U::glitchIsOn, request},
-        {&O::grainIsOn, &U::grainIsOn, request},
-        {&O::vignetteIsOn, &U::vignetteIsOn, request},
-        {&O::kaleidoscopeIsOn, &U::kaleidoscopeIsOn, request},
-        {&O::subdropIsOn, &U::subdropIsOn, request},
-        {&O::invertIntensity, &U::invertIntensity, amount},
-        {&O::rgbSplitAmount, &U::rgbSplitAmount, amount},
-        {&O::colorWashIntensity, &U::colorWashIntensity, amount},
-        {&O::hueShiftAmount, &U::hueShiftAmount, amount},
-        {&O::zoomAmount, &U::zoomAmount, amount},
-        {&O::pixelateBlockSize, &U::pixelateBlockSize, amount},
-        {&O::scanLinesIntensity, &U::scanLinesIntensity, amount},
-        {&O::glitchIntensity, &U::glitchIntensity, amount},
-        {&O::glitchBlockHeight, &U::glitchBlockHeight, amount},
-        {&O::grainIntensity, &U::grainIntensity, amount},
-        {&O::vignetteIntensity, &U::vignetteIntensity, amount},
-        {&O::subdropIntensity, &U::subdropIntensity, impactIntensity},
-        {&O::subdropPhase, &U::subdropPhase, impactPhase, &O::subdropIsOn},
-        {&O::shockwaveIsOn, &U::shockwaveIsOn, request},
-        {&O::shockwaveIntensity, &U::shockwaveIntensity, impactIntensity},
-        {&O::shockwavePhase, &U::shockwavePhase, impactPhase, &O::shockwaveIsOn},
-        {&O::whiteoutIsOn, &U::whiteoutIsOn, request},
-        {&O::whiteoutIntensity, &U::whiteoutIntensity, impactIntensity},
-        {&O::whiteoutPhase, &U::whiteoutPhase, impactPhase, &O::whiteoutIsOn},
-        {&O::zoompunchIsOn, &U::zoompunchIsOn, request},
-        {&O::zoompunchIntensity, &U::zoompunchIntensity, impactIntensity},
-        {&O::zoompunchPhase, &U::zoompunchPhase, impactPhase, &O::zoompunchIsOn},
-        {&O::glitchslamIsOn, &U::glitchslamIsOn, request},
-        {&O::glitchslamIntensity, &U::glitchslamIntensity, impactIntensity},
-        {&O::glitchslamPhase, &U::glitchslamPhase, impactPhase, &O::glitchslamIsOn},
-        {&O::spinkickIsOn, &U::spinkickIsOn, request},
-        {&O::spinkickIntensity, &U::spinkickIntensity, impactIntensity},
-        {&O::spinkickPhase, &U::spinkickPhase, impactPhase, &O::spinkickIsOn},
-        {&O::bassshakeIsOn, &U::bassshakeIsOn, request},
-        {&O::bassshakeIntensity, &U::bassshakeIntensity, impactIntensity},
-        {&O::bassshakePhase, &U::bassshakePhase, impactPhase, &O::bassshakeIsOn},
-        {&O::chromapulseIsOn, &U::chromapulseIsOn, request},
-        {&O::chromapulseIntensity, &U::chromapulseIntensity, impactIntensity},
-        {&O::chromapulsePhase, &U::chromapulsePhase, impactPhase, &O::chromapulseIsOn},
-        {&O::lightningIsOn, &U::lightningIsOn, request},
-        {&O::lightningIntensity, &U::lightningIntensity, impactIntensity},
-        {&O::lightningPhase, &U::lightningPhase, impactPhase, &O::lightningIsOn},
-        {&O::vortexIsOn, &U::vortexIsOn, request},
-        {&O::vortexIntensity, &U::vortexIntensity, impactIntensity},
-        {&O::vortexPhase, &U::vortexPhase, impactPhase, &O::vortexIsOn},
-        {&O::smearIsOn, &U::smearIsOn, request},
-        {&O::smearIntensity, &U::smearIntensity, impactIntensity},
-        {&O::smearPhase, &U::smearPhase, impactPhase, &O::smearIsOn},
+        {slot("invertIsOn"), field("invertIsOn"), request},
+        {slot("strobeIsOn"), field("strobeIsOn"), request},
+        {slot("rgbSplitIsOn"), field("rgbSplitIsOn"), request},
+        {slot("colorWashIsOn"), field("colorWashIsOn"), request},
+        {slot("hueShiftIsOn"), field("hueShiftIsOn"), request},
+        {slot("zoomIsOn"), field("zoomIsOn"), request},
+        {slot("mirrorIsOn"), field("mirrorIsOn"), request},
+        {slot("pixelateIsOn"), field("pixelateIsOn"), request},
+        {slot("scanLinesIsOn"), field("scanLinesIsOn"), request},
+        {slot("glitchIsOn"), field("glitchIsOn"), request},
+        {slot("grainIsOn"), field("grainIsOn"), request},
+        {slot("vignetteIsOn"), field("vignetteIsOn"), request},
+        {slot("kaleidoscopeIsOn"), field("kaleidoscopeIsOn"), request},
+        {slot("subdropIsOn"), field("subdropIsOn"), request},
+        {slot("invertIntensity"), field("invertIntensity"), amount},
+        {slot("rgbSplitAmount"), field("rgbSplitAmount"), amount},
+        {slot("colorWashIntensity"), field("colorWashIntensity"), amount},
+        {slot("hueShiftAmount"), field("hueShiftAmount"), amount},
+        {slot("zoomAmount"), field("zoomAmount"), amount},
+        {slot("pixelateBlockSize"), field("pixelateBlockSize"), amount},
+        {slot("scanLinesIntensity"), field("scanLinesIntensity"), amount},
+        {slot("glitchIntensity"), field("glitchIntensity"), amount},
+        {slot("glitchBlockHeight"), field("glitchBlockHeight"), amount},
+        {slot("grainIntensity"), field("grainIntensity"), amount},
+        {slot("vignetteIntensity"), field("vignetteIntensity"), amount},
+        {slot("subdropIntensity"), field("subdropIntensity"), impactIntensity},
+        {slot("subdropPhase"), field("subdropPhase"), impactPhase, slot("subdropIsOn")},
+        {slot("shockwaveIsOn"), field("shockwaveIsOn"), request},
+        {slot("shockwaveIntensity"), field("shockwaveIntensity"), impactIntensity},
+        {slot("shockwavePhase"), field("shockwavePhase"), impactPhase, slot("shockwaveIsOn")},
+        {slot("whiteoutIsOn"), field("whiteoutIsOn"), request},
+        {slot("whiteoutIntensity"), field("whiteoutIntensity"), impactIntensity},
+        {slot("whiteoutPhase"), field("whiteoutPhase"), impactPhase, slot("whiteoutIsOn")},
+        {slot("zoompunchIsOn"), field("zoompunchIsOn"), request},
+        {slot("zoompunchIntensity"), field("zoompunchIntensity"), impactIntensity},
+        {slot("zoompunchPhase"), field("zoompunchPhase"), impactPhase, slot("zoompunchIsOn")},
+        {slot("glitchslamIsOn"), field("glitchslamIsOn"), request},
+        {slot("glitchslamIntensity"), field("glitchslamIntensity"), impactIntensity},
+        {slot("glitchslamPhase"), field("glitchslamPhase"), impactPhase, slot("glitchslamIsOn")},
+        {slot("spinkickIsOn"), field("spinkickIsOn"), request},
+        {slot("spinkickIntensity"), field("spinkickIntensity"), impactIntensity},
+        {slot("spinkickPhase"), field("spinkickPhase"), impactPhase, slot("spinkickIsOn")},
+        {slot("bassshakeIsOn"), field("bassshakeIsOn"), request},
+        {slot("bassshakeIntensity"), field("bassshakeIntensity"), impactIntensity},
+        {slot("bassshakePhase"), field("bassshakePhase"), impactPhase, slot("bassshakeIsOn")},
+        {slot("chromapulseIsOn"), field("chromapulseIsOn"), request},
+        {slot("chromapulseIntensity"), field("chromapulseIntensity"), impactIntensity},
+        {slot("chromapulsePhase"), field("chromapulsePhase"), impactPhase, slot("chromapulseIsOn")},
+        {slot("lightningIsOn"), field("lightningIsOn"), request},
+        {slot("lightningIntensity"), field("lightningIntensity"), impactIntensity},
+        {slot("lightningPhase"), field("lightningPhase"), impactPhase, slot("lightningIsOn")},
+        {slot("vortexIsOn"), field("vortexIsOn"), request},
+        {slot("vortexIntensity"), field("vortexIntensity"), impactIntensity},
+        {slot("vortexPhase"), field("vortexPhase"), impactPhase, slot("vortexIsOn")},
+        {slot("smearIsOn"), field("smearIsOn"), request},
+        {slot("smearIntensity"), field("smearIntensity"), impactIntensity},
+        {slot("smearPhase"), field("smearPhase"), impactPhase, slot("smearIsOn")},
     };
     ASSERT_EQ(std::size(wiring), Overlay::fieldCount);
 
-    const auto uniformIndex = [](float EffectUniforms::*field) {
-        EffectUniforms uniforms;
-        return static_cast<size_t>(&(uniforms.*field) - &uniforms.scaleX);
-    };
     for (const bool isChoreography : {false, true}) {
         for (const Wiring& row : wiring) {
             TemporaryDefaults settings;
@@ -201,23 +202,23 @@ TEST(EffectUniformsTest, EveryOverlayFieldReachesItsUniformField) {
             const Block baseline = floats(build(manager));
             Overlay overlay;
             // A negative amount, so that a capped sum still shows the change.
-            overlay.*row.overlayField = row.kind == amount ? -0.25f : 0.25f;
+            overlay[row.overlaySlot] = row.kind == amount ? -0.25f : 0.25f;
             if (row.phaseRequest)
-                overlay.*row.phaseRequest = 1;
+                overlay[*row.phaseRequest] = 1;
             if (isChoreography)
                 manager.setChoreographyOverlay(overlay);
             else
                 manager.setMidiOverlay(overlay);
             Block expected = baseline;
-            const size_t index = uniformIndex(row.uniformField);
+            const size_t index = row.uniformIndex;
             expected[index] = row.kind == request  ? 1.0f
                               : row.kind == amount ? baseline[index] - 0.25f
                                                    : 0.25f;
             if (row.phaseRequest)
-                expected[uniformIndex(row.uniformField) - 2] = 1.0f; // the on flag
+                expected[row.uniformIndex - 2] = 1.0f; // the on flag
             EXPECT_EQ(floats(build(manager)), expected)
                 << (isChoreography ? "choreography" : "MIDI") << " overlay field "
-                << (&(overlay.*row.overlayField) - &overlay.invertIsOn);
+                << row.overlaySlot;
         }
     }
 }
@@ -228,128 +229,128 @@ TEST(EffectUniformsTest, MergeCases) {
     struct Case {
         const char* name;
         std::function<void(EffectManager&, Overlay& midi, Overlay& choreography)> setUp;
-        std::vector<std::pair<float EffectUniforms::*, float>> expected;
+        std::vector<std::pair<size_t, float>> expected;
     };
     const Case cases[] = {
         {"E off, M on request 0.5 switches on",
-         [](EffectManager&, Overlay& m, Overlay&) { m.zoomIsOn = 0.5f; },
-         {{&EffectUniforms::zoomIsOn, 1}}},
+         [](EffectManager&, Overlay& m, Overlay&) { m[slot("zoomIsOn")] = 0.5f; },
+         {{field("zoomIsOn"), 1}}},
         {"E off, C on request 0.01 switches on",
-         [](EffectManager&, Overlay&, Overlay& c) { c.zoomIsOn = 0.01f; },
-         {{&EffectUniforms::zoomIsOn, 1}}},
+         [](EffectManager&, Overlay&, Overlay& c) { c[slot("zoomIsOn")] = 0.01f; },
+         {{field("zoomIsOn"), 1}}},
         {"negative and NaN on requests switch nothing on",
          [](EffectManager&, Overlay& m, Overlay& c) {
-             m.zoomIsOn = -1;
-             c.zoomIsOn = nan;
-             m.smearIsOn = nan;
-             c.smearIsOn = -0.5f;
+             m[slot("zoomIsOn")] = -1;
+             c[slot("zoomIsOn")] = nan;
+             m[slot("smearIsOn")] = nan;
+             c[slot("smearIsOn")] = -0.5f;
          },
-         {{&EffectUniforms::zoomIsOn, 0}, {&EffectUniforms::smearIsOn, 0}}},
+         {{field("zoomIsOn"), 0}, {field("smearIsOn"), 0}}},
         {"E on stays on whatever the overlays request",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.zoom().setIsOn(true);
-             m.zoomIsOn = -1;
-             c.zoomIsOn = nan;
+             e.effect<ZoomEffect>().setIsOn(true);
+             m[slot("zoomIsOn")] = -1;
+             c[slot("zoomIsOn")] = nan;
          },
-         {{&EffectUniforms::zoomIsOn, 1}}},
+         {{field("zoomIsOn"), 1}}},
         {"E 0.8 + M 0.5 is capped at 1",
          [](EffectManager& e, Overlay& m, Overlay&) {
-             e.zoom().setAmount(0.8f);
-             m.zoomAmount = 0.5f;
+             e.effect<ZoomEffect>().setAmount(0.8f);
+             m[slot("zoomAmount")] = 0.5f;
          },
-         {{&EffectUniforms::zoomAmount, 1}}},
+         {{field("zoomAmount"), 1}}},
         {"E 0.2 + M -0.5 goes below 0",
          [](EffectManager& e, Overlay& m, Overlay&) {
-             e.zoom().setAmount(0.2f);
-             m.zoomAmount = -0.5f;
+             e.effect<ZoomEffect>().setAmount(0.2f);
+             m[slot("zoomAmount")] = -0.5f;
          },
-         {{&EffectUniforms::zoomAmount, 0.2f + -0.5f}}},
+         {{field("zoomAmount"), 0.2f + -0.5f}}},
         {"E 1.5 alone is capped at 1; a parameter without an amount is not",
          [](EffectManager& e, Overlay&, Overlay&) {
-             e.glitch().setBlockHeight(1.5f);
-             e.strobe().setSpeed(1.5f);
-             e.zoom().setCenterX(-2);
+             e.effect<GlitchEffect>().setBlockHeight(1.5f);
+             e.effect<StrobeEffect>().setSpeed(1.5f);
+             e.effect<ZoomEffect>().setCenterX(-2);
          },
-         {{&EffectUniforms::glitchBlockHeight, 1},
-          {&EffectUniforms::strobeSpeed, 1.5f},
-          {&EffectUniforms::zoomCenterX, -2}}},
+         {{field("glitchBlockHeight"), 1},
+          {field("strobeSpeed"), 1.5f},
+          {field("zoomCenterX"), -2}}},
         {"the sum is C + (M + E)",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.vignette().setIntensity(1);
-             m.vignetteIntensity = 1e8f;
-             c.vignetteIntensity = -1e8f; // (1e8 + 1) rounds to 1e8 in single precision
+             e.effect<VignetteEffect>().setIntensity(1);
+             m[slot("vignetteIntensity")] = 1e8f;
+             c[slot("vignetteIntensity")] = -1e8f; // (1e8 + 1) rounds to 1e8 in single precision
          },
-         {{&EffectUniforms::vignetteIntensity, 0}}},
+         {{field("vignetteIntensity"), 0}}},
         {"both overlays add",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.rgbSplit().setAmount(0.25f);
-             m.rgbSplitAmount = 0.25f;
-             c.rgbSplitAmount = 0.125f;
+             e.effect<RGBSplitEffect>().setAmount(0.25f);
+             m[slot("rgbSplitAmount")] = 0.25f;
+             c[slot("rgbSplitAmount")] = 0.125f;
          },
-         {{&EffectUniforms::rgbSplitAmount, 0.625f}}},
+         {{field("rgbSplitAmount"), 0.625f}}},
         {"impact intensity: a positive C wins over E even when smaller",
          [](EffectManager& e, Overlay&, Overlay& c) {
-             e.whiteout().setIntensity(0.9f);
-             c.whiteoutIntensity = 0.4f;
+             e.effect<WhiteoutEffect>().setIntensity(0.9f);
+             c[slot("whiteoutIntensity")] = 0.4f;
          },
-         {{&EffectUniforms::whiteoutIntensity, 0.4f}}},
+         {{field("whiteoutIntensity"), 0.4f}}},
         {"impact intensity: M wins over C",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.whiteout().setIntensity(0.9f);
-             m.whiteoutIntensity = 0.3f;
-             c.whiteoutIntensity = 0.9f;
+             e.effect<WhiteoutEffect>().setIntensity(0.9f);
+             m[slot("whiteoutIntensity")] = 0.3f;
+             c[slot("whiteoutIntensity")] = 0.9f;
          },
-         {{&EffectUniforms::whiteoutIntensity, 0.3f}}},
+         {{field("whiteoutIntensity"), 0.3f}}},
         {"impact intensity: negative or NaN overlays fall back to E",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.lightning().setIntensity(0.9f);
-             m.lightningIntensity = -0.2f;
-             c.lightningIntensity = nan;
+             e.effect<LightningEffect>().setIntensity(0.9f);
+             m[slot("lightningIntensity")] = -0.2f;
+             c[slot("lightningIntensity")] = nan;
          },
-         {{&EffectUniforms::lightningIntensity, 0.9f}}},
+         {{field("lightningIntensity"), 0.9f}}},
         {"impact phase follows the on request of its own overlay",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.vortex().setPhase(0.35f);
-             m.vortexPhase = 0.7f;
-             c.vortexIsOn = 1;
-             c.vortexPhase = 0.2f;
+             e.effect<VortexEffect>().setPhase(0.35f);
+             m[slot("vortexPhase")] = 0.7f;
+             c[slot("vortexIsOn")] = 1;
+             c[slot("vortexPhase")] = 0.2f;
          },
-         {{&EffectUniforms::vortexPhase, 0.2f}, {&EffectUniforms::vortexIsOn, 1}}},
+         {{field("vortexPhase"), 0.2f}, {field("vortexIsOn"), 1}}},
         {"impact phase: without an on request the overlays' phases are ignored",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.vortex().setPhase(0.35f);
-             m.vortexPhase = 0.7f;
-             m.vortexIntensity = 0.5f;
-             c.vortexPhase = 0.2f;
-             m.vortexIsOn = nan;
+             e.effect<VortexEffect>().setPhase(0.35f);
+             m[slot("vortexPhase")] = 0.7f;
+             m[slot("vortexIntensity")] = 0.5f;
+             c[slot("vortexPhase")] = 0.2f;
+             m[slot("vortexIsOn")] = nan;
          },
-         {{&EffectUniforms::vortexPhase, 0.35f},
-          {&EffectUniforms::vortexIntensity, 0.5f},
-          {&EffectUniforms::vortexIsOn, 0}}},
+         {{field("vortexPhase"), 0.35f},
+          {field("vortexIntensity"), 0.5f},
+          {field("vortexIsOn"), 0}}},
         {"M on request with intensity 0: intensity from C, phase from M",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.subdrop().setIntensity(0.9f);
-             m.subdropIsOn = 1;
-             m.subdropPhase = 0.6f;
-             c.subdropIsOn = 1;
-             c.subdropIntensity = 0.5f;
-             c.subdropPhase = 0.1f;
+             e.effect<SubdropEffect>().setIntensity(0.9f);
+             m[slot("subdropIsOn")] = 1;
+             m[slot("subdropPhase")] = 0.6f;
+             c[slot("subdropIsOn")] = 1;
+             c[slot("subdropIntensity")] = 0.5f;
+             c[slot("subdropPhase")] = 0.1f;
          },
-         {{&EffectUniforms::subdropIntensity, 0.5f}, {&EffectUniforms::subdropPhase, 0.6f}}},
+         {{field("subdropIntensity"), 0.5f}, {field("subdropPhase"), 0.6f}}},
         {"M on request with intensity 0 and nothing from C: intensity from E",
          [](EffectManager& e, Overlay& m, Overlay&) {
-             e.subdrop().setIntensity(0.9f);
-             m.subdropIsOn = 1;
+             e.effect<SubdropEffect>().setIntensity(0.9f);
+             m[slot("subdropIsOn")] = 1;
          },
-         {{&EffectUniforms::subdropIntensity, 0.9f}, {&EffectUniforms::subdropPhase, 0}}},
+         {{field("subdropIntensity"), 0.9f}, {field("subdropPhase"), 0}}},
         {"impact scale always comes from the effect",
          [](EffectManager& e, Overlay& m, Overlay& c) {
-             e.bassShake().setScale(0.95f);
-             m.bassshakeIsOn = 1;
-             m.bassshakeIntensity = 1;
-             c.bassshakeIsOn = 1;
+             e.effect<BassShakeEffect>().setScale(0.95f);
+             m[slot("bassshakeIsOn")] = 1;
+             m[slot("bassshakeIntensity")] = 1;
+             c[slot("bassshakeIsOn")] = 1;
          },
-         {{&EffectUniforms::bassshakeScale, 0.95f}}},
+         {{field("bassshakeScale"), 0.95f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,10 +362,9 @@ TEST(EffectUniformsTest, MergeCases) {
         manager.setMidiOverlay(midi);
         manager.setChoreographyOverlay(choreography);
         const EffectUniforms uniforms = build(manager);
-        for (const auto& [field, value] : c.expected)
-            EXPECT_EQ(uniforms.*field, value)
-                << "at index " << (&(uniforms.*field) - &uniforms.scaleX);
-        EXPECT_EQ(uniforms._reserved, 0.0f);
+        for (const auto& [index, value] : c.expected)
+            EXPECT_EQ(uniforms[index], value) << "at index " << index;
+        EXPECT_EQ(uniforms[reservedIndex], 0.0f);
     }
 }
 
@@ -388,13 +388,13 @@ TEST(EffectUniformsTest, AManagerThatIsGoneLeavesTheBlockAsItWas) {
     {
         TemporaryDefaults settings;
         const auto manager = makeMainThreadShared<EffectManager>(settings.store);
-        manager->zoom().setIsOn(true);
+        manager->effect<ZoomEffect>().setIsOn(true);
         gone = manager;
     }
     EffectUniforms uniforms;
     EffectUniformsBuilder::buildUniforms(gone, uniforms);
     EXPECT_EQ(floats(uniforms), newBlock); // scale 1 and 1, every flag 0
-    EXPECT_EQ(uniforms.zoomIsOn, 0.0f);
+    EXPECT_EQ(uniforms[field("zoomIsOn")], 0.0f);
 }
 
 // A render thread builds the block while the main thread writes effects and overlays: every
@@ -413,27 +413,27 @@ TEST(EffectUniformsThreadSafety, BuildingWhileTheMainThreadWritesSeesWholeValues
         while (isWriting.load() || builds.load() < 1000) {
             EffectUniformsBuilder::buildUniforms(weak, uniforms);
             // The effect's 0.25 or 0.5, plus 0 or 0.125 from each overlay.
-            const float amount = uniforms.zoomAmount;
+            const float amount = uniforms[field("zoomAmount")];
             if (amount != 0.25f && amount != 0.375f && amount != 0.5f && amount != 0.625f &&
                 amount != 0.75f)
                 ++badValues;
-            if (uniforms.zoomIsOn != 0.0f && uniforms.zoomIsOn != 1.0f)
+            if (uniforms[field("zoomIsOn")] != 0.0f && uniforms[field("zoomIsOn")] != 1.0f)
                 ++badValues;
-            if (uniforms.smearPhase != 0.0f && uniforms.smearPhase != 0.75f &&
-                uniforms.smearPhase != 0.5f)
+            if (uniforms[field("smearPhase")] != 0.0f && uniforms[field("smearPhase")] != 0.75f &&
+                uniforms[field("smearPhase")] != 0.5f)
                 ++badValues;
             ++builds;
         }
     });
 
     MidiEffectOverlay pulse;
-    pulse.zoomAmount = 0.125f;
-    pulse.smearIsOn = 1;
-    pulse.smearPhase = 0.75f;
+    pulse[slot("zoomAmount")] = 0.125f;
+    pulse[slot("smearIsOn")] = 1;
+    pulse[slot("smearPhase")] = 0.75f;
     for (int step = 0; step < 20000; ++step) {
         zoomAmount->set(step % 2 ? 0.25f : 0.5f);
-        manager->zoom().setIsOn(step % 3 == 0);
-        manager->smear().setPhase(step % 5 ? 0.5f : 0.0f);
+        manager->effect<ZoomEffect>().setIsOn(step % 3 == 0);
+        manager->effect<SmearEffect>().setPhase(step % 5 ? 0.5f : 0.0f);
         manager->setMidiOverlay(step % 2 ? pulse : MidiEffectOverlay::zero());
         manager->setChoreographyOverlay(step % 7 ? MidiEffectOverlay::zero() : pulse);
     }

@@ -84,12 +84,13 @@ TEST(PlayerSurfaceTest, AClipPlaysThroughPlayerSourceRendererAndCompositorWithEf
     auto source = makeMainThreadShared<VideoTextureSource>(player);
     TemporaryDefaults settings;
     auto manager = makeMainThreadShared<EffectManager>(settings.store);
-    manager->invert().setIsOn(true);
-    manager->mirror().setIsOn(true);
-    manager->hueShift().setIsOn(true);
-    manager->hueShift().setShift(1.0f / 3); // a third of a turn: (r, g, b) becomes (b, r, g)
-    manager->zoom().setIsOn(true);
-    manager->zoom().setAmount(0.3f);
+    manager->effect<InvertEffect>().setIsOn(true);
+    manager->effect<MirrorEffect>().setIsOn(true);
+    manager->effect<HueShiftEffect>().setIsOn(true);
+    manager->effect<HueShiftEffect>().setShift(1.0f /
+                                               3); // a third of a turn: (r, g, b) becomes (b, r, g)
+    manager->effect<ZoomEffect>().setIsOn(true);
+    manager->effect<ZoomEffect>().setAmount(0.3f);
 
     auto description = deck(source);
     description.effectManager = manager;

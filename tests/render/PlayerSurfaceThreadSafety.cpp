@@ -4,6 +4,7 @@
 #include "platform/MainThreadDeleter.h"
 #include "render/EffectManager.h"
 #include "render/VideoEffect.h"
+#include "support/EffectFields.h"
 #include "support/StillTextureSource.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
@@ -45,12 +46,12 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
         second.textureSource = step % 7 ? blue : red;
         surface.updateDeck(0, first);
         surface.updateDeck(1, second);
-        manager->invert().setIsOn(step % 2 == 0);
-        manager->zoom().setIsOn(true);
-        manager->zoom().setAmount(float(step) / 400);
+        manager->effect<InvertEffect>().setIsOn(step % 2 == 0);
+        manager->effect<ZoomEffect>().setIsOn(true);
+        manager->effect<ZoomEffect>().setAmount(float(step) / 400);
         MidiEffectOverlay overlay;
-        overlay.shockwaveIsOn = float(step % 2);
-        overlay.shockwaveIntensity = 0.5f;
+        overlay[slot("shockwaveIsOn")] = float(step % 2);
+        overlay[slot("shockwaveIntensity")] = 0.5f;
         manager->setMidiOverlay(overlay);
         if (step % 50 == 0) {
             surface.setIdleImage(image);

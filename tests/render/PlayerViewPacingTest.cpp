@@ -102,11 +102,11 @@ TEST(PlayerViewPacingTest, AStillPictureIsDrawnAgainOnlyWhileItMoves) {
     SimplePlayerView view({sourceAt(31), manager, {}, true, false, true, 1, false, {}});
 
     EXPECT_EQ(drawsInOneSecond(context, view, 60), 1) << "nothing moves";
-    manager->invert().setIsOn(true);
+    manager->effect<InvertEffect>().setIsOn(true);
     EXPECT_TRUE(view.displayLinkFired(context.gl(), linkStart + 2, {16, 9}))
         << "an effect switched on is drawn at the next refresh";
     EXPECT_EQ(drawsInOneSecond(context, view, 60, 3), 30) << "every 1/31 s while an effect is on";
-    manager->invert().setIsOn(false);
+    manager->effect<InvertEffect>().setIsOn(false);
     EXPECT_EQ(drawsInOneSecond(context, view, 60, 5), 1) << "the effect going off, then nothing";
     view.releaseGpuResources(context.gl());
 }

@@ -55,6 +55,28 @@ TEST(VideoEffectTest, ANewColorWashHoldsItsDefaults) {
     EXPECT_EQ(parameters[2].name, "Intensity");
 }
 
+// A row that names no class of its own makes a plain effect with the row's name and parameters.
+TEST(VideoEffectTest, ARowWithoutAClassMakesAPlainEffect) {
+    static constexpr VideoEffect::ParameterDefinition parameters[] = {
+        {"plain.amount", "Amount", 0.25f},
+        {"plain.size", "Size", 0.75f},
+    };
+    static constexpr EffectCatalogue::EffectRow row = {
+        "plain", "Plain", EffectCategory::color, 0, EffectCatalogue::Kind::overlay, parameters,
+        {},      nullptr};
+    const auto effect = makeMainThreadShared<VideoEffect>(row);
+    EXPECT_EQ(effect->name(), "Plain");
+    EXPECT_FALSE(effect->isOn());
+    EXPECT_EQ(parameterIDs(*effect), QStringList({"plain.amount", "plain.size"}));
+    EXPECT_EQ(effect->parameters()[1].name, "Size");
+    effect->setParameterValue(0, 0.9f);
+    effect->setIsOn(true);
+    effect->reset();
+    EXPECT_EQ(effect->parameterValue(0), 0.25f);
+    EXPECT_EQ(effect->parameterValue(1), 0.75f);
+    EXPECT_FALSE(effect->isOn());
+}
+
 TEST(VideoEffectTest, TheSwitchIsNeverAParameter) {
     EXPECT_EQ(parameterIDs(*makeMainThreadShared<InvertEffect>()),
               QStringList({"invert.intensity"}));

@@ -4,6 +4,7 @@
 #include "render/EffectManager.h"
 #include "render/OverlayCompositeProvider.h"
 #include "render/VideoEffect.h"
+#include "support/EffectFields.h"
 #include "support/ManualClock.h"
 #include "support/OffscreenGl.h"
 #include "support/OffscreenTarget.h"
@@ -172,24 +173,24 @@ TEST(VideoRendererTest, TheBlockFollowsTheEffectManagerAndKeepsItsValuesWhenItIs
     RendererBench bench;
     TemporaryDefaults settings;
     auto manager = makeMainThreadShared<EffectManager>(settings.store);
-    manager->zoom().setIsOn(true);
-    manager->zoom().setAmount(0.25f);
+    manager->effect<ZoomEffect>().setIsOn(true);
+    manager->effect<ZoomEffect>().setAmount(0.25f);
     bench.renderer->setEffectManager(manager);
     bench.target.draw(*bench.renderer);
-    EXPECT_EQ(bench.renderer->effectData().zoomIsOn, 1.0f);
-    EXPECT_EQ(bench.renderer->effectData().zoomAmount, 0.25f);
+    EXPECT_EQ(bench.renderer->effectData()[field("zoomIsOn")], 1.0f);
+    EXPECT_EQ(bench.renderer->effectData()[field("zoomAmount")], 0.25f);
     manager.reset();
     bench.target.draw(*bench.renderer);
-    EXPECT_EQ(bench.renderer->effectData().zoomAmount, 0.25f);
+    EXPECT_EQ(bench.renderer->effectData()[field("zoomAmount")], 0.25f);
 
     RendererBench withoutManager;
     withoutManager.target.draw(*withoutManager.renderer);
     const EffectUniforms defaults;
     const auto& block = withoutManager.renderer->effectData();
-    EXPECT_EQ(block.zoomIsOn, 0.0f);
-    EXPECT_EQ(block.strobeDutyCycle, defaults.strobeDutyCycle);
-    EXPECT_EQ(block.vortexScale, defaults.vortexScale);
-    EXPECT_EQ(block._reserved, 0.0f);
+    EXPECT_EQ(block[field("zoomIsOn")], 0.0f);
+    EXPECT_EQ(block[field("strobeDutyCycle")], defaults[field("strobeDutyCycle")]);
+    EXPECT_EQ(block[field("vortexScale")], defaults[field("vortexScale")]);
+    EXPECT_EQ(block[EffectCatalogue::reservedIndex], 0.0f);
 }
 
 TEST(VideoRendererTest, TheOverlayCompositeIsLaidOverThePicture) {

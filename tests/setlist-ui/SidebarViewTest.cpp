@@ -379,7 +379,7 @@ TEST_F(SidebarViewTest, TheFxRackHoldsTheEffectRackOverTheEffectsWithTheCameraSh
     EXPECT_GE(rack->minimumHeight(), 400);
     QCheckBox* invert = rack->sections().front()->rows().front().second->toggle();
     invert->click();
-    EXPECT_TRUE(effects->invert().isOn());
+    EXPECT_TRUE(effects->effect<InvertEffect>().isOn());
 
     const auto& overlayRows = rack->sections().at(5)->rows();
     ASSERT_EQ(overlayRows.back().first, QStringLiteral("camera"));
@@ -513,7 +513,7 @@ TEST_F(SidebarViewTest, TheEffectRackIsMadeWhenTheFxRackFirstOpensAndShowsWhatAl
         ChoreographyBuilders::choreography({ChoreographyBuilders::event("strobe", 1, 2)}),
         *effects);
     choreography.updateChoreography(1.5);
-    effects->invert().setIsOn(true);
+    effects->effect<InvertEffect>().setIsOn(true);
 
     sidebar->fxRack()->header()->click();
     EffectRackView* rack = sidebar->effectRack();

@@ -32,7 +32,8 @@ struct PreviewBench {
 TEST(CameraPreviewRendererTest, WithoutACameraPictureTheImageStaysEmptyAndEverySixtiethTickSaysSo) {
     PreviewBench bench;
     LogCapture log;
-    const auto renderer = CameraPreviewRenderer::create(*bench.capture, bench.effects->camera());
+    const auto renderer =
+        CameraPreviewRenderer::create(*bench.capture, bench.effects->effect<CameraOverlayEffect>());
     ASSERT_TRUE(renderer);
     for (int tick = 0; tick < 121; ++tick)
         renderer->renderFrame();
@@ -44,11 +45,13 @@ TEST(CameraPreviewRendererTest, WithoutACameraPictureTheImageStaysEmptyAndEveryS
 
 TEST(CameraPreviewRendererTest, TheRawPictureShowsUntilTheProcessedOneIsReady) {
     PreviewBench bench;
-    bench.effects->camera().setProcessingMode(CameraOverlayEffect::ProcessingMode::raw);
+    bench.effects->effect<CameraOverlayEffect>().setProcessingMode(
+        CameraOverlayEffect::ProcessingMode::raw);
     bench.capture->start();
     QCoreApplication::processEvents();
     bench.backend->deliver(FakeCameraBackend::greenFieldWithRedSquare({48, 27}));
-    const auto renderer = CameraPreviewRenderer::create(*bench.capture, bench.effects->camera());
+    const auto renderer =
+        CameraPreviewRenderer::create(*bench.capture, bench.effects->effect<CameraOverlayEffect>());
     ASSERT_TRUE(renderer);
     renderer->renderFrame();
     EXPECT_EQ(renderer->previewImage().size(), QSize(48, 27)) << "the raw camera picture";

@@ -89,8 +89,8 @@ TEST(OverlayManagerTest, EachOverlayAloneComesBackItselfAndBothAreComposited) {
     for (const Case& c : cases) {
         ManagerBench bench;
         ASSERT_TRUE(bench.gpu.isValid());
-        bench.effects->particles().setIsOn(c.particles);
-        bench.effects->camera().setIsOn(c.camera);
+        bench.effects->effect<ParticlesOverlayEffect>().setIsOn(c.particles);
+        bench.effects->effect<CameraOverlayEffect>().setIsOn(c.camera);
         const auto texture = bench.settledFrame({1920, 1080});
         const QSize size = texture ? textureSize(bench.gpu.gl(), *texture) : QSize();
         EXPECT_EQ(size, c.overlay) << c.particles << c.camera;
@@ -99,7 +99,7 @@ TEST(OverlayManagerTest, EachOverlayAloneComesBackItselfAndBothAreComposited) {
 
 TEST(OverlayManagerTest, NoEffectManagerNoOverlay) {
     ManagerBench bench;
-    bench.effects->particles().setIsOn(true);
+    bench.effects->effect<ParticlesOverlayEffect>().setIsOn(true);
     EXPECT_EQ(bench.manager->compositeTexture(nullptr, 64, 36), std::nullopt);
     bench.manager->setEffectManager(bench.effects);
     bench.frame();
@@ -108,7 +108,7 @@ TEST(OverlayManagerTest, NoEffectManagerNoOverlay) {
 
 TEST(OverlayManagerTest, TheCameraRunsWhileItsEffectIsOnOrKeptAlive) {
     ManagerBench bench;
-    bench.effects->camera().setIsOn(true);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
     EXPECT_EQ(bench.frame(), std::nullopt) << "the first frame starts the camera";
     EXPECT_TRUE(bench.capture().isStarting());
     ASSERT_TRUE(bench.settledFrame());
@@ -116,28 +116,28 @@ TEST(OverlayManagerTest, TheCameraRunsWhileItsEffectIsOnOrKeptAlive) {
 
     // Kept alive: off changes nothing, and on again shows the camera without a restart.
     bench.manager->setKeepCameraAlive(true);
-    bench.effects->camera().setIsOn(false);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(false);
     EXPECT_EQ(bench.frame(), std::nullopt);
     EXPECT_TRUE(bench.capture().isRunning());
-    bench.effects->camera().setIsOn(true);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
     EXPECT_TRUE(bench.frame());
     EXPECT_EQ(bench.camera->sessionsStarted, 1);
 
     // Not kept alive: off stops the camera; on starts it again.
     bench.manager->setKeepCameraAlive(false);
-    bench.effects->camera().setIsOn(false);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(false);
     bench.frame();
     EXPECT_FALSE(bench.capture().isRunning());
     EXPECT_FALSE(bench.camera->isOpen());
-    bench.effects->camera().setIsOn(true);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
     ASSERT_TRUE(bench.settledFrame());
     EXPECT_EQ(bench.camera->sessionsStarted, 2);
 }
 
 TEST(OverlayManagerTest, ACameraThatGoesAwayLeavesTheParticles) {
     ManagerBench bench;
-    bench.effects->particles().setIsOn(true);
-    bench.effects->camera().setIsOn(true);
+    bench.effects->effect<ParticlesOverlayEffect>().setIsOn(true);
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
     ASSERT_TRUE(bench.settledFrame());
     bench.camera->loseCamera();
     bench.camera->devices.clear();
@@ -177,8 +177,8 @@ TEST(OverlayManagerTest, TheCameraIsKeyedAsItsModeSays) {
     };
     for (const Case& c : cases) {
         ManagerBench bench;
-        bench.effects->camera().applyPreset(builtInPreset(c.preset));
-        bench.effects->camera().setIsOn(true);
+        bench.effects->effect<CameraOverlayEffect>().applyPreset(builtInPreset(c.preset));
+        bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
         const auto texture = bench.settledFrame();
         ASSERT_TRUE(texture) << c.preset.toStdString();
         const QImage picture = readTexture(bench.gpu.gl(), *texture);
@@ -203,7 +203,7 @@ TEST(OverlayManagerTest, TheMirrorFlipsTheCameraLeftToRight) {
     // A picture whose left half is red and right half green, shown raw.
     for (const bool isMirrored : {false, true}) {
         ManagerBench bench;
-        CameraOverlayEffect& camera = bench.effects->camera();
+        CameraOverlayEffect& camera = bench.effects->effect<CameraOverlayEffect>();
         camera.applyPreset(builtInPreset(QStringLiteral("Raw Feed")));
         camera.setFlipHorizontal(isMirrored ? 1 : 0);
         camera.setIsOn(true);
@@ -243,27 +243,28 @@ TEST(OverlayManagerTest, TheRendererLaysTheMovingParticlesOverItsPicture) {
         return target.read();
     };
     const QImage without = drawFrames(3);
-    bench.effects->particles().setDensity(1);
-    bench.effects->particles().setOpacity(1);
-    bench.effects->particles().setStyle(0.9f);
-    bench.effects->particles().setIsOn(true);
+    bench.effects->effect<ParticlesOverlayEffect>().setDensity(1);
+    bench.effects->effect<ParticlesOverlayEffect>().setOpacity(1);
+    bench.effects->effect<ParticlesOverlayEffect>().setStyle(0.9f);
+    bench.effects->effect<ParticlesOverlayEffect>().setIsOn(true);
     const QImage with = drawFrames(3);
     const QImage later = drawFrames(3);
     EXPECT_GT(PictureMeasure::meanDifference(without, with), 0.5) << "particles show";
     EXPECT_GT(PictureMeasure::meanDifference(with, later), 0.1) << "and move";
-    bench.effects->particles().setIsOn(false);
+    bench.effects->effect<ParticlesOverlayEffect>().setIsOn(false);
     EXPECT_EQ(drawFrames(2), without) << "off: the picture alone again";
     renderer->releaseGpuResources();
 }
 
 TEST(OverlayManagerTest, BothOnShowTheCameraOverTheParticles) {
     ManagerBench bench;
-    bench.effects->camera().applyPreset(builtInPreset(QStringLiteral("Green Screen")));
-    bench.effects->camera().setIsOn(true);
-    bench.effects->particles().setDensity(1);
-    bench.effects->particles().setOpacity(1);
-    bench.effects->particles().setStyle(0.9f);
-    bench.effects->particles().setIsOn(true);
+    bench.effects->effect<CameraOverlayEffect>().applyPreset(
+        builtInPreset(QStringLiteral("Green Screen")));
+    bench.effects->effect<CameraOverlayEffect>().setIsOn(true);
+    bench.effects->effect<ParticlesOverlayEffect>().setDensity(1);
+    bench.effects->effect<ParticlesOverlayEffect>().setOpacity(1);
+    bench.effects->effect<ParticlesOverlayEffect>().setStyle(0.9f);
+    bench.effects->effect<ParticlesOverlayEffect>().setIsOn(true);
     const auto texture = bench.settledFrame({128, 72});
     ASSERT_TRUE(texture);
     const QImage picture = readTexture(bench.gpu.gl(), *texture);

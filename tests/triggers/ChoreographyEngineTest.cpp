@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 #include "render/EffectManager.h"
 #include "support/ChoreographyBuilders.h"
+#include "support/EffectFields.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,14 +43,14 @@ TEST_F(ChoreographyEngineTest, StartingWithoutEventsLeavesTheEngineInactive) {
     // A running choreography is stopped, and its start state restored, all the same.
     engine.startChoreography(choreography({event("colorWash", 0, 10)}), manager);
     engine.updateChoreography(1);
-    EXPECT_TRUE(manager.colorWash().isOn());
+    EXPECT_TRUE(manager.effect<ColorWashEffect>().isOn());
     engine.startChoreography(Choreography{}, manager);
     EXPECT_FALSE(engine.isActive());
-    EXPECT_FALSE(manager.colorWash().isOn());
+    EXPECT_FALSE(manager.effect<ColorWashEffect>().isOn());
 }
 
 TEST_F(ChoreographyEngineTest, StartKeepsTheSnapshotAndRunsNoUpdate) {
-    manager.glitch().setIsOn(true);
+    manager.effect<GlitchEffect>().setIsOn(true);
     QSignalSpy activeChanged(&engine, &ChoreographyEngine::isActiveChanged);
     engine.startChoreography(choreography({event("colorWash", 0, 10)}), manager);
     EXPECT_TRUE(engine.isActive());
@@ -58,7 +59,7 @@ TEST_F(ChoreographyEngineTest, StartKeepsTheSnapshotAndRunsNoUpdate) {
     ASSERT_TRUE(engine.preChoreographySnapshot());
     EXPECT_EQ(engine.preChoreographySnapshot()->effects.size(), 26);
     EXPECT_TRUE(engine.preChoreographySnapshot()->effects[9].isOn); // glitch
-    EXPECT_FALSE(manager.colorWash().isOn());
+    EXPECT_FALSE(manager.effect<ColorWashEffect>().isOn());
 }
 
 TEST_F(ChoreographyEngineTest, AnEventCoversItsStartButNotItsEnd) {
@@ -72,7 +73,7 @@ TEST_F(ChoreographyEngineTest, AnEventCoversItsStartButNotItsEnd) {
         SCOPED_TRACE(time);
         engine.updateChoreography(time);
         EXPECT_EQ(engine.automatedEffectIDs(), automated);
-        EXPECT_EQ(manager.strobe().isOn(), !automated.isEmpty());
+        EXPECT_EQ(manager.effect<StrobeEffect>().isOn(), !automated.isEmpty());
     }
 }
 
@@ -96,17 +97,17 @@ TEST_F(ChoreographyEngineTest, ImpactEventsBecomeIntensityAndPhaseEnvelopes) {
     }
 
     // Through the overlay: the effect's own switch and values stay, curves and all.
-    manager.whiteout().setIsOn(false);
+    manager.effect<WhiteoutEffect>().setIsOn(false);
     const float ownIntensity = parameter("whiteout.intensity");
     engine.startChoreography(
         choreography({event("whiteout", 10, 1.0, {curve("whiteout.intensity", {{0, 0.1f}})})}),
         manager);
     engine.updateChoreography(10.8);
     const MidiEffectOverlay overlay = manager.choreographyOverlay();
-    EXPECT_EQ(overlay.whiteoutIsOn, 1.0f);
-    EXPECT_FLOAT_EQ(overlay.whiteoutIntensity, 0.5f);
-    EXPECT_FLOAT_EQ(overlay.whiteoutPhase, 0.8f);
-    EXPECT_FALSE(manager.whiteout().isOn());
+    EXPECT_EQ(overlay[slot("whiteoutIsOn")], 1.0f);
+    EXPECT_FLOAT_EQ(overlay[slot("whiteoutIntensity")], 0.5f);
+    EXPECT_FLOAT_EQ(overlay[slot("whiteoutPhase")], 0.8f);
+    EXPECT_FALSE(manager.effect<WhiteoutEffect>().isOn());
     EXPECT_EQ(parameter("whiteout.intensity"), ownIntensity);
     EXPECT_TRUE(engine.choreographyOwnedEffects().isEmpty());
     EXPECT_EQ(engine.automatedEffectIDs(), QSet<QString>{"whiteout"});
@@ -122,15 +123,15 @@ TEST_F(ChoreographyEngineTest, OfOverlappingImpactEventsTheStrongestWinsAndTiesS
         choreography({event("zoompunch", 0, 11), event("zoompunch", 10.5, 0.62)}), manager);
     engine.updateChoreography(10.8);
     MidiEffectOverlay overlay = manager.choreographyOverlay();
-    EXPECT_NEAR(overlay.zoompunchIntensity, 0.8f, 1e-5);
-    EXPECT_NEAR(overlay.zoompunchPhase, 0.3 / 0.62, 1e-5);
+    EXPECT_NEAR(overlay[slot("zoompunchIntensity")], 0.8f, 1e-5);
+    EXPECT_NEAR(overlay[slot("zoompunchPhase")], 0.3 / 0.62, 1e-5);
 
     engine.startChoreography(choreography({event("zoompunch", 0, 20), event("zoompunch", 10, 5)}),
                              manager);
     engine.updateChoreography(11);
     overlay = manager.choreographyOverlay();
-    EXPECT_EQ(overlay.zoompunchIntensity, 1.0f);
-    EXPECT_FLOAT_EQ(overlay.zoompunchPhase, 11.0f / 20);
+    EXPECT_EQ(overlay[slot("zoompunchIntensity")], 1.0f);
+    EXPECT_FLOAT_EQ(overlay[slot("zoompunchPhase")], 11.0f / 20);
 }
 
 TEST_F(ChoreographyEngineTest, AnEffectIsTakenOverDuringItsEventsAndHandedBackAfter) {
@@ -145,7 +146,7 @@ TEST_F(ChoreographyEngineTest, AnEffectIsTakenOverDuringItsEventsAndHandedBackAf
         manager);
 
     engine.updateChoreography(1.25); // progress 0.25 of the first event
-    EXPECT_TRUE(manager.colorWash().isOn());
+    EXPECT_TRUE(manager.effect<ColorWashEffect>().isOn());
     EXPECT_FLOAT_EQ(parameter("colorwash.hue"), 0.6f);
     EXPECT_EQ(engine.choreographyOwnedEffects(), QSet<QString>{"colorWash"});
 
@@ -154,11 +155,11 @@ TEST_F(ChoreographyEngineTest, AnEffectIsTakenOverDuringItsEventsAndHandedBackAf
     EXPECT_FLOAT_EQ(parameter("colorwash.saturation"), 0.1f);
 
     engine.updateChoreography(2.2); // the second event alone keeps it taken over
-    EXPECT_TRUE(manager.colorWash().isOn());
+    EXPECT_TRUE(manager.effect<ColorWashEffect>().isOn());
     EXPECT_FLOAT_EQ(parameter("colorwash.hue"), 1.0f);
 
     engine.updateChoreography(2.5); // handed back as it was before its first event
-    EXPECT_FALSE(manager.colorWash().isOn());
+    EXPECT_FALSE(manager.effect<ColorWashEffect>().isOn());
     EXPECT_FLOAT_EQ(parameter("colorwash.hue"), 0.3f);
     EXPECT_FLOAT_EQ(parameter("colorwash.saturation"), 0.9f);
     EXPECT_TRUE(engine.choreographyOwnedEffects().isEmpty());
@@ -175,10 +176,10 @@ TEST_F(ChoreographyEngineTest, AnEffectIsTakenOverDuringItsEventsAndHandedBackAf
 TEST_F(ChoreographyEngineTest, APerformerWhoSwitchesAnOwnedEffectOffKeepsItOff) {
     engine.startChoreography(choreography({event("pixelate", 0, 2)}), manager);
     engine.updateChoreography(0.5);
-    ASSERT_TRUE(manager.pixelate().isOn());
-    manager.pixelate().setIsOn(false);
+    ASSERT_TRUE(manager.effect<PixelateEffect>().isOn());
+    manager.effect<PixelateEffect>().setIsOn(false);
     engine.updateChoreography(1.0);
-    EXPECT_FALSE(manager.pixelate().isOn());
+    EXPECT_FALSE(manager.effect<PixelateEffect>().isOn());
 }
 
 TEST_F(ChoreographyEngineTest, CurvesWriteOnlyRealChanges) {
@@ -188,8 +189,8 @@ TEST_F(ChoreographyEngineTest, CurvesWriteOnlyRealChanges) {
                             {curve("zoom.amount", {{0, 0.5005f}}), curve("zoom.centerX", {}),
                              curve("missing.parameter", {{0, 1}})})}),
         manager);
-    manager.zoom().setIsOn(true);
-    QSignalSpy changes(&manager.zoom(), &VideoEffect::willChange);
+    manager.effect<ZoomEffect>().setIsOn(true);
+    QSignalSpy changes(&manager.effect<ZoomEffect>(), &VideoEffect::willChange);
     const qint64 tick = manager.tick();
 
     engine.updateChoreography(1);
@@ -222,7 +223,8 @@ TEST_F(ChoreographyEngineTest, StopRestoresTheStartAndClearsEverything) {
                       event("smear", 0, 10)}),
         manager);
     engine.updateChoreography(1);
-    manager.invert().setIsOn(true); // a change to an effect the choreography never touched
+    manager.effect<InvertEffect>().setIsOn(
+        true); // a change to an effect the choreography never touched
     QSignalSpy automatedChanged(&engine, &ChoreographyEngine::automatedEffectIDsChanged);
 
     engine.stopChoreography();
@@ -238,10 +240,10 @@ TEST_F(ChoreographyEngineTest, StopRestoresTheStartAndClearsEverything) {
 
     // Updates and stops while inactive change nothing.
     QSignalSpy activeChanged(&engine, &ChoreographyEngine::isActiveChanged);
-    manager.invert().setIsOn(true);
+    manager.effect<InvertEffect>().setIsOn(true);
     engine.updateChoreography(1);
     engine.stopChoreography();
-    EXPECT_TRUE(manager.invert().isOn());
+    EXPECT_TRUE(manager.effect<InvertEffect>().isOn());
     EXPECT_EQ(activeChanged.count(), 0);
 }
 

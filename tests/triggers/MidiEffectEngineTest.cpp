@@ -1,3 +1,4 @@
+#include "support/EffectFields.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/RecordedEventLog.h"
@@ -143,9 +144,9 @@ TEST_F(MidiEffectEngineTest, TheOverlayFollowsTheEnvelopeOverTime) {
         for (const Sample& sample : row.samples) {
             SCOPED_TRACE(sample.time);
             const MidiEffectOverlay overlay = tickAt(sample.time);
-            EXPECT_NEAR(overlay.invertIntensity, sample.invertIntensity, 1e-5);
+            EXPECT_NEAR(overlay[slot("invertIntensity")], sample.invertIntensity, 1e-5);
             EXPECT_EQ(engine.activeEffects().size(), sample.runningEffects);
-            EXPECT_EQ(overlay.invertIsOn, sample.runningEffects ? 1.0f : 0.0f);
+            EXPECT_EQ(overlay[slot("invertIsOn")], sample.runningEffects ? 1.0f : 0.0f);
         }
         EXPECT_EQ(manager.midiOverlay(), MidiEffectOverlay::zero());
         EXPECT_TRUE(engine.activeEffectIDs().isEmpty());
@@ -166,11 +167,11 @@ TEST_F(MidiEffectEngineTest, ANoteFiresAtOnceAndPublishesWhatRuns) {
     EXPECT_TRUE(engine.handleNoteOn(36, 100));
     // The firing ticks at once: the next frame shows the effect.
     const MidiEffectOverlay overlay = manager.midiOverlay();
-    EXPECT_EQ(overlay.glitchIsOn, 1.0f);
-    EXPECT_EQ(overlay.rgbSplitIsOn, 1.0f);
-    EXPECT_FLOAT_EQ(overlay.glitchIntensity, 0.8f);
-    EXPECT_FLOAT_EQ(overlay.glitchBlockHeight, 0.6f);
-    EXPECT_FLOAT_EQ(overlay.rgbSplitAmount, 0.5f);
+    EXPECT_EQ(overlay[slot("glitchIsOn")], 1.0f);
+    EXPECT_EQ(overlay[slot("rgbSplitIsOn")], 1.0f);
+    EXPECT_FLOAT_EQ(overlay[slot("glitchIntensity")], 0.8f);
+    EXPECT_FLOAT_EQ(overlay[slot("glitchBlockHeight")], 0.6f);
+    EXPECT_FLOAT_EQ(overlay[slot("rgbSplitAmount")], 0.5f);
     const QSet<QString> effectIDs{"glitch", "rgbSplit"};
     EXPECT_EQ(engine.activeEffectIDs(), effectIDs);
     EXPECT_EQ(manager.midiActiveEffectIDs(), effectIDs);
@@ -242,13 +243,13 @@ TEST_F(MidiEffectEngineTest, AToggleHoldsUntilTheNextNoteReleasesIt) {
                                          {0, 1, 0.5}, MidiEffectTriggerMode::toggle);
     map(40, held);
     ASSERT_TRUE(engine.handleNoteOn(40, 100));
-    EXPECT_FLOAT_EQ(tickAt(5.0).invertIntensity, 1.0f);
+    EXPECT_FLOAT_EQ(tickAt(5.0)[slot("invertIntensity")], 1.0f);
     EXPECT_FLOAT_EQ(engine.activeEffects()[0].phase(5.0), 1.0f);
 
     // The release note consumes the note and takes effect at the next tick.
     ASSERT_TRUE(engine.handleNoteOn(40, 100));
-    EXPECT_FLOAT_EQ(manager.midiOverlay().invertIntensity, 1.0f);
-    EXPECT_FLOAT_EQ(tickAt(5.25).invertIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(manager.midiOverlay()[slot("invertIntensity")], 1.0f);
+    EXPECT_FLOAT_EQ(tickAt(5.25)[slot("invertIntensity")], 0.5f);
 
     // A note during the release fires a new instance while the old one fades.
     clock.time = start + 5.3;
@@ -294,8 +295,8 @@ TEST_F(MidiEffectEngineTest, AFifthFiringDropsTheOldestEffect) {
     EXPECT_EQ(engine.activeEffects()[0].presetID, fired[1]);
     EXPECT_EQ(engine.activeEffects()[3].presetID, fired[4]);
     const MidiEffectOverlay overlay = manager.midiOverlay();
-    EXPECT_EQ(overlay.invertIsOn, 0.0f);
-    EXPECT_EQ(overlay.pixelateIsOn, 1.0f);
+    EXPECT_EQ(overlay[slot("invertIsOn")], 0.0f);
+    EXPECT_EQ(overlay[slot("pixelateIsOn")], 1.0f);
     EXPECT_EQ(engine.activeEffectIDs(), (QSet<QString>{"strobe", "mirror", "zoom", "pixelate"}));
 }
 
@@ -305,15 +306,15 @@ TEST_F(MidiEffectEngineTest, TheStrongestImpactWinsAndTiesGoToTheEarlierEffect) 
     clock.time = start + 0.2;
     engine.firePreset(zoomPunch(1.0, 0.8), 127);
     MidiEffectOverlay overlay = tickAt(0.5);
-    EXPECT_EQ(overlay.zoompunchIsOn, 1.0f);
-    EXPECT_FLOAT_EQ(overlay.zoompunchIntensity, 0.8f);
-    EXPECT_FLOAT_EQ(overlay.zoompunchPhase, 0.3f);
+    EXPECT_EQ(overlay[slot("zoompunchIsOn")], 1.0f);
+    EXPECT_FLOAT_EQ(overlay[slot("zoompunchIntensity")], 0.8f);
+    EXPECT_FLOAT_EQ(overlay[slot("zoompunchPhase")], 0.3f);
 
     // Equal levels: the earlier effect keeps its phase.
     engine.firePreset(zoomPunch(2.0, 0.8), 127);
     overlay = tickAt(0.6);
-    EXPECT_FLOAT_EQ(overlay.zoompunchIntensity, 0.8f);
-    EXPECT_FLOAT_EQ(overlay.zoompunchPhase, 0.4f);
+    EXPECT_FLOAT_EQ(overlay[slot("zoompunchIntensity")], 0.8f);
+    EXPECT_FLOAT_EQ(overlay[slot("zoompunchPhase")], 0.4f);
 }
 
 TEST_F(MidiEffectEngineTest, AmountsAddUpToAtMostOne) {
@@ -323,12 +324,12 @@ TEST_F(MidiEffectEngineTest, AmountsAddUpToAtMostOne) {
     const float scale = 76.0f / 127; // about 0.6
     engine.firePreset(split, 76);
     MidiEffectOverlay overlay = manager.midiOverlay();
-    EXPECT_FLOAT_EQ(overlay.invertIntensity, scale);
-    EXPECT_FLOAT_EQ(overlay.rgbSplitAmount, 0.5f * scale);
+    EXPECT_FLOAT_EQ(overlay[slot("invertIntensity")], scale);
+    EXPECT_FLOAT_EQ(overlay[slot("rgbSplitAmount")], 0.5f * scale);
     engine.firePreset(split, 76);
     overlay = manager.midiOverlay();
-    EXPECT_FLOAT_EQ(overlay.invertIntensity, 1.0f);
-    EXPECT_FLOAT_EQ(overlay.rgbSplitAmount, 2 * 0.5f * scale);
+    EXPECT_FLOAT_EQ(overlay[slot("invertIntensity")], 1.0f);
+    EXPECT_FLOAT_EQ(overlay[slot("rgbSplitAmount")], 2 * 0.5f * scale);
 }
 
 TEST_F(MidiEffectEngineTest, LayersReachOnlyTheFieldsTheirEffectsHave) {
@@ -340,13 +341,13 @@ TEST_F(MidiEffectEngineTest, LayersReachOnlyTheFieldsTheirEffectsHave) {
                2.0, {0, 1, 0}),
         127);
     MidiEffectOverlay expected;
-    expected.strobeIsOn = 1;
-    expected.grainIsOn = 1;
-    expected.grainIntensity = 0.25f;
+    expected[slot("strobeIsOn")] = 1;
+    expected[slot("grainIsOn")] = 1;
+    expected[slot("grainIntensity")] = 0.25f;
     // The impact layer follows the envelope, not its own values.
-    expected.subdropIsOn = 1;
-    expected.subdropIntensity = 1;
-    expected.subdropPhase = 0;
+    expected[slot("subdropIsOn")] = 1;
+    expected[slot("subdropIntensity")] = 1;
+    expected[slot("subdropPhase")] = 0;
     EXPECT_EQ(manager.midiOverlay(), expected);
     EXPECT_EQ(engine.activeEffectIDs(),
               (QSet<QString>{"strobe", "particles", "filmGrain", "subdrop"}));
@@ -358,7 +359,7 @@ TEST_F(MidiEffectEngineTest, AtVelocityZeroImpactsStayOffWhileOtherLayersSwitchO
         MidiEffectVelocityMode::dynamic);
     ASSERT_TRUE(engine.handleNoteOn(36, 0));
     MidiEffectOverlay expected;
-    expected.invertIsOn = 1;
+    expected[slot("invertIsOn")] = 1;
     EXPECT_EQ(manager.midiOverlay(), expected);
 }
 
@@ -371,10 +372,10 @@ TEST_F(MidiEffectEngineTest, AZeroLengthOneShotShowsOnlyBesideOtherEffects) {
     engine.firePreset(flash(1.0), 127);
     engine.firePreset(blink, 127);
     EXPECT_EQ(engine.activeEffects().size(), 1);
-    EXPECT_EQ(manager.midiOverlay().strobeIsOn, 1.0f);
+    EXPECT_EQ(manager.midiOverlay()[slot("strobeIsOn")], 1.0f);
     EXPECT_EQ(engine.activeEffectIDs(), (QSet<QString>{"invert", "strobe"}));
     tickAt(0.1);
-    EXPECT_EQ(manager.midiOverlay().strobeIsOn, 0.0f);
+    EXPECT_EQ(manager.midiOverlay()[slot("strobeIsOn")], 0.0f);
     EXPECT_EQ(engine.activeEffectIDs(), QSet<QString>{"invert"});
 }
 
@@ -385,8 +386,8 @@ TEST_F(MidiEffectEngineTest, EditingAPresetLeavesItsRunningEffectsAlone) {
     edited.effectLayers = {layer("strobe")};
     engine.updatePreset(edited);
     const MidiEffectOverlay overlay = tickAt(0.5);
-    EXPECT_EQ(overlay.invertIsOn, 1.0f);
-    EXPECT_EQ(overlay.strobeIsOn, 0.0f);
+    EXPECT_EQ(overlay[slot("invertIsOn")], 1.0f);
+    EXPECT_EQ(overlay[slot("strobeIsOn")], 0.0f);
 }
 
 TEST_F(MidiEffectEngineTest, DeletingAPresetReleasesItsRunningEffects) {
@@ -410,9 +411,9 @@ TEST_F(MidiEffectEngineTest, DeletingAPresetReleasesItsRunningEffects) {
     // The held toggle and the long one-shot fade out by their release from now on; the one-shot
     // already in its own release goes on falling from where it was; other presets run on.
     MidiEffectOverlay overlay = tickAt(1.1);
-    EXPECT_FLOAT_EQ(overlay.invertIntensity, 0.8f);
-    EXPECT_FLOAT_EQ(overlay.glitchIntensity, 0.8f);
-    EXPECT_NEAR(overlay.vignetteIntensity, 0.1f, 1e-6);
+    EXPECT_FLOAT_EQ(overlay[slot("invertIntensity")], 0.8f);
+    EXPECT_FLOAT_EQ(overlay[slot("glitchIntensity")], 0.8f);
+    EXPECT_NEAR(overlay[slot("vignetteIntensity")], 0.1f, 1e-6);
     tickAt(1.5);
     ASSERT_EQ(engine.activeEffects().size(), 1);
     EXPECT_EQ(engine.activeEffects()[0].presetID, other.id);
@@ -431,7 +432,7 @@ TEST_F(MidiEffectEngineTest, TheTimerRunsOnlyWhileAnEffectRuns) {
 
 TEST_F(MidiEffectEngineTest, TickingWithNothingRunningStoresTheEmptyOverlayAndAnnouncesNothing) {
     MidiEffectOverlay stale;
-    stale.invertIsOn = 1;
+    stale[slot("invertIsOn")] = 1;
     manager.setMidiOverlay(stale);
     QSignalSpy effectIDsChanged(&engine, &MidiEffectEngine::activeEffectIDsChanged);
     QSignalSpy presetIDsChanged(&engine, &MidiEffectEngine::activePresetIDsChanged);

@@ -118,7 +118,8 @@ TEST_F(TrackHeaderColumnTest, CameraPresetsListTheBuiltInLooksThenTheUsersOwn) {
     for (const CameraPreset& preset : CameraPreset::builtInPresets())
         builtIn.append(preset.name);
     EXPECT_EQ(shown(), builtIn) << "no user looks: no separator";
-    effects.cameraPresetManager().addPreset(QStringLiteral("Stage Left"), effects.camera());
+    effects.cameraPresetManager().addPreset(QStringLiteral("Stage Left"),
+                                            effects.effect<CameraOverlayEffect>());
     EXPECT_EQ(shown(), (builtIn + QStringList{QStringLiteral("—"), QStringLiteral("Stage Left")}));
     // The camera follows its plain item, in the OVERLAY section.
     const QList<QAction*> items = column->addEffectEventMenu()->actions();
