@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -129,11 +130,12 @@ std::shared_ptr<MediaPlayer> prerolledPlayer(const QString& path) {
     return player;
 }
 
-// Takes every picture of a standing player in order and uploads it: each picture is asked
-// for at its own time, so none is skipped. The reader looks for the next picture every
-// millisecond, as a render thread looks at each refresh (the decode thread decodes ahead into its
-// queue meanwhile). Returns the number taken.
-int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int frames,
+// Takes every picture of a standing player in order and uploads it (without an uploader, lets
+// it go, as ffmpeg's null output does): each picture is asked for at its own time, so none is
+// skipped. The reader looks for the next picture every millisecond, as a render thread looks at
+// each refresh (the decode thread decodes ahead into its queue meanwhile). Returns the number
+// taken.
+int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader* uploader, int frames,
                        const std::function<void(int)>& each = {}) {
     double next = 0;
     int taken = 0;
@@ -144,7 +146,8 @@ int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int fr
             QThread::usleep(1000);
             continue;
         }
-        shown = uploader.upload(*picture);
+        if (uploader)
+            shown = uploader->upload(*picture);
         next = picture->time + picture->duration * 1.5;
         ++taken;
         if (each)
@@ -156,8 +159,9 @@ int decodeAndUploadAll(MediaPlayer& player, VideoFrameUploader& uploader, int fr
 // Rounds of ours and ffmpeg's taking turns; the counters are the medians. Our time runs from the
 // opened and probed clip to the last picture uploaded, as ffmpeg's "rtime" runs from its opened
 // input to the last frame decoded; the processor time is this process's over the same span
-// against ffmpeg's own.
-void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
+// against ffmpeg's own. Decoding alone (no upload) is ffmpeg's own work, like for like; with the
+// upload it is what playing costs.
+void measureDecoding(benchmark::State& state, const QString& name, bool uploads) {
     Gl gl(state);
     if (!gl.isValid())
         return;
@@ -170,7 +174,7 @@ void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
         const double start = HostClock::seconds();
         const double processorStart = processorSeconds();
         preroll(*player);
-        decodeAndUploadAll(*player, uploader, frames);
+        decodeAndUploadAll(*player, uploads ? &uploader : nullptr, frames);
         GpuContext::functions()->glFinish();
         const double seconds = HostClock::seconds() - start;
         const double processor = processorSeconds() - processorStart;
@@ -193,18 +197,20 @@ void BM_DecodeAndUpload(benchmark::State& state, const QString& name) {
     state.counters["rounds_at_0.95"] = double(
         std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio >= 0.95; }));
 }
-BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_1080p, QString("h264_1080p"))
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DecodeAndUpload, hevc10_1080p, QString("hevc10_1080p"))
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DecodeAndUpload, h264_2160p, QString("h264_2160p"))
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+
+const bool decodingRegistered = [] {
+    const auto add = [](const std::string& name, const QString& clip, bool uploads) {
+        benchmark::RegisterBenchmark(name.c_str(), measureDecoding, clip, uploads)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (const char* clip : {"h264_1080p", "hevc10_1080p", "h264_2160p"}) {
+        add(std::string("BM_DecodeAndUpload/") + clip, clip, true);
+        add(std::string("BM_Decode/") + clip, clip, false);
+    }
+    return true;
+}();
 
 // frame() of the video source on the render thread while a 1080p clip plays in real time, asked
 // at 60 Hz as the display link does: median and 99th percentile of one call.
@@ -248,7 +254,7 @@ void BM_ResidentMemoryOver10000Frames(benchmark::State& state) {
     for (auto _ : state) {
         auto player = prerolledPlayer(path);
         VideoFrameUploader uploader(GpuContext::functions());
-        decodeAndUploadAll(*player, uploader, 10000, [&](int taken) {
+        decodeAndUploadAll(*player, &uploader, 10000, [&](int taken) {
             if (taken == 1000)
                 early = residentMegabytes();
             if (taken % VideoTextureSource::textureCacheFlushInterval == 0)
