@@ -37,7 +37,7 @@ layout(binding = 2) uniform sampler2D overlayTexture; // premultiplied; transpar
 // The frame's YCbCr matrix as the luma weights of red and blue (Kr, Kb).
 uniform vec2 lumaWeights;
 // Turns a sampled plane value into its 8-bit code: 255 for 8-bit planes, 65535 / 256 for
-// 10-bit samples kept in the top bits of 16-bit ones.
+// 10-bit samples kept in the top bits of 16-bit ones, 65535 / 4 for those in the low bits.
 uniform float codeScale;
 
 const float PI = 3.14159265;

@@ -19,10 +19,11 @@ struct TextureFrame {
     QSizeF size;
     // The YCbCr values use the video range rather than the full range; false for RGBA.
     bool isVideoRange = false;
-    // How the YCbCr values were made from RGB, and the bits of each sample: 8, or 10 carried in
-    // the top bits of 16-bit samples.
+    // How the YCbCr values were made from RGB, and what a sampled value is multiplied by to
+    // give its 8-bit code (the planes' samples are 8-bit, or 10 bits in the top or low bits of
+    // 16-bit samples).
     YCbCrMatrix colorMatrix = YCbCrMatrix::bt709;
-    int bitDepth = 8;
+    float codeScale = 255.0f;
     // Signalled when the textures are written; a renderer on another context waits for it
     // (glWaitSync) before sampling. Null when the producer's own context draws it.
     GLsync ready = nullptr;

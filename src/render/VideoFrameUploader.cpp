@@ -15,13 +15,14 @@ struct PlaneFormat {
     GLenum type;
 };
 
-// NV12 as R8 + RG8, P010 as R16 + RG16, RGBA as one RGBA8 texture.
+// NV12 as R8 + RG8, the 16-bit layouts as R16 + RG16, RGBA as one RGBA8 texture.
 PlaneFormat planeFormat(VideoFrameLayout layout, int plane) {
     switch (layout) {
     case VideoFrameLayout::Nv12:
         return plane == 0 ? PlaneFormat{GL_R8, GL_RED, GL_UNSIGNED_BYTE}
                           : PlaneFormat{GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
     case VideoFrameLayout::P010:
+    case VideoFrameLayout::P010LowBits:
         return plane == 0 ? PlaneFormat{GL_R16, GL_RED, GL_UNSIGNED_SHORT}
                           : PlaneFormat{GL_RG16, GL_RG, GL_UNSIGNED_SHORT};
     case VideoFrameLayout::Rgba:
@@ -147,7 +148,7 @@ std::optional<TextureFrame> VideoFrameUploader::upload(const VideoFrame& picture
     frame.size = QSizeF(picture.width, picture.height);
     frame.isVideoRange = picture.isVideoRange;
     frame.colorMatrix = picture.colorMatrix;
-    frame.bitDepth = picture.layout == VideoFrameLayout::P010 ? 10 : 8;
+    frame.codeScale = VideoFrame::codeScale(picture.layout);
     frame.ready = set->fence;
     frame.hold = set;
     return frame;

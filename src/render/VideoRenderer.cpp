@@ -11,15 +11,6 @@
 
 #include <QOpenGLFunctions_4_3_Core>
 
-namespace {
-
-// What a sampled plane value is multiplied by to give its 8-bit code.
-float codeScale(int bitDepth) {
-    return bitDepth > 8 ? 65535.0f / 256.0f : 255.0f;
-}
-
-} // namespace
-
 std::unique_ptr<VideoRenderer> VideoRenderer::create(std::shared_ptr<TextureSource> source,
                                                      const Clock& clock) {
     if (SharedRenderObjects::isWarmingUp())
@@ -201,7 +192,7 @@ void VideoRenderer::encode(int slot, GLuint framebuffer, QSize targetSize,
     gl_->glUseProgram(program->id());
     const LumaWeights weights = lumaWeights(frame.colorMatrix);
     gl_->glUniform2f(program->lumaWeightsLocation(), float(weights.red), float(weights.blue));
-    gl_->glUniform1f(program->codeScaleLocation(), codeScale(frame.bitDepth));
+    gl_->glUniform1f(program->codeScaleLocation(), frame.codeScale);
 
     gl_->glActiveTexture(GL_TEXTURE0);
     gl_->glBindTexture(GL_TEXTURE_2D, frame.texture);

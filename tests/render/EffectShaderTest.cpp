@@ -122,6 +122,8 @@ TEST(EffectShaderTest, WithEveryEffectOffEachFormatShowsItsSourceColours) {
         {"8-bit video range BT.709", VideoFrameLayout::Nv12, true, YCbCrMatrix::bt709, 2, 3},
         {"10-bit video range BT.2020", VideoFrameLayout::P010, true, YCbCrMatrix::bt2020, 2, 2},
         {"10-bit full range BT.709", VideoFrameLayout::P010, false, YCbCrMatrix::bt709, 1, 2},
+        {"10-bit in the low bits, video range BT.709", VideoFrameLayout::P010LowBits, true,
+         YCbCrMatrix::bt709, 2, 2},
     };
     const QColor top(200, 60, 30), bottom(20, 180, 230);
     QImage image(64, 36, QImage::Format_RGBA8888);

@@ -34,7 +34,8 @@ TEST(VideoFrameUploaderTest, PlanesReadInPlaceArriveRowForRowWhateverTheirRowDis
     };
     const Case cases[] = {{VideoFrameLayout::Nv12, 1, GL_UNSIGNED_BYTE},
                           {VideoFrameLayout::Nv12, 2, GL_UNSIGNED_BYTE},
-                          {VideoFrameLayout::P010, 2, GL_UNSIGNED_SHORT}};
+                          {VideoFrameLayout::P010, 2, GL_UNSIGNED_SHORT},
+                          {VideoFrameLayout::P010LowBits, 1, GL_UNSIGNED_SHORT}};
     const int width = 18, height = 6, padding = 24;
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.layout));

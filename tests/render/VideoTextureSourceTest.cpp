@@ -189,8 +189,9 @@ TEST(VideoTextureSourceTest, AKnownColourReadsBackFromThePlanesOfEachFormat) {
             continue;
         }
         const GLenum type = c.isTenBit ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE;
-        // 10-bit values sit in the top bits of 16-bit samples: 8-bit value × 4 × 64.
-        const double scale = c.isTenBit ? 4.0 * 64.0 : 1.0;
+        // A sample as a fraction of its largest value, times the frame's code scale, is the
+        // 8-bit value, whichever bits of the 16-bit samples carry a 10-bit one.
+        const double scale = (c.isTenBit ? 65535.0 : 255.0) / frame->codeScale;
         const auto luma = firstSample(gl, frame->texture, GL_RED, type, 1);
         const auto chroma = firstSample(gl, frame->chromaTexture, GL_RG, type, 2);
         const auto& expected = c.isVideoRange ? videoRange : fullRange;

@@ -47,9 +47,9 @@ VideoFrame StillTextureSource::picture(const QImage& image, VideoFrameLayout lay
                         rgba.constScanLine(row), size_t(frame.planeStride(0)));
         return frame;
     }
-    const bool isTenBit = layout == VideoFrameLayout::P010;
+    const bool isTenBit = VideoFrame::hasWideSamples(layout);
     const int bits = isTenBit ? 10 : 8;
-    const int shift = isTenBit ? 6 : 0;
+    const int shift = layout == VideoFrameLayout::P010 ? 6 : 0;
     const LumaWeights weights = lumaWeights(matrix);
     auto put = [&](int plane, int index, int value) {
         if (isTenBit)

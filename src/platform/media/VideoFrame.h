@@ -9,9 +9,10 @@
 
 // How the planes of a decoded picture are laid out. Pictures keep their YCbCr planes (the
 // effect shader converts them): 8-bit 4:2:0 as a luma plane and an interleaved CbCr plane
-// (NV12), 10-bit 4:2:0 the same with 16-bit samples whose top ten bits carry the value (P010),
-// and RGB sources as one RGBA plane.
-enum class VideoFrameLayout { Nv12, P010, Rgba };
+// (NV12), 10-bit 4:2:0 the same with 16-bit samples whose top ten bits carry the value (P010)
+// or whose low ten bits carry it, as software decoders write them (P010LowBits: the decoder's
+// luma plane is read as it stands), and RGB sources as one RGBA plane.
+enum class VideoFrameLayout { Nv12, P010, P010LowBits, Rgba };
 
 // One decoded picture in memory, ready for upload. A plane is either the frame's own (rows
 // tightly packed) or read in place from the decoder's picture, which saves the decode thread a
@@ -34,13 +35,29 @@ struct VideoFrame {
     std::vector<uint8_t> planes[2];
 
     int planeCount() const { return layout == VideoFrameLayout::Rgba ? 1 : 2; }
-    int bytesPerSample() const { return layout == VideoFrameLayout::P010 ? 2 : 1; }
+    static bool hasWideSamples(VideoFrameLayout layout) {
+        return layout == VideoFrameLayout::P010 || layout == VideoFrameLayout::P010LowBits;
+    }
     int planeWidth(int plane) const { return plane == 0 ? width : (width + 1) / 2; }
     int planeHeight(int plane) const { return plane == 0 ? height : (height + 1) / 2; }
     // Bytes of one pixel of a plane of the layout.
     static int pixelBytes(VideoFrameLayout layout, int plane) {
         const int components = layout == VideoFrameLayout::Rgba ? 4 : plane == 0 ? 1 : 2;
-        return components * (layout == VideoFrameLayout::P010 ? 2 : 1);
+        return components * (hasWideSamples(layout) ? 2 : 1);
+    }
+    // What a sample read as a fraction of its largest value (as a GL texture of the plane gives
+    // it) is multiplied by to give its 8-bit code.
+    static float codeScale(VideoFrameLayout layout) {
+        switch (layout) {
+        case VideoFrameLayout::P010:
+            return 65535.0f / 256.0f;
+        case VideoFrameLayout::P010LowBits:
+            return 65535.0f / 4.0f;
+        case VideoFrameLayout::Nv12:
+        case VideoFrameLayout::Rgba:
+            break;
+        }
+        return 255.0f;
     }
     int pixelBytes(int plane) const { return pixelBytes(layout, plane); }
     // Bytes of one row of the plane.

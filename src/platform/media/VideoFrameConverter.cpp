@@ -46,10 +46,15 @@ YCbCrMatrix colorMatrixFor(const AVFrame* source) {
     }
 }
 
-VideoFrameLayout layoutFor(const AVPixFmtDescriptor* descriptor) {
+VideoFrameLayout layoutFor(AVPixelFormat format, const AVPixFmtDescriptor* descriptor) {
     if (descriptor->flags & AV_PIX_FMT_FLAG_RGB || descriptor->nb_components < 3)
         return VideoFrameLayout::Rgba; // RGB, and grey pictures shown as RGB
-    return descriptor->comp[0].depth > 8 ? VideoFrameLayout::P010 : VideoFrameLayout::Nv12;
+    if (descriptor->comp[0].depth <= 8)
+        return VideoFrameLayout::Nv12;
+    // 10-bit 4:2:0 as software decoders write it keeps its samples as they stand; other wide
+    // pictures are scaled to P010.
+    return format == AV_PIX_FMT_YUV420P10LE ? VideoFrameLayout::P010LowBits
+                                            : VideoFrameLayout::P010;
 }
 
 AVPixelFormat pixelFormatFor(VideoFrameLayout layout) {
@@ -58,6 +63,8 @@ AVPixelFormat pixelFormatFor(VideoFrameLayout layout) {
         return AV_PIX_FMT_NV12;
     case VideoFrameLayout::P010:
         return AV_PIX_FMT_P010LE;
+    case VideoFrameLayout::P010LowBits: // read as the decoder writes it, never scaled to
+        return AV_PIX_FMT_NONE;
     case VideoFrameLayout::Rgba:
         break;
     }
@@ -91,36 +98,21 @@ void interleaveRow8(const uint8_t* first, const uint8_t* second, uint8_t* out, i
     }
 }
 
-// Two rows of 10-bit samples (in the low bits) into one row of pairs, each moved to the top bits.
-void interleaveRow10(const uint16_t* first, const uint16_t* second, uint16_t* out, int width) {
+// Two rows of 16-bit samples into one row of pairs.
+void interleaveRow16(const uint16_t* first, const uint16_t* second, uint16_t* out, int width) {
     int x = 0;
 #ifdef __SSE2__
     for (; x + 8 <= width; x += 8) {
-        const __m128i a =
-            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x)), 6);
-        const __m128i b =
-            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x)), 6);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi16(a, b));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 8), _mm_unpackhi_epi16(a, b));
     }
 #endif
     for (; x < width; ++x) {
-        out[2 * x] = uint16_t(first[x] << 6);
-        out[2 * x + 1] = uint16_t(second[x] << 6);
+        out[2 * x] = first[x];
+        out[2 * x + 1] = second[x];
     }
-}
-
-// A row of 10-bit samples (in the low bits) moved to the top bits of 16-bit samples.
-void widenRow10(const uint16_t* in, uint16_t* out, int width) {
-    int x = 0;
-#ifdef __SSE2__
-    for (; x + 8 <= width; x += 8)
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + x),
-            _mm_slli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), 6));
-#endif
-    for (; x < width; ++x)
-        out[x] = uint16_t(in[x] << 6);
 }
 
 const uint16_t* row16(const AVFrame* source, int plane, int row) {
@@ -138,16 +130,13 @@ void interleave8(const AVFrame* source, VideoFrame& frame) {
                        target + size_t(row) * size_t(frame.planeStride(1)), width);
 }
 
-// 10-bit samples in the low bits (planar) into the top bits of 16-bit samples (P010).
-void widen10(const AVFrame* source, VideoFrame& frame) {
-    auto* luma = reinterpret_cast<uint16_t*>(frame.planes[0].data());
-    for (int row = 0; row < frame.height; ++row)
-        widenRow10(row16(source, 0, row), luma + size_t(row) * size_t(frame.width), frame.width);
-    auto* chroma = reinterpret_cast<uint16_t*>(frame.planes[1].data());
+// Planar 16-bit Cb and Cr into one interleaved CbCr plane.
+void interleave16(const AVFrame* source, VideoFrame& frame) {
+    auto* target = reinterpret_cast<uint16_t*>(frame.planes[1].data());
     const int width = frame.planeWidth(1);
     for (int row = 0; row < frame.planeHeight(1); ++row)
-        interleaveRow10(row16(source, 1, row), row16(source, 2, row),
-                        chroma + size_t(row) * size_t(width) * 2, width);
+        interleaveRow16(row16(source, 1, row), row16(source, 2, row),
+                        target + size_t(row) * size_t(width) * 2, width);
 }
 
 } // namespace
@@ -160,19 +149,23 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
     const auto* descriptor = av_pix_fmt_desc_get(AVPixelFormat(source->format));
     if (!descriptor || source->width <= 0 || source->height <= 0)
         return false;
-    const VideoFrameLayout layout = layoutFor(descriptor);
+    const VideoFrameLayout layout = layoutFor(AVPixelFormat(source->format), descriptor);
     frame.isVideoRange = layout != VideoFrameLayout::Rgba && !isFullRange(source);
     frame.colorMatrix = colorMatrixFor(source);
     switch (source->format) {
     case AV_PIX_FMT_YUV420P:
     case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUV420P10LE:
         // The luma plane is uploaded as it stands; the chroma planes are interleaved.
         if (!readInPlace(source, layout, 1, frame)) {
             frame.resize(layout, source->width, source->height);
             copyRows(source->data[0], source->linesize[0], frame.planes[0].data(),
                      frame.planeStride(0), frame.height);
         }
-        interleave8(source, frame);
+        if (layout == VideoFrameLayout::P010LowBits)
+            interleave16(source, frame);
+        else
+            interleave8(source, frame);
         break;
     case AV_PIX_FMT_NV12:
     case AV_PIX_FMT_P010LE:
@@ -182,10 +175,6 @@ bool VideoFrameConverter::convert(const AVFrame* source, VideoFrame& frame) {
                 copyRows(source->data[plane], source->linesize[plane], frame.planes[plane].data(),
                          frame.planeStride(plane), frame.planeHeight(plane));
         }
-        break;
-    case AV_PIX_FMT_YUV420P10LE:
-        frame.resize(layout, source->width, source->height);
-        widen10(source, frame);
         break;
     default:
         frame.resize(layout, source->width, source->height);

@@ -89,7 +89,7 @@ TEST(MediaPlayerTest, PicturesKeepTheirPlanesAndRange) {
     const Case cases[] = {
         {Format::Yuv420p, ClipMaker::Codec::H264, VideoFrameLayout::Nv12, true},
         {Format::Yuvj420p, ClipMaker::Codec::H264, VideoFrameLayout::Nv12, false},
-        {Format::Yuv420p10, ClipMaker::Codec::Hevc, VideoFrameLayout::P010, true},
+        {Format::Yuv420p10, ClipMaker::Codec::Hevc, VideoFrameLayout::P010LowBits, true},
         {Format::Rgb, ClipMaker::Codec::H264, VideoFrameLayout::Rgba, false},
     };
     ClipMaker clips;
@@ -156,6 +156,8 @@ TEST(MediaPlayerTest, ARotatedClipsPicturesComeUprightInTheirOwnAspect) {
                 return pixel[2] > pixel[0];
             case VideoFrameLayout::P010:
                 return pixel[1] < 60; // the high byte
+            case VideoFrameLayout::P010LowBits:
+                return (pixel[0] | pixel[1] << 8) < 240;
             case VideoFrameLayout::Nv12:
                 break;
             }

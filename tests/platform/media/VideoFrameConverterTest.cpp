@@ -63,8 +63,7 @@ TEST(VideoFrameConverterTest, PlanarPicturesBecomeTwoPlanesSampleForSample) {
             VideoFrameConverter converter;
             VideoFrame frame;
             ASSERT_TRUE(converter.convert(picture.get(), frame));
-            EXPECT_EQ(frame.layout, isWide ? VideoFrameLayout::P010 : VideoFrameLayout::Nv12);
-            const int shift = isWide ? 6 : 0;
+            EXPECT_EQ(frame.layout, isWide ? VideoFrameLayout::P010LowBits : VideoFrameLayout::Nv12);
             // The picture may be let go once converted: what the frame reads stays.
             const auto kept = planarPicture(isWide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P,
                                             width, height, isWide ? 0x3ff : 0xff);
@@ -72,50 +71,55 @@ TEST(VideoFrameConverterTest, PlanarPicturesBecomeTwoPlanesSampleForSample) {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     ASSERT_EQ(sampleAt(frame, 0, x, y, isWide),
-                              sampleOf(*kept, 0, x, y, isWide) << shift)
+                              sampleOf(*kept, 0, x, y, isWide))
                         << x << "," << y;
             for (int y = 0; y < frame.planeHeight(1); ++y)
                 for (int x = 0; x < frame.planeWidth(1); ++x) {
                     ASSERT_EQ(sampleAt(frame, 1, 2 * x, y, isWide),
-                              sampleOf(*kept, 1, x, y, isWide) << shift);
+                              sampleOf(*kept, 1, x, y, isWide));
                     ASSERT_EQ(sampleAt(frame, 1, 2 * x + 1, y, isWide),
-                              sampleOf(*kept, 2, x, y, isWide) << shift);
+                              sampleOf(*kept, 2, x, y, isWide));
                 }
         }
 }
 
-// A decoded picture's luma is read where the decoder left it, kept referenced while the frame
-// refers to it and let go when the frame takes the next picture; a picture the decoder does not
-// reference-count (it may write it again at once) is copied.
+// A decoded picture's luma is read where the decoder left it, 8-bit or 10-bit, kept referenced
+// while the frame refers to it and let go when the frame takes the next picture; a picture the
+// decoder does not reference-count (it may write it again at once) is copied.
 TEST(VideoFrameConverterTest, TheLumaIsReadInPlaceOnlyFromReferenceCountedPictures) {
-    VideoFrameConverter converter;
-    VideoFrame frame;
-    const auto first = planarPicture(AV_PIX_FMT_YUV420P, 40, 8, 0xff);
-    ASSERT_TRUE(converter.convert(first.get(), frame));
-    EXPECT_EQ(frame.planeData(0), first->data[0]);
-    EXPECT_EQ(frame.planeLineBytes(0), first->linesize[0]);
-    EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 2);
+    for (const bool isWide : {false, true}) {
+        SCOPED_TRACE(isWide);
+        const AVPixelFormat format = isWide ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+        const int mask = isWide ? 0x3ff : 0xff;
+        VideoFrameConverter converter;
+        VideoFrame frame;
+        const auto first = planarPicture(format, 40, 8, mask);
+        ASSERT_TRUE(converter.convert(first.get(), frame));
+        EXPECT_EQ(frame.planeData(0), first->data[0]);
+        EXPECT_EQ(frame.planeLineBytes(0), first->linesize[0]);
+        EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 2);
 
-    const auto second = planarPicture(AV_PIX_FMT_YUV420P, 40, 8, 0xff);
-    ASSERT_TRUE(converter.convert(second.get(), frame));
-    EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 1);
+        const auto second = planarPicture(format, 40, 8, mask);
+        ASSERT_TRUE(converter.convert(second.get(), frame));
+        EXPECT_EQ(av_buffer_get_ref_count(first->buf[0]), 1);
 
-    // The same picture in memory of its own, not reference-counted.
-    std::unique_ptr<AVFrame, FrameFree> unowned(av_frame_alloc());
-    av_frame_copy_props(unowned.get(), second.get());
-    unowned->format = second->format;
-    unowned->width = second->width;
-    unowned->height = second->height;
-    for (int plane = 0; plane < 3; ++plane) {
-        unowned->data[plane] = second->data[plane];
-        unowned->linesize[plane] = second->linesize[plane];
+        // The same picture in memory of its own, not reference-counted.
+        std::unique_ptr<AVFrame, FrameFree> unowned(av_frame_alloc());
+        av_frame_copy_props(unowned.get(), second.get());
+        unowned->format = second->format;
+        unowned->width = second->width;
+        unowned->height = second->height;
+        for (int plane = 0; plane < 3; ++plane) {
+            unowned->data[plane] = second->data[plane];
+            unowned->linesize[plane] = second->linesize[plane];
+        }
+        ASSERT_TRUE(converter.convert(unowned.get(), frame));
+        EXPECT_EQ(av_buffer_get_ref_count(second->buf[0]), 1);
+        const int before = sampleAt(frame, 0, 3, 2, isWide);
+        second->data[0][2 * second->linesize[0] + 3 * frame.pixelBytes(0)] ^= 0xff;
+        EXPECT_EQ(sampleAt(frame, 0, 3, 2, isWide), before);
+        EXPECT_EQ(frame.planeLineBytes(0), frame.planeStride(0));
     }
-    ASSERT_TRUE(converter.convert(unowned.get(), frame));
-    EXPECT_EQ(av_buffer_get_ref_count(second->buf[0]), 1);
-    const int before = sampleAt(frame, 0, 3, 2, false);
-    second->data[0][2 * second->linesize[0] + 3] ^= 0xff;
-    EXPECT_EQ(sampleAt(frame, 0, 3, 2, false), before);
-    EXPECT_EQ(frame.planeLineBytes(0), frame.planeStride(0));
 }
 
 } // namespace
