@@ -7,6 +7,7 @@
 #include "render/CameraPresetManager.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,9 +97,7 @@ QWidget* CameraConfigView::header() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* symbol = new QLabel(row);
-    symbol->setPixmap(SymbolIcon::icon(QStringLiteral("camera")).pixmap(18, 18));
-    layout->addWidget(symbol);
+    layout->addWidget(new SymbolView(QStringLiteral("camera"), 18, QColor(), row));
     layout->addWidget(
         StageStyle::label(tr("Camera Overlay"), StageStyle::headlineFont(), Qt::white, row));
     layout->addStretch(1);

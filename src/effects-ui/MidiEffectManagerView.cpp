@@ -8,6 +8,7 @@
 #include "triggers/MidiEffectEngine.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -51,8 +52,7 @@ MidiEffectManagerView::MidiEffectManagerView(MidiEffectEngine& engine, EffectMan
     auto* emptyLayout = new QVBoxLayout(emptyState_);
     emptyLayout->setContentsMargins(0, 20, 0, 20);
     emptyLayout->setSpacing(10);
-    auto* emptyIcon = new QLabel(emptyState_);
-    emptyIcon->setPixmap(SymbolIcon::icon(QStringLiteral("music.note.list")).pixmap(22));
+    auto* emptyIcon = new SymbolView(QStringLiteral("music.note.list"), 22, QColor(), emptyState_);
     auto* emptyHint =
         StageStyle::label(tr("Use the built-in presets below or create your own"),
                           StageStyle::systemFont(10), StageStyle::tertiaryText, emptyState_);

@@ -4,7 +4,7 @@
 #include "settings-ui/AboutInfo.h"
 #include "settings-ui/SettingsLayout.h"
 #include "ui/StageStyle.h"
-#include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -99,10 +99,7 @@ void AboutTab::addLinksCard(QVBoxLayout* column) {
     card->addWidget(headline(tr("Links")));
     for (const AboutInfo::Link& link : links) {
         QHBoxLayout* line = SettingsLayout::row(card, 6);
-        auto* symbol = new QLabel;
-        symbol->setProperty(SymbolIcon::symbolNameProperty, link.symbol);
-        symbol->setPixmap(SymbolIcon::icon(link.symbol).pixmap(16, 16));
-        line->addWidget(symbol);
+        line->addWidget(new SymbolView(link.symbol, 16, QColor()));
         links_.append(linkLabel(link.label, link.url, QFont()));
         line->addWidget(links_.last());
         line->addStretch();

@@ -2,7 +2,7 @@
 
 #include "settings-ui/ShaderRow.h"
 #include "ui/StageStyle.h"
-#include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,9 +27,7 @@ ShaderListView::ShaderListView(const QString& emptySymbol, const QString& emptyT
     auto* empty = new QHBoxLayout(emptyLine_);
     empty->setContentsMargins(0, 4, 0, 4);
     empty->setSpacing(8);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(SymbolIcon::icon(emptySymbol).pixmap(14, 14));
-    empty->addWidget(symbol);
+    empty->addWidget(new SymbolView(emptySymbol, 14, QColor()));
     empty->addWidget(
         StageStyle::label(emptyText, StageStyle::calloutFont(), StageStyle::secondaryText));
     empty->addStretch();

@@ -8,7 +8,7 @@
 #include "ui/StageCallout.h"
 #include "ui/StageStyle.h"
 #include "ui/SwitchButton.h"
-#include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,10 +39,7 @@ VideoOptimizationSection::VideoOptimizationSection(PlaybackSettings& settings,
     folderRow->addWidget(change_);
 
     QHBoxLayout* spaceRow = SettingsLayout::row(content, 8);
-    auto* drive = new QLabel;
-    drive->setPixmap(SymbolIcon::icon(QStringLiteral("internaldrive")).pixmap(12, 12));
-    drive->setProperty(SymbolIcon::symbolNameProperty, QStringLiteral("internaldrive"));
-    spaceRow->addWidget(drive);
+    spaceRow->addWidget(new SymbolView(QStringLiteral("internaldrive"), 12, QColor()));
     spaceRow->addWidget(used_);
     spaceRow->addStretch();
     spaceRow->addWidget(show_);

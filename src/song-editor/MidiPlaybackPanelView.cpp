@@ -10,6 +10,7 @@
 #include "ui/StageTextFieldStyle.h"
 #include "ui/SwitchButton.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 #include "ui/WidgetOpacity.h"
 
 #include <QHBoxLayout>
@@ -84,10 +85,7 @@ QWidget* MidiPlaybackPanelView::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     row->setSpacing(10);
-    auto* symbol = new QLabel(header);
-    symbol->setObjectName(QStringLiteral("pianokeys"));
-    symbol->setPixmap(SymbolIcon::icon(QStringLiteral("pianokeys")).pixmap(22, 22));
-    row->addWidget(symbol);
+    row->addWidget(new SymbolView(QStringLiteral("pianokeys"), 22, QColor(), header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(StageStyle::label(QStringLiteral("MIDI & Playback"),

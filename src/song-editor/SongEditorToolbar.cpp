@@ -12,6 +12,7 @@
 #include "song-editor/timeline/TimelineScale.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,10 +38,7 @@ QToolButton* symbolButton(const QString& symbol, QWidget* parent) {
 }
 
 QLabel* zoomSymbol(const QString& symbol, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(symbol);
-    label->setPixmap(SymbolIcon::icon(symbol).pixmap(12, 12));
-    return label;
+    return new SymbolView(symbol, 12, QColor(), parent);
 }
 
 QWidget* divider(QWidget* parent) {

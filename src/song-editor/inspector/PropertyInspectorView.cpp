@@ -11,7 +11,7 @@
 #include "song-editor/model/AutomationPreset.h"
 #include "song-editor/model/SongEditorViewModel.h"
 #include "ui/StageStyle.h"
-#include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,11 +54,8 @@ QWidget* PropertyInspectorView::buildEmptyState() {
     auto* layout = new QVBoxLayout(hint);
     layout->setSpacing(8);
     layout->addStretch(1);
-    auto* symbol = new QLabel(hint);
-    symbol->setObjectName(QStringLiteral("timeline.selection"));
-    symbol->setPixmap(SymbolIcon::icon(QStringLiteral("timeline.selection")).pixmap(24, 24));
-    symbol->setAlignment(Qt::AlignCenter);
-    layout->addWidget(symbol);
+    layout->addWidget(new SymbolView(QStringLiteral("timeline.selection"), 24, QColor(), hint), 0,
+                      Qt::AlignHCenter);
     auto* text = StageStyle::label(QStringLiteral("Select an event to edit its properties"),
                                    StageStyle::systemFont(12), StageStyle::tertiaryText, hint);
     text->setAlignment(Qt::AlignCenter);

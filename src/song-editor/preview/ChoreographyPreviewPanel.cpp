@@ -6,6 +6,7 @@
 #include "song-editor/preview/TimelineMinimapView.h"
 #include "ui/StageStyle.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,8 @@ ChoreographyPreviewPanel::ChoreographyPreviewPanel(
     SongEditorViewModel& model, std::shared_ptr<OverlayCompositeProvider> overlayManager,
     QWidget* parent)
     : QWidget(parent), model_(&model), overlayManager_(std::move(overlayManager)),
-      header_(new QWidget(this)), titleIcon_(new QLabel(header_)),
+      header_(new QWidget(this)),
+      titleIcon_(new SymbolView(QStringLiteral("play.rectangle"), 12, QColor(), header_)),
       title_(new QLabel(tr("Preview"), header_)), collapseButton_(new QToolButton(header_)),
       pictureBox_(new QWidget(this)), overview_(new QWidget(this)),
       noCamera_(StageStyle::label(tr("No camera found: camera events show nothing"),
@@ -52,7 +54,6 @@ ChoreographyPreviewPanel::ChoreographyPreviewPanel(
     headerRow->setContentsMargins(8, 4, 8, 4);
     title_->setFont(StageStyle::systemFont(11, QFont::Medium));
     title_->setPalette(secondaryPalette(*title_));
-    titleIcon_->setPixmap(SymbolIcon::icon(QStringLiteral("play.rectangle")).pixmap(12, 12));
     headerRow->addWidget(titleIcon_);
     headerRow->addWidget(title_);
     headerRow->addStretch(1);
