@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 // A listener on a port of the system's choosing that answers each request with its path.
@@ -73,6 +75,10 @@ TEST_F(HttpListenerHostileInput, IdleClientsDoNotBlockOthersAndCloseAtTheTimeout
     std::vector<std::unique_ptr<HttpTestClient>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<HttpTestClient>(listener.port()));
+    // Every idle client is in before the one that asks, so that one arrives last.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(idle.begin(), idle.end(), [](const auto& c) { return c->hasArrived(); });
+    }));
     // Past the cap each newcomer closes the longest waiting one, so the listener holds the cap.
     // On a machine so busy that the idle time ran out meanwhile, the count says nothing.
     const bool isAtCap =

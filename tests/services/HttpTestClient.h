@@ -19,6 +19,13 @@ public:
     }
 
     bool isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+    // The connection is no longer being set up: it is made, or made and closed again. (A burst
+    // of clients overflows the listen queue; the refused ones try again a second or more later.)
+    bool hasArrived() const {
+        const auto state = socket_->state();
+        return state != QAbstractSocket::HostLookupState &&
+               state != QAbstractSocket::ConnectingState;
+    }
 
     // Sends one piece and lets it leave as its own segment before anything else is sent.
     void send(const QByteArray& bytes) {
