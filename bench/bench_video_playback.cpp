@@ -16,6 +16,7 @@
 #include "support/ProcessorTime.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_3_Core>
@@ -101,27 +102,31 @@ struct Gl {
     bool isValid() const { return context != nullptr; }
 };
 
-void waitFor(const std::function<bool()>& condition) {
-    while (!condition()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::usleep(200);
-    }
-}
+// The waits below sleep in the event loop until the player tells, as the program's main thread
+// does: a loop polling for it would add to the processor time measured.
 
 // A player with the clip opened and probed, nothing decoded yet.
 std::shared_ptr<MediaPlayer> openedPlayer(const QString& path) {
     auto player = std::make_shared<MediaPlayer>([](const QByteArray&) { return nullptr; });
     auto item = std::make_shared<MediaItem>(path);
+    QEventLoop loop;
+    QObject::connect(item.get(), &MediaItem::statusChanged, &loop, &QEventLoop::quit);
     player->replaceCurrentItem(item);
-    waitFor([&] { return item->status() != MediaItem::Status::Unknown; });
+    if (item->status() == MediaItem::Status::Unknown)
+        loop.exec();
     return player;
 }
 
 // Stands an opened player at the start of the clip, its first picture decoded.
 void preroll(MediaPlayer& player) {
+    QEventLoop loop;
     bool isPrerolled = false;
-    player.preroll(1.0, [&](bool) { isPrerolled = true; });
-    waitFor([&] { return isPrerolled; });
+    player.preroll(1.0, [&](bool) {
+        isPrerolled = true;
+        loop.quit();
+    });
+    if (!isPrerolled)
+        loop.exec();
 }
 
 std::shared_ptr<MediaPlayer> prerolledPlayer(const QString& path) {
