@@ -43,7 +43,10 @@ TEST_F(BundleProgressCardTest, AFailedImportShowsItsErrorWithoutCancelThenLeaves
     ASSERT_TRUE(manager.importBundle(bundle, work.path()));
     ASSERT_TRUE(waitUntil([&] { return card.isVisible(); }));
     EXPECT_EQ(card.title()->text(), "Importing Bundle");
-    EXPECT_TRUE(card.cancelButton()->isVisible());
+    // The broken bundle may already have failed by the time the card is first seen.
+    if (card.phaseText()->text() != "Failed") {
+        EXPECT_TRUE(card.cancelButton()->isVisible());
+    }
 
     ASSERT_TRUE(waitUntil([&] { return card.phaseText()->text() == "Failed"; }));
     EXPECT_TRUE(card.warning()->isVisible());
