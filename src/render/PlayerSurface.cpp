@@ -367,8 +367,10 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     }
     const bool isProbingSwap = state.isExposed && swapProbe_ != SwapProbe::done;
     if (!hasNewPicture && !hasNewIdleImage && !state.needsCompose && state.grabs.empty() &&
-        layers_ == composedLayers_ && isPublishing == wasPublishing_ && !isProbingSwap)
+        layers_ == composedLayers_ && isPublishing == wasPublishing_ && !isProbingSwap) {
+        catchUpMirror(composite_.framebuffer(), composite_.size(), outputTime, drawsDecks);
         return false;
+    }
     composedLayers_ = layers_;
     wasPublishing_ = isPublishing;
     compositor_.compose(gl_, layers_, composite_);
@@ -377,8 +379,8 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     deliverGrabs(state);
     if (isPublishing)
         state.publisher->publish(gl_, composite_.texture(), composite_.size());
-    if (renderMirror_ && renderMirror_->isCopyDue(outputTime))
-        renderMirror_->copy(gl_, composite_.framebuffer(), composite_.size(), outputTime);
+    isMirrorBehind_ = true;
+    catchUpMirror(composite_.framebuffer(), composite_.size(), outputTime, drawsDecks);
 
     if (!state.isExposed) {
         if (drawsDecks)
@@ -452,10 +454,20 @@ bool PlayerSurface::refreshLoneDeck(const Shared& state, size_t deck, double out
     }
     needsWholeWindow_ = false;
     drewLoneDeck_ = true;
-    if (renderMirror_ && renderMirror_->isCopyDue(outputTime))
-        renderMirror_->copy(gl_, window, state.pixelSize, outputTime);
+    isMirrorBehind_ = true;
+    catchUpMirror(window, state.pixelSize, outputTime, true);
     swapAndCount(true, refreshStart);
     return true;
+}
+
+// The link's refreshes copy at the mirror's pace; a picture drawn between two copies is copied
+// at the first refresh at which one is due, drawn or not. A refresh asked for while the link
+// rests copies at once: no refresh may follow it.
+void PlayerSurface::catchUpMirror(GLuint source, QSize size, double outputTime, bool isPaced) {
+    if (!isMirrorBehind_ || !renderMirror_)
+        return;
+    if (isPaced ? renderMirror_->isCopyDue(outputTime) : renderMirror_->isWanted())
+        isMirrorBehind_ = !renderMirror_->copy(gl_, source, size, outputTime);
 }
 
 bool PlayerSurface::layMirror(const Shared& state) {

@@ -148,6 +148,9 @@ private:
                    const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     // The mirror's picture as the one layer; whether it is a new one.
     bool layMirror(const Shared& state);
+    // Copies the picture last drawn (in `source`) into the mirror when it has not had it yet and
+    // a copy is due (any time when not paced).
+    void catchUpMirror(GLuint source, QSize size, double outputTime, bool isPaced);
     // The stage output counts what the audience saw (RenderStats).
     void countMissedFrames();
     void swapAndCount(bool drawsDecks, double refreshStart);
@@ -194,8 +197,10 @@ private:
     bool wasPublishing_ = false;
     // The presenter of the last refresh, released with the render thread.
     std::shared_ptr<SurfacePresenter> renderPresenter_;
-    // The mirror written at the last refresh, released with the render thread.
+    // The mirror written at the last refresh, released with the render thread; whether the
+    // picture last drawn has not been copied into it yet.
     std::shared_ptr<SurfaceMirror> renderMirror_;
+    bool isMirrorBehind_ = false;
     // Whether the last picture went straight into the window; whether the window's buffer must be
     // drawn whole at the next refresh that draws into it.
     bool wasLoneDeck_ = false;

@@ -49,16 +49,16 @@ std::optional<TextureFrame> SurfaceMirror::picture(quint64* number) const {
     return latest_;
 }
 
-bool SurfaceMirror::isCopyDue(double time) const {
-    {
-        std::lock_guard lock(mutex_);
-        if (wantedSize_.isEmpty())
-            return false;
-    }
-    return lastCopyTime_ < 0 || time - lastCopyTime_ >= copyInterval * 0.9;
+bool SurfaceMirror::isWanted() const {
+    std::lock_guard lock(mutex_);
+    return !wantedSize_.isEmpty();
 }
 
-void SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize,
+bool SurfaceMirror::isCopyDue(double time) const {
+    return isWanted() && (lastCopyTime_ < 0 || time - lastCopyTime_ >= copyInterval * 0.9);
+}
+
+bool SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize,
                          double time) {
     QSize size;
     {
@@ -66,7 +66,7 @@ void SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sou
         size = wantedSize_;
     }
     if (size.isEmpty() || sourceSize.isEmpty())
-        return;
+        return false;
     std::shared_ptr<Slot> slot;
     for (const auto& candidate : slots_)
         if (candidate.use_count() == 1) { // neither the latest nor held by a reader
@@ -75,7 +75,7 @@ void SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sou
         }
     if (!slot) {
         if (slots_.size() >= slotCount)
-            return; // every copy is still in use: the reader keeps the one it has
+            return false; // every copy is still in use: the reader keeps the one it has
         slot = slots_.emplace_back(std::make_shared<Slot>());
     }
     if (slot->size != size || !slot->texture) {
@@ -110,6 +110,7 @@ void SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sou
     ++copyCount_;
     if (listener_)
         listener_();
+    return true;
 }
 
 void SurfaceMirror::release(QOpenGLFunctions_4_3_Core* gl) {

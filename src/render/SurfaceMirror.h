@@ -16,7 +16,9 @@ class QOpenGLFunctions_4_3_Core;
 // The picture of one player surface, scaled down, for another to show: the stage output's
 // picture in the main window's live preview, so that the preview shows what the output drew
 // instead of drawing the decks a second time. The output copies its picture at most 30 times a
-// second, and only while a reader wants it at a size; the reader draws the latest copy.
+// second, and only while a reader wants it at a size; the reader draws the latest copy. A
+// picture drawn between two copies is copied once the next is due, so the last picture the
+// output drew always reaches the reader.
 //
 // The copies live in a small ring of textures of the process's share group; one that a reader
 // still holds (its frame is alive) is never written again, so the reader's GPU work never sees
@@ -40,12 +42,15 @@ public:
     std::optional<TextureFrame> picture(quint64* number = nullptr) const;
 
     // --- Writer (render thread, its context current) ---
+    // Whether a reader wants copies.
+    bool isWanted() const;
     // Whether a copy is wanted at `time` (host seconds): a reader wants one and the last copy
     // is at least a 30th of a second old.
     bool isCopyDue(double time) const;
     // Copies the framebuffer `source` of `sourceSize` (top row at the top, as the GPU draws)
     // into the next free texture at the wanted size, scaled, and makes it the latest picture.
-    void copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize, double time);
+    // False when nothing was copied (no reader wants it, or every copy is still in use).
+    bool copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sourceSize, double time);
     // Deletes the writer's framebuffers and forgets its pictures; textures a reader still holds go
     // once it lets go.
     void release(QOpenGLFunctions_4_3_Core* gl);
