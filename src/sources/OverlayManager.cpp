@@ -4,6 +4,7 @@
 #include "platform/GpuContext.h"
 #include "render/EffectManager.h"
 #include "sources/CameraOverlayTextureSource.h"
+#include "sources/OverlayComposite.h"
 #include "sources/OverlayTextureSource.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ struct OverlayManager::Lane {
     std::weak_ptr<EffectManager> manager;
     std::unique_ptr<OverlayTextureSource> particles;
     std::unique_ptr<CameraOverlayTextureSource> camera;
+    // The camera over the particles, of this lane's sizes; what it hands out is this lane's.
+    OverlayComposite composite;
     bool wantsCamera = false;
     double lastFrameTime = 0;
 };
@@ -64,22 +67,18 @@ std::optional<GLuint> OverlayManager::compositeTexture(const std::shared_ptr<Eff
     if (!gl)
         return std::nullopt;
     std::lock_guard lock(frameLock_);
-    if (!isConfigured_) {
-        composite_.configure(gl);
-        isConfigured_ = true;
-    }
     const std::shared_ptr<EffectManager> manager = given ? given : effectManager_.load().lock();
     dropLanesOfGoneManagers();
     if (!manager)
         return std::nullopt;
-    Lane& lane = laneFor(manager);
+    Lane& lane = laneFor(gl, manager);
     lane.lastFrameTime = clock_.now();
     const QSizeF size(width, height);
     const auto particles = particleTexture(gl, lane, *manager, size);
     const auto camera = cameraTexture(gl, lane, *manager, size);
     if (particles && camera)
-        return composite_.composite(gl, {camera->texture, camera->size},
-                                    {particles->texture, particles->size});
+        return lane.composite.composite(gl, {camera->texture, camera->size},
+                                        {particles->texture, particles->size});
     if (camera)
         return camera->texture;
     if (particles)
@@ -87,13 +86,15 @@ std::optional<GLuint> OverlayManager::compositeTexture(const std::shared_ptr<Eff
     return std::nullopt;
 }
 
-OverlayManager::Lane& OverlayManager::laneFor(const std::shared_ptr<EffectManager>& manager) {
+OverlayManager::Lane& OverlayManager::laneFor(QOpenGLFunctions_4_3_Core* gl,
+                                              const std::shared_ptr<EffectManager>& manager) {
     for (const auto& lane : lanes_)
         if (lane->key == manager.get())
             return *lane;
     auto& made = lanes_.emplace_back(std::make_unique<Lane>());
     made->key = manager.get();
     made->manager = manager;
+    made->composite.configure(gl);
     return *made;
 }
 

@@ -3,7 +3,6 @@
 #include "audio/AudioBandLevels.h"
 #include "platform/HostClock.h"
 #include "render/OverlayCompositeProvider.h"
-#include "sources/OverlayComposite.h"
 
 #include <QObject>
 #include <QSize>
@@ -18,6 +17,7 @@ class CameraBackend;
 class CameraCapture;
 class CameraOverlayTextureSource;
 class OverlayTextureSource;
+class QOpenGLFunctions_4_3_Core;
 class UserDefaults;
 
 // The one producer of the overlay texture that every renderer lays over its picture: the
@@ -28,11 +28,12 @@ class UserDefaults;
 // hands the live audio levels to the particles.
 //
 // Each effect manager that draws through it (the stage's, a song editor preview's) has its own
-// particle and camera sources, so two views with different switches do not undo each other's
-// sources on every frame; the camera capture is shared.
+// lane: particle and camera sources and the composite of the two, so two views with different
+// switches do not undo each other's sources on every frame and each is handed its own picture;
+// the camera capture is shared.
 //
 // Made and linked on the main thread; compositeTexture() on render threads, one call at a time
-// (one lock), which also takes the kernels on its first call.
+// (one lock), which also takes a lane's kernels when the lane is made.
 class OverlayManager final : public QObject, public OverlayCompositeProvider {
     Q_OBJECT
 
@@ -70,7 +71,7 @@ private:
         QSize size;
     };
 
-    Lane& laneFor(const std::shared_ptr<EffectManager>& manager);
+    Lane& laneFor(QOpenGLFunctions_4_3_Core* gl, const std::shared_ptr<EffectManager>& manager);
     void dropLanesOfGoneManagers();
     std::optional<Drawn> particleTexture(QOpenGLFunctions_4_3_Core* gl, Lane& lane,
                                          const EffectManager& manager, QSizeF size);
@@ -88,7 +89,5 @@ private:
 
     // Render threads, under frameLock_.
     std::mutex frameLock_;
-    bool isConfigured_ = false;
-    OverlayComposite composite_;
     std::vector<std::unique_ptr<Lane>> lanes_;
 };

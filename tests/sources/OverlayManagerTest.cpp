@@ -283,3 +283,53 @@ TEST(OverlayManagerTest, BothOnShowTheCameraOverTheParticles) {
         }
     EXPECT_GT(fieldParticles, 50);
 }
+
+// The stage and a song editor's preview draw through the one manager, each with its own effects:
+// with the particles and the camera on in both, every frame gets the composite of its own
+// effects, of its own size and with its own particles, however the two views' frames alternate.
+TEST(OverlayManagerTest, EachEffectManagerIsHandedItsOwnComposite) {
+    ManagerBench bench;
+    struct View {
+        std::shared_ptr<EffectManager> effects;
+        QSize size;
+        float colorMode; // warm white, or led by the (silent) bands: cool grey-blue
+        bool isWarm;
+    };
+    const View views[] = {
+        {bench.effects, {128, 72}, 0.0f, true},
+        {makeMainThreadShared<EffectManager>(bench.defaults.store), {96, 54}, 1.0f, false},
+    };
+    for (const View& view : views) {
+        CameraOverlayEffect& camera = view.effects->effect<CameraOverlayEffect>();
+        camera.applyPreset(builtInPreset(QStringLiteral("Green Screen")));
+        camera.setIsOn(true);
+        ParticlesOverlayEffect& particles = view.effects->effect<ParticlesOverlayEffect>();
+        particles.setDensity(1);
+        particles.setOpacity(1);
+        particles.setStyle(0.9f);
+        particles.setColorMode(view.colorMode);
+        particles.setIsOn(true);
+    }
+    for (int frame = 0; frame < 16; ++frame) {
+        SCOPED_TRACE(frame);
+        const View& view = views[frame % 2];
+        bench.clock.time = bench.clock.time + 1.0 / 30; // the particles come in and move
+        QCoreApplication::processEvents(); // the camera's set-up
+        bench.camera->deliver(FakeCameraBackend::greenFieldWithRedSquare(cameraPictureSize));
+        const auto texture =
+            bench.manager->compositeTexture(view.effects, view.size.width(), view.size.height());
+        bench.gpu.gl()->glFinish();
+        if (frame < 6)
+            continue; // each pass hands out its newest finished picture: the first are empty
+        ASSERT_TRUE(texture);
+        const QImage picture = readTexture(bench.gpu.gl(), *texture);
+        ASSERT_EQ(picture.size(), view.size);
+        // Red over blue in the particles beside the camera's red square (in the middle third).
+        int warmth = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (x < picture.width() / 4 || x >= picture.width() * 3 / 4)
+                    warmth += qRed(picture.pixel(x, y)) - qBlue(picture.pixel(x, y));
+        EXPECT_EQ(warmth > 0, view.isWarm) << "warmth " << warmth;
+    }
+}
