@@ -153,6 +153,7 @@ void CorvanelApp::linkManagers() {
     videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
     videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
     overlayManager_->setEffectManager(effectManager_);
+    overlayManager_->setAudioReactiveEngine(audioReactiveEngine_.get());
     videoModel_->setOverlayManager(overlayManager_);
     videoModel_->setTriggerRouter(triggerRouter_.get());
     videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>());

@@ -8,7 +8,6 @@
 #include "playback/PlaybackState.h"
 #include "render/EffectManager.h"
 #include "sources/GenerativeTextureSource.h"
-#include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
 
@@ -36,7 +35,6 @@ void PlaybackClock::tick() {
     if (links_.midiEffectEngine)
         links_.midiEffectEngine->tick();
     pushAudioLevelsToGenerator();
-    pushAudioLevelsToOverlays();
 }
 
 void PlaybackClock::pushAudioLevelsToGenerator() {
@@ -46,10 +44,4 @@ void PlaybackClock::pushAudioLevelsToGenerator() {
     if (const auto generative = std::dynamic_pointer_cast<GenerativeTextureSource>(
             decks_.textureSource(state_.activeDeck())))
         generative->setAudioLevels(links_.audioReactiveEngine->levels());
-}
-
-// The particles follow the live levels from their next frame on.
-void PlaybackClock::pushAudioLevelsToOverlays() {
-    if (links_.overlayManager && links_.audioReactiveEngine)
-        links_.overlayManager->setAudioLevels(links_.audioReactiveEngine->levels());
 }

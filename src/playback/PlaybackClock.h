@@ -32,7 +32,6 @@ public:
     void tick();
     // Hands the audio-reactive engine's levels to the generator on screen.
     void pushAudioLevelsToGenerator();
-    void pushAudioLevelsToOverlays();
 
 private:
     Decks& decks_;

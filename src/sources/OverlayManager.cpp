@@ -52,6 +52,16 @@ void OverlayManager::startCamera() {
     cameraCapture_->start();
 }
 
+void OverlayManager::setAudioReactiveEngine(AudioReactiveEngine* engine) {
+    disconnect(audioLevelsConnection_);
+    audioReactiveEngine_ = engine;
+    if (!engine)
+        return;
+    setAudioLevels(engine->levels());
+    audioLevelsConnection_ = connect(engine, &AudioReactiveEngine::levelsChanged, this,
+                                     [this, engine] { setAudioLevels(engine->levels()); });
+}
+
 void OverlayManager::setAudioLevels(AudioBandLevels levels) {
     std::lock_guard lock(audioLock_);
     audioLevels_ = levels;

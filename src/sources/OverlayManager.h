@@ -1,10 +1,12 @@
 #pragma once
 
 #include "audio/AudioBandLevels.h"
+#include "audio/AudioReactiveEngine.h"
 #include "platform/HostClock.h"
 #include "render/OverlayCompositeProvider.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 
 #include <atomic>
@@ -25,7 +27,8 @@ class UserDefaults;
 // is on and the camera delivers pictures), the camera laid over the particles when both are
 // there, or nothing. It owns the one camera capture, starts it when a frame needs the camera
 // and stops it when no effect manager wants it any more (unless keepCameraAlive is set), and
-// hands the live audio levels to the particles.
+// hands the audio-reactive engine's newest levels to the particles at every frame, whatever
+// plays on the stage.
 //
 // Each effect manager that draws through it (the stage's, a song editor preview's) has its own
 // lane: particle and camera sources and the composite of the two, so two views with different
@@ -56,8 +59,10 @@ public:
     CameraCapture& ensureCameraCapture() { return *cameraCapture_; }
     bool hasCamera() const override;
 
-    // Any thread: the live audio levels the particles follow from the next frame on.
-    void setAudioLevels(AudioBandLevels levels);
+    // The engine whose live levels the particles follow from now on, whatever plays on the
+    // stage; once it is gone they keep its last levels.
+    void setAudioReactiveEngine(AudioReactiveEngine* engine);
+    AudioReactiveEngine* audioReactiveEngine() const { return audioReactiveEngine_; }
 
     // --- Render thread ---
     std::optional<GLuint> compositeTexture(const std::shared_ptr<EffectManager>& manager, int width,
@@ -78,11 +83,14 @@ private:
     std::optional<Drawn> cameraTexture(QOpenGLFunctions_4_3_Core* gl, Lane& lane,
                                        const EffectManager& manager, QSizeF size);
     bool isCameraWantedElsewhere(const Lane& lane) const;
+    void setAudioLevels(AudioBandLevels levels);
 
     const Clock& clock_;
     const std::unique_ptr<CameraCapture> cameraCapture_;
     std::atomic<bool> keepCameraAlive_{false};
     std::atomic<std::weak_ptr<EffectManager>> effectManager_;
+    QPointer<AudioReactiveEngine> audioReactiveEngine_;
+    QMetaObject::Connection audioLevelsConnection_;
 
     mutable std::mutex audioLock_;
     std::optional<AudioBandLevels> audioLevels_;

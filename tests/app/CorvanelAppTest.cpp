@@ -240,6 +240,7 @@ TEST(CorvanelAppTest, AfterStartUpEveryLinkIsMadeAndTheFirstMainWindowIsMadeWith
     EXPECT_EQ(playback.overlayManager.get(), &app.overlayManager());
     EXPECT_EQ(app.midiEffectEngine().effectManager(), &app.effectManager());
     EXPECT_EQ(app.overlayManager().effectManager().get(), &app.effectManager());
+    EXPECT_EQ(app.overlayManager().audioReactiveEngine(), &app.audioReactiveEngine());
     EXPECT_EQ(app.triggerRouter().videoModel(), &app.videoModel());
     EXPECT_EQ(app.triggerRouter().midiEffectEngine(), &app.midiEffectEngine());
     EXPECT_EQ(app.songEditorManager().midiEffectPresets(), &app.midiEffectEngine());

@@ -12,21 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 const QString mixerID = QStringLiteral("mixer");
 const QString micID = QStringLiteral("mic");
-
-// A second of a loud 60 Hz tone in the first of two interleaved channels at 48 kHz.
-std::vector<float> bassTone() {
-    std::vector<float> samples(48000 * 2, 0.0f);
-    for (std::size_t n = 0; n < 48000; ++n)
-        samples[2 * n] = 0.8f * float(std::sin(2 * std::numbers::pi * 60 * double(n) / 48000));
-    return samples;
-}
 
 } // namespace
 
@@ -80,14 +69,14 @@ TEST_F(AudioReactiveEngineTest, CapturedSoundReachesTheLevelsAndTheMappedParamet
     EXPECT_TRUE(engine->isActive());
     EXPECT_EQ(capture.openedDeviceIDs, QStringList{QString()}); // the system's default input
 
-    capture.deliver(bassTone());
+    capture.deliver(FakeAudioInputCapture::bassTone());
     ASSERT_TRUE(waitUntil([&] { return engine->levels().bass > 0.5f; }));
     EXPECT_LT(engine->levels().mid, 0.1f);
     EXPECT_LT(engine->levels().high, 0.1f);
     EXPECT_GT(effects.parameterCache().constFind(QStringLiteral("zoom.amount"))->get(), 0.0f);
 
     // Levels still on their way when capture stops are dropped.
-    capture.deliver(bassTone());
+    capture.deliver(FakeAudioInputCapture::bassTone());
     engine->stopCapture();
     EXPECT_FALSE(capture.isRunning());
     QTest::qWait(50);
@@ -210,9 +199,6 @@ TEST_F(AudioReactiveEngineTest, TheChosenChannelIsTheOneAnalysed) {
     engine->setSelectedDeviceID(mixerID);
     engine->setSelectedChannelIndex(2); // "5 (Mono)": the fifth channel
     engine->startEffects(effects);
-    std::vector<float> samples(48000 * 5, 0.0f);
-    for (std::size_t n = 0; n < 48000; ++n)
-        samples[5 * n + 4] = 0.8f * float(std::sin(2 * std::numbers::pi * 60 * double(n) / 48000));
-    capture.deliver(samples);
+    capture.deliver(FakeAudioInputCapture::bassTone(5, 4));
     EXPECT_TRUE(waitUntil([&] { return engine->levels().bass > 0.5f; }));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/AudioInputCapture.h"
 
+#include <cmath>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,16 @@ public:
         }).join();
     }
     void lose() { Q_EMIT configurationChanged(); }
+
+    // A second of a loud 60 Hz tone in one of `channels` interleaved channels at 48 kHz (by
+    // default the first of two, as the default format has them).
+    static std::vector<float> bassTone(std::size_t channels = 2, std::size_t channel = 0) {
+        std::vector<float> samples(48000 * channels, 0.0f);
+        for (std::size_t n = 0; n < 48000; ++n)
+            samples[channels * n + channel] =
+                0.8f * float(std::sin(2 * std::numbers::pi * 60 * double(n) / 48000));
+        return samples;
+    }
 
 private:
     SamplesHandler handler_;

@@ -1,5 +1,6 @@
 #include "../EditorFixture.h"
 
+#include "audio/AudioReactiveEngine.h"
 #include "output-ui/PlayerStackView.h"
 #include "platform/CameraCapture.h"
 #include "playback/Setlist.h"
@@ -10,6 +11,7 @@
 #include "song-editor/preview/ChoreographyPreviewPanel.h"
 #include "sources/OverlayManager.h"
 #include "support/ClipMaker.h"
+#include "support/FakeAudioInputCapture.h"
 #include "support/FakeCameraBackend.h"
 #include "support/OffscreenTarget.h"
 #include "support/SurfacePicture.h"
@@ -103,6 +105,38 @@ TEST_F(PreviewOverlays, ParticlesAndCameraEventsShowInThePreviewInsideTheirEvent
         [&] { camera->deliver(FakeCameraBackend::greenFieldWithRedSquare(cameraPicture)); }))
         << "the camera";
     EXPECT_TRUE(overlays->ensureCameraCapture().isRunning());
+}
+
+// The particles follow the live sound whether or not a song plays on the stage: led by the
+// bands, the new ones come in cool grey-blue in silence and red under a loud bass.
+TEST_F(PreviewOverlays, TheParticlesFollowTheLiveSoundWithNothingPlayingOnTheStage) {
+    FakeAudioInputCapture capture;
+    AudioReactiveEngine engine(defaults.store, capture);
+    overlays->setAudioReactiveEngine(&engine);
+    model->transport().setPlayheadPosition(1);
+    model->editing().addEvent(QStringLiteral("particles")); // 1…3 s
+    const QUuid event = model->document().choreography().events[0].id;
+    for (const int keyframe : {0, 1})
+        model->editing().updateKeyframe(event, QStringLiteral("particles.colorMode"), keyframe,
+                                        keyframe, 1.0f);
+    ASSERT_FALSE(videoModel.state().isPlaying());
+
+    // Red over blue, per pixel: the grey clip has as much of each.
+    const auto redness = [](const QImage& picture) {
+        double sum = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                sum += qRed(picture.pixel(x, y)) - qBlue(picture.pixel(x, y));
+        return sum / (picture.width() * picture.height());
+    };
+    double seen = 0;
+    EXPECT_TRUE(comesToShow(2, [&](const QImage& picture) { return (seen = redness(picture)) < -1; }))
+        << "silence: " << seen;
+    engine.startEffects(effects);
+    EXPECT_TRUE(comesToShow(
+        2, [&](const QImage& picture) { return (seen = redness(picture)) > 1; },
+        [&] { capture.deliver(FakeAudioInputCapture::bassTone()); }))
+        << "a loud bass: " << seen;
 }
 
 } // namespace
