@@ -37,10 +37,11 @@ constexpr double newItemForwardBuffer = 2.0;
 constexpr double timeObserverInterval = 0.25;
 constexpr double durationThreshold = 0.5;
 
-// The event log's line for a song that cannot play, with the first line of the reason.
-QString cannotPlayMessage(const Song& song, const QString& reason) {
+// The event log's line for a song that cannot play, named as what it plays, with the first line
+// of the reason.
+QString cannotPlayMessage(const Song& song, const QString& reason, bool drawsShader = true) {
     return QStringLiteral("ERROR: Cannot play %1 – %2")
-        .arg(song.displayName(), reason.section(QLatin1Char('\n'), 0, 0));
+        .arg(song.playedName(drawsShader), reason.section(QLatin1Char('\n'), 0, 0));
 }
 
 // The event log's line for a song whose URL names no regular local file: something that is
@@ -49,7 +50,7 @@ QString cannotPlayMessage(const Song& song, const QString& reason) {
 QString notAFileMessage(const Song& song) {
     const QString path = song.url.isLocalFile() ? song.url.toLocalFile() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
-        return QStringLiteral("ERROR: File missing: ") + song.displayName();
+        return QStringLiteral("ERROR: File missing: ") + song.playedName();
     return cannotPlayMessage(song, MediaFile::fileProblem(path));
 }
 
@@ -231,7 +232,7 @@ void DeckController::startVideoOnDeck(const Song& requested, ActiveDeck target,
 
     switchOver(song, target);
     moveTimeObserver(target, newPlayer);
-    parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.displayName());
+    parts_.eventLog.appendLog(QStringLiteral("Play: ") + song.playedName());
     crossfadeTo(target, crossfades, outgoingPlayer, firedSwitch);
     observeItemEnd(item, song, newPlayer);
     finishPlay(song);
@@ -255,7 +256,8 @@ void DeckController::playGeneratorSong(const Song& requested) {
     if (!made.awaitedShader.isEmpty())
         awaitShader(requested, made.awaitedShader);
     if (made.problem)
-        parts_.eventLog.appendLog(cannotPlayMessage(requested, *made.problem), true);
+        parts_.eventLog.appendLog(cannotPlayMessage(requested, *made.problem, made.drawsShader),
+                                  true);
     if (!made.source)
         return;
     incoming_.giveUp();
@@ -277,7 +279,8 @@ void DeckController::playGeneratorSong(const Song& requested) {
     parts_.state.setCurrentTime(0);
     parts_.state.setDuration(0);
     switchOver(song, target);
-    parts_.eventLog.appendLog(QStringLiteral("Play: %1 (Generator)").arg(song.displayName()));
+    parts_.eventLog.appendLog(
+        QStringLiteral("Play: %1 (Generator)").arg(song.playedName(made.drawsShader)));
     crossfadeTo(target, crossfades, outgoingPlayer);
     finishPlay(song);
 }

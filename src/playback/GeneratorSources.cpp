@@ -27,6 +27,11 @@ GeneratorSources::Made cannotPlay(const std::optional<QString>& problem) {
     return made;
 }
 
+GeneratorSources::Made ofShader(GeneratorSources::Made made) {
+    made.drawsShader = true;
+    return made;
+}
+
 } // namespace
 
 GeneratorSources::GeneratorSources(const PlaybackLinks& links) : links_(links) {}
@@ -43,12 +48,12 @@ GeneratorSources::Made GeneratorSources::makeSource(const Song& song, const Cloc
         ISFSceneLoad load = isf->loadScene(*song.isfShaderName);
         switch (load.status) {
         case ISFSceneLoad::Status::ready:
-            return drawnBy(std::make_shared<ISFTextureSource>(*song.isfShaderName,
-                                                              std::move(load.scene), clock));
+            return ofShader(drawnBy(std::make_shared<ISFTextureSource>(
+                *song.isfShaderName, std::move(load.scene), clock)));
         case ISFSceneLoad::Status::compiling:
-            return waitingFor(load.file);
+            return ofShader(waitingFor(load.file));
         case ISFSceneLoad::Status::failed:
-            return cannotPlay(load.error);
+            return ofShader(cannotPlay(load.error));
         case ISFSceneLoad::Status::notListed:
             shaderProblem = load.error;
             break;

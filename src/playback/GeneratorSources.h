@@ -31,6 +31,9 @@ public:
         QString awaitedShader;
         // Why the song cannot play; its first line says what is wrong.
         std::optional<QString> problem;
+        // The song's ISF shader makes the picture, is being readied for it or failed, not the
+        // generator the song may name besides.
+        bool drawsShader = false;
     };
 
     // Over the libraries the links name (either may be missing).

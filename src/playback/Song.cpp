@@ -23,6 +23,12 @@ QString Song::displayName() const {
     return lastPathComponent(url);
 }
 
+QString Song::playedName(bool drawsShader) const {
+    if (isfShaderName && drawsShader)
+        return name.isEmpty() ? *isfShaderName : name;
+    return displayName();
+}
+
 QString Song::loggedName() const {
     return LogText::shortened(name, LogText::longestName);
 }

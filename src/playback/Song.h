@@ -42,6 +42,12 @@ struct Song {
     // generator's display name; a custom or ISF song's name, or its kernel or shader name when
     // the name is empty; a video song's file name with extension (its `name` is not used).
     QString displayName() const;
+    // The name by which the event log tells of the song's plays and failures: what it plays,
+    // named as displayName names it. An ISF song plays its shader before any generator it also
+    // names, so it is named by its name, or its shader's name when that is empty; only when the
+    // shader is not drawn (the shader library does not list it and the generator plays in its
+    // place) is it named as displayName names it.
+    QString playedName(bool drawsShader = true) const;
     // The name as log lines carry it: a long one keeps its start and end only.
     QString loggedName() const;
     // The compute kernel of a built-in or custom generator song: the generator's raw value, else

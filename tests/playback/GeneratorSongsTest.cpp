@@ -47,10 +47,11 @@ class GeneratorSongsTest : public PlaybackFixture {
 protected:
     Song addGenerator(int note, std::optional<GeneratorType> type,
                       std::optional<QString> customKernel = {},
-                      std::optional<QString> isfShader = {}) {
+                      std::optional<QString> isfShader = {},
+                      const QString& name = QStringLiteral("Generated")) {
         Song song;
         song.note = note;
-        song.name = QStringLiteral("Generated");
+        song.name = name;
         song.generatorType = type;
         song.customGeneratorKernelName = customKernel;
         song.isfShaderName = isfShader;
@@ -216,7 +217,8 @@ TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhe
 // An ISF song plays its shader when the library lists it and it compiled. A shader that did not
 // compile does not play, and the event log says why; one the library does not list leaves the
 // song's generator to play, or is told as not found. A song that cannot play leaves the running
-// one as it is.
+// one as it is. The event log names what plays or fails: the song by its name (its shader's when
+// the name is empty), or the generator that plays in the shader's place.
 TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
     const QDir folder(ISFShaderManager::defaultStorageDirectory());
     ASSERT_TRUE(folder.mkpath("."));
@@ -230,22 +232,24 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
     struct Case {
         const char* shader;
         std::optional<GeneratorType> type;
+        const char* name;
         const char* plays;   // the shader or the kernel; none: the song before plays on
         const char* logLine; // the start of the event log's newest line
     };
     const Case cases[] = {
-        {"Glow", GeneratorType::voronoi, "Glow", "Play: Voronoi (Generator)"},
-        {"Broken.fs", GeneratorType::voronoi, nullptr,
-         "ERROR: Cannot play Voronoi – Shader compilation failed: Shader \"Broken.fs\" failed to "
+        {"Glow", GeneratorType::voronoi, "Opening", "Glow", "Play: Opening (Generator)"},
+        {"Glow", GeneratorType::voronoi, "", "Glow", "Play: Glow (Generator)"},
+        {"Broken.fs", GeneratorType::voronoi, "Opening", nullptr,
+         "ERROR: Cannot play Opening – Shader compilation failed: Shader \"Broken.fs\" failed to "
          "compile: 0:2("},
-        {"Gone", GeneratorType::voronoi, "voronoi", "Play: Voronoi (Generator)"},
-        {"Gone", {}, nullptr, "ERROR: Cannot play Generated – ISF shader not found: Gone"},
+        {"Gone", GeneratorType::voronoi, "Opening", "voronoi", "Play: Voronoi (Generator)"},
+        {"Gone", {}, "Opening", nullptr, "ERROR: Cannot play Opening – ISF shader not found: Gone"},
     };
     int note = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shader);
         const auto before = model().decks().textureSource(model().state().activeDeck());
-        addGenerator(++note, c.type, {}, c.shader);
+        addGenerator(++note, c.type, {}, c.shader, c.name);
         const qsizetype lines = model().eventLog().logHistory().size();
         model().triggerNote(note);
         // A shader's program is loaded on its first play, before the song starts.

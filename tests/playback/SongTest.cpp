@@ -125,13 +125,16 @@ TEST(SongJson, WritesNoNullNorRunTimeFields) {
     EXPECT_EQ(read.id, song.id);
 }
 
-TEST(Song, DisplayNameAndKernelNameFollowTheKindOfSong) {
+// The event log names what a song plays: an ISF song whose shader draws it by its name (or the
+// shader's), also when it names a generator as well; otherwise as it is shown.
+TEST(Song, DisplayNameKernelNameAndPlayedNameFollowTheKindOfSong) {
     struct Case {
         const char* name;
         Song song;
         QString displayName;
         std::optional<QString> kernelName;
         bool isGenerator;
+        QString playedName; // while its shader draws it, if it has one
     };
     auto song = [](auto change) {
         Song song;
@@ -142,34 +145,46 @@ TEST(Song, DisplayNameAndKernelNameFollowTheKindOfSong) {
     };
     const std::vector<Case> cases{
         {"video: the file name with extension, never the name", song([](Song&) {}),
-         "Opening Act.final.mov", std::nullopt, false},
+         "Opening Act.final.mov", std::nullopt, false, "Opening Act.final.mov"},
         {"built-in generator: its display name whatever the name",
-         song([](Song& s) { s.generatorType = GeneratorType::plasma; }), "Plasma", "plasma", true},
+         song([](Song& s) { s.generatorType = GeneratorType::plasma; }), "Plasma", "plasma", true,
+         "Plasma"},
         {"custom generator with a name",
-         song([](Song& s) { s.customGeneratorKernelName = "warp"; }), "Given Name", "warp", true},
+         song([](Song& s) { s.customGeneratorKernelName = "warp"; }), "Given Name", "warp", true,
+         "Given Name"},
         {"custom generator without a name", song([](Song& s) {
              s.customGeneratorKernelName = "warp";
              s.name.clear();
          }),
-         "warp", "warp", true},
+         "warp", "warp", true, "warp"},
         {"an empty kernel name still makes a generator song",
-         song([](Song& s) { s.customGeneratorKernelName = ""; }), "Given Name", "", true},
+         song([](Song& s) { s.customGeneratorKernelName = ""; }), "Given Name", "", true,
+         "Given Name"},
         {"ISF song without a name", song([](Song& s) {
              s.isfShaderName = "Tunnel";
              s.name.clear();
          }),
-         "Tunnel", std::nullopt, true},
-        {"a built-in generator wins over the other generator fields", song([](Song& s) {
+         "Tunnel", std::nullopt, true, "Tunnel"},
+        {"a built-in generator wins over the other generator fields, but not as played",
+         song([](Song& s) {
              s.isfShaderName = "Tunnel";
              s.generatorType = GeneratorType::digitalRain;
          }),
-         "Digital Rain", "digitalRain", true},
+         "Digital Rain", "digitalRain", true, "Given Name"},
+        {"an ISF song without a name that names a generator as well", song([](Song& s) {
+             s.isfShaderName = "Tunnel";
+             s.generatorType = GeneratorType::plasma;
+             s.name.clear();
+         }),
+         "Plasma", "plasma", true, "Tunnel"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.song.displayName(), row.displayName);
         EXPECT_EQ(row.song.generatorKernelName(), row.kernelName);
         EXPECT_EQ(row.song.isGeneratorSong(), row.isGenerator);
+        EXPECT_EQ(row.song.playedName(), row.playedName);
+        EXPECT_EQ(row.song.playedName(false), row.displayName) << "the generator plays";
     }
 }
 
