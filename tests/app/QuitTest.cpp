@@ -5,7 +5,6 @@
 #include "app/MainWindow.h"
 #include "platform/QuitSignals.h"
 #include "playback/ProjectFile.h"
-#include "support/ScriptedFileDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,9 +25,7 @@ constexpr int stillRunning = 7;
 // it, and it ends when the program quits, or after `limitMs` when it does not.
 struct RunningShow : ShowWithClip {
     RunningShow() {
-        auto scripted = std::make_unique<ScriptedFileDialogs>();
-        dialogs = scripted.get();
-        model().setFileDialogs(std::move(scripted));
+        dialogs = scriptFileDialogs();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
 

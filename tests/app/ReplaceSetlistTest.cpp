@@ -9,7 +9,6 @@
 #include "setlist-ui/SetlistTableView.h"
 #include "setlist-ui/SetlistToolbar.h"
 #include "setlist-ui/SidebarView.h"
-#include "support/ScriptedFileDialogs.h"
 #include "support/TestFiles.h"
 #include "toolbar-ui/MainToolbar.h"
 
@@ -45,9 +44,7 @@ QByteArray projectOfClips(qsizetype count, const QUrl& clip) {
 // delete button: an edit not saved.
 struct EditedShow : ShowWithClip {
     EditedShow() {
-        auto scripted = std::make_unique<ScriptedFileDialogs>();
-        dialogs = scripted.get();
-        model().setFileDialogs(std::move(scripted));
+        dialogs = scriptFileDialogs();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
         dialogs->answers = {QUrl::fromLocalFile(TestFiles::write(
             clips.path(QStringLiteral("Loaded.json")), projectOfClips(2, song.url)))};
