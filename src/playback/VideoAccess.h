@@ -52,7 +52,8 @@ public:
     void removeBookmarks(const Song& song);
     // A song read from a project file, idle, with its stored bookmark looked up.
     Song resolveSongBookmark(const Song& song) const;
-    // Refreshes stale bookmarks and counts the video songs whose file needs access granted again.
+    // Refreshes stale bookmarks and counts the video songs whose file cannot be opened: those
+    // need access granted again.
     void refreshStaleBookmarks();
     qint64 songsNeedingReauthorization() const { return songsNeedingReauthorization_; }
     // Asks for the folder holding the videos and bookmarks every song file inside it.
