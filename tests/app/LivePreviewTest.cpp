@@ -4,7 +4,6 @@
 #include "detail-ui/PreviewView.h"
 #include "output-ui/OutputWindowManager.h"
 #include "output-ui/PlayerStackView.h"
-#include "support/ScriptedFileDialogs.h"
 #include "support/SurfacePicture.h"
 
 #include <QAction>
@@ -59,9 +58,7 @@ struct LivePlasmaShow : ShowWithClip {
 // copies for the preview.
 TEST(LivePreviewTest, AfterALoadAResetOrAStopThePreviewShowsTheOutputsBlack) {
     LivePlasmaShow show;
-    auto dialogs = std::make_unique<ScriptedFileDialogs>();
-    ScriptedFileDialogs& scripted = *dialogs;
-    show.model().setFileDialogs(std::move(dialogs));
+    ScriptedFileDialogs& scripted = *show.scriptFileDialogs();
     const QUrl project = QUrl::fromLocalFile(show.clips.path(QStringLiteral("Other.json")));
     scripted.answers.push_back(project);
     show.app.commands().setlist().saveProject()->trigger();
