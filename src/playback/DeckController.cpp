@@ -371,6 +371,12 @@ void DeckController::removeTimeObserver() {
     timeObserverPlayer_.reset();
 }
 
+// Once a play: a looping song whose file breaks would say it at every start again.
+void DeckController::tellItemProblem(const Song& song, const QString& reason) {
+    if (!std::exchange(hasToldItemProblem_, true))
+        parts_.eventLog.appendLog(cannotPlayMessage(song, reason), true);
+}
+
 void DeckController::moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player) {
     removeTimeObserver();
     timeObserverToken_ = player->addPeriodicTimeObserver(

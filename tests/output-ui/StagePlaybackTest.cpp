@@ -7,6 +7,7 @@
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
 #include "render/EffectManager.h"
+#include "support/SurfacePicture.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -326,5 +327,62 @@ TEST(StagePlaybackTest, AfterAStopTheNextClipComesInWithoutTheStoppedOne) {
             return isBlue(seen);
         })) << text(seen).toStdString();
         EXPECT_FALSE(isRedSeen);
+    }
+}
+
+// A clip whose file is cut off after its first 0.4 s (its index at the front, so it opens and
+// takes the stage): its pictures play to the cut and the song ends there as its mode says,
+// never frozen on its last picture with its time running on. Looping, it starts again from its
+// start; once, it stops with its fade. The event log says which song broke off and why.
+TEST(StagePlaybackTest, AClipCutOffAfterItTookTheStageEndsWhereItsPicturesStop) {
+    struct Case {
+        const char* name;
+        bool isLooping;
+        bool isArmed; // waits prerolled on the standby deck
+    };
+    for (const Case& c : {Case{"looping", true, false}, Case{"once", false, false},
+                          Case{"armed, looping", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool isLooping = c.isLooping;
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        const QString path =
+            show.clips.make(ClipMaker::Spec().size(1280, 720).seconds(20).indexFirst());
+        ASSERT_TRUE(QFile::resize(path, 400000));
+        model.editor().addVideoSongs(QUrl::fromLocalFile(path), 62, isLooping);
+        const Song song = model.setlist().songs().last();
+        ShownOutput output(show);
+        if (c.isArmed) {
+            model.arming().armSong(song.id);
+            ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+        }
+        ASSERT_TRUE(show.play(62));
+        ASSERT_TRUE(model.state().currentSong()) << "it never took the stage";
+        ASSERT_EQ(model.state().currentSong()->id, song.id);
+
+        waitUntil([] { return false; }, 1000); // past the cut
+        if (isLooping) {
+            const QImage first = nextComposite(output.surface());
+            waitUntil([] { return false; }, 2000);
+            QImage later;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    later = nextComposite(output.surface());
+                    return !later.isNull() && later != first;
+                },
+                1000))
+                << "the stage stays on one picture";
+            EXPECT_TRUE(model.state().isPlaying());
+            EXPECT_LT(model.state().currentTime(), 1.0) << "its time runs on past its pictures";
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !model.state().isPlaying(); })) << "it never ended";
+            EXPECT_LT(model.state().currentTime(), 1.0) << "its time ran on past its pictures";
+        }
+        const QList<LogEntry>& log = model.eventLog().logHistory();
+        EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const LogEntry& entry) {
+            return entry.isError && entry.message.contains(song.displayName()) &&
+                   entry.message.contains(QStringLiteral("damaged or cut off"));
+        })) << "newest: " << log.first().message.toStdString();
     }
 }
