@@ -267,7 +267,8 @@ void DeckController::playGeneratorSong(const Song& requested) {
     const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
     const ActiveDeck target = Decks::otherDeck(outgoing);
     // The generator takes the deck's picture; the clip that may still run there (fading out
-    // when the play came) is not heard under it either.
+    // when the play came, or prerolled) is not heard under it either, and no longer waits there.
+    parts_.standby.takePreroll(song.id, target);
     parts_.decks.player(target)->pause();
     parts_.decks.setTextureSource(target, std::move(made.source));
     parts_.playbackClock.markGeneratorStart();
@@ -327,7 +328,7 @@ void DeckController::updateStandbyDeckUse() {
 }
 
 // After the switch-over: the choreography runs, or the saved effects come back; then the clock
-// starts and the next song is armed.
+// starts, the next song is armed and the armed one prerolled again.
 void DeckController::finishPlay(const Song& song) {
     EffectManager* effects = parts_.links.effectManager;
     const bool hasEvents = song.choreography && !song.choreography->events.isEmpty();
@@ -340,6 +341,9 @@ void DeckController::finishPlay(const Song& song) {
     }
     parts_.playbackClock.start();
     parts_.arming.armNextAfter(song.id);
+    // The play took the standby deck from the armed song (or will, once the outgoing picture has
+    // faded there): it waits prerolled there again, so that its note starts it at once.
+    parts_.arming.prerollArmedSong();
 }
 
 void DeckController::stopChoreography() {

@@ -386,3 +386,44 @@ TEST(StagePlaybackTest, AClipCutOffAfterItTookTheStageEndsWhereItsPicturesStop) 
         })) << "newest: " << log.first().message.toStdString();
     }
 }
+
+// The armed clip waits prerolled again once the songs played meanwhile (a clip, a generator)
+// have freed the standby deck it lost to them, so its note still starts it on the input thread.
+TEST(StagePlaybackTest, TheArmedClipIsPrerolledAgainAfterOtherSongsTookItsDeck) {
+    for (const bool isGeneratorBetween : {false, true}) {
+        SCOPED_TRACE(isGeneratorBetween ? "a generator between" : "a clip between");
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        if (isGeneratorBetween)
+            model.editor().addGeneratorSong(GeneratorType::plasma, 62, false);
+        else
+            model.editor().addVideoSongs(show.clip(Qt::green), 62, false);
+        ShownOutput output(show);
+        const Song blue = model.setlist().songs().at(1);
+        model.arming().armSong(blue.id);
+        ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+
+        for (const int note : {60, 62}) { // red, then the clip or generator between
+            SCOPED_TRACE(note);
+            ASSERT_TRUE(show.play(note));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto seen = compositeCentre(output.surface());
+                return note == 60 ? isRed(seen) : !hasRed(seen);
+            }));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto snapshot = model.fastPath().snapshot();
+                return snapshot && snapshot->songID == blue.id &&
+                       snapshot->deck == model.state().standbyDeck();
+            })) << "the armed clip is not prerolled on the standby deck";
+            EXPECT_EQ(model.setlist().song(blue.id)->state, ClipState::armed);
+        }
+
+        std::thread([&] { EXPECT_TRUE(model.firePrerolledFastPath(61)); }).join();
+        EXPECT_TRUE(waitUntil([&] { return isBlue(compositeCentre(output.surface())); }));
+        model.triggerNote(61);
+        EXPECT_EQ(model.state().currentSong()->id, blue.id);
+        for (int picture = 0; picture < 5; ++picture)
+            EXPECT_TRUE(isBlue(compositeCentre(output.surface()))) << "picture " << picture;
+    }
+}
