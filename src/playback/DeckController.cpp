@@ -84,11 +84,23 @@ void DeckController::triggerNote(int note) {
     const QList<Song>& songs = parts_.setlist.songs();
     const auto found = std::find_if(songs.cbegin(), songs.cend(),
                                     [note](const Song& song) { return song.note == note; });
-    if (found == songs.cend()) {
+    if (found == songs.cend())
         parts_.eventLog.appendLog(QStringLiteral("Note %1 not mapped").arg(note), true);
+    else
+        playSong(Song(*found));
+    settleFastStart(note);
+}
+
+// The fast path started the armed song for this note and the play did not take it over: the note
+// played another song (two songs share it), or nothing. The switch of decks it made is settled,
+// so the stage shows what the model says, and the armed song, whose player ran, is prerolled
+// afresh.
+void DeckController::settleFastStart(int note) {
+    const auto snapshot = parts_.fastPath.snapshot();
+    if (!parts_.fastPath.fired() || !snapshot || snapshot->note != note)
         return;
-    }
-    playSong(Song(*found));
+    parts_.standby.clearStandbyPreroll();
+    parts_.arming.prerollArmedSong();
 }
 
 void DeckController::triggerSong(const QUuid& songID) {

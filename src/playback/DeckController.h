@@ -101,6 +101,7 @@ private:
     void keepCameraForChoreography(const Choreography& choreography);
     // A trigger during a stop fade ends the fade and starts from stopped decks.
     void abortStopFade(int note);
+    void settleFastStart(int note);
     Song beginPlay(const Song& song);
     // The state of a song that neither starts nor plays now: armed when it is the armed one.
     ClipState restingState(const QUuid& songID) const;

@@ -427,3 +427,53 @@ TEST(StagePlaybackTest, TheArmedClipIsPrerolledAgainAfterOtherSongsTookItsDeck) 
             EXPECT_TRUE(isBlue(compositeCentre(output.surface()))) << "picture " << picture;
     }
 }
+
+// Two songs on one note, the armed clip second: the fast path starts the armed clip, and the
+// main thread then plays the first song with the note (a generator), or cannot play it (a clip
+// whose file is gone). Either way the switch the fast path made is settled: the stage shows what
+// the model says (the generator, or red going on), and the armed clip waits prerolled again.
+TEST(StagePlaybackTest, AFastPathStartIsSettledWhenTheNotePlaysAnotherSong) {
+    for (const bool isGenerator : {true, false}) {
+        SCOPED_TRACE(isGenerator ? "a generator" : "a clip whose file is gone");
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        if (isGenerator) {
+            model.editor().addGeneratorSong(GeneratorType::plasma, 61, false);
+        } else {
+            const QUrl gone = show.clip(Qt::green);
+            model.editor().addVideoSongs(gone, 61, false);
+            ASSERT_TRUE(QFile::remove(gone.toLocalFile()));
+        }
+        const Song first = model.setlist().songs().last();
+        model.editor().moveSongs({first.id}, -1); // red, then this song, then blue
+        ASSERT_EQ(model.setlist().songs().at(1).id, first.id);
+        const Song blue = model.setlist().songs().at(2);
+        ShownOutput output(show);
+        ASSERT_TRUE(show.play(60));
+        ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(output.surface())); }));
+        model.arming().armSong(blue.id);
+        ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+
+        std::thread([&] { EXPECT_TRUE(model.firePrerolledFastPath(61)); }).join();
+        ASSERT_TRUE(waitUntil([&] { return isBlue(compositeCentre(output.surface())); }));
+        model.triggerNote(61);
+
+        const auto& deckSwitch = *model.fastPath().deckSwitch();
+        EXPECT_EQ(deckSwitch.settledNumber(), deckSwitch.last().number);
+        EXPECT_EQ(model.fastPath().fired(), std::nullopt);
+        EXPECT_EQ(model.state().currentSong()->id,
+                  isGenerator ? first.id : model.setlist().songs().at(0).id);
+        QCoreApplication::processEvents();
+        for (int picture = 0; picture < 5; ++picture) {
+            const auto seen = compositeCentre(output.surface());
+            EXPECT_TRUE(isGenerator ? !isBlue(seen) && !isRed(seen) : isRed(seen))
+                << "picture " << picture << ": " << text(seen).toStdString();
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            const auto snapshot = model.fastPath().snapshot();
+            return snapshot && snapshot->songID == blue.id &&
+                   snapshot->deck == model.state().standbyDeck() && !model.fastPath().fired();
+        })) << "the armed clip is not prerolled again";
+    }
+}
