@@ -477,3 +477,34 @@ TEST(StagePlaybackTest, AFastPathStartIsSettledWhenTheNotePlaysAnotherSong) {
         })) << "the armed clip is not prerolled again";
     }
 }
+
+// A song still opening counts as playing when its source changes: playback stops, and its old
+// file never takes the stage under the row that shows the new one.
+TEST(StagePlaybackTest, ASourceChangeOfASongStillOpeningKeepsItsOldFileOffTheStage) {
+    ColourClipShow show;
+    VideoPlayerModel& model = show.model;
+    model.settings().setIsCrossfadeEnabled(false);
+    ShownOutput output(show);
+    ASSERT_TRUE(show.play(60));
+    ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(output.surface())); }));
+    const Song blue = model.setlist().songs().at(1);
+    const QUrl green = show.clip(Qt::green);
+
+    model.triggerNote(61);
+    ASSERT_TRUE(model.controller().incomingSong().opening());
+    model.editor().changeSongSource(blue.id, {SongSourceChange::Video{green}});
+
+    EXPECT_FALSE(model.controller().incomingSong().opening());
+    EXPECT_TRUE(model.state().isStopping());
+    bool isBlueSeen = false;
+    waitUntil(
+        [&] {
+            isBlueSeen = isBlueSeen || isBlue(compositeCentre(output.surface()));
+            return false;
+        },
+        1000);
+    EXPECT_FALSE(isBlueSeen);
+    EXPECT_FALSE(model.state().currentSong() && model.state().currentSong()->id == blue.id);
+    EXPECT_EQ(model.setlist().song(blue.id)->url, green);
+    EXPECT_EQ(model.setlist().song(blue.id)->state, ClipState::idle);
+}
