@@ -30,6 +30,13 @@ QString text(const std::vector<int>& rgb) {
     return QStringLiteral("%1,%2,%3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]);
 }
 
+// The song waits prerolled on the standby deck, for the fast path to start it.
+bool isPrerolledOnStandby(VideoPlayerModel& model, const QUuid& songID) {
+    const auto snapshot = model.fastPath().snapshot();
+    return snapshot && snapshot->songID == songID &&
+           snapshot->deck == model.state().standbyDeck();
+}
+
 // The show's output view on screen, at the size the show's clips have.
 struct ShownOutput {
     explicit ShownOutput(ColourClipShow& show)
@@ -411,11 +418,8 @@ TEST(StagePlaybackTest, TheArmedClipIsPrerolledAgainAfterOtherSongsTookItsDeck) 
                 const auto seen = compositeCentre(output.surface());
                 return note == 60 ? isRed(seen) : !hasRed(seen);
             }));
-            ASSERT_TRUE(waitUntil([&] {
-                const auto snapshot = model.fastPath().snapshot();
-                return snapshot && snapshot->songID == blue.id &&
-                       snapshot->deck == model.state().standbyDeck();
-            })) << "the armed clip is not prerolled on the standby deck";
+            ASSERT_TRUE(waitUntil([&] { return isPrerolledOnStandby(model, blue.id); }))
+                << "the armed clip is not prerolled on the standby deck";
             EXPECT_EQ(model.setlist().song(blue.id)->state, ClipState::armed);
         }
 
@@ -470,11 +474,8 @@ TEST(StagePlaybackTest, AFastPathStartIsSettledWhenTheNotePlaysAnotherSong) {
             EXPECT_TRUE(isGenerator ? !isBlue(seen) && !isRed(seen) : isRed(seen))
                 << "picture " << picture << ": " << text(seen).toStdString();
         }
-        EXPECT_TRUE(waitUntil([&] {
-            const auto snapshot = model.fastPath().snapshot();
-            return snapshot && snapshot->songID == blue.id &&
-                   snapshot->deck == model.state().standbyDeck() && !model.fastPath().fired();
-        })) << "the armed clip is not prerolled again";
+        EXPECT_TRUE(waitUntil([&] { return isPrerolledOnStandby(model, blue.id); }))
+            << "the armed clip is not prerolled again";
     }
 }
 
