@@ -5,8 +5,9 @@
 // thread has switched the output to that deck ("switch" counter).
 //
 // Arguments: prerolled (the song armed and waiting on the standby deck) or not; the main thread
-// idle or blocked by a 50 ms task when the note comes. Run with --benchmark_repetitions=5 for
-// medians.
+// idle or blocked by a 50 ms task when the note comes; between: the song was armed before two
+// other songs played (the first took its standby deck; the note comes two seconds after the
+// second started, time enough for a preroll). Run with --benchmark_repetitions=5 for medians.
 //
 // BM_TriggerToScreen goes on to the screen: a 1920 by 1080 output surface fed by the decks (as
 // the output window is) shows a red camera clip; the note of an armed blue one comes while the
@@ -74,24 +75,45 @@ void runEventsUntil(const std::function<bool()>& condition) {
     }
 }
 
+// Plays the note and waits until its song runs on the active deck.
+void playUntilRunning(VideoPlayerModel& model, int note) {
+    model.triggerNote(note);
+    runEventsUntil([&] {
+        return model.state().currentSong() && model.state().currentSong()->note == note &&
+               model.decks().player(model.state().activeDeck())->rate() > 0;
+    });
+}
+
 void BM_TriggerLatency(benchmark::State& state) {
     const bool isPrerolled = state.range(0) != 0;
     const bool isMainThreadBlocked = state.range(1) != 0;
+    const bool isArmedBeforeOthers = state.range(2) != 0;
     QLoggingCategory::setFilterRules(QStringLiteral("com.corvanel.app.*=false"));
     const QString first = clip("first");
     const QString second = clip("second");
+    const QString third = isArmedBeforeOthers ? clip("third") : QString();
     double switchTotal = 0;
 
     for (auto _ : state) {
         TwoSongShow show(first, second);
         VideoPlayerModel& model = show.model;
-        model.triggerNote(60); // plays on deck B; the next song goes to deck A
-        runEventsUntil([&] { return model.decks().playerB()->rate() > 0; });
-        if (isPrerolled) {
+        if (isArmedBeforeOthers) {
+            model.editor().addVideoSongs(QUrl::fromLocalFile(third), 62, false);
             model.arming().armSong(model.setlist().songs().at(1).id);
             runEventsUntil([&] { return model.fastPath().snapshot().has_value(); });
+            playUntilRunning(model, 60);
+            playUntilRunning(model, 62);
+            const double played = HostClock::seconds();
+            runEventsUntil([&] { return HostClock::seconds() - played > 2.0; });
+        } else {
+            playUntilRunning(model, 60); // on deck B; the next song goes to deck A
+            if (isPrerolled) {
+                model.arming().armSong(model.setlist().songs().at(1).id);
+                runEventsUntil([&] { return model.fastPath().snapshot().has_value(); });
+            }
         }
-        MediaPlayer& deck = *model.decks().playerA();
+        const ActiveDeck target = model.state().standbyDeck();
+        MediaPlayer& deck = *model.decks().player(target);
 
         if (isMainThreadBlocked)
             QMetaObject::invokeMethod(
@@ -115,7 +137,7 @@ void BM_TriggerLatency(benchmark::State& state) {
                 &model, [&model] { model.triggerNote(61); }, Qt::QueuedConnection);
         });
         midiThread.join();
-        runEventsUntil([&] { return model.state().activeDeck() == ActiveDeck::A; });
+        runEventsUntil([&] { return model.state().activeDeck() == target; });
         const double switched = HostClock::seconds();
         runEventsUntil([&] { return pictureTime.load() > 0; });
         isDone = true;
@@ -128,8 +150,9 @@ void BM_TriggerLatency(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TriggerLatency)
-    ->ArgNames({"prerolled", "blocked"})
-    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->ArgNames({"prerolled", "blocked", "between"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {0}})
+    ->Args({1, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -42,8 +42,9 @@ public:
     void toggleArm(const QUuid& songID);
     // With auto-arm on, arms the song after the given one (the first when it is not listed).
     void armNextAfter(const QUuid& songID);
-    // Prerolls the armed video song again when the standby deck lost it to a song that opened
-    // there and did not play; nothing when it waits there already, is playing, or is not loaded.
+    // Prerolls the armed video song again when the standby deck lost it (to a play, or a song that
+    // opened there and did not play), once that deck is free; nothing when it waits there
+    // already, is playing, or is not loaded.
     void prerollArmedSong();
     // Forgets every arm, preroll and loaded file at once, for a new setlist; the access holds
     // are given back with all the others by the caller.

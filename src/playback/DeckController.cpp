@@ -85,11 +85,23 @@ void DeckController::triggerNote(int note) {
     const QList<Song>& songs = parts_.setlist.songs();
     const auto found = std::find_if(songs.cbegin(), songs.cend(),
                                     [note](const Song& song) { return song.note == note; });
-    if (found == songs.cend()) {
+    if (found == songs.cend())
         parts_.eventLog.appendLog(QStringLiteral("Note %1 not mapped").arg(note), true);
+    else
+        playSong(Song(*found));
+    settleFastStart(note);
+}
+
+// The fast path started the armed song for this note and the play did not take it over: the note
+// played another song (two songs share it), or nothing. The switch of decks it made is settled,
+// so the stage shows what the model says, and the armed song, whose player ran, is prerolled
+// afresh.
+void DeckController::settleFastStart(int note) {
+    const auto snapshot = parts_.fastPath.snapshot();
+    if (!parts_.fastPath.fired() || !snapshot || snapshot->note != note)
         return;
-    }
-    playSong(Song(*found));
+    parts_.standby.clearStandbyPreroll();
+    parts_.arming.prerollArmedSong();
 }
 
 void DeckController::triggerSong(const QUuid& songID) {
@@ -269,7 +281,8 @@ void DeckController::playGeneratorSong(const Song& requested) {
     const std::shared_ptr<MediaPlayer> outgoingPlayer = parts_.decks.player(outgoing);
     const ActiveDeck target = Decks::otherDeck(outgoing);
     // The generator takes the deck's picture; the clip that may still run there (fading out
-    // when the play came) is not heard under it either.
+    // when the play came, or prerolled) is not heard under it either, and no longer waits there.
+    parts_.standby.takePreroll(song.id, target);
     parts_.decks.player(target)->pause();
     parts_.decks.setTextureSource(target, std::move(made.source));
     parts_.playbackClock.markGeneratorStart();
@@ -330,7 +343,7 @@ void DeckController::updateStandbyDeckUse() {
 }
 
 // After the switch-over: the choreography runs, or the saved effects come back; then the clock
-// starts and the next song is armed.
+// starts, the next song is armed and the armed one prerolled again.
 void DeckController::finishPlay(const Song& song) {
     EffectManager* effects = parts_.links.effectManager;
     const bool hasEvents = song.choreography && !song.choreography->events.isEmpty();
@@ -343,6 +356,9 @@ void DeckController::finishPlay(const Song& song) {
     }
     parts_.playbackClock.start();
     parts_.arming.armNextAfter(song.id);
+    // The play took the standby deck from the armed song (or will, once the outgoing picture has
+    // faded there): it waits prerolled there again, so that its note starts it at once.
+    parts_.arming.prerollArmedSong();
 }
 
 void DeckController::stopChoreography() {
@@ -372,6 +388,12 @@ void DeckController::removeTimeObserver() {
     if (const auto previous = timeObserverPlayer_.lock())
         previous->removeTimeObserver(timeObserverToken_);
     timeObserverPlayer_.reset();
+}
+
+// Once a play: a looping song whose file breaks would say it at every start again.
+void DeckController::tellItemProblem(const Song& song, const QString& reason) {
+    if (!std::exchange(hasToldItemProblem_, true))
+        parts_.eventLog.appendLog(cannotPlayMessage(song, reason), true);
 }
 
 void DeckController::moveTimeObserver(ActiveDeck deck, const std::shared_ptr<MediaPlayer>& player) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -100,6 +101,7 @@ private:
     void keepCameraForChoreography(const Choreography& choreography);
     // A trigger during a stop fade ends the fade and starts from stopped decks.
     void abortStopFade(int note);
+    void settleFastStart(int note);
     Song beginPlay(const Song& song);
     // The state of a song that neither starts nor plays now: armed when it is the armed one.
     ClipState restingState(const QUuid& songID) const;
@@ -131,6 +133,11 @@ private:
     void removeTimeObserver();
     void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
                         const std::shared_ptr<MediaPlayer>& player);
+    // The song's item ended, or its pictures stopped early: it starts again or stops, as the
+    // song's looping says.
+    void endItem(const Song& song, MediaPlayer& player);
+    // Tells the event log why the song's pictures stopped, once a play.
+    void tellItemProblem(const Song& song, const QString& reason);
     void stopFadeTick();
     void stopCleanup(std::optional<QUuid> songID);
 
@@ -138,7 +145,9 @@ private:
     IncomingSong incoming_;
     // The outgoing deck's picture still fades out (until its pause).
     bool isOutgoingFading_ = false;
-    QMetaObject::Connection itemEndConnection_;
+    // The end, early end and failure of the item on screen.
+    std::array<QMetaObject::Connection, 3> itemConnections_;
+    bool hasToldItemProblem_ = false;
     QMetaObject::Connection shaderWait_;
     int timeObserverToken_ = 0;
     std::weak_ptr<MediaPlayer> timeObserverPlayer_;

@@ -133,24 +133,55 @@ void DeckController::resetPlayers() {
     parts_.fastPath.refreshFastPathNotes();
 }
 
-// At its item's end a looping song starts again at the latency offset; any other stops.
+// At its item's end a looping song starts again at the latency offset; any other stops. So it
+// does when its pictures stop early (the file is cut off, or reading or decoding broke off
+// there), once the event log has said why. A restart that breaks before it shows a picture
+// fails the item: the song stops then, instead of starting again and again.
 void DeckController::observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
                                     const std::shared_ptr<MediaPlayer>& player) {
-    disconnect(itemEndConnection_);
-    itemEndConnection_ =
+    for (QMetaObject::Connection& connection : itemConnections_)
+        disconnect(connection);
+    hasToldItemProblem_ = false;
+    // The player, when the news is of its item and that item still plays the song on screen
+    // (not one replaced since, nor one fading out under the next song).
+    const auto playingPlayer = [this, songID = song.id, watched = item.get(),
+                                weakPlayer = std::weak_ptr<MediaPlayer>(player)](
+                                   const MediaItem* news) -> std::shared_ptr<MediaPlayer> {
+        const auto player = weakPlayer.lock();
+        const auto& current = parts_.state.currentSong();
+        if (!player || news != watched || player->currentItem().get() != watched ||
+            !parts_.state.isPlaying() || !current || current->id != songID)
+            return nullptr;
+        return player;
+    };
+    itemConnections_ = {
         connect(player.get(), &MediaPlayer::itemDidPlayToEnd, this,
-                [this, song, endedItem = item.get(),
-                 weakPlayer = std::weak_ptr<MediaPlayer>(player)](MediaItem* ended) {
-                    const auto player = weakPlayer.lock();
-                    if (!player || ended != endedItem || player->currentItem().get() != endedItem ||
-                        !parts_.state.isPlaying())
-                        return;
-                    if (song.isLooping) {
-                        player->seek(parts_.settings.videoLatencyOffset(),
-                                     MediaPlayer::SeekTolerance::Default);
-                        player->play();
-                    } else {
+                [this, song, playingPlayer](MediaItem* ended) {
+                    if (const auto player = playingPlayer(ended))
+                        endItem(song, *player);
+                }),
+        connect(player.get(), &MediaPlayer::itemFailedToPlayToEnd, this,
+                [this, song, playingPlayer](MediaItem* ended, const QString& reason) {
+                    if (const auto player = playingPlayer(ended)) {
+                        tellItemProblem(song, reason);
+                        endItem(song, *player);
+                    }
+                }),
+        connect(item.get(), &MediaItem::statusChanged, this,
+                [this, song, playingPlayer, watched = item.get()] {
+                    if (watched->status() == MediaItem::Status::Failed && playingPlayer(watched)) {
+                        tellItemProblem(song, watched->errorText());
                         stopPlayback();
                     }
-                });
+                }),
+    };
+}
+
+void DeckController::endItem(const Song& song, MediaPlayer& player) {
+    if (song.isLooping) {
+        player.seek(parts_.settings.videoLatencyOffset(), MediaPlayer::SeekTolerance::Default);
+        player.play();
+    } else {
+        stopPlayback();
+    }
 }

@@ -64,15 +64,6 @@ void FastPath::setFired(std::optional<QUuid> songID) {
     fired_ = songID;
 }
 
-void FastPath::clearFired(const QUuid& songID) {
-    {
-        std::lock_guard lock(firedMutex_);
-        if (fired_ == songID)
-            fired_.reset();
-    }
-    deckSwitch_->settle();
-}
-
 // A note that the main thread would give to MIDI learn, a stop or a MIDI effect before the song
 // trigger must not start a song on the MIDI input thread.
 void FastPath::refreshFastPathNotes() {

@@ -52,8 +52,6 @@ public:
     // Main thread: forgets the started song, and the switch of decks it made is settled (the
     // playback state now says what is on screen).
     void clearFired();
-    // The same when the started song is this one; the switch is settled either way.
-    void clearFired(const QUuid& songID);
 
     // Recomputes which notes the fast path may start: none while MIDI learn waits for a note;
     // never a stop note that would be taken, nor a note mapped to a MIDI effect. Also the length

@@ -80,7 +80,9 @@ void SetlistEditor::changeSongSource(const QUuid& songID, const SongSourceChange
         return;
     if (arming_.armedMappingID() == songID)
         arming_.disarmSong(songID);
-    if (state_.isPlayingSong(songID))
+    // A song still opening counts as playing: it would take the stage with its old file.
+    const auto& opening = controller_.incomingSong().opening();
+    if (state_.isPlayingSong(songID) || (opening && opening->song.id == songID))
         controller_.stopPlayback();
     const Song before = *setlist_.song(songID);
     if (!before.isGeneratorSong()) {

@@ -39,6 +39,7 @@ public:
     void addGeneratorSong(GeneratorType type, int note, bool isLooping);
     void addCustomGeneratorSong(const QString& kernelName, int note, bool isLooping);
     void addISFSong(const QString& shaderName, int note, bool isLooping);
+    // Gives the song its new source, disarmed, idle, and stopped first when it plays or opens.
     void changeSongSource(const QUuid& songID, const SongSourceChange& change);
     // Moves the songs one place down (+1) or up (-1); selected songs never swap with each other.
     void moveSongs(const QList<QUuid>& songIDs, int offset);

@@ -77,7 +77,7 @@ bool StandbyDeck::takePreroll(const QUuid& songID, ActiveDeck deck) {
     setPrerolledDeck(std::nullopt);
     fastPath_.setSnapshot(std::nullopt);
     stopPrerollObservation();
-    fastPath_.clearFired(songID);
+    fastPath_.clearFired();
     fastPath_.refreshFastPathNotes();
     return isPrerolledHere;
 }

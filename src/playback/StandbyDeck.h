@@ -44,8 +44,9 @@ public:
     std::optional<PrerolledDeck> prerolledDeck() const { return prerolledDeck_; }
     // The prerolled song's deck alone, for the views (the standby deck's picture keeps running).
     std::optional<ActiveDeck> prerolledStandbyDeck() const;
-    // A video play on the deck uses up every standby record, and a preroll that waits: true
-    // when the deck held this song prerolled, so that the play reuses it.
+    // A play on the deck uses up every standby record, the fast path's start of a song
+    // included, and a preroll that waits: true when the deck held this song prerolled, so that
+    // the play reuses it.
     bool takePreroll(const QUuid& songID, ActiveDeck deck);
     // Takes the prerolled item off the standby deck (unless its song plays) and forgets every
     // record of it, the fast path's included, and a preroll that waits.

@@ -7,6 +7,7 @@
 #include "platform/media/MediaItem.h"
 #include "platform/media/MediaPlayer.h"
 #include "render/EffectManager.h"
+#include "support/SurfacePicture.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -27,6 +28,13 @@ bool hasRed(const std::vector<int>& rgb) {
 }
 QString text(const std::vector<int>& rgb) {
     return QStringLiteral("%1,%2,%3").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]);
+}
+
+// The song waits prerolled on the standby deck, for the fast path to start it.
+bool isPrerolledOnStandby(VideoPlayerModel& model, const QUuid& songID) {
+    const auto snapshot = model.fastPath().snapshot();
+    return snapshot && snapshot->songID == songID &&
+           snapshot->deck == model.state().standbyDeck();
 }
 
 // The show's output view on screen, at the size the show's clips have.
@@ -327,4 +335,177 @@ TEST(StagePlaybackTest, AfterAStopTheNextClipComesInWithoutTheStoppedOne) {
         })) << text(seen).toStdString();
         EXPECT_FALSE(isRedSeen);
     }
+}
+
+// A clip whose file is cut off after its first 0.4 s (its index at the front, so it opens and
+// takes the stage): its pictures play to the cut and the song ends there as its mode says,
+// never frozen on its last picture with its time running on. Looping, it starts again from its
+// start; once, it stops with its fade. The event log says which song broke off and why.
+TEST(StagePlaybackTest, AClipCutOffAfterItTookTheStageEndsWhereItsPicturesStop) {
+    struct Case {
+        const char* name;
+        bool isLooping;
+        bool isArmed; // waits prerolled on the standby deck
+    };
+    for (const Case& c : {Case{"looping", true, false}, Case{"once", false, false},
+                          Case{"armed, looping", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool isLooping = c.isLooping;
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        const QString path =
+            show.clips.make(ClipMaker::Spec().size(1280, 720).seconds(20).indexFirst());
+        ASSERT_TRUE(QFile::resize(path, 400000));
+        model.editor().addVideoSongs(QUrl::fromLocalFile(path), 62, isLooping);
+        const Song song = model.setlist().songs().last();
+        ShownOutput output(show);
+        if (c.isArmed) {
+            model.arming().armSong(song.id);
+            ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+        }
+        ASSERT_TRUE(show.play(62));
+        ASSERT_TRUE(model.state().currentSong()) << "it never took the stage";
+        ASSERT_EQ(model.state().currentSong()->id, song.id);
+
+        waitUntil([] { return false; }, 1000); // past the cut
+        if (isLooping) {
+            const QImage first = nextComposite(output.surface());
+            waitUntil([] { return false; }, 2000);
+            QImage later;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    later = nextComposite(output.surface());
+                    return !later.isNull() && later != first;
+                },
+                1000))
+                << "the stage stays on one picture";
+            EXPECT_TRUE(model.state().isPlaying());
+            EXPECT_LT(model.state().currentTime(), 1.0) << "its time runs on past its pictures";
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !model.state().isPlaying(); })) << "it never ended";
+            EXPECT_LT(model.state().currentTime(), 1.0) << "its time ran on past its pictures";
+        }
+        const QList<LogEntry>& log = model.eventLog().logHistory();
+        EXPECT_TRUE(std::any_of(log.cbegin(), log.cend(), [&](const LogEntry& entry) {
+            return entry.isError && entry.message.contains(song.displayName()) &&
+                   entry.message.contains(QStringLiteral("damaged or cut off"));
+        })) << "newest: " << log.first().message.toStdString();
+    }
+}
+
+// The armed clip waits prerolled again once the songs played meanwhile (a clip, a generator)
+// have freed the standby deck it lost to them, so its note still starts it on the input thread.
+TEST(StagePlaybackTest, TheArmedClipIsPrerolledAgainAfterOtherSongsTookItsDeck) {
+    for (const bool isGeneratorBetween : {false, true}) {
+        SCOPED_TRACE(isGeneratorBetween ? "a generator between" : "a clip between");
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        if (isGeneratorBetween)
+            model.editor().addGeneratorSong(GeneratorType::plasma, 62, false);
+        else
+            model.editor().addVideoSongs(show.clip(Qt::green), 62, false);
+        ShownOutput output(show);
+        const Song blue = model.setlist().songs().at(1);
+        model.arming().armSong(blue.id);
+        ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+
+        for (const int note : {60, 62}) { // red, then the clip or generator between
+            SCOPED_TRACE(note);
+            ASSERT_TRUE(show.play(note));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto seen = compositeCentre(output.surface());
+                return note == 60 ? isRed(seen) : !hasRed(seen);
+            }));
+            ASSERT_TRUE(waitUntil([&] { return isPrerolledOnStandby(model, blue.id); }))
+                << "the armed clip is not prerolled on the standby deck";
+            EXPECT_EQ(model.setlist().song(blue.id)->state, ClipState::armed);
+        }
+
+        std::thread([&] { EXPECT_TRUE(model.firePrerolledFastPath(61)); }).join();
+        EXPECT_TRUE(waitUntil([&] { return isBlue(compositeCentre(output.surface())); }));
+        model.triggerNote(61);
+        EXPECT_EQ(model.state().currentSong()->id, blue.id);
+        for (int picture = 0; picture < 5; ++picture)
+            EXPECT_TRUE(isBlue(compositeCentre(output.surface()))) << "picture " << picture;
+    }
+}
+
+// Two songs on one note, the armed clip second: the fast path starts the armed clip, and the
+// main thread then plays the first song with the note (a generator), or cannot play it (a clip
+// whose file is gone). Either way the switch the fast path made is settled: the stage shows what
+// the model says (the generator, or red going on), and the armed clip waits prerolled again.
+TEST(StagePlaybackTest, AFastPathStartIsSettledWhenTheNotePlaysAnotherSong) {
+    for (const bool isGenerator : {true, false}) {
+        SCOPED_TRACE(isGenerator ? "a generator" : "a clip whose file is gone");
+        ColourClipShow show;
+        VideoPlayerModel& model = show.model;
+        model.settings().setIsCrossfadeEnabled(false);
+        if (isGenerator) {
+            model.editor().addGeneratorSong(GeneratorType::plasma, 61, false);
+        } else {
+            const QUrl gone = show.clip(Qt::green);
+            model.editor().addVideoSongs(gone, 61, false);
+            ASSERT_TRUE(QFile::remove(gone.toLocalFile()));
+        }
+        const Song first = model.setlist().songs().last();
+        model.editor().moveSongs({first.id}, -1); // red, then this song, then blue
+        ASSERT_EQ(model.setlist().songs().at(1).id, first.id);
+        const Song blue = model.setlist().songs().at(2);
+        ShownOutput output(show);
+        ASSERT_TRUE(show.play(60));
+        ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(output.surface())); }));
+        model.arming().armSong(blue.id);
+        ASSERT_TRUE(waitUntil([&] { return model.fastPath().snapshot().has_value(); }));
+
+        std::thread([&] { EXPECT_TRUE(model.firePrerolledFastPath(61)); }).join();
+        ASSERT_TRUE(waitUntil([&] { return isBlue(compositeCentre(output.surface())); }));
+        model.triggerNote(61);
+
+        const auto& deckSwitch = *model.fastPath().deckSwitch();
+        EXPECT_EQ(deckSwitch.settledNumber(), deckSwitch.last().number);
+        EXPECT_EQ(model.fastPath().fired(), std::nullopt);
+        EXPECT_EQ(model.state().currentSong()->id,
+                  isGenerator ? first.id : model.setlist().songs().at(0).id);
+        QCoreApplication::processEvents();
+        for (int picture = 0; picture < 5; ++picture) {
+            const auto seen = compositeCentre(output.surface());
+            EXPECT_TRUE(isGenerator ? !isBlue(seen) && !isRed(seen) : isRed(seen))
+                << "picture " << picture << ": " << text(seen).toStdString();
+        }
+        EXPECT_TRUE(waitUntil([&] { return isPrerolledOnStandby(model, blue.id); }))
+            << "the armed clip is not prerolled again";
+    }
+}
+
+// A song still opening counts as playing when its source changes: playback stops, and its old
+// file never takes the stage under the row that shows the new one.
+TEST(StagePlaybackTest, ASourceChangeOfASongStillOpeningKeepsItsOldFileOffTheStage) {
+    ColourClipShow show;
+    VideoPlayerModel& model = show.model;
+    model.settings().setIsCrossfadeEnabled(false);
+    ShownOutput output(show);
+    ASSERT_TRUE(show.play(60));
+    ASSERT_TRUE(waitUntil([&] { return isRed(compositeCentre(output.surface())); }));
+    const Song blue = model.setlist().songs().at(1);
+    const QUrl green = show.clip(Qt::green);
+
+    model.triggerNote(61);
+    ASSERT_TRUE(model.controller().incomingSong().opening());
+    model.editor().changeSongSource(blue.id, {SongSourceChange::Video{green}});
+
+    EXPECT_FALSE(model.controller().incomingSong().opening());
+    EXPECT_TRUE(model.state().isStopping());
+    bool isBlueSeen = false;
+    waitUntil(
+        [&] {
+            isBlueSeen = isBlueSeen || isBlue(compositeCentre(output.surface()));
+            return false;
+        },
+        1000);
+    EXPECT_FALSE(isBlueSeen);
+    EXPECT_FALSE(model.state().currentSong() && model.state().currentSong()->id == blue.id);
+    EXPECT_EQ(model.setlist().song(blue.id)->url, green);
+    EXPECT_EQ(model.setlist().song(blue.id)->state, ClipState::idle);
 }

@@ -1,5 +1,7 @@
 #include "PlaybackFixture.h"
 
+#include "support/TestFiles.h"
+
 namespace {
 
 using StopTest = PlaybackFixture;
@@ -199,4 +201,48 @@ TEST_F(StopTest, TwoLoopingSongsLoopOnEveryPlayAfterEachOtherAndAfterAStop) {
     model().stopPlayback();
     runPendingTask();
     EXPECT_TRUE(loopsThrice(61));
+}
+
+// A looping song whose file is cut off after it opened plays up to the cut and starts again,
+// every time, with one line in the event log. Once a start finds no picture any more (the file
+// cut down to its index meanwhile), the song stops with its fade instead of starting again and
+// again. (The clip's first picture is larger than what the reader keeps of the file.)
+TEST_F(StopTest, ALoopingSongWhoseFileBreaksStartsAgainUntilAStartShowsNoPicture) {
+    const QString path = clips.make(ClipMaker::Spec().seconds(3).size(1280, 720).indexFirst());
+    const QByteArray clip = TestFiles::read(path);
+    TestFiles::write(path, clip.left(clip.size() * 2 / 5));
+    model().editor().addVideoSongs(QUrl::fromLocalFile(path), 60, true);
+    const Song song = model().setlist().songs().last();
+    ASSERT_TRUE(play(60));
+    ASSERT_TRUE(model().state().isPlaying());
+    MediaPlayer& player = *model().decks().player(model().state().activeDeck());
+
+    int starts = 0;
+    double latest = 0;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const double time = player.currentTime();
+            starts += time + 0.3 < latest;
+            latest = time;
+            return starts >= 2;
+        },
+        8000))
+        << "it stands at " << latest << " s";
+    EXPECT_TRUE(model().state().isPlaying());
+    const auto errors = [&] {
+        const QList<LogEntry>& log = model().eventLog().logHistory();
+        return std::count_if(log.cbegin(), log.cend(), [&](const LogEntry& entry) {
+            return entry.isError && entry.message.contains(song.displayName());
+        });
+    };
+    EXPECT_EQ(errors(), 1);
+
+    TestFiles::write(path, clip.left(clip.indexOf("mdat") + 8));
+    bool hasFaded = false;
+    EXPECT_TRUE(waitUntil([&] {
+        hasFaded = hasFaded || model().state().isStopping();
+        return !model().state().isPlaying();
+    })) << "it starts again and again";
+    EXPECT_TRUE(hasFaded);
+    EXPECT_EQ(errors(), 1);
 }

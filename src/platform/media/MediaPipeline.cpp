@@ -67,7 +67,10 @@ struct MediaPipeline::Decoding {
     bool hasReportedEnd = false;
     int decodeErrors = 0;
     bool hasDamagedData = false;
+    // Since the start or the last seek.
     bool hasDecodedPicture = false;
+    // Why the pictures stop before the file's end: reading or decoding broke off there.
+    QString breakReason;
     double lastPictureEnd = 0;
     // A seek in progress: pictures before its time are skipped.
     bool isSeeking = false;
@@ -89,6 +92,12 @@ struct MediaPipeline::Decoding {
             return false;
         VideoFrameRotator::rotate(unturned, clockwiseQuarterTurns, frame);
         return true;
+    }
+    // Reading broke off: the packets read so far are still decoded, and the item ends after
+    // their pictures.
+    void breakOff(const QString& reason) {
+        breakReason = reason;
+        isAtEndOfFile = true;
     }
     double itemTime(int64_t timestamp, const AVStream* stream) const {
         return timestamp == AV_NOPTS_VALUE
@@ -149,6 +158,8 @@ void MediaPipeline::startSeek(Decoding& d) {
     d.audioPackets.clear();
     d.bufferedBytes = 0;
     d.isAtEndOfFile = d.hasSentVideoEnd = d.isVideoDrained = d.hasReportedEnd = false;
+    d.hasDecodedPicture = false;
+    d.breakReason.clear();
     d.seekCandidate.reset();
     d.isSeeking = true;
     state_.frames.clear();
@@ -216,6 +227,16 @@ void MediaPipeline::run() {
         events_.failed(text);
         d.video.reset(); // decode nothing more; the pictures already decoded stay
     };
+    // The decoder gives up: the pictures it gave are shown and the item ends after them. Without
+    // any since the start or the last seek there is nothing to show, and the item fails.
+    auto stopDecoding = [&](const QString& text) {
+        if (!d.hasDecodedPicture)
+            return fail(text);
+        d.breakOff(text);
+        d.isVideoDrained = true;
+        if (d.isSeeking)
+            finishSeek(d, nullptr);
+    };
 
     while (!isAborted_) {
         // Requests from the player.
@@ -258,15 +279,12 @@ void MediaPipeline::run() {
             Decoding::Packet packet(av_packet_alloc());
             const int result = d.file->readPacket(packet.get());
             if (result == AVERROR_EOF && d.hasDamagedData) {
-                fail(QStringLiteral("The file is damaged or cut off before its end."));
-                continue;
+                d.breakOff(QStringLiteral("The file is damaged or cut off before its end."));
             } else if (result == AVERROR_EOF) {
                 d.isAtEndOfFile = true;
             } else if (result < 0) {
-                if (!isAborted_)
-                    fail(QStringLiteral("The file could not be read to its end (%1).")
-                             .arg(MediaFile::errorText(result)));
-                continue;
+                d.breakOff(QStringLiteral("The file could not be read to its end (%1).")
+                               .arg(MediaFile::errorText(result)));
             } else if (packet->flags & AV_PKT_FLAG_CORRUPT) {
                 d.hasDamagedData = true; // a damaged stretch that runs into the end breaks the file
             } else if (packet->stream_index == videoStream->index) {
@@ -305,7 +323,9 @@ void MediaPipeline::run() {
                 isBusy = true;
             } else if (received == AVERROR_EOF && !d.hasDecodedPicture) {
                 // A video none of whose pictures decodes is no video to play.
-                fail(QStringLiteral("The file holds no picture that can be decoded."));
+                fail(d.breakReason.isEmpty()
+                         ? QStringLiteral("The file holds no picture that can be decoded.")
+                         : d.breakReason);
                 continue;
             } else if (received == AVERROR_EOF) {
                 d.isVideoDrained = true;
@@ -319,8 +339,8 @@ void MediaPipeline::run() {
                         d.videoPackets.pop_front();
                     }
                     if (sent < 0 && sent != AVERROR(EAGAIN) && ++d.decodeErrors > maxDecodeErrors) {
-                        fail(QStringLiteral("The video could not be decoded (%1).")
-                                 .arg(MediaFile::errorText(sent)));
+                        stopDecoding(QStringLiteral("The video could not be decoded (%1).")
+                                         .arg(MediaFile::errorText(sent)));
                         continue;
                     }
                     isBusy = true;
@@ -330,8 +350,8 @@ void MediaPipeline::run() {
                     isBusy = true;
                 }
             } else if (++d.decodeErrors > maxDecodeErrors) {
-                fail(QStringLiteral("The video could not be decoded (%1).")
-                         .arg(MediaFile::errorText(received)));
+                stopDecoding(QStringLiteral("The video could not be decoded (%1).")
+                                 .arg(MediaFile::errorText(received)));
                 continue;
             }
         }
@@ -367,7 +387,7 @@ void MediaPipeline::run() {
         if (d.isVideoDrained && !d.isSeeking && !d.hasReportedEnd && state_.frames.size() <= 1 &&
             clockTime >= d.lastPictureEnd && state_.clock.rate() > 0) {
             d.hasReportedEnd = true;
-            events_.reachedEnd(d.lastPictureEnd, d.seekNumber);
+            events_.reachedEnd(d.lastPictureEnd, d.seekNumber, d.breakReason);
         }
 
         if (!isBusy) {

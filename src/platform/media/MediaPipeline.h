@@ -24,9 +24,12 @@ public:
         std::function<void(const QString& error)> failed;
         std::function<void()> prerolled;
         std::function<void(uint64_t seek)> seekFinished;
-        // The last picture has been shown for its whole duration: the end time, and the number
-        // of the last seek carried out before (0: none).
-        std::function<void(double endTime, uint64_t lastSeek)> reachedEnd;
+        // The last picture has been shown for its whole duration: the end time, the number of
+        // the last seek carried out before (0: none), and, when the pictures stopped before the
+        // file's end (it is cut off, or reading or decoding broke off), why; empty otherwise.
+        // A file that breaks before any picture since the start or the last seek fails instead.
+        std::function<void(double endTime, uint64_t lastSeek, const QString& breakReason)>
+            reachedEnd;
     };
     enum class SeekTolerance { Exact, KeyFrame };
 

@@ -93,7 +93,8 @@ void MediaPlayer::replaceCurrentItem(std::shared_ptr<MediaItem> item) {
                 },
                 Qt::QueuedConnection);
         };
-        events.reachedEnd = [this, generation](double endTime, uint64_t lastSeek) {
+        events.reachedEnd = [this, generation](double endTime, uint64_t lastSeek,
+                                               const QString& breakReason) {
             QMetaObject::invokeMethod(
                 this,
                 [=, this] {
@@ -101,7 +102,13 @@ void MediaPlayer::replaceCurrentItem(std::shared_ptr<MediaItem> item) {
                         return; // a seek since then moved playback away from the end
                     state_->pendingRate = 0;
                     state_->clock.stopAt(endTime);
-                    Q_EMIT itemDidPlayToEnd(item_.get());
+                    if (breakReason.isEmpty()) {
+                        Q_EMIT itemDidPlayToEnd(item_.get());
+                        return;
+                    }
+                    qCWarning(Log::playback()).noquote() << "[MediaPlayer] Item broke off:"
+                                                         << item_->path() << "-" << breakReason;
+                    Q_EMIT itemFailedToPlayToEnd(item_.get(), breakReason);
                 },
                 Qt::QueuedConnection);
         };

@@ -91,6 +91,10 @@ Q_SIGNALS:
     void currentItemChanged();
     // The item played to its end; the player stands there.
     void itemDidPlayToEnd(MediaItem* item);
+    // The item's pictures stopped before the file's end, for the reason given (it is cut off, or
+    // reading or decoding broke off): the player stands after the last of them, as at an end.
+    // A seek plays the item again up to there.
+    void itemFailedToPlayToEnd(MediaItem* item, const QString& reason);
 
 private:
     void startAudio();

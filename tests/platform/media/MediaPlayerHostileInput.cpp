@@ -76,7 +76,11 @@ TEST(MediaPlayerHostileInput, ABadFileFailsWithAClearErrorAndNeverAHang) {
     }
 }
 
-TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingKeepsItsLastGoodPictureAndFails) {
+// A file cut off after it opened: its pictures play up to the cut and the item ends there, as at
+// an end but saying why, with the time standing after its last picture; a seek plays it again
+// up to the cut. Once a start finds no picture any more (the file cut down to its index), the
+// item fails.
+TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingEndsAfterItsLastGoodPicture) {
     ClipMaker clips;
     // Index first, so the player opens the file and finds the pictures cut off later.
     const QString path = clips.make(Spec().seconds(3.0).size(320, 180).indexFirst());
@@ -88,16 +92,34 @@ TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingKeepsItsLastGoodPicture
     std::vector<MediaItem::Status> statuses;
     QObject::connect(item.get(), &MediaItem::statusChanged,
                      [&] { statuses.push_back(item->status()); });
+    QStringList breaks;
+    QObject::connect(player.get(), &MediaPlayer::itemFailedToPlayToEnd,
+                     [&](MediaItem*, const QString& reason) { breaks << reason; });
+    int ends = 0;
+    QObject::connect(player.get(), &MediaPlayer::itemDidPlayToEnd, [&] { ++ends; });
     player->replaceCurrentItem(item);
+    for (qsizetype pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        player->seek(0, MediaPlayer::SeekTolerance::Default);
+        player->play();
+        double lastPicture = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            if (auto frame = player->frameForItemTime(player->currentTime()))
+                lastPicture = frame->time;
+            return breaks.size() > pass;
+        }));
+        EXPECT_GT(lastPicture, 0.5) << "the pictures before the cut were shown";
+        EXPECT_EQ(player->rate(), 0.0);
+        EXPECT_LT(player->currentTime(), lastPicture + 0.1);
+    }
+    EXPECT_TRUE(breaks.at(0).contains(QStringLiteral("cut off"))) << breaks.at(0).toStdString();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(statuses, (std::vector{MediaItem::Status::ReadyToPlay}));
+
+    TestFiles::write(path, clip.left(clip.indexOf("mdat") + 8));
+    player->seek(0, MediaPlayer::SeekTolerance::Default);
     player->play();
-    std::shared_ptr<const VideoFrame> lastPicture;
-    ASSERT_TRUE(waitUntil([&] {
-        if (auto frame = player->frameForItemTime(player->currentTime()))
-            lastPicture = frame;
-        return item->status() == MediaItem::Status::Failed;
-    }));
-    EXPECT_EQ(statuses, (std::vector{MediaItem::Status::ReadyToPlay, MediaItem::Status::Failed}));
+    ASSERT_TRUE(waitUntil([&] { return item->status() == MediaItem::Status::Failed; }));
     EXPECT_FALSE(item->errorText().isEmpty());
-    EXPECT_NE(lastPicture, nullptr) << "pictures before the break were shown";
-    EXPECT_EQ(player->rate(), 0.0);
+    EXPECT_EQ(breaks.size(), 2);
 }
