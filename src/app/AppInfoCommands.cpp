@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-AppInfoCommands::AppInfoCommands(QObject* parent) : QObject(parent) {
+AppInfoCommands::AppInfoCommands(DialogHost host, QObject* parent)
+    : QObject(parent), host_(std::move(host)) {
     about_ = new QAction(tr("About ") + appDisplayName(), this);
     about_->setMenuRole(QAction::AboutRole);
     connect(about_, &QAction::triggered, this, &AppInfoCommands::showAboutPanel);
@@ -16,7 +17,7 @@ AppInfoCommands::AppInfoCommands(QObject* parent) : QObject(parent) {
 }
 
 void AppInfoCommands::showAboutPanel() {
-    auto* panel = new QMessageBox(QApplication::activeWindow());
+    auto* panel = new QMessageBox(host_.window());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowTitle(tr("About ") + appDisplayName());
     panel->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));

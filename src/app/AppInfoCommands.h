@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DialogHost.h"
+
 #include <QObject>
 
 class QAction;
@@ -10,15 +12,16 @@ class AppInfoCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit AppInfoCommands(QObject* parent = nullptr);
+    explicit AppInfoCommands(DialogHost host, QObject* parent = nullptr);
 
     QAction* about() const { return about_; }
     QAction* settings() const { return settings_; }
 
-    // Shows the About panel over the active window (without blocking the show).
-    static void showAboutPanel();
+    // Shows the About panel over the host's window (without blocking the show).
+    void showAboutPanel();
 
 private:
+    DialogHost host_;
     QAction* about_;
     QAction* settings_;
 };

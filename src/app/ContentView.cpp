@@ -101,7 +101,7 @@ SidebarView* ContentView::makeSidebar(const Managers& managers, QUndoStack* undo
          managers.syphonManager, *managers.effectManager, managers.overlayManager,
          managers.choreographyEngine, managers.midiEffectEngine, managers.customShaderManager,
          managers.isfShaderManager, managers.defaults, undoStack,
-         std::make_unique<QtFileDialogs>(this)},
+         std::make_unique<QtFileDialogs>(DialogHost([this]() -> QWidget* { return this; }))},
         columns_);
     SongEditorWindowManager& songEditor = managers.songEditorManager;
     connect(sidebar, &SidebarView::songEditorRequested, &songEditor,

@@ -65,9 +65,9 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
     createManagers();
     linkManagers();
 
-    commands_ =
-        std::make_unique<MenuCommands>([this] { showMainWindow(); }, *videoModel_, *windowManager_,
-                                       effectManager_, *syphonManager_, *bundleManager_);
+    commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, dialogHost(),
+                                               *videoModel_, *windowManager_, effectManager_,
+                                               *syphonManager_, *bundleManager_);
     windowManager_->setWindowActions(commands_->actions());
     connect(commands_->appInfo().settings(), &QAction::triggered, this,
             &CorvanelApp::showSettingsWindow);
@@ -155,7 +155,7 @@ void CorvanelApp::linkManagers() {
     overlayManager_->setEffectManager(effectManager_);
     videoModel_->setOverlayManager(overlayManager_);
     videoModel_->setTriggerRouter(triggerRouter_.get());
-    videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>());
+    videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>(dialogHost()));
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // An imported bundle may have added kernels to the generators folder.
     connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,
@@ -229,6 +229,10 @@ void CorvanelApp::initializeGpuLibraryAfterContentShown() {
                 Qt::SingleShotConnection);
 }
 
+DialogHost CorvanelApp::dialogHost() const {
+    return DialogHost([this]() -> QWidget* { return mainWindow_; });
+}
+
 void CorvanelApp::adoptStartingWindow(MainWindow* window) {
     mainWindow_ = window;
 }
@@ -279,7 +283,8 @@ void CorvanelApp::showSettingsWindow() {
                                      *customShaderManager_,
                                      *isfShaderManager_,
                                      store_,
-                                     std::make_unique<QtFileDialogs>()});
+                                     std::make_unique<QtFileDialogs>(DialogHost(
+                                         [this]() -> QWidget* { return settingsWindow_.get(); }))});
     settingsWindow_->present();
 }
 

@@ -70,6 +70,9 @@ public:
 
     // The main window while it is open, else null.
     MainWindow* mainWindow() const { return mainWindow_; }
+    // Where the commands' questions, sheets, panels and file dialogs open: over the main window,
+    // whichever window is active (the output window never hosts one).
+    DialogHost dialogHost() const;
     MenuCommands& commands() { return *commands_; }
     // What every main window's content is made with.
     ContentView::Managers contentManagers();

@@ -3,25 +3,28 @@
 #include "ui/QtFileDialogs.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenuBar>
 
-MenuCommands::MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                           OutputWindowManager& windowManager,
+// The confirmation asks through the Save Project command, so it is made after the setlist
+// commands; their loading, and the bundle import, reach it only when triggered.
+MenuCommands::MenuCommands(std::function<void()> openMainWindow, DialogHost host,
+                           VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
                            std::shared_ptr<EffectManager> effectManager,
                            SyphonOutputManager& syphonManager, ProjectBundleManager& bundleManager,
                            QObject* parent)
-    : QObject(parent), setlist_(videoModel),
-      bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>()),
+    : QObject(parent), appInfo_(host),
+      setlist_(videoModel, [this] { return confirmation_.mayReplaceSetlist(tr("Load Project")); }),
+      bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>(host), host,
+              [this] { return confirmation_.mayReplaceSetlist(tr("Import Bundle")); }),
       playback_(windowManager, videoModel, effectManager, syphonManager),
       window_(std::move(openMainWindow)),
-      quitConfirmation_(videoModel, windowManager, *setlist_.saveProject()) {
+      confirmation_(videoModel, windowManager, *setlist_.saveProject(), host) {
     // Closing the main window leaves the show running, so quitting is a command of its own; it
     // asks first when the setlist is not saved or the output is live.
     quit_ = new QAction(tr("Quit"), this);
     quit_->setShortcut(QKeySequence::Quit);
     quit_->setMenuRole(QAction::QuitRole);
-    connect(quit_, &QAction::triggered, &quitConfirmation_, &QuitConfirmation::requestQuit,
+    connect(quit_, &QAction::triggered, &confirmation_, &WorkConfirmation::requestQuit,
             Qt::QueuedConnection);
 }
 

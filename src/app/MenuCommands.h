@@ -3,11 +3,12 @@
 #include "app/AppInfoCommands.h"
 #include "app/EditMenuCommands.h"
 #include "app/PlaybackCommands.h"
-#include "app/QuitConfirmation.h"
 #include "app/SetlistCommands.h"
 #include "app/ToolsCommands.h"
 #include "app/WindowCommands.h"
+#include "app/WorkConfirmation.h"
 #include "bundle-ui/BundleCommands.h"
+#include "ui/DialogHost.h"
 
 #include <QList>
 #include <QObject>
@@ -27,15 +28,16 @@ class VideoPlayerModel;
 // bar of every main window made (Ctrl and Alt stand for the other platform's Command and
 // Option keys). Each command group adds its menu and its items in populate(). A window other
 // than the main window (the output window) calls addShortcutsTo() so that the same shortcuts
-// work while it has the focus.
+// work while it has the focus; what they ask or show still opens over the host's window (the
+// main window). Quit and the commands that replace the setlist ask first when work would be lost.
 class MenuCommands : public QObject {
     Q_OBJECT
 
 public:
-    MenuCommands(std::function<void()> openMainWindow, VideoPlayerModel& videoModel,
-                 OutputWindowManager& windowManager, std::shared_ptr<EffectManager> effectManager,
-                 SyphonOutputManager& syphonManager, ProjectBundleManager& bundleManager,
-                 QObject* parent = nullptr);
+    MenuCommands(std::function<void()> openMainWindow, DialogHost host,
+                 VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
+                 std::shared_ptr<EffectManager> effectManager, SyphonOutputManager& syphonManager,
+                 ProjectBundleManager& bundleManager, QObject* parent = nullptr);
 
     // Fills a new main window's menu bar: File, Edit, Playback, Tools, Window, Help.
     void populate(QMenuBar* menuBar);
@@ -60,6 +62,6 @@ private:
     PlaybackCommands playback_;
     ToolsCommands tools_;
     WindowCommands window_;
-    QuitConfirmation quitConfirmation_;
+    WorkConfirmation confirmation_;
     QAction* quit_;
 };

@@ -7,11 +7,12 @@
 #include "services/ProjectBundleManager.h"
 
 #include <QAction>
-#include <QApplication>
 
 BundleCommands::BundleCommands(ProjectBundleManager& manager, VideoPlayerModel& videoModel,
-                               std::shared_ptr<FileDialogs> dialogs, QObject* parent)
+                               std::shared_ptr<FileDialogs> dialogs, DialogHost host,
+                               std::function<bool()> mayReplaceSetlist, QObject* parent)
     : QObject(parent), manager_(manager), videoModel_(videoModel), dialogs_(std::move(dialogs)),
+      host_(std::move(host)), mayReplaceSetlist_(std::move(mayReplaceSetlist)),
       exportBundle_(new QAction(tr("Export Bundle…"), this)),
       importBundle_(new QAction(tr("Import Bundle…"), this)) {
     exportBundle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -29,7 +30,7 @@ void BundleCommands::updateEnabled() {
 void BundleCommands::askToExport() {
     auto* sheet = new BundleExportSheet(
         videoModel_.project().loadedProjectName().value_or(QStringLiteral("Project")),
-        BundleExportCounts::of(videoModel_.setlist().songs()), QApplication::activeWindow());
+        BundleExportCounts::of(videoModel_.setlist().songs()), host_.window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::accepted, this,
             [this, sheet] { exportAs(sheet->projectName(), sheet->includesOptimized()); });
@@ -47,6 +48,8 @@ void BundleCommands::exportAs(const QString& name, bool includeOptimized) {
 }
 
 void BundleCommands::askToImport() {
+    if (!mayReplaceSetlist_())
+        return;
     const auto bundle = dialogs_->chooseFileToOpen({BundleLayout::fileFilter});
     if (!bundle || bundle->isEmpty())
         return;

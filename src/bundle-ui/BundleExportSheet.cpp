@@ -61,6 +61,10 @@ BundleExportSheet::BundleExportSheet(const QString& projectName, BundleExportCou
     connect(optimized_, &QCheckBox::toggled, note_, &QWidget::setVisible);
     layout->addWidget(sheetDivider(this));
     layout->addWidget(counts_);
+    if (counts.isfSongCount > 0) {
+        isfNotice_ = new StageCallout(StageCallout::Kind::warn, counts.isfNotice(), this);
+        layout->addWidget(isfNotice_);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

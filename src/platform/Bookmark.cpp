@@ -87,8 +87,12 @@ std::optional<Bookmark::Resolution> Bookmark::resolve(const QByteArray& data) {
     return Resolution{QUrl::fromLocalFile(path), !(*identity == recorded)};
 }
 
+bool Bookmark::isReadable(const QUrl& url) {
+    return url.isLocalFile() && canOpenForReading(url.toLocalFile());
+}
+
 bool Bookmark::startAccessing(const QUrl& url) {
-    if (!url.isLocalFile() || !canOpenForReading(url.toLocalFile()))
+    if (!isReadable(url))
         return false;
     AccessCounts& counts = accessCounts();
     std::lock_guard lock(counts.mutex);

@@ -27,6 +27,8 @@ public:
     // The place the data names; none for data that is no bookmark, or a path that is gone.
     static std::optional<Resolution> resolve(const QByteArray& data);
 
+    // Whether this thread may read the file or list the folder now; no access is started.
+    static bool isReadable(const QUrl& url);
     // False when the place cannot be read; access is then not started.
     static bool startAccessing(const QUrl& url);
     static void stopAccessing(const QUrl& url);

@@ -142,13 +142,16 @@ qint64 VideoAccess::refreshStaleBookmarks(QList<Song>& songs) {
     for (Song& song : songs) {
         if (song.isGeneratorSong())
             continue;
-        const auto resolution =
-            song.bookmarkData ? Bookmark::resolve(*song.bookmarkData) : std::nullopt;
-        if (!resolution || !pathsEqual(urlPath(resolution->url), urlPath(song.url))) {
+        // Only a file that cannot be opened needs access: a readable file plays from the song's
+        // own URL, with or without a bookmark of it (a project written by hand has none).
+        if (!isExistingLocalFile(song.url) || !Bookmark::isReadable(song.url)) {
             ++count;
             continue;
         }
-        if (!resolution->isStale)
+        const auto resolution =
+            song.bookmarkData ? Bookmark::resolve(*song.bookmarkData) : std::nullopt;
+        if (!resolution || !pathsEqual(urlPath(resolution->url), urlPath(song.url)) ||
+            !resolution->isStale)
             continue;
         const bool isAccessing = Bookmark::startAccessing(resolution->url);
         const auto bookmark = Bookmark::create(resolution->url);

@@ -56,7 +56,8 @@ public:
     void removeBookmarks(const Song& song);
     // A song read from a project file, idle, with its stored bookmark looked up.
     Song resolveSongBookmark(const Song& song) const;
-    // Refreshes stale bookmarks and counts the video songs whose file needs access granted again.
+    // Refreshes stale bookmarks and counts the video songs whose file cannot be opened: those
+    // need access granted again.
     void refreshStaleBookmarks();
     // The same for the songs given, which take the renewed bookmarks; gives the count. Any
     // thread: it touches only the songs, the settings store and the file system.

@@ -79,9 +79,14 @@ void HealthDashboardPanel::showBelow(HealthServer& server, QWidget* anchor) {
     panel->setWindowFlag(Qt::Popup);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
-    // Tall enough for the wrapped texts at the panel's fixed width.
-    panel->resize(panel->width(), panel->heightForWidth(panel->width()));
+    panel->fitHeight();
     panel->show();
+}
+
+// A window of its own (the popup), the panel is as tall as its content at its fixed width. The
+// layout's own minimum would squeeze the code, the address and the wrapped texts over each other.
+void HealthDashboardPanel::fitHeight() {
+    resize(width(), hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
 }
 
 QString HealthDashboardPanel::shownUrl() const {
@@ -111,6 +116,9 @@ void HealthDashboardPanel::refresh() {
                           : state.kind == HealthServer::State::Kind::error ? StageStyle::red
                                                                            : StageStyle::white55;
     state_->setStyleSheet(colourStyle(colour));
+    // The server switched on in the popup shows the code and the texts under it.
+    if (isWindow())
+        fitHeight();
 }
 
 void HealthDashboardPanel::commitPort() {

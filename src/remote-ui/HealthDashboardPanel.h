@@ -21,13 +21,15 @@ public:
 
     explicit HealthDashboardPanel(HealthServer& server, QWidget* parent = nullptr);
 
-    // Opens the panel as a popup under the widget (the main toolbar's button).
+    // Opens the panel as a popup under the widget (the main toolbar's button), as tall as its
+    // content whenever that changes.
     static void showBelow(HealthServer& server, QWidget* anchor);
 
     QString shownUrl() const;
     QImage shownQrCode() const;
 
 private:
+    void fitHeight();
     void refresh();
     void commitPort();
 

@@ -34,7 +34,7 @@ QString suffixOf(const QString& nameFilter) {
 
 std::optional<QUrl> QtFileDialogs::chooseFileToSave(const QString& proposedName,
                                                     const QStringList& nameFilters) {
-    QFileDialog dialog(parent_);
+    QFileDialog dialog(host_.window());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(nameFilters);
@@ -45,7 +45,7 @@ std::optional<QUrl> QtFileDialogs::chooseFileToSave(const QString& proposedName,
 }
 
 std::optional<QUrl> QtFileDialogs::chooseFileToOpen(const QStringList& nameFilters) {
-    QFileDialog dialog(parent_);
+    QFileDialog dialog(host_.window());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(nameFilters);
@@ -53,7 +53,7 @@ std::optional<QUrl> QtFileDialogs::chooseFileToOpen(const QStringList& nameFilte
 }
 
 QList<QUrl> QtFileDialogs::chooseFilesToOpen(const QStringList& nameFilters) {
-    QFileDialog dialog(parent_);
+    QFileDialog dialog(host_.window());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(nameFilters);
@@ -61,7 +61,7 @@ QList<QUrl> QtFileDialogs::chooseFilesToOpen(const QStringList& nameFilters) {
 }
 
 std::optional<QUrl> QtFileDialogs::chooseFolder(const QString& message, const QString& prompt) {
-    QFileDialog dialog(parent_, message);
+    QFileDialog dialog(host_.window(), message);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);

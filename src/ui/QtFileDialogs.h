@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/FileDialogs.h"
+#include "ui/DialogHost.h"
 
-#include <QPointer>
-#include <QWidget>
-
-// The file dialogs shown as Qt's own dialog windows, modal over `parent` (or the application).
+// The file dialogs shown as Qt's own dialog windows, modal over the host's window (or the
+// application when it has none).
 class QtFileDialogs final : public FileDialogs {
 public:
-    explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtFileDialogs(DialogHost host) : host_(std::move(host)) {}
 
     std::optional<QUrl> chooseFileToSave(const QString& proposedName,
                                          const QStringList& nameFilters) override;
@@ -17,5 +16,5 @@ public:
     std::optional<QUrl> chooseFolder(const QString& message, const QString& prompt) override;
 
 private:
-    QPointer<QWidget> parent_;
+    DialogHost host_;
 };

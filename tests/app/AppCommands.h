@@ -26,6 +26,6 @@ struct AppCommands {
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
-        : commands(std::move(openMainWindow), videoModel, windowManager, effectManager,
-                   syphonManager, bundleManager) {}
+        : commands(std::move(openMainWindow), DialogHost([]() -> QWidget* { return nullptr; }),
+                   videoModel, windowManager, effectManager, syphonManager, bundleManager) {}
 };

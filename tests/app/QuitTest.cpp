@@ -1,11 +1,10 @@
 // Quitting: the Quit command asks before a setlist is lost or a live output goes dark; a quit
 // signal asks nothing.
 #include "ShowWithClip.h"
+#include "app/ConfirmationQuestion.h"
 #include "app/MainWindow.h"
-#include "app/QuitQuestion.h"
 #include "platform/QuitSignals.h"
 #include "playback/ProjectFile.h"
-#include "support/ScriptedFileDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,8 +15,8 @@
 
 namespace {
 
-using Answer = QuitQuestion::Answer;
-using Kind = QuitQuestion::Kind;
+using Answer = ConfirmationQuestion::Answer;
+using Kind = ConfirmationQuestion::Kind;
 
 // Exit code of the event loop when the test ends it itself: the program did not quit.
 constexpr int stillRunning = 7;
@@ -26,9 +25,7 @@ constexpr int stillRunning = 7;
 // it, and it ends when the program quits, or after `limitMs` when it does not.
 struct RunningShow : ShowWithClip {
     RunningShow() {
-        auto scripted = std::make_unique<ScriptedFileDialogs>();
-        dialogs = scripted.get();
-        model().setFileDialogs(std::move(scripted));
+        dialogs = scriptFileDialogs();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
 
@@ -91,7 +88,7 @@ TEST(QuitTest, TheQuestionFollowsWhatQuittingWouldLose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unsaved " << c.isUnsaved << ", live " << c.isLive);
-        const QuitQuestion question(c.isUnsaved, c.isLive);
+        const auto question = ConfirmationQuestion::beforeQuitting(c.isUnsaved, c.isLive);
         EXPECT_EQ(question.kind(), c.kind);
         EXPECT_EQ(question.answers(), c.answers);
         if (c.kind != Kind::none) {
@@ -100,7 +97,7 @@ TEST(QuitTest, TheQuestionFollowsWhatQuittingWouldLose) {
         EXPECT_EQ(question.detail(), c.detail);
         EXPECT_EQ(question.text().isEmpty(), c.kind == Kind::none);
     }
-    EXPECT_EQ(QuitQuestion::buttonText(Answer::dontSave), QStringLiteral("Don't Save"));
+    EXPECT_EQ(ConfirmationQuestion::buttonText(Answer::dontSave), QStringLiteral("Don't Save"));
 }
 
 TEST(QuitTest, CtrlQWithAnUnsavedSetlistAsksAndCancelKeepsTheProgramRunning) {

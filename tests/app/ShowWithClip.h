@@ -4,6 +4,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "playback/VideoPlayerModel.h"
 #include "support/ClipMaker.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
@@ -36,6 +37,14 @@ struct ShowWithClip {
     }
 
     VideoPlayerModel& model() { return app.videoModel(); }
+
+    // From now on the model's file dialogs (the project's panels) answer from the test's script.
+    ScriptedFileDialogs* scriptFileDialogs() {
+        auto scripted = std::make_unique<ScriptedFileDialogs>();
+        ScriptedFileDialogs* dialogs = scripted.get();
+        model().setFileDialogs(std::move(scripted));
+        return dialogs;
+    }
 
     static UserDefaults& stored(UserDefaults& store, const Settings& startingSettings) {
         if (startingSettings)

@@ -26,7 +26,11 @@ protected:
     VideoPlayerModel model{defaults.store};
     ProjectBundleManager manager{{model, nullptr, nullptr, nullptr, work.filePath("generators")}};
     std::shared_ptr<ScriptedFileDialogs> dialogs = std::make_shared<ScriptedFileDialogs>();
-    BundleCommands commands{manager, model, dialogs};
+    bool mayReplaceSetlist = true;
+    QWidget window;
+    BundleCommands commands{manager, model, dialogs,
+                            DialogHost([this]() -> QWidget* { return &window; }),
+                            [this] { return mayReplaceSetlist; }};
 
     BundleExportSheet* openSheet() {
         commands.exportBundle()->trigger();
@@ -39,6 +43,7 @@ protected:
 TEST_F(BundleCommandsTest, ExportAsksForTheFileNamedAfterTheSheetAndWritesTheBundle) {
     BundleExportSheet* sheet = openSheet();
     ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), &window);
     EXPECT_EQ(sheet->nameField()->text(), "Project");
     EXPECT_FALSE(sheet->includesOptimized());
     sheet->nameField()->setText(QStringLiteral("Tour Opener"));
@@ -65,7 +70,12 @@ TEST_F(BundleCommandsTest, EscapeOnTheSheetAsksForNothing) {
     EXPECT_EQ(manager.phase(), BundlePhase::idle);
 }
 
-TEST_F(BundleCommandsTest, ImportAsksForTheBundleThenTheFolder) {
+TEST_F(BundleCommandsTest, ImportAsksWhetherTheSetlistMayGoThenForTheBundleThenTheFolder) {
+    mayReplaceSetlist = false; // the performer kept the setlist
+    commands.importBundle()->trigger();
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+
+    mayReplaceSetlist = true;
     dialogs->answers = {QUrl::fromLocalFile(work.filePath("Show.corvanel")), std::nullopt};
     commands.importBundle()->trigger();
     ASSERT_EQ(dialogs->questions.size(), 2);

@@ -11,28 +11,45 @@
 
 #include <gtest/gtest.h>
 
-TEST(BundleExportSheetTest, CountsVideosAndDistinctCustomShaders) {
+// A bundle carries the custom kernels, never the ISF shaders: the sheet counts the kernels as its
+// shaders and says that the ISF songs' shaders stay behind.
+TEST(BundleExportSheetTest, CountsVideosAndCustomShadersAndSaysTheIsfShadersStayBehind) {
+    struct Generator {
+        std::optional<GeneratorType> type;
+        std::optional<QString> kernel;
+        std::optional<QString> isf;
+    };
     QList<Song> songs(3); // video songs
-    for (const auto& [type, kernel] :
-         QList<std::pair<std::optional<GeneratorType>, std::optional<QString>>>{
-             {GeneratorType::plasma, {}},
-             {GeneratorType::lissajous, {}},
-             {{}, "waves"},
-             {{}, "waves"},
-             {{}, "grid"},
-             {{}, "grid"}}) {
+    for (const Generator& generator : QList<Generator>{{GeneratorType::plasma, {}, {}},
+                                                       {GeneratorType::lissajous, {}, {}},
+                                                       {{}, "waves", {}},
+                                                       {{}, "waves", {}},
+                                                       {{}, "grid", {}},
+                                                       {{}, "grid", {}},
+                                                       {{}, {}, "Tunnel"},
+                                                       {{}, {}, "Tunnel"},
+                                                       {{}, {}, "Stars"}}) {
         Song song;
-        song.generatorType = type;
-        song.customGeneratorKernelName = kernel;
+        song.generatorType = generator.type;
+        song.customGeneratorKernelName = generator.kernel;
+        song.isfShaderName = generator.isf;
         songs << song;
     }
     const auto counts = BundleExportCounts::of(songs);
     EXPECT_EQ(counts.videoCount, 3);
     EXPECT_EQ(counts.shaderCount, 2);
+    EXPECT_EQ(counts.isfSongCount, 3);
     BundleExportSheet sheet(QStringLiteral("Tour Opener"), counts);
     EXPECT_EQ(sheet.counts()->text(), "3 video(s)    2 shader(s)");
+    ASSERT_NE(sheet.isfNotice(), nullptr);
+    EXPECT_EQ(sheet.isfNotice()->text(), "ISF shaders are not included: 3 songs use them");
+    EXPECT_EQ(sheet.isfNotice()->kind(), StageCallout::Kind::warn);
     EXPECT_EQ(sheet.nameField()->text(), "Tour Opener");
     EXPECT_FALSE(sheet.includesOptimized());
+
+    EXPECT_EQ(BundleExportSheet(QStringLiteral("Show"), {3, 2, 0}).isfNotice(), nullptr);
+    EXPECT_EQ((BundleExportCounts{0, 0, 1}.isfNotice()),
+              "ISF shaders are not included: 1 song uses them");
 }
 
 TEST(BundleExportSheetTest, TheSwitchShowsTheNoteAndReturnExportsAnEmptyName) {

@@ -394,10 +394,12 @@ TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess
     ASSERT_TRUE(model().access().resolvePlaybackURL(songs[0]));
     answer(QStringLiteral("Show.json"));
     model().saveProject(nullptr, nullptr);
-    // The bookmarks are gone from the settings, as on another machine.
+    // The bookmarks are gone from the settings and the video from its place, as on another
+    // machine.
     VideoBookmarkStore store(defaults);
     store.removeSongBookmark(songs[0].id);
     store.removePathBookmark(songs[0].url.toLocalFile());
+    ASSERT_TRUE(QFile::remove(songs[0].url.toLocalFile()));
 
     answer(QStringLiteral("Show.json"));
     loadProject(nullptr, nullptr);

@@ -212,35 +212,44 @@ TEST_F(VideoAccessTest, LoadingLooksEachSongsBookmarkUpByIdThenByPath) {
         }));
 }
 
-TEST_F(VideoAccessTest, TheSweepCountsSongsWithoutAUsableBookmarkAndRenewsStaleOnes) {
+// Only a song whose file cannot be opened needs access granted: a readable file plays, with a
+// bookmark of it, of another file or none (a project written by hand).
+TEST_F(VideoAccessTest, TheSweepCountsSongsWhoseFileCannotBeOpenedAndRenewsStaleOnes) {
     LogCapture log;
     Song fine = videoSong(QStringLiteral("fine.mp4"));
     Song none = videoSong(QStringLiteral("none.mp4"));
     none.bookmarkData.reset();
     Song gone = videoSong(QStringLiteral("gone.mp4"));
     QFile::remove(gone.url.toLocalFile());
+    Song locked = videoSong(QStringLiteral("locked.mp4"));
+    QFile::setPermissions(locked.url.toLocalFile(), QFileDevice::WriteOwner);
     Song elsewhere = videoSong(QStringLiteral("elsewhere.mp4"));
     elsewhere.bookmarkData = Bookmark::create(fine.url);
     Song stale = videoSong(QStringLiteral("stale.mp4"), QStringLiteral("Stale"));
     rewrite(stale.url);
     Song generator;
     generator.generatorType = GeneratorType::spiral;
-    model().setlist().setSongs({fine, none, gone, elsewhere, stale, generator});
+    model().setlist().setSongs({fine, none, gone, locked, elsewhere, stale, generator});
+    UnprivilegedFileAccess::openFolderToOthers(dir.path());
 
     const auto changes = countNotifications(model());
-    model().access().refreshStaleBookmarks();
-    EXPECT_EQ(model().access().songsNeedingReauthorization(), 3);
-    EXPECT_FALSE(Bookmark::resolve(*song(4).bookmarkData)->isStale);
-    EXPECT_EQ(VideoBookmarkStore(defaults).songBookmark(stale.id), song(4).bookmarkData);
+    {
+        UnprivilegedFileAccess asUser;
+        model().access().refreshStaleBookmarks();
+    }
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 2);
+    EXPECT_FALSE(Bookmark::resolve(*song(5).bookmarkData)->isStale);
+    EXPECT_EQ(VideoBookmarkStore(defaults).songBookmark(stale.id), song(5).bookmarkData);
     EXPECT_EQ(VideoBookmarkStore(defaults).pathBookmark(stale.url.toLocalFile()),
-              song(4).bookmarkData);
+              song(5).bookmarkData);
     EXPECT_EQ(log.messages(playbackLog), (QStringList{"Auto-refreshed stale bookmark for 'Stale'",
-                                                      "3 song(s) need bookmark re-authorization"}));
+                                                      "2 song(s) need bookmark re-authorization"}));
 
     // Published again even when the count does not change.
     changes->clear();
+    QFile::remove(locked.url.toLocalFile());
     model().access().refreshStaleBookmarks();
-    EXPECT_EQ(model().access().songsNeedingReauthorization(), 3);
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 2);
     EXPECT_EQ(changes->count(), 1);
 }
 
@@ -270,12 +279,12 @@ TEST_F(VideoAccessTest, ReauthorisingAFolderBookmarksTheSongFilesInsideIt) {
     EXPECT_EQ(VideoBookmarkStore(defaults).pathBookmark(deeper.url.toLocalFile()),
               song(1).bookmarkData);
     EXPECT_EQ(logMessages().first(), QStringLiteral("Re-authorized 2 video(s) from: Show"));
-    EXPECT_EQ(model().access().songsNeedingReauthorization(), 2); // the sweep ran
+    EXPECT_EQ(model().access().songsNeedingReauthorization(), 1); // the sweep ran: missing
 }
 
 TEST_F(VideoAccessTest, ReauthorisingAFolderWithoutSongFilesStillSweeps) {
     Song song = videoSong(QStringLiteral("clip.mp4"));
-    song.bookmarkData.reset();
+    QFile::remove(song.url.toLocalFile());
     model().setlist().setSongs({song});
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Empty")));
     dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Empty")))};

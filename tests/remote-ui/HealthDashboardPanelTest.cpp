@@ -4,14 +4,11 @@
 #include "services/FakeRemoteControl.h"
 #include "services/HealthDashboardTexts.h"
 #include "services/HealthServer.h"
+#include "support/QrCodeReader.h"
 #include "support/TemporaryDefaults.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,14 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What zbarimg reads in the picture; empty when it reads no code.
-QString decodedQrCode(const QString& zbarimg, const QString& picture) {
-    QProcess decoder;
-    decoder.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), picture});
-    EXPECT_TRUE(decoder.waitForFinished(10000));
-    return QString::fromUtf8(decoder.readAllStandardOutput()).trimmed();
-}
 
 quint16 freePanelTestPort() {
     QTcpServer probe;
@@ -47,13 +36,11 @@ protected:
 class ListeningDashboardPanelTest : public HealthDashboardPanelTest {
 protected:
     void SetUp() override {
-        if (zbarimg.isEmpty())
+        if (QrCodeReader::program().isEmpty())
             GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
         server.setPort(freePanelTestPort());
         server.setIsEnabled(true);
     }
-
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
 };
 
 TEST_F(ListeningDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
@@ -65,7 +52,7 @@ TEST_F(ListeningDashboardPanelTest, TheQrCodeReadsBackAsTheShownAddress) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qr.png"));
     ASSERT_TRUE(panel.shownQrCode().save(path));
-    EXPECT_EQ(decodedQrCode(zbarimg, path), panel.shownUrl());
+    EXPECT_EQ(QrCodeReader::read(path), panel.shownUrl());
 
     // A new access code changes the address and its code at once.
     const QString old = panel.shownUrl();
@@ -97,11 +84,8 @@ TEST_F(ListeningDashboardPanelTest, TheAddressStandsWholeUnderTheCodeThatReadsBa
     EXPECT_GE(address->height(), address->heightForWidth(address->width()));
     EXPECT_TRUE(address->textInteractionFlags() & Qt::TextSelectableByMouse);
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../artifacts");
-    QDir().mkpath(folder);
-    const QString picture = folder + QStringLiteral("/dashboard-panel.png");
-    ASSERT_TRUE(panel->grab().save(picture));
-    EXPECT_EQ(decodedQrCode(zbarimg, picture), server.dashboardUrl());
+    EXPECT_EQ(QrCodeReader::readDrawn(*panel, QStringLiteral("dashboard-panel.png")),
+              server.dashboardUrl());
     panel->close();
 }
 

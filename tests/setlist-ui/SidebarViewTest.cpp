@@ -55,6 +55,9 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -584,31 +587,35 @@ TEST_F(SidebarViewTest, TheLiveGlowLightsTheStatusCardWhileTheOutputIsLive) {
     toggleOutput();
 }
 
-TEST_F(SidebarViewTest, TheFileAccessBannerShowsWhileVideosNeedAccessAndGrantsIt) {
+// A project written by hand names its videos without bookmarks: only the one whose file cannot
+// be opened (its drive not mounted yet) needs access.
+TEST_F(SidebarViewTest, TheFileAccessBannerCountsTheVideosThatCannotBeOpenedAndGrantsAccess) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Show")));
-    QList<Song> songs;
-    for (const QString& name : {QStringLiteral("Show/a.mp4"), QStringLiteral("Show/b.mp4")}) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        Song song;
-        song.note = int(songs.size());
-        song.url = QUrl::fromLocalFile(file.fileName()); // and no bookmark
-        songs.append(song);
+    QJsonArray songs;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        const QString path = dir.filePath(QStringLiteral("Show/%1.mp4").arg(name));
+        if (name != QStringLiteral("c"))
+            TestFiles::write(path, "video");
+        songs.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                 {"note", int(songs.size())},
+                                 {"name", name},
+                                 {"isLooping", false},
+                                 {"url", QUrl::fromLocalFile(path).toString()}});
     }
+    const QString project = dir.filePath(QStringLiteral("Hand written.json"));
+    TestFiles::write(project,
+                     QJsonDocument(QJsonObject{{"version", 4}, {"songs", songs}}).toJson());
     QWidget* banner = sidebar->accessBanner();
-    model.access().refreshStaleBookmarks();
     EXPECT_FALSE(banner->isVisible()); // no songs: 0
 
-    model.setlist().setSongs(songs.mid(0, 1));
-    model.access().refreshStaleBookmarks();
+    dialogs->answers = {QUrl::fromLocalFile(project)};
+    model.loadProject(nullptr, nullptr);
+    ASSERT_EQ(model.setlist().songs().size(), 3);
     EXPECT_TRUE(banner->isVisible());
     const QList<QLabel*> texts = banner->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [](const QLabel* label) {
         return label->text() == QStringLiteral("1 video(s) need file access");
     }));
-    model.setlist().setSongs(songs);
-    model.access().refreshStaleBookmarks();
-    EXPECT_TRUE(banner->isVisible());
 
     auto* grant = banner->findChild<QPushButton*>();
     ASSERT_TRUE(grant);
@@ -616,6 +623,7 @@ TEST_F(SidebarViewTest, TheFileAccessBannerShowsWhileVideosNeedAccessAndGrantsIt
     dialogs->answers = {std::nullopt}; // cancelled: the banner stays
     grant->click();
     EXPECT_TRUE(banner->isVisible());
+    TestFiles::write(dir.filePath(QStringLiteral("Show/c.mp4")), "video"); // the drive is in
     dialogs->answers = {QUrl::fromLocalFile(dir.filePath(QStringLiteral("Show")))};
     grant->click();
     EXPECT_EQ(model.access().songsNeedingReauthorization(), 0);

@@ -25,10 +25,12 @@ void whenDialogOpens(std::function<void(QFileDialog&)> answer) {
     poll->start(10);
 }
 
-TEST(QtFileDialogsTest, SaveProposesTheNameAndAddsTheFiltersExtension) {
+TEST(QtFileDialogsTest, SaveOpensOverTheHostsWindowProposesTheNameAndAddsTheFiltersExtension) {
     QTemporaryDir dir;
-    QtFileDialogs dialogs;
+    QWidget window;
+    QtFileDialogs dialogs(DialogHost([&]() -> QWidget* { return &window; }));
     whenDialogOpens([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), &window);
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.nameFilters(), QStringList{"JSON (*.json)"});
         dialog.setDirectory(dir.path());
@@ -42,8 +44,9 @@ TEST(QtFileDialogsTest, SaveProposesTheNameAndAddsTheFiltersExtension) {
 
 TEST(QtFileDialogsTest, FolderChooserShowsTheMessageAndPromptAndCancelGivesNone) {
     QTemporaryDir dir;
-    QtFileDialogs dialogs;
+    QtFileDialogs dialogs(DialogHost([]() -> QWidget* { return nullptr; })); // no window yet
     whenDialogOpens([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Restore access"));
         EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("Grant Access"));
         EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
