@@ -4,10 +4,23 @@
 // disk too (`sync FILE`) within its time, like for like. While the manager works, a 1 ms timer on
 // the main thread measures the longest stall of the main loop. Reports MB/s of each and the
 // longest stall in milliseconds.
+//
+// BM_ImportShowInTheApp imports, in the whole application with its main window shown, bundles of
+// plain video songs (the sizes of showSizes) with the (tiny) videos of the first 4,096. It reports
+// the seconds until the import ended, the memory taken on meanwhile, the main loop's longest
+// stall, the main thread's processor time, and the OSC triggers sent meanwhile that reached the
+// main thread (ShowLoadWatch). Needs a display.
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "playback/ProjectFile.h"
+#include "services/BundleArchiveWriter.h"
+#include "services/BundleEntry.h"
+#include "services/BundleLayout.h"
+#include "services/BundleManifest.h"
 #include "services/ProjectBundleManager.h"
 #include "support/MainLoopStalls.h"
+#include "support/PlainSongs.h"
+#include "support/ShowLoadWatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,5 +114,45 @@ void BM_BundleExportAndImport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BundleExportAndImport)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+namespace {
+
+void BM_ImportShowInTheApp(benchmark::State& state) {
+    QTemporaryDir work;
+    const int count = int(state.range(0));
+    const QDir videos(work.filePath(BundleLayout::videosFolder));
+    ProjectFile project;
+    project.songs = plainVideoSongs(count, videos, std::min(count, 4096), true);
+    BundleManifest manifest;
+    manifest.createdAt = QDateTime::currentDateTimeUtc();
+    manifest.songCount = count;
+    manifest.videoCount = count;
+    QList<BundleEntry> entries{BundleEntry::text(BundleLayout::manifestFile, manifest.encode()),
+                               BundleEntry::text(BundleLayout::projectFile, project.encode()),
+                               BundleEntry::folder(BundleLayout::videosFolder)};
+    for (const QString& name : videos.entryList(QDir::Files))
+        entries.append({BundleEntry::Kind::file, BundleLayout::videosFolder + '/' + name,
+                        videos.filePath(name), {}, false, true, name});
+    const QString bundle = work.filePath(QStringLiteral("Show.corvanel"));
+    BundleArchiveWriter::write(bundle, entries, std::atomic<bool>(false),
+                               [](const BundleProgress&) {});
+
+    ShownApp shown(work.path());
+    ShowLoadWatch watch(shown.app.oscTriggerSource());
+    ProjectBundleManager& manager = shown.app.bundleManager();
+    for (auto _ : state) {
+        const QString target = work.filePath(QStringLiteral("imported"));
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        watch.run(
+            state, [&] { manager.importBundle(bundle, target); },
+            [&] { return !manager.isBusy(); });
+    }
+    state.counters["songs"] = double(shown.app.videoModel().setlist().songs().size());
+    state.counters["bundleMB"] = double(QFile(bundle).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ImportShowInTheApp)->Apply(showSizes);
 
 } // namespace

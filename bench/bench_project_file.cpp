@@ -4,18 +4,28 @@
 // size and the peak memory each operation adds.
 //
 // BM_LoadProjectWithALongName loads, in the whole application with its main window shown, a
-// project whose one song has a name of 5 or 50 MB (an argument, in MB), and takes the time until
-// the window has drawn itself again: the main thread's time. "refused" is 1 when the project was
-// not taken. Needs a display (run under Xvfb).
+// project whose one song has a name of 5 or 50 MB (an argument, in MB), and takes the main
+// thread's processor time until the window has drawn itself again. "refused" is 1 when the
+// project was not taken. Needs a display (run under Xvfb).
+//
+// BM_LoadShowInTheApp loads, in the whole application with its main window shown, projects of
+// plain video songs (the sizes of showSizes), the files of the first 4,096 made and bookmarked.
+// It reports the seconds until the setlist is in place (or the refusal logged), the memory taken
+// on meanwhile, the main loop's longest stall, the main thread's processor time, and the OSC
+// triggers sent meanwhile that reached the main thread (ShowLoadWatch). Needs a display (run
+// under Xvfb).
 #include "app/CorvanelApp.h"
 #include "app/MainWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/UserDefaults.h"
 #include "playback/ProjectFile.h"
 #include "playback/VideoPlayerModel.h"
+#include "support/PeakMemory.h"
+#include "support/PlainSongs.h"
+#include "support/ProcessorTime.h"
+#include "support/ShowLoadWatch.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -41,6 +51,14 @@ public:
 private:
     QUrl url_;
 };
+
+// Loads the project the panels answer with and runs the main loop until it is in place, or
+// refused: the reading is done on a pool thread.
+void loadAndWait(VideoPlayerModel& model) {
+    model.loadProject(nullptr, nullptr);
+    while (model.project().isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 EffectStateSnapshot effectState() {
     EffectStateSnapshot snapshot;
@@ -100,31 +118,14 @@ struct Show {
     }
 };
 
-// The resident memory's high-water mark is reset before an operation and read after it.
-qint64 residentKilobytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void resetPeakMemory() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
 template <class Operation> void measure(benchmark::State& state, Show& show, Operation operation) {
-    qint64 peakAdded = 0;
+    double peakAdded = 0;
     for (auto _ : state) {
-        resetPeakMemory();
-        const qint64 before = residentKilobytes("VmRSS:");
+        const PeakMemoryWatch memory;
         operation();
-        peakAdded = std::max(peakAdded, residentKilobytes("VmHWM:") - before);
+        peakAdded = std::max(peakAdded, memory.addedMegabytes());
     }
-    state.counters["peakMemoryMB"] = double(peakAdded) / 1024;
+    state.counters["peakMemoryMB"] = peakAdded;
     state.counters["fileMB"] = double(QFile(show.projectPath).size()) / (1024 * 1024);
     state.counters["songs"] = double(show.model.setlist().songs().size());
 }
@@ -138,7 +139,7 @@ BENCHMARK(BM_SaveLargeProject)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_LoadLargeProject(benchmark::State& state) {
     Show show;
     show.model.saveProject(nullptr, nullptr);
-    measure(state, show, [&] { show.model.loadProject(nullptr, nullptr); });
+    measure(state, show, [&] { loadAndWait(show.model); });
 }
 BENCHMARK(BM_LoadLargeProject)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -187,12 +188,11 @@ void BM_LoadProjectWithALongName(benchmark::State& state) {
     app.videoModel().setFileDialogs(std::make_unique<FixedFileDialogs>(QUrl::fromLocalFile(path)));
     double seconds = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        app.videoModel().loadProject(nullptr, nullptr);
+        const double before = processorSeconds(RUSAGE_THREAD);
+        loadAndWait(app.videoModel());
         QCoreApplication::processEvents();
         app.mainWindow()->grab();
-        seconds += double(timer.nsecsElapsed()) / 1e9;
+        seconds += processorSeconds(RUSAGE_THREAD) - before;
         app.videoModel().setlist().setSongs({});
     }
     state.counters["mainThread_s"] =
@@ -205,5 +205,48 @@ BENCHMARK(BM_LoadProjectWithALongName)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+} // namespace
+
+namespace {
+
+void BM_LoadShowInTheApp(benchmark::State& state) {
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    ProjectFile project;
+    project.songs = plainVideoSongs(count, QDir(dir.filePath(QStringLiteral("videos"))),
+                                    std::min(count, 4096));
+    const QString path = dir.filePath(QStringLiteral("Show.json"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(project.encode());
+    }
+    ShownApp shown(dir.path());
+    ShowLoadWatch watch(shown.app.oscTriggerSource());
+    VideoPlayerModel& model = shown.app.videoModel();
+    model.setFileDialogs(std::make_unique<FixedFileDialogs>(QUrl::fromLocalFile(path)));
+    // The show was made on this machine: the settings hold the bookmarks of its files.
+    for (const Song& song : project.songs)
+        model.access().bookmarkVideo(song.id, song.url);
+    shown.defaults.flush();
+    for (auto _ : state) {
+        model.setlist().setSongs({});
+        model.eventLog().clearLogHistory();
+        watch.run(
+            state, [&] { model.loadProject(nullptr, nullptr); },
+            [&] {
+                if (model.project().loadedProjectName())
+                    return true;
+                for (const LogEntry& entry : model.eventLog().logHistory())
+                    if (entry.message.startsWith(QLatin1String("ERROR: Could not load project")))
+                        return true;
+                return false;
+            });
+    }
+    state.counters["songs"] = double(model.setlist().songs().size());
+    state.counters["fileMB"] = double(QFile(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_LoadShowInTheApp)->Apply(showSizes);
 
 } // namespace

@@ -159,6 +159,13 @@ std::optional<QUrl> JsonReader::optionalUrl(const QString& key) const {
     return url;
 }
 
+qsizetype JsonReader::listSize(const QString& key) const {
+    const QJsonValue value = required(key);
+    if (!value.isArray())
+        fail(key, QStringLiteral("an array"));
+    return value.toArray().size();
+}
+
 template <class T>
 QMap<QString, T> JsonReader::memberMap(const QString& key,
                                        T (JsonReader::*read)(const QString&) const) const {

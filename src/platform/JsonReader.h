@@ -83,6 +83,10 @@ public:
         return read(JsonReader(*value, pathTo(key)));
     }
 
+    // The number of entries in the array under the key, which must be there: a document bounds
+    // its lists so before it reads a record of them.
+    qsizetype listSize(const QString& key) const;
+
     // An array of records, each read by `read(const JsonReader&)`, in array order.
     template <class Read> auto list(const QString& key, Read read) const {
         return readList(key, required(key), read);

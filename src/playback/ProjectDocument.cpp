@@ -19,6 +19,8 @@
 #include "render/EffectManager.h"
 #include "triggers/MidiEffectLists.h"
 
+#include <QtConcurrent>
+
 #include <variant>
 
 namespace {
@@ -51,22 +53,42 @@ std::variant<ProjectFile, QString> readProject(const QString& path) {
     }
 }
 
+// Songs that no trigger can start are named one by one up to this many; the others are counted
+// in one line, so that a file full of them neither floods the event log nor holds the main
+// thread with a line each.
+constexpr qsizetype mostNamedUnreachableSongs = 10;
+
 // The lines for the songs of a loaded setlist that no trigger can start: a note outside the
 // MIDI range is refused rather than clamped (the nearest note may be another song's), and a
 // video song's relative URL names no file. The songs stay as loaded, for the performer to edit.
 QStringList unreachableSongLines(const QList<Song>& songs) {
     QStringList lines;
+    qsizetype named = 0;
+    qsizetype unnamed = 0;
     for (const Song& song : songs) {
-        if (song.note < 0 || song.note > 127)
+        const bool isOutOfRange = song.note < 0 || song.note > 127;
+        const bool isRelative = !song.isGeneratorSong() && song.url.isRelative();
+        if (!isOutOfRange && !isRelative)
+            continue;
+        if (named == mostNamedUnreachableSongs) {
+            ++unnamed;
+            continue;
+        }
+        ++named;
+        if (isOutOfRange)
             lines << QStringLiteral("ERROR: %1 has note %2, outside 0–127: no trigger plays it "
                                     "until its note is changed")
                          .arg(song.displayName())
                          .arg(song.note);
-        if (!song.isGeneratorSong() && song.url.isRelative())
+        if (isRelative)
             lines << QStringLiteral("ERROR: %1 names the relative path \"%2\": it cannot play "
                                     "until its file is chosen again")
                          .arg(song.displayName(), song.url.toString());
     }
+    if (unnamed > 0)
+        lines << QStringLiteral("ERROR: %1 more songs have a note outside 0–127 or a relative "
+                                "path: they cannot play until they are edited")
+                     .arg(unnamed);
     return lines;
 }
 
@@ -137,6 +159,16 @@ void ProjectDocument::saveProject(AudioMappingList* audioEngine,
                                   .arg(project.songs.size()));
 }
 
+ProjectDocument::~ProjectDocument() {
+    for (QFuture<void>& reader : readers_)
+        reader.waitForFinished();
+}
+
+void ProjectDocument::setIsLoading(bool value) {
+    isLoading_ = value;
+    Q_EMIT isLoadingChanged();
+}
+
 void ProjectDocument::loadProject(AudioMappingList* audioEngine,
                                   MidiEffectLists* midiEffectEngine) {
     if (!fileDialogs_)
@@ -145,24 +177,58 @@ void ProjectDocument::loadProject(AudioMappingList* audioEngine,
     if (!url || url->isEmpty())
         return;
 
-    auto read = readProject(url->toLocalFile());
-    if (const auto* failure = std::get_if<QString>(&read)) {
+    const quint64 load = ++load_;
+    setIsLoading(true);
+    readers_.removeIf([](const QFuture<void>& reader) { return reader.isFinished(); });
+    // The document waits for this thread when it goes, so `this` outlives it.
+    readers_.append(QtConcurrent::run([this, load, url = *url, audioEngine, midiEffectEngine] {
+        std::variant<PreparedProject, QString> outcome;
+        auto read = readProject(url.toLocalFile());
+        if (auto* project = std::get_if<ProjectFile>(&read))
+            outcome = prepare(std::move(*project));
+        else
+            outcome = std::get<QString>(read);
+        QMetaObject::invokeMethod(
+            this,
+            [this, load, url, outcome, audioEngine, midiEffectEngine] {
+                if (load != load_)
+                    return; // a later load took its place
+                setIsLoading(false);
+                finishLoading(url, outcome, audioEngine, midiEffectEngine);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void ProjectDocument::finishLoading(const QUrl& url,
+                                    const std::variant<PreparedProject, QString>& outcome,
+                                    AudioMappingList* audioEngine,
+                                    MidiEffectLists* midiEffectEngine) {
+    if (const auto* failure = std::get_if<QString>(&outcome)) {
         qCWarning(Log::playback()).noquote() << QStringLiteral("Could not load the project %1: %2")
-                                                    .arg(url->toLocalFile(), *failure);
+                                                    .arg(url.toLocalFile(), *failure);
         parts_.eventLog.appendLog(QStringLiteral("ERROR: Could not load project - ") + *failure,
                                   true);
         return;
     }
-    const ProjectFile& project = std::get<ProjectFile>(read);
-    adoptProject(project, lastPathComponentWithoutExtension(*url),
+    const PreparedProject& prepared = std::get<PreparedProject>(outcome);
+    adoptProject(prepared, lastPathComponentWithoutExtension(url),
                  QStringLiteral("Loaded project v%1: %2 (%3 songs)")
-                     .arg(project.version)
-                     .arg(lastPathComponent(*url))
-                     .arg(project.songs.size()),
+                     .arg(prepared.project.version)
+                     .arg(lastPathComponent(url))
+                     .arg(prepared.project.songs.size()),
                  audioEngine, midiEffectEngine);
 }
 
-void ProjectDocument::adoptProject(const ProjectFile& project, const QString& name,
+ProjectDocument::PreparedProject ProjectDocument::prepare(ProjectFile project) const {
+    for (Song& song : project.songs)
+        song = parts_.access.resolveSongBookmark(song);
+    const qint64 needingReauthorization = parts_.access.refreshStaleBookmarks(project.songs);
+    QJsonArray stored = storedSongs(project.songs);
+    return {std::move(project), needingReauthorization, std::move(stored)};
+}
+
+void ProjectDocument::adoptProject(const PreparedProject& prepared, const QString& name,
                                    const QString& logLine, AudioMappingList* audioEngine,
                                    MidiEffectLists* midiEffectEngine) {
     // Nothing prepared for the old setlist survives: its armed song is disarmed and whatever
@@ -171,12 +237,9 @@ void ProjectDocument::adoptProject(const ProjectFile& project, const QString& na
     parts_.controller.resetPlayers();
     parts_.access.releaseAllAccess();
 
-    QList<Song> songs;
-    songs.reserve(project.songs.size());
-    for (const Song& song : project.songs)
-        songs.append(parts_.access.resolveSongBookmark(song));
-    parts_.setlist.setSongs(songs);
-    markSaved();
+    const ProjectFile& project = prepared.project;
+    parts_.setlist.setSongs(project.songs);
+    savedSongs_ = prepared.storedSongs;
 
     // A collection the file lacks leaves the engine's own list as it is.
     if (audioEngine && project.audioMappings)
@@ -188,7 +251,7 @@ void ProjectDocument::adoptProject(const ProjectFile& project, const QString& na
 
     setLoadedProjectName(name);
     parts_.eventLog.appendLog(logLine);
-    for (const QString& line : unreachableSongLines(songs))
+    for (const QString& line : unreachableSongLines(project.songs))
         parts_.eventLog.appendLog(line, true);
-    parts_.access.refreshStaleBookmarks();
+    parts_.access.setSongsNeedingReauthorization(prepared.songsNeedingReauthorization);
 }

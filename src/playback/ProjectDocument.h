@@ -1,11 +1,17 @@
 #pragma once
 
+#include "playback/ProjectFile.h"
+
+#include <QFuture>
 #include <QJsonArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 class Arming;
 class AudioMappingList;
@@ -16,13 +22,14 @@ class MidiEffectLists;
 class PlaybackState;
 class Setlist;
 class VideoAccess;
-struct ProjectFile;
 struct PlaybackLinks;
 
 // The project file: saving the setlist with its collections, and loading one in its place, each
-// through a file panel; and the name of the project last saved or loaded. Main thread.
+// through a file panel; and the name of the project last saved or loaded. Main thread, but for
+// the reading of a project, which is done on a pool thread so that the show goes on meanwhile.
 class ProjectDocument : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
 
 public:
     // The file type the project panels offer.
@@ -38,7 +45,18 @@ public:
         EventLog& eventLog;
     };
 
+    // A project made ready to take the setlist's place: its songs idle, each video song with the
+    // bookmark the settings hold for it (renewed when stale), how many of them need access
+    // granted again, and the songs' stored form, which later edits are compared with.
+    struct PreparedProject {
+        ProjectFile project;
+        qint64 songsNeedingReauthorization = 0;
+        QJsonArray storedSongs;
+    };
+
     explicit ProjectDocument(Parts parts, QObject* parent = nullptr);
+    // Waits for a project still being read.
+    ~ProjectDocument() override;
 
     // The panels the project commands ask with.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { fileDialogs_ = std::move(dialogs); }
@@ -49,17 +67,30 @@ public:
 
     // Each engine is optional: without one, its lists are neither saved nor replaced.
     void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    // Reads the chosen file on a pool thread and makes it ready there; in a later turn of the
+    // main loop the project then takes the setlist's place, or the reason it cannot is logged
+    // and nothing changes. A load chosen while another is read takes its place.
     void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
+    // A project chosen for a load is being read.
+    bool isLoading() const { return isLoading_; }
+    // Makes a project ready on the calling thread, which may be any: it touches only the
+    // settings store (stale bookmarks are renewed there) and the file system.
+    PreparedProject prepare(ProjectFile project) const;
     // Puts a project read elsewhere (an unpacked bundle) in place of the setlist, by the rules of
     // loading one, under the given name; `logLine` goes to the event log once it is in place.
-    void adoptProject(const ProjectFile& project, const QString& name, const QString& logLine,
+    void adoptProject(const PreparedProject& prepared, const QString& name, const QString& logLine,
                       AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
 
 Q_SIGNALS:
     void loadedProjectNameChanged();
+    void isLoadingChanged();
 
 private:
     void setLoadedProjectName(const QString& name);
+    void setIsLoading(bool value);
+    // The end of a load, on the main thread: the project read, or the reason it was not.
+    void finishLoading(const QUrl& url, const std::variant<PreparedProject, QString>& outcome,
+                       AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
     // The setlist as it stands now is the one on disk.
     void markSaved();
 
@@ -68,4 +99,9 @@ private:
     std::optional<QString> loadedProjectName_;
     // The stored form of the songs last saved or loaded.
     QJsonArray savedSongs_;
+    bool isLoading_ = false;
+    // The load whose project is awaited; the result of an earlier one is dropped.
+    quint64 load_ = 0;
+    // The pool threads' readings not known to be finished, waited for at the end.
+    QList<QFuture<void>> readers_;
 };

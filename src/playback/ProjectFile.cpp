@@ -31,6 +31,12 @@ QJsonObject ProjectFile::toJson() const {
 ProjectFile ProjectFile::fromJson(const JsonReader& reader) {
     ProjectFile project;
     project.version = reader.integer64(QStringLiteral("version"));
+    const qsizetype songCount = reader.listSize(QStringLiteral("songs"));
+    if (songCount > mostSongs)
+        throw DecodingError(QStringLiteral("The project has %1 songs; a project may have at most "
+                                           "%2 (32 for each of the 128 notes).")
+                                .arg(songCount)
+                                .arg(mostSongs));
     project.songs = reader.list(QStringLiteral("songs"), &Song::fromJson);
     project.audioMappings =
         reader.optionalList(QStringLiteral("audioMappings"), &AudioMapping::fromJson);

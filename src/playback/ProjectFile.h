@@ -18,6 +18,11 @@ struct ProjectFile {
     // Every document written has this version. Reading accepts any number: older documents are
     // read by the records' own defaults and legacy rules.
     static constexpr qint64 currentVersion = 4;
+    // The most songs a project (a bundle's too) may hold: 32 for each of the 128 notes, far
+    // beyond any show. A document with more is refused whole before any song is read: every
+    // song costs the setlist, its bookmarks and each view that lists it, while a file of a few
+    // megabytes can name hundreds of thousands.
+    static constexpr qsizetype mostSongs = 32 * 128;
 
     qint64 version = currentVersion;
     QList<Song> songs;
@@ -32,6 +37,6 @@ struct ProjectFile {
     // that JSON cannot hold.
     QByteArray encode() const;
     // Reads a whole file, all or nothing: throws DecodingError for bytes that are not a JSON
-    // object and for any fault in the document.
+    // object, for any fault in the document, and for more songs than mostSongs.
     static ProjectFile decode(const QByteArray& bytes);
 };

@@ -128,9 +128,18 @@ Song VideoAccess::resolveSongBookmark(const Song& stored) const {
 }
 
 void VideoAccess::refreshStaleBookmarks() {
+    QList<Song> songs = setlist_.songs();
+    const qint64 count = refreshStaleBookmarks(songs);
+    for (qsizetype i = 0; i < songs.size(); ++i)
+        if (songs[i].bookmarkData != setlist_.songs().at(i).bookmarkData)
+            setlist_.update(songs[i].id,
+                            [&](Song& entry) { entry.bookmarkData = songs[i].bookmarkData; });
+    setSongsNeedingReauthorization(count);
+}
+
+qint64 VideoAccess::refreshStaleBookmarks(QList<Song>& songs) {
     qint64 count = 0;
-    const QList<Song> songs = setlist_.songs();
-    for (const Song& song : songs) {
+    for (Song& song : songs) {
         if (song.isGeneratorSong())
             continue;
         // Only a file that cannot be opened needs access: a readable file plays from the song's
@@ -150,15 +159,15 @@ void VideoAccess::refreshStaleBookmarks() {
             Bookmark::stopAccessing(resolution->url);
         if (!bookmark)
             continue; // a refresh that fails does not count
-        setlist_.update(song.id, [&](Song& entry) { entry.bookmarkData = bookmark; });
+        song.bookmarkData = bookmark;
         bookmarks_.store(song.id, urlPath(song.url), *bookmark);
         qCInfo(Log::playback).noquote()
             << QStringLiteral("Auto-refreshed stale bookmark for '%1'").arg(song.loggedName());
     }
-    setSongsNeedingReauthorization(count);
     if (count > 0)
         qCCritical(Log::playback).noquote()
             << QStringLiteral("%1 song(s) need bookmark re-authorization").arg(count);
+    return count;
 }
 
 void VideoAccess::setSongsNeedingReauthorization(qint64 count) {

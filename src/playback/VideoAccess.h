@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
@@ -19,7 +20,10 @@ struct Song;
 
 // The file access of video songs: the playable URL from a song's bookmark with the access holds
 // taken on it, the bookmarks kept in the settings store, the bookmark look-up of a loaded
-// project, the sweep of stale bookmarks and the re-authorisation of a folder. Main thread.
+// project, the sweep of stale bookmarks and the re-authorisation of a folder. Main thread, but
+// for bookmarkVideo, resolveSongBookmark and the sweep of a list of songs, which touch only the
+// settings store and the file system: a project being read or a bundle being unpacked calls them
+// on its own thread.
 class VideoAccess : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 songsNeedingReauthorization READ songsNeedingReauthorization NOTIFY
@@ -55,7 +59,12 @@ public:
     // Refreshes stale bookmarks and counts the video songs whose file cannot be opened: those
     // need access granted again.
     void refreshStaleBookmarks();
+    // The same for the songs given, which take the renewed bookmarks; gives the count. Any
+    // thread: it touches only the songs, the settings store and the file system.
+    qint64 refreshStaleBookmarks(QList<Song>& songs);
     qint64 songsNeedingReauthorization() const { return songsNeedingReauthorization_; }
+    // The count found for songs that are put in place of the setlist.
+    void setSongsNeedingReauthorization(qint64 count);
     // Asks for the folder holding the videos and bookmarks every song file inside it.
     void reauthorizeVideoAccess();
 
@@ -63,8 +72,6 @@ Q_SIGNALS:
     void songsNeedingReauthorizationChanged();
 
 private:
-    void setSongsNeedingReauthorization(qint64 count);
-
     VideoBookmarkStore bookmarks_;
     Setlist& setlist_;
     EventLog& eventLog_;

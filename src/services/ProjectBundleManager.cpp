@@ -144,34 +144,52 @@ bool ProjectBundleManager::importBundle(const QString& bundle, const QString& de
             const std::atomic<bool>& cancelled, const BundleProgressReport& report) {
             auto result =
                 BundleImporter::run(bundle, destinationFolder, folders, cancelled, report);
-            return std::function<void()>([this, result] { adoptImport(result); });
+            bookmarkVideos(result.project.songs, cancelled, report);
+            // Made ready here too, so that the main thread only puts the setlist in place.
+            return std::function<void()>(
+                [this, prepared = links_.videoModel.project().prepare(std::move(result.project)),
+                 name = result.projectName, logLines = result.logLines] {
+                    adoptImport(prepared, name, logLines);
+                });
         },
         QStringLiteral("import"),
         QStringLiteral("Bundle imported from %1").arg(QFileInfo(bundle).fileName()));
     return true;
 }
 
-void ProjectBundleManager::adoptImport(const BundleImporter::Result& result) {
-    setPhase(BundlePhase::creatingBookmarks);
+void ProjectBundleManager::bookmarkVideos(const QList<Song>& songs,
+                                          const std::atomic<bool>& cancelled,
+                                          const BundleProgressReport& report) const {
+    report({BundlePhase::creatingBookmarks, 0, {}});
     VideoAccess& access = links_.videoModel.access();
-    qsizetype videoCount = 0;
-    for (const Song& song : result.project.songs)
-        videoCount += song.isGeneratorSong() ? 0 : 1;
+    const auto videoCount = std::count_if(songs.cbegin(), songs.cend(),
+                                          [](const Song& song) { return !song.isGeneratorSong(); });
     qsizetype done = 0;
-    for (const Song& song : result.project.songs) {
+    int reportedPercent = 0;
+    for (const Song& song : songs) {
         if (song.isGeneratorSong())
             continue;
+        if (cancelled)
+            throw BundleCancelled();
         if (isExistingLocalFile(song.url))
             access.bookmarkVideo(song.id, song.url);
-        setCurrentFilename(lastPathComponent(song.url));
-        setProgress(float(++done) / float(videoCount));
+        const float progress = float(++done) / float(videoCount);
+        // At most a report a percent: the main thread takes each one in a turn of its own.
+        if (const int percent = int(progress * 100); percent != reportedPercent) {
+            reportedPercent = percent;
+            report({BundlePhase::creatingBookmarks, progress, lastPathComponent(song.url)});
+        }
     }
-    links_.videoModel.project().adoptProject(result.project, result.projectName,
+}
+
+void ProjectBundleManager::adoptImport(const ProjectDocument::PreparedProject& prepared,
+                                       const QString& name, const QStringList& logLines) {
+    links_.videoModel.project().adoptProject(prepared, name,
                                              QStringLiteral("Imported bundle: %1 (%2 songs)")
-                                                 .arg(result.projectName)
-                                                 .arg(result.project.songs.size()),
+                                                 .arg(name)
+                                                 .arg(prepared.project.songs.size()),
                                              links_.audioEngine, links_.midiEffectEngine);
-    for (const QString& line : result.logLines)
+    for (const QString& line : logLines)
         links_.videoModel.appendLog(line, line.startsWith(QLatin1String("ERROR")));
 }
 

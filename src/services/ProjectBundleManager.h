@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CancellableTask.h"
+#include "playback/ProjectDocument.h"
 #include "services/BundleImporter.h"
 #include "services/BundlePhase.h"
 #include "services/BundleProgress.h"
@@ -100,9 +101,12 @@ private:
     void end(quint64 operation, const std::optional<QString>& failure, bool wasCancelled,
              const QString& noun, const QString& doneLine);
     void workerFinished();
-    // The main thread's part of an import: bookmarks for the unpacked videos, then the project
-    // in place of the setlist.
-    void adoptImport(const BundleImporter::Result& result);
+    // On the worker, once the bundle is unpacked: a bookmark for each unpacked video.
+    void bookmarkVideos(const QList<Song>& songs, const std::atomic<bool>& cancelled,
+                        const BundleProgressReport& report) const;
+    // The main thread's part of an import: the project, made ready, in place of the setlist.
+    void adoptImport(const ProjectDocument::PreparedProject& prepared, const QString& name,
+                     const QStringList& logLines);
 
     Links links_;
     bool isExporting_ = false;

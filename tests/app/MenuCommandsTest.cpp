@@ -1,6 +1,7 @@
 #include "AppCommands.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
+#include "support/ProjectLoading.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <QAction>
@@ -185,6 +186,7 @@ TEST(MenuCommandsTest, TheProjectCommandsSaveAndLoadThroughTheVideoPlayerModel) 
 
     scripted.answers.push_back(file);
     app.commands.setlist().loadProject()->trigger();
+    waitForProjectLoad(app.videoModel.project());
     ASSERT_EQ(scripted.questions.size(), 2);
     EXPECT_EQ(scripted.questions[1].kind, QStringLiteral("open"));
     EXPECT_EQ(app.videoModel.project().loadedProjectName(), QStringLiteral("Show"));

@@ -2,6 +2,7 @@
 #include "app/SetlistCommands.h"
 #include "audio/AudioReactiveEngine.h"
 #include "playback/VideoPlayerModel.h"
+#include "support/ProjectLoading.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
@@ -33,6 +34,7 @@ TEST(ProjectAudioMappingsTest, AProjectSavedLoadedAndSavedAgainKeepsItsAudioMapp
     app.commands().setlist().saveProject()->trigger();
     mappings.clearMappings();
     app.commands().setlist().loadProject()->trigger();
+    waitForProjectLoad(app.videoModel().project());
     ASSERT_EQ(mappings.mappings().size(), 1);
     EXPECT_EQ(mappings.mappings()[0].id, saved[0].id);
     app.commands().setlist().saveProject()->trigger();

@@ -9,6 +9,7 @@
 #include "setlist-ui/SetlistTableView.h"
 #include "setlist-ui/SetlistToolbar.h"
 #include "setlist-ui/SidebarView.h"
+#include "support/ProjectLoading.h"
 #include "support/TestFiles.h"
 #include "toolbar-ui/MainToolbar.h"
 
@@ -49,6 +50,7 @@ struct EditedShow : ShowWithClip {
         dialogs->answers = {QUrl::fromLocalFile(TestFiles::write(
             clips.path(QStringLiteral("Loaded.json")), projectOfClips(2, song.url)))};
         model().loadProject(nullptr, nullptr);
+        waitForProjectLoad(model().project());
         EXPECT_FALSE(model().project().hasUnsavedChanges());
         SidebarView* sidebar = app.mainWindow()->content()->sidebarColumn();
         sidebar->setlistTable()->selectRow(0);
@@ -144,6 +146,7 @@ TEST(ReplaceSetlistTest, CtrlOAsksFirstAndOnlyDontSaveOrASaveThatHappenedLetsThe
         show.dialogs->answers.push_back(QUrl::fromLocalFile(other));
         show.answerWith(c.answerWith);
         show.press(Qt::Key_O, Qt::ControlModifier);
+        waitForProjectLoad(show.model().project());
 
         EXPECT_EQ(show.asked,
                   (QStringList{"Load Project",

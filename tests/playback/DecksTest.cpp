@@ -111,7 +111,7 @@ TEST_F(DecksTest, LoadingAProjectLeavesNothingOfTheOldStandbyDeck) {
     file.write(R"({"version":4,"songs":[]})");
     file.close();
     dialogs->answers = {QUrl::fromLocalFile(file.fileName())};
-    model().loadProject(nullptr, nullptr);
+    loadProject(nullptr, nullptr);
 
     EXPECT_EQ(model().arming().armedMappingID(), std::nullopt);
     EXPECT_EQ(model().standby().prerolledDeck().has_value(), false);
@@ -128,7 +128,7 @@ TEST_F(DecksTest, LoadingAProjectLeavesNothingOfTheOldStandbyDeck) {
     MediaTesting::load(*model().decks().playerA(), stray.url.toLocalFile());
     Access::setPrerolled(model(), stray, ActiveDeck::A);
     dialogs->answers = {QUrl::fromLocalFile(file.fileName())};
-    model().loadProject(nullptr, nullptr);
+    loadProject(nullptr, nullptr);
     EXPECT_FALSE(model().standby().prerolledDeck());
     EXPECT_FALSE(model().fastPath().snapshot());
     EXPECT_EQ(model().decks().playerA()->currentItem(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
+#include "support/ProjectLoading.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <QFile>
@@ -33,6 +34,12 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
         file.write(bytes);
         return QUrl::fromLocalFile(path);
+    }
+
+    // Loads the project the panel answers with, and waits until it is in place or refused.
+    void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine) {
+        model().loadProject(audioEngine, midiEffectEngine);
+        waitForProjectLoad(model().project());
     }
 
     const Song& song(qsizetype index) { return model().setlist().songs().at(index); }

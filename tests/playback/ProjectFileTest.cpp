@@ -1,4 +1,5 @@
 #include "playback/ProjectFile.h"
+#include "platform/DecodingError.h"
 #include "platform/EncodingError.h"
 #include "playback/AudioOutputDevice.h"
 #include "playback/ClipState.h"
@@ -54,6 +55,29 @@ TEST(ProjectFileJson, ReadsAndWritesByTheStoredFormRules) {
 
 #undef SONG
 #undef SONG_WRITTEN
+
+TEST(ProjectFile, RefusesMoreSongsThanAProjectMayHaveBeforeReadingAny) {
+    // Entries that are no songs at all: the count is refused before any of them is read.
+    const auto document = [](qsizetype count) {
+        QByteArray songs;
+        for (qsizetype i = 0; i < count; ++i)
+            songs += i == 0 ? "3" : ",3";
+        return R"({"version":4,"songs":[)" + songs + "]}";
+    };
+    try {
+        ProjectFile::decode(document(ProjectFile::mostSongs + 1));
+        ADD_FAILURE() << "the document was read";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The project has 4097 songs; a project may have "
+                                                  "at most 4096 (32 for each of the 128 notes)."));
+    }
+    try {
+        ProjectFile::decode(document(ProjectFile::mostSongs));
+        ADD_FAILURE() << "the entries were not read";
+    } catch (const DecodingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The value at \"songs[0]\" is not an object."));
+    }
+}
 
 TEST(ProjectFile, EncodesPrettyPrintedWithSortedKeys) {
     ProjectFile project;

@@ -10,17 +10,21 @@
 #include "support/ProjectEngineLists.h"
 #include "support/TestFiles.h"
 #include "support/UnprivilegedFileAccess.h"
+#include "support/WaitUntil.h"
 #include "triggers/MidiEffectLists.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -118,6 +122,49 @@ private:
     std::condition_variable finished_;
 };
 
+// Holds every thread of the shared pool until released: work handed to the pool meanwhile waits.
+class HeldThreadPool {
+public:
+    HeldThreadPool() {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        for (int i = 0; i < pool.maxThreadCount(); ++i)
+            pool.start([hold = hold_] {
+                std::unique_lock lock(hold->mutex);
+                hold->released.wait(lock, [&] { return hold->isReleased; });
+            });
+        EXPECT_TRUE(waitUntil([&] { return pool.activeThreadCount() == pool.maxThreadCount(); }));
+    }
+    ~HeldThreadPool() {
+        {
+            std::lock_guard lock(hold_->mutex);
+            hold_->isReleased = true;
+        }
+        hold_->released.notify_all();
+    }
+
+private:
+    // Shared with the held threads, which may wake after the holder has gone.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool isReleased = false;
+    };
+    std::shared_ptr<Hold> hold_ = std::make_shared<Hold>();
+};
+
+// A project of `count` built-in generator songs, which need no files.
+QByteArray generatorProject(qsizetype count) {
+    ProjectFile project;
+    for (qsizetype i = 0; i < count; ++i) {
+        Song song;
+        song.note = int(i % 128);
+        song.generatorType = GeneratorType::plasma;
+        song.url = QUrl(QStringLiteral("corvanel://generator/plasma"));
+        project.songs.append(song);
+    }
+    return project.encode();
+}
+
 // The largest amount of memory the process has held so far.
 qint64 peakMemoryBytes() {
     rusage usage{};
@@ -145,7 +192,7 @@ TEST_F(ProjectSaveLoadTest, ASetlistOfEveryKindSavesAndLoadsBackEqual) {
     AudioEngineLists otherAudio;
     MidiEngineLists otherMidi;
     answer(QStringLiteral("Show.json"));
-    model().loadProject(&otherAudio, &otherMidi);
+    loadProject(&otherAudio, &otherMidi);
 
     const ProjectFile loaded{ProjectFile::currentVersion, model().setlist().songs(),
                              otherAudio.list, otherMidi.presetList, otherMidi.mappingList};
@@ -222,7 +269,7 @@ TEST_F(ProjectSaveLoadTest, TheSetlistCountsAsUnsavedWhenItDiffersFromTheOneLast
     EXPECT_TRUE(model().project().hasUnsavedChanges());
 
     answer(QStringLiteral("Show.json"));
-    model().loadProject(&audio, &midi);
+    loadProject(&audio, &midi);
     EXPECT_FALSE(model().project().hasUnsavedChanges());
 }
 
@@ -286,7 +333,7 @@ TEST_F(ProjectSaveLoadTest, CancellingEitherPanelChangesNothing) {
     dialogs->answers = {std::nullopt, std::nullopt};
     const auto changes = countNotifications(model());
     model().saveProject(&audio, &midi);
-    model().loadProject(&audio, &midi);
+    loadProject(&audio, &midi);
     EXPECT_EQ(changes->count(), 0);
     EXPECT_EQ(QDir(dir.path()).entryList(QStringList{"*.json"}, QDir::Files), QStringList{});
 }
@@ -299,7 +346,7 @@ TEST_F(ProjectSaveLoadTest, AListTheFileLacksLeavesTheEnginesListAlone) {
     file.write(R"({"version":3,"songs":[],"midiEffectMappings":[]})");
     file.close();
     answer(QStringLiteral("Old.json"));
-    model().loadProject(&audio, &midi);
+    loadProject(&audio, &midi);
 
     EXPECT_EQ(midi.presetList, presets);     // absent: kept
     EXPECT_TRUE(midi.mappingList.isEmpty()); // present and empty: replaced
@@ -328,7 +375,7 @@ TEST_F(ProjectSaveLoadHostileInput, SongsNoTriggerCanReachAreNamedAndKeptAsLoade
     TestFiles::write(path(QStringLiteral("Show.json")), QJsonDocument(project).toJson());
 
     answer(QStringLiteral("Show.json"));
-    model().loadProject(nullptr, nullptr);
+    loadProject(nullptr, nullptr);
     EXPECT_EQ(logMessages().mid(0, 3),
               (QStringList{"ERROR: Near.mp4 names the relative path \"clips/Near.mp4\": it cannot "
                            "play until its file is chosen again",
@@ -355,7 +402,7 @@ TEST_F(ProjectSaveLoadTest, LoadingReleasesAllAccessAndCountsSongsThatNeedAccess
     ASSERT_TRUE(QFile::remove(songs[0].url.toLocalFile()));
 
     answer(QStringLiteral("Show.json"));
-    model().loadProject(nullptr, nullptr);
+    loadProject(nullptr, nullptr);
     EXPECT_TRUE(model().access().accessHoldCountByID().isEmpty());
     EXPECT_EQ(Bookmark::accessCount(songs[0].url), 0);
     EXPECT_FALSE(model().setlist().songs().at(0).bookmarkData);
@@ -386,7 +433,7 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
         file.write(bytes);
         file.close();
         answer(QStringLiteral("Bad.json"));
-        model().loadProject(&audio, &midi);
+        loadProject(&audio, &midi);
         EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
         EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Good"));
         EXPECT_EQ(audio.list.size(), 1);
@@ -400,7 +447,7 @@ TEST_F(ProjectSaveLoadHostileInput, ACorruptFileChangesNothingAndSaysWhy) {
 
     for (const QString& missing : {path("Nowhere.json"), dir.path()}) {
         dialogs->answers.push_back(QUrl::fromLocalFile(missing));
-        model().loadProject(&audio, &midi);
+        loadProject(&audio, &midi);
         EXPECT_TRUE(
             logMessages().first().startsWith(QStringLiteral("ERROR: Could not load project - ")));
     }
@@ -466,7 +513,7 @@ TEST_F(ProjectSaveLoadHostileInput, ATextLongerThanAnyNameIsRefusedWithOneLine) 
         TestFiles::write(path("Long.json"), QJsonDocument(document).toJson());
         answer(QStringLiteral("Long.json"));
         const qsizetype linesBefore = model().eventLog().logHistory().size();
-        model().loadProject(&audio, &midi);
+        loadProject(&audio, &midi);
         ASSERT_EQ(model().eventLog().logHistory().size(), linesBefore + 1);
         const LogEntry& entry = model().eventLog().logHistory().first();
         EXPECT_TRUE(entry.isError);
@@ -485,7 +532,7 @@ TEST_F(ProjectSaveLoadHostileInput, ATextLongerThanAnyNameIsRefusedWithOneLine) 
     inSong(0, [&](QJsonObject& song) { song["name"] = longest; })(document);
     TestFiles::write(path("Longest.json"), QJsonDocument(document).toJson());
     answer(QStringLiteral("Longest.json"));
-    model().loadProject(&audio, &midi);
+    loadProject(&audio, &midi);
     EXPECT_EQ(model().setlist().songs().at(0).name, longest);
 }
 
@@ -517,7 +564,7 @@ TEST_F(ProjectSaveLoadHostileInput, WhatIsNotARegularFileOrIsTooLargeIsRefusedAt
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         dialogs->answers.push_back(QUrl::fromLocalFile(row.path));
-        EXPECT_TRUE(watchdog.runsFreely([&] { model().loadProject(&audio, &midi); }));
+        EXPECT_TRUE(watchdog.runsFreely([&] { loadProject(&audio, &midi); }));
         const LogEntry& entry = model().eventLog().logHistory().first();
         EXPECT_TRUE(entry.isError);
         EXPECT_TRUE(entry.message.startsWith(QStringLiteral("ERROR: Could not load project - ")))
@@ -528,6 +575,95 @@ TEST_F(ProjectSaveLoadHostileInput, WhatIsNotARegularFileOrIsTooLargeIsRefusedAt
         EXPECT_EQ(model().setlist().songs().size(), songs.size());
     }
     EXPECT_LT(peakMemoryBytes() - memoryBefore, 64LL * 1024 * 1024);
+}
+
+TEST_F(ProjectSaveLoadHostileInput, MoreSongsThanAProjectMayHaveAreRefusedAndTheSetlistKept) {
+    const QList<Song> songs = everyKindOfSong();
+    answer(QStringLiteral("Good.json"));
+    model().saveProject(&audio, &midi);
+    const QJsonObject before = ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson();
+
+    TestFiles::write(path("Huge.json"), generatorProject(ProjectFile::mostSongs + 1));
+    answer(QStringLiteral("Huge.json"));
+    loadProject(&audio, &midi);
+    const LogEntry& entry = model().eventLog().logHistory().first();
+    EXPECT_EQ(entry.message, QStringLiteral("ERROR: Could not load project - The project has 4097 "
+                                            "songs; a project may have at most 4096 (32 for each "
+                                            "of the 128 notes)."));
+    EXPECT_TRUE(entry.isError);
+    EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
+    EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Good"));
+    EXPECT_EQ(audio.list.size(), 1);
+    EXPECT_EQ(midi.presetList.size(), 1);
+
+    TestFiles::write(path("Largest.json"), generatorProject(ProjectFile::mostSongs));
+    answer(QStringLiteral("Largest.json"));
+    loadProject(&audio, &midi);
+    EXPECT_EQ(model().setlist().songs().size(), ProjectFile::mostSongs);
+    EXPECT_EQ(logMessages().first(), QStringLiteral("Loaded project v4: Largest.json (4096 songs)"));
+}
+
+TEST_F(ProjectSaveLoadHostileInput, ManySongsNoTriggerCanReachAreNamedUpToTenAndTheRestCounted) {
+    ProjectFile project;
+    for (int i = 0; i < 25; ++i) {
+        Song song;
+        song.note = 128 + i;
+        song.generatorType = GeneratorType::plasma;
+        song.url = QUrl(QStringLiteral("corvanel://generator/plasma"));
+        project.songs.append(song);
+    }
+    TestFiles::write(path("High.json"), project.encode());
+    answer(QStringLiteral("High.json"));
+    loadProject(nullptr, nullptr);
+    const QStringList lines = logMessages();
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.first(), QStringLiteral("ERROR: 15 more songs have a note outside 0–127 or a "
+                                            "relative path: they cannot play until they are "
+                                            "edited"));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("has note 137, outside 0–127")))
+        << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Loaded project")));
+    EXPECT_EQ(model().setlist().songs().size(), 25);
+}
+
+TEST_F(ProjectSaveLoadTest, AProjectIsReadOffTheMainThreadWhileTheOldSetlistPlaysOn) {
+    const QList<Song> songs = everyKindOfSong();
+    TestFiles::write(path("Next.json"), generatorProject(3));
+    {
+        HeldThreadPool held;
+        answer(QStringLiteral("Next.json"));
+        model().loadProject(nullptr, nullptr);
+        // The reading waits for a pool thread; the main loop turns meanwhile.
+        bool hasTurned = false;
+        QTimer::singleShot(20, [&] { hasTurned = true; });
+        EXPECT_TRUE(waitUntil([&] { return hasTurned; }));
+        EXPECT_TRUE(model().project().isLoading());
+        ASSERT_EQ(model().setlist().songs().size(), songs.size());
+        EXPECT_EQ(model().setlist().songs().at(0).id, songs.at(0).id);
+        EXPECT_EQ(model().project().loadedProjectName(), std::nullopt);
+    }
+    waitForProjectLoad(model().project());
+    EXPECT_EQ(model().setlist().songs().size(), 3);
+    EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Next"));
+}
+
+TEST_F(ProjectSaveLoadTest, ALoadChosenWhileAnotherIsReadTakesItsPlace) {
+    TestFiles::write(path("First.json"), generatorProject(1));
+    TestFiles::write(path("Second.json"), generatorProject(2));
+    {
+        HeldThreadPool held;
+        answer(QStringLiteral("First.json"));
+        model().loadProject(nullptr, nullptr);
+        answer(QStringLiteral("Second.json"));
+        model().loadProject(nullptr, nullptr);
+    }
+    waitForProjectLoad(model().project());
+    // Both were read; the first one's arrival, whenever it comes, changes nothing.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model().setlist().songs().size(), 2);
+    EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Second"));
+    EXPECT_EQ(logMessages(), QStringList{"Loaded project v4: Second.json (2 songs)"});
 }
 
 } // namespace

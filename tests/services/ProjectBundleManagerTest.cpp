@@ -209,6 +209,36 @@ TEST_F(ProjectBundleManagerTest, AFailedImportLeavesTheSetlistAndShowsItsErrorTh
     EXPECT_TRUE(newest.isError);
 }
 
+TEST_F(ProjectBundleManagerTest, ABundleWithMoreSongsThanAProjectMayHaveIsRefusedWhole) {
+    const QList<Song> songs = show();
+    venue.model.setlist().setSongs(songs);
+    Song song;
+    song.url = QUrl(QStringLiteral("videos/clip.mp4"));
+    ProjectFile project;
+    project.songs = QList<Song>(ProjectFile::mostSongs + 1, song);
+    BundleManifest manifest;
+    manifest.createdAt = QDateTime::currentDateTimeUtc();
+    {
+        ZipTestArchive zip(bundle);
+        zip.file("manifest.json", manifest.encode());
+        zip.file("project.json", project.encode());
+        zip.file("videos/clip.mp4", "clip");
+    }
+    const QString target = work.filePath(QStringLiteral("venue"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(venue.manager.importBundle(bundle, target));
+    ASSERT_EQ(venue.finish(), BundlePhase::failed);
+    const QString reason = QStringLiteral("project.json: The project has 4097 songs; a project may "
+                                          "have at most 4096 (32 for each of the 128 notes).");
+    EXPECT_EQ(venue.manager.errorMessage(), reason);
+    EXPECT_EQ(venue.model.eventLog().logHistory().first().message,
+              "Bundle import failed: " + reason);
+    ASSERT_EQ(venue.model.setlist().songs().size(), songs.size());
+    EXPECT_EQ(venue.model.setlist().songs()[0].id, songs[0].id);
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
+}
+
 TEST_F(ProjectBundleManagerTest, AFailedExportLeavesTheBundleThatWasThere) {
     Song missing = videoSong(work.filePath(QStringLiteral("gone.mp4")), 60);
     studio.model.setlist().setSongs({missing});

@@ -3,6 +3,7 @@
 #include "setlist-ui/NoteRules.h"
 #include "setlist-ui/SetlistEditCommands.h"
 #include "setlist-ui/SetlistSelection.h"
+#include "support/ProjectLoading.h"
 
 #include <QFile>
 #include <QUndoStack>
@@ -214,6 +215,7 @@ TEST_F(QuickAddFormTest, ALoadedProjectThatTakesTheFieldsNoteMovesItToTheNextFre
 
     dialogs->answers = {project};
     model.loadProject(nullptr, nullptr);
+    waitForProjectLoad(model.project());
     ASSERT_EQ(notes(), (QList<int>{60, 61, 63}));
     EXPECT_EQ(form.noteText(), QStringLiteral("62"));
     EXPECT_TRUE(form.addGenerator(GeneratorType::plasma));
@@ -221,6 +223,7 @@ TEST_F(QuickAddFormTest, ALoadedProjectThatTakesTheFieldsNoteMovesItToTheNextFre
     form.setNoteText(QStringLiteral("007")); // a free note stays as typed
     dialogs->answers = {project};
     model.loadProject(nullptr, nullptr);
+    waitForProjectLoad(model.project());
     EXPECT_EQ(form.noteText(), QStringLiteral("007"));
 }
 

@@ -36,6 +36,7 @@
 #include "support/ChoreographyBuilders.h"
 #include "support/FakeCameraBackend.h"
 #include "support/PipeWireDaemon.h"
+#include "support/ProjectLoading.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "triggers/ChoreographyEngine.h"
@@ -610,6 +611,7 @@ TEST_F(SidebarViewTest, TheFileAccessBannerCountsTheVideosThatCannotBeOpenedAndG
 
     dialogs->answers = {QUrl::fromLocalFile(project)};
     model.loadProject(nullptr, nullptr);
+    waitForProjectLoad(model.project());
     ASSERT_EQ(model.setlist().songs().size(), 3);
     EXPECT_TRUE(banner->isVisible());
     const QList<QLabel*> texts = banner->findChildren<QLabel*>();
