@@ -49,7 +49,11 @@ public:
     // are given back with all the others by the caller.
     void forgetAll();
 
+Q_SIGNALS:
+    void armedMappingIDChanged();
+
 private:
+    void setArmedMappingID(std::optional<QUuid> songID);
     friend class VideoPlayerModelTestAccess; // tests set up an armed song directly
 
     void finishArmLoad(const Song& song, const PreloadedAsset& asset, bool isPlayable);

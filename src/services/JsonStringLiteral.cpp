@@ -10,9 +10,14 @@ void appendUnicodeEscape(QByteArray& out, char16_t unit) {
 } // namespace
 
 QByteArray JsonStringLiteral::write(const QString& text, Escapes escapes) {
-    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
-    out.reserve(utf8.size() + 2);
+    append(out, text, escapes);
+    return out;
+}
+
+void JsonStringLiteral::append(QByteArray& out, const QString& text, Escapes escapes) {
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(out.size() + utf8.size() + 2);
     out += '"';
     for (const char byte : utf8) {
         const auto c = static_cast<unsigned char>(byte);
@@ -41,14 +46,6 @@ QByteArray JsonStringLiteral::write(const QString& text, Escapes escapes) {
         case '/':
             out += escapes.testFlag(Escape::slash) ? "\\/" : "/";
             break;
-        case '<':
-        case '>':
-        case '&':
-            if (escapes.testFlag(Escape::markup))
-                appendUnicodeEscape(out, c);
-            else
-                out += byte;
-            break;
         default:
             if (c < 0x20)
                 appendUnicodeEscape(out, c);
@@ -57,5 +54,16 @@ QByteArray JsonStringLiteral::write(const QString& text, Escapes escapes) {
         }
     }
     out += '"';
+}
+
+QByteArray JsonStringLiteral::withMarkupEscaped(QByteArrayView jsonText) {
+    QByteArray out;
+    out.reserve(jsonText.size());
+    for (const char byte : jsonText) {
+        if (byte == '<' || byte == '>' || byte == '&')
+            appendUnicodeEscape(out, char16_t(byte));
+        else
+            out += byte;
+    }
     return out;
 }

@@ -6,15 +6,21 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 // A listener on a port of the system's choosing that answers each request with its path.
 class HttpListenerHostileInput : public ::testing::Test {
 protected:
-    HttpListener listener{[this](const HttpRequest& request) {
+    HttpListener listener{[this](HttpConnection& connection, const HttpRequest& request) {
         ++requests;
-        return HttpResponse::text(200, "é" + request.path);
+        connection.answer(HttpResponse::text(200, "é" + request.path));
     }};
     int requests = 0;
 
@@ -30,8 +36,39 @@ QByteArray expectedAnswer(const QByteArray& path) {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
            QByteArray::number(body.size()) +
            "\r\nConnection: close\r\nCache-Control: no-store, no-cache, must-revalidate\r\n"
-           "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n\r\n" +
+           "Pragma: no-cache\r\n\r\n" +
            body;
+}
+
+const QByteArray headTooLarge =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\n"
+    "Content-Length: 31\r\nConnection: close\r\n"
+    "Cache-Control: no-store, no-cache, must-revalidate\r\nPragma: no-cache\r\n\r\n"
+    "Request Header Fields Too Large";
+
+// One request over a blocking socket of its own: everything the server sent until it closed,
+// or "reset" when the connection was reset instead (which may take away what had arrived).
+QByteArray blockingExchange(quint16 port, const QByteArray& request) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray received;
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(socket, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
+            request.size()) {
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+            received.append(buffer, count);
+        if (count < 0)
+            received = "reset";
+    } else {
+        received = "reset";
+    }
+    ::close(socket);
+    return received;
 }
 
 } // namespace
@@ -55,9 +92,46 @@ TEST_F(HttpListenerHostileInput, ARequestLineSplitAcrossSegmentsIsReadWhole) {
     EXPECT_EQ(client.readUntilClosed(), expectedAnswer("/api/stop"));
 }
 
-TEST_F(HttpListenerHostileInput, AnOverlongHeadIsAnsweredWithoutACrash) {
-    const QByteArray head = "GET /long HTTP/1.1\r\nX-Filler: " + QByteArray(9000, 'a') + "\r\n\r\n";
-    EXPECT_EQ(HttpTestClient::exchange(listener.port(), head), expectedAnswer("/long"));
+// Nothing is done for a head the reader cut, and the client reads the refusal whole, however
+// much more it sends.
+TEST_F(HttpListenerHostileInput, AHeadOverTheLimitIsRefusedWhole) {
+    for (const qsizetype filler : {qsizetype(9000), qsizetype(1024 * 1024)}) {
+        const QByteArray head =
+            "GET /long HTTP/1.1\r\nX-Filler: " + QByteArray(filler, 'a') + "\r\n\r\n";
+        EXPECT_EQ(HttpTestClient::exchange(listener.port(), head), headTooLarge) << filler;
+    }
+    EXPECT_EQ(requests, 0);
+}
+
+// Past the cap every client that sent a whole request gets a whole answer, its own or "busy",
+// never a reset or a close without one; also when it sends more after its head.
+TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
+    constexpr int clients = 3 * HttpListener::mostConnections;
+    std::vector<QByteArray> answers(clients);
+    std::atomic<int> done = 0;
+    std::vector<std::thread> threads;
+    const quint16 port = listener.port();
+    for (int client = 0; client < clients; ++client)
+        threads.emplace_back([&, client] {
+            const QByteArray body = client % 2 ? QByteArray(64 * 1024, 'b') : QByteArray();
+            answers[client] = blockingExchange(
+                port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n" + body);
+            ++done;
+        });
+    EXPECT_TRUE(waitUntil([&] { return done == clients; }, 60000));
+    for (std::thread& thread : threads)
+        thread.join();
+    int busy = 0;
+    for (int client = 0; client < clients; ++client) {
+        const QByteArray& answer = answers[client];
+        if (answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n") &&
+            answer.endsWith("\r\n\r\nToo many connections"))
+            ++busy;
+        else
+            EXPECT_EQ(answer, expectedAnswer("/" + QByteArray::number(client))) << client;
+    }
+    EXPECT_EQ(requests, clients - busy);
+    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
 }
 
 TEST_F(HttpListenerHostileInput, ClientsThatLeaveEarlyAreForgotten) {
