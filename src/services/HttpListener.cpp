@@ -30,7 +30,7 @@ void HttpListener::acceptPending() {
 
 bool HttpListener::makeRoom() {
     for (const HttpConnection::Stage stage :
-         {HttpConnection::Stage::readingHead, HttpConnection::Stage::answerSent}) {
+         {HttpConnection::Stage::answerSent, HttpConnection::Stage::readingHead}) {
         const auto oldest =
             std::find_if(connections_.begin(), connections_.end(),
                          [stage](const HttpConnection* open) { return open->stage() == stage; });
