@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -15,12 +16,21 @@
 
 #include <gtest/gtest.h>
 
-// A listener on a port of the system's choosing that answers each request with its path.
+namespace {
+
+QByteArray bigBody(const QByteArray& path) {
+    return path == "/big" ? QByteArray(8 * 1024 * 1024, 'x') : QByteArray();
+}
+
+} // namespace
+
+// A listener on a port of the system's choosing that answers each request with its path, and
+// "/big" with 8 MiB after it.
 class HttpListenerHostileInput : public ::testing::Test {
 protected:
     HttpListener listener{[this](HttpConnection& connection, const HttpRequest& request) {
         ++requests;
-        connection.answer(HttpResponse::text(200, "é" + request.path));
+        connection.answer(HttpResponse::text(200, "é" + request.path + bigBody(request.path)));
     }};
     int requests = 0;
 
@@ -32,7 +42,7 @@ protected:
 namespace {
 
 QByteArray expectedAnswer(const QByteArray& path) {
-    const QByteArray body = "é" + path;
+    const QByteArray body = "é" + path + bigBody(path);
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
            QByteArray::number(body.size()) +
            "\r\nConnection: close\r\nCache-Control: no-store, no-cache, must-revalidate\r\n"
@@ -47,9 +57,16 @@ const QByteArray headTooLarge =
     "Request Header Fields Too Large";
 
 // One request over a blocking socket of its own: everything the server sent until it closed,
-// or "reset" when the connection was reset instead (which may take away what had arrived).
-QByteArray blockingExchange(quint16 port, const QByteArray& request) {
+// or "reset" when the connection was reset instead (which may take away what had arrived). A
+// slow client reads nothing until `mayRead` says so, and holds little: the answer waits at the
+// server.
+QByteArray blockingExchange(quint16 port, const QByteArray& request,
+                            const std::atomic<bool>* mayRead = nullptr) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (mayRead) {
+        const int smallBuffer = 4096;
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -58,6 +75,8 @@ QByteArray blockingExchange(quint16 port, const QByteArray& request) {
     if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         ::send(socket, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
             request.size()) {
+        while (mayRead && !*mayRead)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         char buffer[4096];
         ssize_t count = 0;
         while ((count = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
@@ -104,13 +123,19 @@ TEST_F(HttpListenerHostileInput, AHeadOverTheLimitIsRefusedWhole) {
 }
 
 // Past the cap every client that sent a whole request gets a whole answer, its own or "busy",
-// never a reset or a close without one.
+// never a reset or a close without one: also a slow one, whose big answer is still on its way
+// while many others come.
 TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     constexpr int clients = 3 * HttpListener::mostConnections;
+    const quint16 port = listener.port();
+    std::atomic<bool> mayReadBig = false;
+    QByteArray bigAnswer;
+    std::thread slow([&] { bigAnswer = blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig); });
+    ASSERT_TRUE(waitUntil([&] { return requests == 1; }));
+
     std::vector<QByteArray> answers(clients);
     std::atomic<int> done = 0;
     std::vector<std::thread> threads;
-    const quint16 port = listener.port();
     for (int client = 0; client < clients; ++client)
         threads.emplace_back([&, client] {
             answers[client] =
@@ -120,6 +145,11 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     EXPECT_TRUE(waitUntil([&] { return done == clients; }, 60000));
     for (std::thread& thread : threads)
         thread.join();
+    mayReadBig = true;
+    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+    slow.join();
+    EXPECT_TRUE(bigAnswer == expectedAnswer("/big"))
+        << bigAnswer.size() << " bytes: " << bigAnswer.left(40).constData();
     int busy = 0;
     for (int client = 0; client < clients; ++client) {
         const QByteArray& answer = answers[client];
@@ -129,8 +159,7 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
         else
             EXPECT_EQ(answer, expectedAnswer("/" + QByteArray::number(client))) << client;
     }
-    EXPECT_EQ(requests, clients - busy);
-    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+    EXPECT_EQ(requests, 1 + clients - busy);
 }
 
 TEST_F(HttpListenerHostileInput, ClientsThatLeaveEarlyAreForgotten) {
