@@ -168,14 +168,8 @@ TEST_F(HealthServerTest, TheStatusIsServedWithoutTheMainThread) {
         std::atomic<bool> isDone = false;
         QByteArray answer;
         std::thread dashboard([&] {
-            QTcpSocket socket;
-            socket.setProxy(QNetworkProxy::NoProxy);
-            socket.connectToHost(QHostAddress::LocalHost, port);
-            socket.write("GET " + target + "?token=" + token + " HTTP/1.1\r\n\r\n");
-            while (socket.state() != QAbstractSocket::UnconnectedState &&
-                   socket.waitForReadyRead(5000))
-                answer += socket.readAll();
-            answer += socket.readAll();
+            answer = HttpTestClient::blockingExchange(
+                port, "GET " + target + "?token=" + token + " HTTP/1.1\r\n\r\n");
             wasAnsweredWhileBusy = isBusy.load();
             isDone = true;
         });

@@ -6,13 +6,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -56,40 +51,6 @@ const QByteArray headTooLarge =
     "Cache-Control: no-store, no-cache, must-revalidate\r\nPragma: no-cache\r\n\r\n"
     "Request Header Fields Too Large";
 
-// One request over a blocking socket of its own: everything the server sent until it closed,
-// or "reset" when the connection was reset instead (which may take away what had arrived). A
-// slow client reads nothing until `mayRead` says so, and holds little: the answer waits at the
-// server.
-QByteArray blockingExchange(quint16 port, const QByteArray& request,
-                            const std::atomic<bool>* mayRead = nullptr) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (mayRead) {
-        const int smallBuffer = 4096;
-        ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QByteArray received;
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(socket, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
-            request.size()) {
-        while (mayRead && !*mayRead)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
-            received.append(buffer, count);
-        if (count < 0)
-            received = "reset";
-    } else {
-        received = "reset";
-    }
-    ::close(socket);
-    return received;
-}
-
 } // namespace
 
 TEST_F(HttpListenerHostileInput, AnswersOnceWithTheExactHeadAndCloses) {
@@ -130,7 +91,7 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     const quint16 port = listener.port();
     std::atomic<bool> mayReadBig = false;
     QByteArray bigAnswer;
-    std::thread slow([&] { bigAnswer = blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig); });
+    std::thread slow([&] { bigAnswer = HttpTestClient::blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig); });
     ASSERT_TRUE(waitUntil([&] { return requests == 1; }));
 
     std::vector<QByteArray> answers(clients);
@@ -139,7 +100,7 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     for (int client = 0; client < clients; ++client)
         threads.emplace_back([&, client] {
             answers[client] =
-                blockingExchange(port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
+                HttpTestClient::blockingExchange(port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
             ++done;
         });
     EXPECT_TRUE(waitUntil([&] { return done == clients; }, 60000));
