@@ -203,6 +203,28 @@ TEST_F(PlaybackRemoteControlTest, TheStatusIsGatheredOncePerChange) {
     }
 }
 
+TEST(JsonStringLiteralTest, EscapesWhatJsonAndThePageNeed) {
+    const struct {
+        QString text;
+        QByteArray plain;
+        QByteArray slash;
+    } cases[] = {
+        {QString(), R"("")", R"("")"},
+        {QStringLiteral("AC/DC"), R"("AC/DC")", R"("AC\/DC")"},
+        {QStringLiteral("say \"hi\" \\ back"), R"("say \"hi\" \\ back")", R"("say \"hi\" \\ back")"},
+        {QStringLiteral("tab\tline\nend\r\b\f\x01\x1f"), R"("tab\tline\nend\r\b\f\u0001\u001f")",
+         R"("tab\tline\nend\r\b\f\u0001\u001f")"},
+        {QStringLiteral("ünï 🎸 <b>&"), "\"ünï 🎸 <b>&\"", "\"ünï 🎸 <b>&\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JsonStringLiteral::write(c.text), c.plain) << c.text.toStdString();
+        EXPECT_EQ(JsonStringLiteral::write(c.text, JsonStringLiteral::Escape::slash), c.slash)
+            << c.text.toStdString();
+    }
+    EXPECT_EQ(JsonStringLiteral::withMarkupEscaped(R"({"a":"<\/script>&x","b":[1,true]})"),
+              R"({"a":"\u003c\/script\u003e\u0026x","b":[1,true]})");
+}
+
 TEST(HealthPayloadTest, UptimeTextShowsHoursFromTheFirstHour) {
     const std::vector<std::pair<qint64, QString>> cases = {
         {59, "0m"}, {61, "1m"}, {3599, "59m"}, {3600, "1h 0m"}, {3720, "1h 2m"}, {90000, "25h 0m"}};
