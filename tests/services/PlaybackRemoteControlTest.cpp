@@ -57,10 +57,19 @@ protected:
     VideoPlayerModel model{defaults.store};
     PlaybackRemoteControl unlinked;
     PlaybackRemoteControl control{modelOnly()};
+    FakeAudioInputCapture capture;
+    AudioReactiveEngine engine{defaults.store, capture};
+    EffectManager effects{defaults.store};
+    PlaybackRemoteControl withAudio{modelAndLiveAudio()};
 
     RemoteLinks modelOnly() {
         RemoteLinks links;
         links.videoModel = &model;
+        return links;
+    }
+    RemoteLinks modelAndLiveAudio() {
+        RemoteLinks links = modelOnly();
+        links.audioReactiveEngine = &engine;
         return links;
     }
 };
@@ -108,12 +117,6 @@ TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
 }
 
 TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhichInput) {
-    FakeAudioInputCapture capture;
-    AudioReactiveEngine engine(defaults.store, capture);
-    EffectManager effects(defaults.store);
-    RemoteLinks links = modelOnly();
-    links.audioReactiveEngine = &engine;
-    PlaybackRemoteControl withAudio(links);
     const auto status = [&] { return QJsonDocument::fromJson(statusOf(withAudio)).object(); };
     EXPECT_FALSE(status().value(QStringLiteral("audioReactiveActive")).toBool());
     engine.startEffects(effects);
@@ -155,12 +158,6 @@ TEST_F(PlaybackRemoteControlTest, LongSongNamesKeepTheirStartAndEndInTheStatusAn
 // Each change of what the status tells makes it unreadable off the main thread until it is
 // gathered again, once, and the document then tells the change; reading it gathers nothing.
 TEST_F(PlaybackRemoteControlTest, TheStatusIsGatheredOncePerChange) {
-    FakeAudioInputCapture capture;
-    AudioReactiveEngine engine(defaults.store, capture);
-    EffectManager effects(defaults.store);
-    RemoteLinks links = modelOnly();
-    links.audioReactiveEngine = &engine;
-    PlaybackRemoteControl watching(links);
     const Song first = generatorSong(QStringLiteral("First"), 60);
     const Song second = generatorSong(QStringLiteral("Second"), 61);
     const struct {
@@ -185,21 +182,21 @@ TEST_F(PlaybackRemoteControlTest, TheStatusIsGatheredOncePerChange) {
          },
          R"("isCurrent":true)"},
         {"mute", [&] { model.audio().setIsMuted(true); }, R"("isMuted":true)"},
-        {"trigger", [&] { watching.triggerNote(7); }, R"("lastTrigger":"Note 7")"},
+        {"trigger", [&] { withAudio.triggerNote(7); }, R"("lastTrigger":"Note 7")"},
         {"live input", [&] { engine.startEffects(effects); }, R"("audioReactiveActive":true)"},
     };
-    EXPECT_FALSE(watching.statusJson()) << "before it was ever gathered";
-    watching.gatherStatus();
+    EXPECT_FALSE(withAudio.statusJson()) << "before it was ever gathered";
+    withAudio.gatherStatus();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        ASSERT_TRUE(watching.statusJson());
+        ASSERT_TRUE(withAudio.statusJson());
         c.make();
-        EXPECT_FALSE(watching.statusJson());
-        EXPECT_FALSE(watching.dashboardPage());
-        watching.gatherStatus();
-        const QByteArray status = watching.statusJson().value_or(QByteArray());
+        EXPECT_FALSE(withAudio.statusJson());
+        EXPECT_FALSE(withAudio.dashboardPage());
+        withAudio.gatherStatus();
+        const QByteArray status = withAudio.statusJson().value_or(QByteArray());
         EXPECT_TRUE(status.contains(c.told)) << status.constData();
-        EXPECT_EQ(watching.statusJson(), status) << "read again, as it was gathered";
+        EXPECT_EQ(withAudio.statusJson(), status) << "read again, as it was gathered";
     }
 }
 
