@@ -6,7 +6,7 @@
 #include <algorithm>
 
 HttpListener::HttpListener(HttpConnection::Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {
+    : QObject(parent), handler_(std::move(handler)), server_(this) {
     server_.setProxy(QNetworkProxy::NoProxy);
     server_.setMaxPendingConnections(mostConnections);
     connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &HttpListener::acceptPending);

@@ -35,6 +35,7 @@ private:
     void connectionFinished(HttpConnection* connection);
 
     HttpConnection::Handler handler_;
+    // A child, so that it moves to another thread with the listener.
     QTcpServer server_;
     // Oldest first.
     std::deque<HttpConnection*> connections_;

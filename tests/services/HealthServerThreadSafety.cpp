@@ -6,6 +6,7 @@
 #include "platform/HostClock.h"
 #include "services/PlaybackRemoteControl.h"
 #include "support/FakeAudioOutputDeviceList.h"
+#include "support/LogCapture.h"
 #include "support/TemporaryDefaults.h"
 #include "support/WaitUntil.h"
 
@@ -34,8 +35,10 @@ bool isWholeAnswer(const QByteArray& answer) {
 
 // Dashboards poll the status and the page and press the controls from threads of their own while
 // the main thread edits the setlist, and at last stops the server with requests under way: every
-// answer given before the stop is whole, and nothing is touched from two threads at once.
+// answer given before the stop is whole, nothing is touched from two threads at once, and Qt
+// finds no object used from a thread it does not belong to.
 TEST(HealthServerThreadSafety, DashboardsPollAndControlWhileTheShowChangesAndTheServerStops) {
+    LogCapture log;
     TemporaryDefaults defaults;
     // The machine's sound devices play no part.
     VideoPlayerModel model(defaults.store,
@@ -89,4 +92,7 @@ TEST(HealthServerThreadSafety, DashboardsPollAndControlWhileTheShowChangesAndThe
         dashboard.join();
     EXPECT_GT(wholeAnswers, 20);
     EXPECT_EQ(brokenAnswers, 0);
+    for (const LogCapture::Line& line : log.lines())
+        EXPECT_FALSE(line.type == QtWarningMsg && line.message.contains(u"thread"))
+            << line.message.toStdString();
 }
