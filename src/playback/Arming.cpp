@@ -103,7 +103,7 @@ void Arming::prerollFailed(const Song& song, const QString& reason) {
                               state_.isPlayingSong(song.id) ? ClipState::playing : ClipState::idle);
 }
 
-void Arming::disarmSong(const QUuid& songID) {
+void Arming::disarmSong(QUuid songID) {
     if (armedMappingID_ != songID)
         return;
     setArmedMappingID(std::nullopt);
