@@ -1,12 +1,14 @@
 // The remote-control server on loopback: requests per second of the status document with 0, 100
-// and 1,000 songs in the setlist, and how long a phone waits for the answer to a song trigger
+// and 1,000 songs in the setlist; what the status document costs the main thread, once per change
+// and while dashboards poll it; and how long a phone waits for the answer to a song trigger
 // while a clip plays (p50 and p99, from connecting to the server's close). The phone is a
-// thread with plain blocking sockets, one connection a request as the server allows; the server
-// answers in the main thread's event loop, as in the program.
+// thread with plain blocking sockets, one connection a request as the server allows.
 #include "playback/VideoPlayerModel.h"
 #include "services/HealthServer.h"
 #include "services/PlaybackRemoteControl.h"
+#include "support/EventLoopFor.h"
 #include "support/Percentile.h"
+#include "support/ProcessorTime.h"
 #include "support/TemporaryDefaults.h"
 
 #include <QCoreApplication>
@@ -16,12 +18,14 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -121,7 +125,97 @@ void runEventsUntil(const std::function<bool()>& condition) {
     }
 }
 
+// A setlist of that many generator songs, for the status document's benchmarks.
+void addSongs(VideoPlayerModel& model, qint64 count) {
+    QList<Song> songs;
+    for (qint64 i = 0; i < count; ++i) {
+        Song song;
+        song.name = QStringLiteral("Song number %1 of the long set").arg(i);
+        song.note = int(i % 128);
+        song.generatorType = GeneratorType::plasma;
+        songs.append(song);
+    }
+    model.setlist().setSongs(songs);
+}
+
 } // namespace
+
+// What one change of the show costs in the status document: a song is armed, the status is
+// gathered anew (on the main thread) and the document that tells it is written (on the server's
+// thread).
+static void BM_StatusDocumentAfterAChange(benchmark::State& state) {
+    RemoteRig rig;
+    addSongs(rig.model, state.range(0));
+    const QList<Song>& songs = rig.model.setlist().songs();
+    qsizetype next = 0;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        rig.model.arming().armSong(songs.at(next++ % songs.size()).id);
+        rig.control.gatherStatus();
+        bytes = rig.control.statusJson().value_or(QByteArray()).size();
+    }
+    state.counters["document_bytes"] = double(bytes);
+}
+BENCHMARK(BM_StatusDocumentAfterAChange)
+    ->ArgName("songs")
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// Dashboards poll the status document (each once a second, three times as often as the page
+// does) while the show changes once a second (the next song is armed): the main thread's
+// processor time per second, which must not grow with the number of dashboards.
+static void BM_MainThreadWhileDashboardsPoll(benchmark::State& state) {
+    constexpr double seconds = 6;
+    RemoteRig rig;
+    addSongs(rig.model, state.range(0));
+    runEventsUntil([&] { return rig.isListening(); });
+    const int clients = int(state.range(1));
+    const QList<Song>& songs = rig.model.setlist().songs();
+    qsizetype next = 0;
+    QTimer change;
+    QObject::connect(&change, &QTimer::timeout,
+                     [&] { rig.model.arming().armSong(songs.at(next++ % songs.size()).id); });
+    for (auto _ : state) {
+        std::atomic<bool> isPolling = true;
+        std::atomic<int> answered = 0;
+        std::vector<std::thread> dashboards;
+        const std::string request = rig.request("/api/health");
+        const quint16 port = rig.server.port();
+        for (int client = 0; client < clients; ++client)
+            dashboards.emplace_back([&, client] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000 * client / clients));
+                while (isPolling) {
+                    const SteadyClock::time_point due =
+                        SteadyClock::now() + std::chrono::seconds(1);
+                    answered += exchange(port, request) ? 1 : 0;
+                    std::this_thread::sleep_until(due);
+                }
+            });
+        change.start(1000);
+        const double before = processorSeconds(RUSAGE_THREAD);
+        runEventLoopFor(seconds);
+        const double mainSeconds = processorSeconds(RUSAGE_THREAD) - before;
+        change.stop();
+        isPolling = false;
+        QEventLoop loop;
+        std::thread joiner([&] {
+            for (std::thread& dashboard : dashboards)
+                dashboard.join();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        joiner.join();
+        state.counters["main_ms_per_s"] = mainSeconds * 1000 / seconds;
+        state.counters["answered"] = answered.load();
+    }
+}
+BENCHMARK(BM_MainThreadWhileDashboardsPoll)
+    ->ArgNames({"songs", "clients"})
+    ->ArgsProduct({{100, 2000, 20000}, {1, 10}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_HealthRequestsPerSecond(benchmark::State& state) {
     constexpr int requestCount = 1000;

@@ -201,14 +201,13 @@ void CorvanelApp::startUpWiring() {
 }
 
 // The first content opens the inputs. Each later one (the main window closed and opened again)
-// starts the remote-control server anew, which also gives a listener that failed its tries once
-// more.
+// gives a remote-control server whose tries failed one more; a listening one goes on serving.
 void CorvanelApp::contentAppeared() {
     if (!hasRunWiring_) {
         startUpWiring();
         return;
     }
-    healthServer_->startIfEnabled();
+    healthServer_->retryIfFailed();
     initializeGpuLibraryAfterContentShown();
 }
 

@@ -89,6 +89,11 @@ bool OutputWindowManager::isOutputOnMainScreen() const {
     return display && display->name == displays.first().name;
 }
 
+void OutputWindowManager::observe(QObject* context, std::function<void()> changed) {
+    connect(this, &OutputWindowManager::isOutputVisibleChanged, context, changed);
+    connect(this, &OutputWindowManager::isSyphonOnlyChanged, context, std::move(changed));
+}
+
 void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel,
                                        std::shared_ptr<EffectManager> effectManager,
                                        SyphonOutputManager* syphonManager) {

@@ -52,6 +52,7 @@ public:
 
     bool isOutputVisible() const override { return isOutputVisible_; }
     bool isSyphonOnly() const override { return isSyphonOnly_; }
+    void observe(QObject* context, std::function<void()> changed) override;
     bool showTestPattern() const { return showTestPattern_; }
     void setShowTestPattern(bool isShown);
     int selectedScreenIndex() const { return selectedScreenIndex_; }

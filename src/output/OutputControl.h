@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class EffectManager;
+class QObject;
 class SyphonOutputManager;
 class VideoPlayerModel;
 
@@ -15,6 +17,8 @@ public:
 
     virtual bool isOutputVisible() const = 0;
     virtual bool isSyphonOnly() const = 0;
+    // Calls `changed` at each assignment of either of the two above, as long as `context` lives.
+    virtual void observe(QObject* context, std::function<void()> changed) = 0;
     // Goes live when the output is off, stops it when it is live.
     virtual void toggleOutput(VideoPlayerModel& videoModel,
                               std::shared_ptr<EffectManager> effectManager,

@@ -6,6 +6,8 @@
 // Replaces a file the user owns so that a failed write never costs the old one: the bytes go to
 // a new file in the same folder, every write and the flush to the disk are checked, and only
 // then does the new file take the old one's name. Every save of the program goes through here.
+// A save stopped before its end (the process killed, the power cut) may leave its new file
+// beside the old one: the next save of that file removes it.
 class AtomicFile {
 public:
     // Who may read the file once it is written.

@@ -27,7 +27,7 @@ void Arming::armSong(const QUuid& songID) {
     const Song song = *found;
     if (armedMappingID_ && *armedMappingID_ != songID)
         disarmSong(*armedMappingID_);
-    armedMappingID_ = songID;
+    setArmedMappingID(songID);
     // A started song that the main thread never took over is forgotten by a new arm.
     fastPath_.clearFired();
 
@@ -58,7 +58,7 @@ void Arming::armSong(const QUuid& songID) {
         copy ? std::optional<QUrl>(QUrl::fromLocalFile(*copy)) : access_.resolvePlaybackURL(song);
     if (!playbackURL) {
         setlist_.setClipState(songID, isPlaying ? ClipState::playing : ClipState::idle);
-        armedMappingID_.reset();
+        setArmedMappingID(std::nullopt);
         return;
     }
     if (access_.accessHoldCount(songID) > holdsBefore)
@@ -103,10 +103,10 @@ void Arming::prerollFailed(const Song& song, const QString& reason) {
                               state_.isPlayingSong(song.id) ? ClipState::playing : ClipState::idle);
 }
 
-void Arming::disarmSong(const QUuid& songID) {
+void Arming::disarmSong(QUuid songID) {
     if (armedMappingID_ != songID)
         return;
-    armedMappingID_.reset();
+    setArmedMappingID(std::nullopt);
     const auto prerolled = standby_.prerolledDeck();
     if (prerolled && prerolled->songID == songID)
         standby_.clearStandbyPreroll();
@@ -119,6 +119,11 @@ void Arming::disarmSong(const QUuid& songID) {
     releaseArmAccess(songID);
     setlist_.setClipState(songID,
                           state_.isPlayingSong(songID) ? ClipState::playing : ClipState::idle);
+}
+
+void Arming::setArmedMappingID(std::optional<QUuid> songID) {
+    armedMappingID_ = songID;
+    Q_EMIT armedMappingIDChanged();
 }
 
 // The hold of a deck that plays the song stays.

@@ -38,7 +38,8 @@ public:
     void armSong(const QUuid& songID);
     // Clears the armed song when it is this one, with its standby preroll and the file access
     // its arm took.
-    void disarmSong(const QUuid& songID);
+    // The id is taken by value: callers pass the armed id itself, which this clears.
+    void disarmSong(QUuid songID);
     void toggleArm(const QUuid& songID);
     // With auto-arm on, arms the song after the given one (the first when it is not listed).
     void armNextAfter(const QUuid& songID);
@@ -50,7 +51,11 @@ public:
     // are given back with all the others by the caller.
     void forgetAll();
 
+Q_SIGNALS:
+    void armedMappingIDChanged();
+
 private:
+    void setArmedMappingID(std::optional<QUuid> songID);
     friend class VideoPlayerModelTestAccess; // tests set up an armed song directly
 
     void finishArmLoad(const Song& song, const PreloadedAsset& asset, bool isPlayable);

@@ -53,6 +53,11 @@ void PlaybackState::setIsPlaying(bool isPlaying) {
     Q_EMIT isPlayingChanged();
 }
 
+void PlaybackState::setCurrentSong(std::optional<Song> song) {
+    currentSong_ = std::move(song);
+    Q_EMIT currentSongChanged();
+}
+
 void PlaybackState::setCurrentTime(double seconds) {
     currentTime_ = seconds;
     Q_EMIT currentTimeChanged();

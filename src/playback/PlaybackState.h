@@ -64,7 +64,7 @@ public:
 
     // The song on the active deck (not published).
     const std::optional<Song>& currentSong() const { return currentSong_; }
-    void setCurrentSong(std::optional<Song> song) { currentSong_ = std::move(song); }
+    void setCurrentSong(std::optional<Song> song);
     bool isPlayingSong(const QUuid& songID) const;
     // A stop fade runs (not published).
     bool isStopping() const { return isStopping_; }
@@ -77,6 +77,7 @@ Q_SIGNALS:
     void masterOpacityChanged();
     void logoOpacityChanged();
     void isPlayingChanged();
+    void currentSongChanged();
     void currentTimeChanged();
     void durationChanged();
 

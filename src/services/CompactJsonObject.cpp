@@ -24,17 +24,24 @@ void CompactJsonObject::insert(const QByteArray& key, const QStringList& values)
     members_.insert(key, '[' + items.join(',') + ']');
 }
 
-void CompactJsonObject::insert(const QByteArray& key, const QList<CompactJsonObject>& objects) {
-    QByteArrayList items;
-    for (const CompactJsonObject& object : objects)
-        items.append(object.toBytes());
-    members_.insert(key, '[' + items.join(',') + ']');
+void CompactJsonObject::insertJson(const QByteArray& key, const QByteArray& jsonText) {
+    members_.insert(key, jsonText);
 }
 
 QByteArray CompactJsonObject::toBytes() const {
-    QByteArrayList items;
+    qsizetype size = 2;
     for (auto member = members_.cbegin(); member != members_.cend(); ++member)
-        items.append(JsonStringLiteral::write(QString::fromUtf8(member.key())) + ':' +
-                     member.value());
-    return '{' + items.join(',') + '}';
+        size += member.key().size() + member.value().size() + 4;
+    QByteArray out;
+    out.reserve(size);
+    out += '{';
+    for (auto member = members_.cbegin(); member != members_.cend(); ++member) {
+        if (member != members_.cbegin())
+            out += ',';
+        JsonStringLiteral::append(out, QString::fromUtf8(member.key()));
+        out += ':';
+        out += member.value();
+    }
+    out += '}';
+    return out;
 }

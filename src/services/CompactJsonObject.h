@@ -21,8 +21,8 @@ public:
     void insert(const QByteArray& key, const QString& value);
     void insert(const QByteArray& key, const std::optional<QString>& value);
     void insert(const QByteArray& key, const QStringList& values);
-    // An array of objects written with this one's escapes.
-    void insert(const QByteArray& key, const QList<CompactJsonObject>& objects);
+    // A value already written as JSON text.
+    void insertJson(const QByteArray& key, const QByteArray& jsonText);
 
     QByteArray toBytes() const;
 

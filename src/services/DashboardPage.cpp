@@ -1,5 +1,7 @@
 #include "services/DashboardPage.h"
 
+#include "services/JsonStringLiteral.h"
+
 #include <QHash>
 
 namespace {
@@ -165,8 +167,7 @@ QByteArray DashboardPage::html(const HealthPayload& payload) {
         {QStringLiteral("SONGS"), songs},
         // Inside the script the status is also kept from being read as markup.
         {QStringLiteral("STATUS"),
-         QString::fromUtf8(
-             payload.toJson(JsonStringLiteral::Escape::slash | JsonStringLiteral::Escape::markup))},
+         QString::fromUtf8(JsonStringLiteral::withMarkupEscaped(payload.toJson()))},
     };
     // One pass over the template, so that a value put in is never read as a placeholder.
     QString page;

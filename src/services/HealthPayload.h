@@ -1,25 +1,22 @@
 #pragma once
 
-#include "services/JsonStringLiteral.h"
-#include "services/RemoteLinks.h"
-
-#include <QElapsedTimer>
-#include <QList>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
 // The status the remote control tells: what plays, what is armed, the stage output, the
-// inputs, the sound, and one entry per song. Gathered afresh for each request from the linked
-// managers; a manager not linked gives empty values. The names of songs keep at most
+// inputs, the sound, and one entry per song, which the record keeps written as the document
+// carries it (the one part that grows with the setlist). The names of songs keep at most
 // `longestName` characters, their start and end: the document stays small whatever a project
 // holds.
 struct HealthPayload {
     static constexpr qsizetype longestName = 200;
 
     struct SongInfo {
-        QString id; // upper-case 8-4-4-4-12
+        QUuid id;
         QString name;
         qint64 note = 0;
         bool isGenerator = false;
@@ -49,15 +46,16 @@ struct HealthPayload {
     std::optional<QString> lastTrigger;
     std::optional<qint64> lastTriggerSecondsAgo;
     QString timestamp;
-    QList<SongInfo> songs;
+    // The "songs" array, written: an object per song with its id (upper-case 8-4-4-4-12), name,
+    // note, and whether it is a generator, armed or playing.
+    QByteArray songsJson = "[]";
 
-    // `sinceLastTrigger` counts only when `lastTriggerName` is present.
-    static HealthPayload gather(const RemoteLinks& links, const QElapsedTimer& sinceStart,
-                                const std::optional<QString>& lastTriggerName,
-                                const QElapsedTimer& sinceLastTrigger);
+    // Writes the song's entry after those of `songsJson` ("[" before the first; the caller
+    // closes the array).
+    static void appendSong(QByteArray& songsJson, const SongInfo& song);
 
-    // Compact, keys sorted, absent values left out.
-    QByteArray toJson(JsonStringLiteral::Escapes escapes) const;
+    // Compact, keys sorted, absent values left out, "/" escaped.
+    QByteArray toJson() const;
 
     // "<m>m" below an hour, else "<h>h <m>m".
     static QString uptimeText(qint64 seconds);

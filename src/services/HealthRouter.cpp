@@ -31,41 +31,67 @@ QByteArray jsonBool(bool value) {
 HealthRouter::HealthRouter(RemoteControl& control, RemoteAccessToken& token)
     : control_(control), token_(token) {}
 
-HttpResponse HealthRouter::route(const HttpRequest& request) {
+std::optional<HttpResponse> HealthRouter::routeOffMainThread(const HttpRequest& request) {
     // A client's bytes are logged without the query (it carries the token), and escaped.
     qCDebug(Log::network()).noquote()
         << QStringLiteral("[HealthServer] %1 %2")
                .arg(LogText::fromClient(request.method), LogText::fromClient(request.path));
+    return route(request, Thread::server);
+}
+
+HttpResponse HealthRouter::routeOnMainThread(const HttpRequest& request) {
+    // The main thread gathers what it reads, so it always answers.
+    return route(request, Thread::main).value_or(notReady());
+}
+
+std::optional<HttpResponse> HealthRouter::route(const HttpRequest& request, Thread thread) {
     const bool isHead = request.method == "HEAD";
     if (request.method != "GET" && !isHead)
         return HttpResponse::methodNotAllowed("GET, HEAD");
-    HttpResponse response = routeRead(request, isHead);
-    response.sendsBody = !isHead;
+    std::optional<HttpResponse> response = routeRead(request, isHead, thread);
+    if (response)
+        response->sendsBody = !isHead;
     return response;
 }
 
-HttpResponse HealthRouter::routeRead(const HttpRequest& request, bool isHead) {
+std::optional<HttpResponse> HealthRouter::routeRead(const HttpRequest& request, bool isHead,
+                                                    Thread thread) {
     const bool holdsToken = token_.matches(request.queryValue("token"));
-    if (request.path == "/" || request.path == "/index.html")
-        return holdsToken ? HttpResponse::html(control_.dashboardPage(), false)
-                          : HttpResponse::html(lockedPage(), true);
+    if (request.path == "/" || request.path == "/index.html") {
+        if (!holdsToken)
+            return HttpResponse::html(lockedPage());
+        const std::optional<QByteArray> page = readStatus(&RemoteControl::dashboardPage, thread);
+        return page ? std::optional(HttpResponse::html(*page)) : std::nullopt;
+    }
     if (!request.path.startsWith(apiPrefix))
         return HttpResponse::notFound();
     if (!holdsToken)
         return forbidden();
-    return routeApi(request, isHead);
+    return routeApi(request, isHead, thread);
 }
 
-HttpResponse HealthRouter::routeApi(const HttpRequest& request, bool isHead) {
-    if (request.path == "/api/health")
-        return HttpResponse::json(200, control_.statusJson());
+std::optional<HttpResponse> HealthRouter::routeApi(const HttpRequest& request, bool isHead,
+                                                   Thread thread) {
+    if (request.path == "/api/health") {
+        const std::optional<QByteArray> status = readStatus(&RemoteControl::statusJson, thread);
+        return status ? std::optional(HttpResponse::json(200, *status)) : std::nullopt;
+    }
     // Everything else under /api/ may change the show: a HEAD, which must not, is refused, and
     // so is a page of another site that makes the browser ask, whatever it asks for.
     if (isHead)
         return HttpResponse::methodNotAllowed("GET");
     if (comesFromAnotherSite(request))
         return forbidden();
+    if (thread == Thread::server)
+        return std::nullopt;
     return routeControl(request);
+}
+
+std::optional<QByteArray> HealthRouter::readStatus(
+    std::optional<QByteArray> (RemoteControl::*document)(), Thread thread) {
+    if (thread == Thread::main)
+        control_.gatherStatus();
+    return (control_.*document)();
 }
 
 HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
@@ -91,9 +117,7 @@ HttpResponse HealthRouter::routeControl(const HttpRequest& request) {
             return notReady();
         return HttpResponse::json(200, R"({"ok":true,"isLive":)" + jsonBool(*isLive) + '}');
     }
-    HttpResponse response = HttpResponse::notFound();
-    response.allowsAnyOrigin = false;
-    return response;
+    return HttpResponse::notFound();
 }
 
 HttpResponse HealthRouter::trigger(QByteArrayView noteText) {

@@ -3,6 +3,8 @@
 #include "services/HttpRequest.h"
 #include "services/HttpResponse.h"
 
+#include <optional>
+
 class RemoteAccessToken;
 class RemoteControl;
 
@@ -19,18 +21,33 @@ class RemoteControl;
 // done (the pages, the status document, unknown paths); any other method, and HEAD of a control
 // route, is answered 405. A request's method and path are logged without the query, and without
 // control bytes.
+//
+// A request is first routed on the server's thread, which answers all but what needs the main
+// thread: the control routes, and the status while the show has changed since it was last
+// gathered. Those are routed again on the main thread.
 class HealthRouter {
 public:
     HealthRouter(RemoteControl& control, RemoteAccessToken& token);
 
-    HttpResponse route(const HttpRequest& request);
+    // On the server's thread: the answer, or nothing when the request needs the main thread.
+    // The request is logged here.
+    std::optional<HttpResponse> routeOffMainThread(const HttpRequest& request);
+    // On the main thread: the answer to a request that the server's thread left to it.
+    HttpResponse routeOnMainThread(const HttpRequest& request);
 
     // The page served at "/" to a browser that does not hold the token.
     static QByteArray lockedPage();
 
 private:
-    HttpResponse routeRead(const HttpRequest& request, bool isHead);
-    HttpResponse routeApi(const HttpRequest& request, bool isHead);
+    enum class Thread { server, main };
+
+    std::optional<HttpResponse> route(const HttpRequest& request, Thread thread);
+    std::optional<HttpResponse> routeRead(const HttpRequest& request, bool isHead, Thread thread);
+    std::optional<HttpResponse> routeApi(const HttpRequest& request, bool isHead, Thread thread);
+    // The status document or the dashboard page; on the main thread from the status gathered
+    // anew where the show changed.
+    std::optional<QByteArray> readStatus(std::optional<QByteArray> (RemoteControl::*document)(),
+                                         Thread thread);
     HttpResponse routeControl(const HttpRequest& request);
     HttpResponse trigger(QByteArrayView noteText);
     HttpResponse arm(QByteArrayView noteText);

@@ -6,6 +6,7 @@
 #include "services/LocalAddress.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -26,7 +27,9 @@ HealthServer::HealthServer(UserDefaults& defaults, RemoteControl& control, QObje
     : QObject(parent), defaults_(defaults), token_(defaults), router_(control, token_),
       isEnabled_(defaults.boolForKey(enabledKey)), port_(storedPort(defaults)) {}
 
-HealthServer::~HealthServer() = default;
+HealthServer::~HealthServer() {
+    dropListener();
+}
 
 void HealthServer::setIsEnabled(bool isEnabled) {
     isEnabled_ = isEnabled;
@@ -57,18 +60,39 @@ void HealthServer::startIfEnabled() {
     start(port_);
 }
 
+void HealthServer::retryIfFailed() {
+    if (isEnabled_ && state_.kind == State::Kind::error && retryCount_ == 0)
+        start(port_);
+}
+
 void HealthServer::start(quint16 port) {
+    dropListener();
     // Port 0 would listen wherever the system likes, which no address or QR code could name.
     if (port == 0) {
         setState(State::error(QStringLiteral("Invalid port: %1").arg(port)));
         return;
     }
     const int generation = ++generation_;
-    listener_ = std::make_unique<HttpListener>(
-        [this](const HttpRequest& request) { return router_.route(request); });
-    if (!listener_->listen(port)) {
-        const QString reason = listener_->errorString();
-        listener_.reset();
+    thread_ = std::make_unique<QThread>();
+    thread_->setObjectName(QStringLiteral("Remote control"));
+    auto* listener = new HttpListener(
+        [this, generation](HttpConnection& connection, const HttpRequest& request) {
+            handle(connection, request, generation);
+        });
+    listener->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::finished, listener, &QObject::deleteLater);
+    thread_->start();
+    bool isListening = false;
+    QString reason;
+    QMetaObject::invokeMethod(
+        listener,
+        [&] {
+            isListening = listener->listen(port);
+            reason = listener->errorString();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!isListening) {
+        dropListener();
         // Reported from the event loop, as a listener that fails later would be.
         QTimer::singleShot(0, this, [this, generation, port, reason] {
             if (generation == generation_)
@@ -76,14 +100,49 @@ void HealthServer::start(quint16 port) {
         });
         return;
     }
+    listener_ = listener;
     retryCount_ = 0;
     setState(State::listening(port));
 }
 
 void HealthServer::stop() {
     ++generation_;
-    listener_.reset();
+    dropListener();
     setState(State::stopped());
+}
+
+void HealthServer::dropListener() {
+    if (!thread_)
+        return;
+    thread_->quit();
+    thread_->wait();
+    thread_.reset();
+    listener_ = nullptr;
+}
+
+void HealthServer::handle(HttpConnection& connection, const HttpRequest& request,
+                          int generation) {
+    if (const std::optional<HttpResponse> answer = router_.routeOffMainThread(request)) {
+        connection.answer(*answer);
+        return;
+    }
+    // Nothing is done for a listener stopped meanwhile; the answer goes back to the connection's
+    // thread, to the client if it waits for it still.
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, generation, waiting = QPointer<HttpConnection>(&connection)] {
+            if (generation != generation_)
+                return;
+            const HttpResponse answer = router_.routeOnMainThread(request);
+            QMetaObject::invokeMethod(
+                listener_,
+                [waiting, answer] {
+                    if (waiting)
+                        waiting->answer(answer);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void HealthServer::listenerFailed(quint16 port, const QString& reason) {

@@ -9,14 +9,23 @@
 
 #include <memory>
 
+class HttpConnection;
 class HttpListener;
+class QThread;
 class RemoteControl;
 class UserDefaults;
+struct HttpRequest;
 
 // The remote-control server: the performer's switch and port, the listener on every IPv4
 // address and what it is doing, and the address (with its access token) that a phone opens.
 // Off until the performer switches it on. A listener that fails is tried again three times, one
 // second apart, before its failure is shown for good. Main thread.
+//
+// The listener and its connections run on a thread of their own, which reads the requests and
+// answers those that need nothing of the main thread (the status, while the show is as when it
+// was last gathered; the locked page; refusals). The others go to the main thread, which acts,
+// and their answers come back to the connection, so that dashboards polling the status cost the
+// main thread nothing per request.
 class HealthServer : public QObject {
     Q_OBJECT
 
@@ -39,8 +48,12 @@ public:
     void setPort(quint16 port);
 
     // Starts the listener when the server is on (what the application does once its managers
-    // are linked, and again when the main window shows).
+    // are linked).
     void startIfEnabled();
+    // Starts the listener again when the server is on and its tries have failed for good (what
+    // the application does when the main window shows again); a listening server is left as it
+    // is.
+    void retryIfFailed();
     void start(quint16 port);
     void stop();
 
@@ -58,6 +71,10 @@ Q_SIGNALS:
 private:
     void setState(const State& state);
     void listenerFailed(quint16 port, const QString& reason);
+    // Ends the listener's thread; its connections close.
+    void dropListener();
+    // On the listener's thread.
+    void handle(HttpConnection& connection, const HttpRequest& request, int generation);
 
     UserDefaults& defaults_;
     RemoteAccessToken token_;
@@ -68,5 +85,7 @@ private:
     int retryCount_ = 0;
     // Counts listeners started, so that a failure reported late for a replaced one is ignored.
     int generation_ = 0;
-    std::unique_ptr<HttpListener> listener_;
+    std::unique_ptr<QThread> thread_;
+    // Lives on `thread_`, which deletes it when it ends.
+    HttpListener* listener_ = nullptr;
 };

@@ -2,16 +2,31 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
+namespace {
+
+// What a client sends beyond its head is held back by the system, not gathered in memory.
+constexpr qint64 readBufferBytes = 64 * 1024;
+
+} // namespace
+
 HttpConnection::HttpConnection(QTcpSocket* socket, Handler handler, QObject* parent)
     : QObject(parent), socket_(socket), handler_(std::move(handler)) {
     socket_->setParent(this);
+    socket_->setReadBufferSize(readBufferBytes);
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleTimeout);
-    connect(&idleTimer_, &QTimer::timeout, this, &HttpConnection::close);
+    connect(&idleTimer_, &QTimer::timeout, this, &HttpConnection::idleTimedOut);
     headTimer_.setSingleShot(true);
-    connect(&headTimer_, &QTimer::timeout, this, &HttpConnection::close);
+    connect(&headTimer_, &QTimer::timeout, socket_, &QTcpSocket::abort);
     headTimer_.start(headDeadline);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+        idleTimer_.start();
+        if (socket_->bytesToWrite() == 0)
+            answerWritten();
+    });
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         Q_EMIT finished();
         deleteLater();
@@ -21,33 +36,71 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Handler handler, QObject* par
     readAvailable();
 }
 
-void HttpConnection::close() {
-    socket_->abort();
+void HttpConnection::answer(const HttpResponse& response) {
+    if (stage_ == Stage::sendingAnswer || stage_ == Stage::answerSent)
+        return;
+    stage_ = Stage::sendingAnswer;
+    headTimer_.stop();
+    idleTimer_.start();
+    socket_->write(response.toBytes());
+    // What the client sends meanwhile is not read, but it must not stop it sending.
+    discardAvailable();
 }
 
 void HttpConnection::turnAway() {
-    if (hasAnswered_)
-        close();
-    else
-        send(HttpResponse::text(503, "Too many connections"));
+    if (stage_ == Stage::readingHead)
+        answer(HttpResponse::text(503, "Too many connections"));
+    else if (stage_ == Stage::answerSent)
+        closeAfterAnswer();
 }
 
 void HttpConnection::readAvailable() {
-    if (hasAnswered_)
+    if (stage_ != Stage::readingHead) {
+        if (stage_ != Stage::awaitingAnswer)
+            discardAvailable();
         return;
+    }
     const QByteArray bytes = socket_->read(HttpRequestReader::largestHead);
     if (bytes.isEmpty())
         return;
     idleTimer_.start();
-    if (reader_.append(bytes))
-        send(handler_(*reader_.request()));
+    if (!reader_.append(bytes))
+        return;
+    if (reader_.isTooLarge()) {
+        answer(HttpResponse::headTooLarge());
+        return;
+    }
+    stage_ = Stage::awaitingAnswer;
+    headTimer_.stop();
+    // The handler's time is not the client's.
+    idleTimer_.stop();
+    handler_(*this, *reader_.request());
 }
 
-void HttpConnection::send(const HttpResponse& response) {
-    hasAnswered_ = true;
-    headTimer_.stop();
-    // Whatever else the client sends is not read; the socket closes once the answer is out.
-    disconnect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
-    socket_->write(response.toBytes());
-    socket_->disconnectFromHost();
+void HttpConnection::answerWritten() {
+    if (stage_ != Stage::sendingAnswer)
+        return;
+    stage_ = Stage::answerSent;
+    // The client learns that the answer is whole; the socket stays open for what it still sends.
+    ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+    discardAvailable();
+}
+
+void HttpConnection::discardAvailable() {
+    if (socket_->bytesAvailable() > 0) {
+        socket_->skip(socket_->bytesAvailable());
+        idleTimer_.start();
+    }
+}
+
+void HttpConnection::idleTimedOut() {
+    if (stage_ == Stage::answerSent)
+        closeAfterAnswer();
+    else
+        socket_->abort();
+}
+
+void HttpConnection::closeAfterAnswer() {
+    discardAvailable();
+    socket_->close();
 }

@@ -11,26 +11,43 @@
 
 class QTcpSocket;
 
-// One client of the remote-control server: reads its request head, asks for the one answer,
-// sends it and closes. A client that sends nothing for `idleTimeout`, or whose head is not whole
-// `headDeadline` after it connected (however slowly it keeps sending), is closed without an
-// answer, and so is one that closes before its head is whole. The connection deletes itself
-// (and its socket) once the socket is closed.
+// One client of the remote-control server: reads its request head, hands the request to the
+// handler, sends the one answer and closes. The handler answers at once or later, always on the
+// connection's thread. A head over the reader's limit is answered 431 and handed to no one. A
+// client that sends nothing for `idleTimeout`, or whose head is not whole `headDeadline` after it
+// connected (however slowly it keeps sending), is closed without an answer, and so is one that
+// closes before its head is whole.
+//
+// An answer is never cut off: once it is all sent, the connection says that nothing more comes
+// and reads whatever the client still sends, unlooked at, until the client closes (or sends
+// nothing for `idleTimeout`). A socket closed with bytes unread is reset, and a reset may take
+// the answer away from the client before it has read it. The connection deletes itself (and its
+// socket) once the socket is closed.
 class HttpConnection : public QObject {
     Q_OBJECT
 
 public:
-    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    using Handler = std::function<void(HttpConnection& connection, const HttpRequest& request)>;
+    enum class Stage {
+        readingHead,
+        // The request is with the handler.
+        awaitingAnswer,
+        sendingAnswer,
+        // The whole answer has left; the client's close is awaited.
+        answerSent,
+    };
     static constexpr std::chrono::milliseconds idleTimeout{5000};
     static constexpr std::chrono::milliseconds headDeadline{10000};
 
     // Takes the socket over.
     HttpConnection(QTcpSocket* socket, Handler handler, QObject* parent = nullptr);
 
-    // Closes the connection at once, answered or not.
-    void close();
-    // Makes room for another client: one not yet answered is told 503 (the server is busy), then
-    // the connection closes.
+    Stage stage() const { return stage_; }
+    // Sends the answer, then closes; nothing once an answer was given.
+    void answer(const HttpResponse& response);
+    // Makes room for another client: one still reading its head is told 503 (the server is busy)
+    // and one whose answer has left is closed; one whose request is with the handler, or whose
+    // answer is on its way, is left to finish.
     void turnAway();
 
 Q_SIGNALS:
@@ -38,12 +55,15 @@ Q_SIGNALS:
 
 private:
     void readAvailable();
-    void send(const HttpResponse& response);
+    void answerWritten();
+    void discardAvailable();
+    void idleTimedOut();
+    void closeAfterAnswer();
 
     QTcpSocket* socket_;
     Handler handler_;
     HttpRequestReader reader_;
     QTimer idleTimer_;
     QTimer headTimer_;
-    bool hasAnswered_ = false;
+    Stage stage_ = Stage::readingHead;
 };

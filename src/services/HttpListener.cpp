@@ -3,8 +3,10 @@
 #include <QNetworkProxy>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 HttpListener::HttpListener(HttpConnection::Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {
+    : QObject(parent), handler_(std::move(handler)), server_(this) {
     server_.setProxy(QNetworkProxy::NoProxy);
     server_.setMaxPendingConnections(mostConnections);
     connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &HttpListener::acceptPending);
@@ -16,16 +18,30 @@ bool HttpListener::listen(quint16 port) {
 
 void HttpListener::acceptPending() {
     while (server_.hasPendingConnections()) {
-        if (connections_.size() >= mostConnections) {
-            HttpConnection* oldest = connections_.front();
-            connections_.pop_front();
-            oldest->turnAway();
-        }
         auto* connection = new HttpConnection(server_.nextPendingConnection(), handler_, this);
-        connections_.push_back(connection);
         connect(connection, &HttpConnection::finished, this,
                 [this, connection] { connectionFinished(connection); });
+        if (connections_.size() >= mostConnections && !makeRoom())
+            connection->turnAway();
+        else
+            connections_.push_back(connection);
     }
+}
+
+bool HttpListener::makeRoom() {
+    for (const HttpConnection::Stage stage :
+         {HttpConnection::Stage::answerSent, HttpConnection::Stage::readingHead}) {
+        const auto oldest =
+            std::find_if(connections_.begin(), connections_.end(),
+                         [stage](const HttpConnection* open) { return open->stage() == stage; });
+        if (oldest != connections_.end()) {
+            HttpConnection* connection = *oldest;
+            connections_.erase(oldest);
+            connection->turnAway();
+            return true;
+        }
+    }
+    return false;
 }
 
 void HttpListener::connectionFinished(HttpConnection* connection) {

@@ -35,7 +35,7 @@ HttpRequest requestFromLine(QByteArrayView line) {
 } // namespace
 
 bool HttpRequestReader::append(QByteArrayView bytes) {
-    if (isComplete_)
+    if (isComplete_ || isTooLarge_)
         return true;
     // Look for the end of the head from just before the new bytes, so that an end split
     // between two pieces is found.
@@ -46,9 +46,10 @@ bool HttpRequestReader::append(QByteArrayView bytes) {
         head_.truncate(end);
         isComplete_ = true;
     } else if (head_.size() >= largestHead) {
-        isComplete_ = true;
+        isTooLarge_ = true;
+        head_.clear();
     }
-    return isComplete_;
+    return isComplete_ || isTooLarge_;
 }
 
 std::optional<HttpRequest> HttpRequestReader::request() const {

@@ -11,14 +11,12 @@ HttpResponse HttpResponse::text(int status, QByteArray body) {
 HttpResponse HttpResponse::json(int status, QByteArray body) {
     HttpResponse response = text(status, std::move(body));
     response.contentType = "application/json";
-    response.allowsAnyOrigin = false;
     return response;
 }
 
-HttpResponse HttpResponse::html(QByteArray body, bool allowsAnyOrigin) {
+HttpResponse HttpResponse::html(QByteArray body) {
     HttpResponse response = text(200, std::move(body));
     response.contentType = "text/html; charset=utf-8";
-    response.allowsAnyOrigin = allowsAnyOrigin;
     return response;
 }
 
@@ -30,6 +28,10 @@ HttpResponse HttpResponse::methodNotAllowed(QByteArray allowedMethods) {
     HttpResponse response = text(405, "Method Not Allowed");
     response.allowedMethods = std::move(allowedMethods);
     return response;
+}
+
+HttpResponse HttpResponse::headTooLarge() {
+    return text(431, "Request Header Fields Too Large");
 }
 
 QByteArray HttpResponse::reasonPhrase(int status) {
@@ -44,6 +46,8 @@ QByteArray HttpResponse::reasonPhrase(int status) {
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 431:
+        return "Request Header Fields Too Large";
     case 503:
         return "Service Unavailable";
     default:
@@ -62,8 +66,6 @@ QByteArray HttpResponse::toBytes() const {
     bytes += "Connection: close\r\n";
     bytes += "Cache-Control: no-store, no-cache, must-revalidate\r\n";
     bytes += "Pragma: no-cache\r\n";
-    if (allowsAnyOrigin)
-        bytes += "Access-Control-Allow-Origin: *\r\n";
     bytes += "\r\n";
     if (sendsBody)
         bytes += body;

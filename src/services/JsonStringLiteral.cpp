@@ -10,18 +10,34 @@ void appendUnicodeEscape(QByteArray& out, char16_t unit) {
 } // namespace
 
 QByteArray JsonStringLiteral::write(const QString& text, Escapes escapes) {
-    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
-    out.reserve(utf8.size() + 2);
+    out.reserve(text.size() + 2);
+    append(out, text, escapes);
+    return out;
+}
+
+void JsonStringLiteral::append(QByteArray& out, const QString& text, Escapes escapes) {
+    const QByteArray utf8 = text.toUtf8();
     out += '"';
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
+    // Bytes that need no escape go in runs, not one by one.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8.at(i));
+        const bool isEscaped = c < 0x20 || c == '"' || c == '\\' ||
+                               (c == '/' && escapes.testFlag(Escape::slash));
+        if (!isEscaped)
+            continue;
+        out.append(utf8.constData() + runStart, i - runStart);
+        runStart = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
             break;
         case '\\':
             out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
             break;
         case '\b':
             out += "\\b";
@@ -38,24 +54,26 @@ QByteArray JsonStringLiteral::write(const QString& text, Escapes escapes) {
         case '\t':
             out += "\\t";
             break;
-        case '/':
-            out += escapes.testFlag(Escape::slash) ? "\\/" : "/";
-            break;
-        case '<':
-        case '>':
-        case '&':
-            if (escapes.testFlag(Escape::markup))
-                appendUnicodeEscape(out, c);
-            else
-                out += byte;
-            break;
         default:
-            if (c < 0x20)
-                appendUnicodeEscape(out, c);
-            else
-                out += byte;
+            appendUnicodeEscape(out, c);
         }
     }
+    out.append(utf8.constData() + runStart, utf8.size() - runStart);
     out += '"';
+}
+
+QByteArray JsonStringLiteral::withMarkupEscaped(QByteArrayView jsonText) {
+    QByteArray out;
+    out.reserve(jsonText.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < jsonText.size(); ++i) {
+        const char byte = jsonText.at(i);
+        if (byte != '<' && byte != '>' && byte != '&')
+            continue;
+        out.append(jsonText.data() + runStart, i - runStart);
+        runStart = i + 1;
+        appendUnicodeEscape(out, char16_t(byte));
+    }
+    out.append(jsonText.data() + runStart, jsonText.size() - runStart);
     return out;
 }

@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/DashboardPage.h"
-#include "services/HealthPayload.h"
 
 namespace {
 
@@ -21,19 +20,17 @@ const Song* firstSongOnNote(const VideoPlayerModel* model, qint64 note) {
 
 } // namespace
 
-PlaybackRemoteControl::PlaybackRemoteControl(RemoteLinks links) : links_(std::move(links)) {
-    sinceStart_.start();
-}
+PlaybackRemoteControl::PlaybackRemoteControl(RemoteLinks links)
+    : links_(std::move(links)), status_(links_) {}
 
 void PlaybackRemoteControl::triggerNote(qint64 note) {
     VideoPlayerModel* model = links_.videoModel;
     qCDebug(Log::network(), "[HealthServer] Triggering note %lld, videoModel=%s",
             static_cast<long long>(note), model ? "ok" : "nil");
     const Song* song = firstSongOnNote(model, note);
-    lastTriggerName_ = !song                  ? QStringLiteral("Note %1").arg(note)
-                       : song->name.isEmpty() ? song->displayName()
-                                              : song->name;
-    sinceLastTrigger_.start();
+    status_.setLastTrigger(!song                  ? QStringLiteral("Note %1").arg(note)
+                           : song->name.isEmpty() ? song->displayName()
+                                                  : song->name);
     // Notes beyond the int range match no song of the setlist either.
     if (model && note >= INT_MIN && note <= INT_MAX)
         model->triggerNote(int(note));
@@ -68,12 +65,20 @@ std::optional<bool> PlaybackRemoteControl::toggleLive() {
     return links_.output->isOutputVisible();
 }
 
-QByteArray PlaybackRemoteControl::statusJson() {
-    return HealthPayload::gather(links_, sinceStart_, lastTriggerName_, sinceLastTrigger_)
-        .toJson(JsonStringLiteral::Escape::slash);
+std::optional<QByteArray> PlaybackRemoteControl::statusJson() {
+    const std::optional<HealthPayload> status = status_.gathered();
+    if (!status)
+        return std::nullopt;
+    return status->toJson();
 }
 
-QByteArray PlaybackRemoteControl::dashboardPage() {
-    return DashboardPage::html(
-        HealthPayload::gather(links_, sinceStart_, lastTriggerName_, sinceLastTrigger_));
+std::optional<QByteArray> PlaybackRemoteControl::dashboardPage() {
+    const std::optional<HealthPayload> status = status_.gathered();
+    if (!status)
+        return std::nullopt;
+    return DashboardPage::html(*status);
+}
+
+void PlaybackRemoteControl::gatherStatus() {
+    status_.gather();
 }

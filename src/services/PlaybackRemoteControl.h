@@ -1,16 +1,12 @@
 #pragma once
 
+#include "services/HealthStatus.h"
 #include "services/RemoteControl.h"
 #include "services/RemoteLinks.h"
 
-#include <QElapsedTimer>
-
-#include <optional>
-
 // The remote control over the application's managers: plays, arms and stops songs of the video
 // player model, mutes its sound, switches the stage output, and tells the status of them all.
-// Each manager is optional: what is missing reads as empty or "not ready". Uptime and the age of
-// the last trigger are counted on a monotonic clock.
+// Each manager is optional: what is missing reads as empty or "not ready".
 class PlaybackRemoteControl : public RemoteControl {
 public:
     explicit PlaybackRemoteControl(RemoteLinks links = {});
@@ -23,12 +19,11 @@ public:
     void stopPlayback() override;
     std::optional<bool> toggleMute() override;
     std::optional<bool> toggleLive() override;
-    QByteArray statusJson() override;
-    QByteArray dashboardPage() override;
+    std::optional<QByteArray> statusJson() override;
+    std::optional<QByteArray> dashboardPage() override;
+    void gatherStatus() override;
 
 private:
     const RemoteLinks links_;
-    QElapsedTimer sinceStart_;
-    std::optional<QString> lastTriggerName_;
-    QElapsedTimer sinceLastTrigger_;
+    HealthStatus status_;
 };

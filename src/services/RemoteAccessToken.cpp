@@ -24,12 +24,18 @@ RemoteAccessToken::RemoteAccessToken(UserDefaults& defaults) : defaults_(default
         defaults_.makePrivate();
 }
 
+std::optional<QByteArray> RemoteAccessToken::stored() const {
+    const std::optional<QString> text = defaults_.stringValue(QLatin1String(settingsKey));
+    if (!text || !looksLikeToken(*text))
+        return std::nullopt;
+    return text->toLatin1();
+}
+
 QByteArray RemoteAccessToken::value() {
-    const std::optional<QString> stored = defaults_.stringValue(QLatin1String(settingsKey));
-    if (stored && looksLikeToken(*stored))
-        return stored->toLatin1();
+    if (const std::optional<QByteArray> token = stored())
+        return *token;
     renew();
-    return defaults_.stringValue(QLatin1String(settingsKey)).value_or(QString()).toLatin1();
+    return stored().value_or(QByteArray());
 }
 
 void RemoteAccessToken::renew() {
@@ -39,15 +45,17 @@ void RemoteAccessToken::renew() {
     store(random.toHex());
 }
 
-bool RemoteAccessToken::matches(QByteArrayView candidate) {
-    const QByteArray token = value();
+bool RemoteAccessToken::matches(QByteArrayView candidate) const {
+    const std::optional<QByteArray> token = stored();
+    if (!token)
+        return false;
     // Every byte is looked at whatever the others hold; only the length is told early, and the
     // length of every token is the same.
-    if (candidate.size() != token.size())
+    if (candidate.size() != token->size())
         return false;
     unsigned char difference = 0;
-    for (qsizetype i = 0; i < token.size(); ++i)
-        difference |= static_cast<unsigned char>(token.at(i) ^ candidate.at(i));
+    for (qsizetype i = 0; i < token->size(); ++i)
+        difference |= static_cast<unsigned char>(token->at(i) ^ candidate.at(i));
     return difference == 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 class UserDefaults;
 
 // The secret that the dashboard's address carries: whoever holds it may read the status and
@@ -9,7 +11,7 @@ class UserDefaults;
 // written as 32 hexadecimal digits) and kept in the settings store, whose file is then the
 // user's alone, at every moment: from before the token's first byte is written, and, for a file
 // an earlier run wrote, from the token's construction on. A new one revokes every address given
-// out before. It is never logged.
+// out before. It is never logged. Main thread, but for `matches`.
 class RemoteAccessToken {
 public:
     static constexpr const char* settingsKey = "healthServerToken";
@@ -21,11 +23,13 @@ public:
     QByteArray value();
     // Replaces the token with a new one.
     void renew();
-    // Whether the text is the token, compared in a time that does not depend on where they
-    // first differ.
-    bool matches(QByteArrayView candidate);
+    // Any thread: whether the text is the token, compared in a time that does not depend on
+    // where they first differ. Before a token is made nothing is.
+    bool matches(QByteArrayView candidate) const;
 
 private:
+    // The stored token, when there is one this class made.
+    std::optional<QByteArray> stored() const;
     void store(const QByteArray& token);
 
     UserDefaults& defaults_;

@@ -6,7 +6,8 @@
 #include <optional>
 
 // What the remote-control routes ask of the rest of the program. The server's router knows
-// only this; the application's managers stand behind it.
+// only this; the application's managers stand behind it. The control routes act on the main
+// thread; the status is read on the server's own thread, from what the main thread gathered.
 class RemoteControl {
 public:
     virtual ~RemoteControl() = default;
@@ -23,7 +24,11 @@ public:
     // Turns the stage output on or off and gives whether it is now live; nothing when the
     // output is not there.
     virtual std::optional<bool> toggleLive() = 0;
-    // The status document and the dashboard page, built anew for each request.
-    virtual QByteArray statusJson() = 0;
-    virtual QByteArray dashboardPage() = 0;
+
+    // Any thread: the status document and the dashboard page, made from the status as last
+    // gathered; nothing when the show changed since it was gathered.
+    virtual std::optional<QByteArray> statusJson() = 0;
+    virtual std::optional<QByteArray> dashboardPage() = 0;
+    // Main thread: gathers the status anew where the show changed since it was last gathered.
+    virtual void gatherStatus() = 0;
 };

@@ -28,6 +28,7 @@
 #include "platform/UserDefaults.h"
 #include "playback/VideoPlayerModel.h"
 #include "services/HealthServer.h"
+#include "services/HttpTestClient.h"
 #include "services/TcpTestPorts.h"
 #include "settings-ui/SettingsWindow.h"
 #include "sources/ISFShaderManager.h"
@@ -444,7 +445,9 @@ TEST(CorvanelAppTest, AfterThreeReopeningsOneTriggerReachesTheRouterOnce) {
               (QStringList{"Note 62 not mapped", "Note 63 not mapped"}));
 }
 
-TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndAnewWhenAMainWindowShowsAgain) {
+// Closing and reopening the main window leaves a listening server as it is: a dashboard's request
+// under way meanwhile is answered.
+TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndServesOnThroughAReopenedWindow) {
     const quint16 port = freeTcpPort();
     TemporaryDefaults settings;
     settings.store.setBool(QStringLiteral("healthServerEnabled"), true);
@@ -457,11 +460,41 @@ TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndAnewWhenAMainWindowSh
 
     QList<HealthServer::State> states;
     QObject::connect(&server, &HealthServer::stateChanged, [&] { states << server.state(); });
-    closeMainWindow(app);
-    EXPECT_TRUE(states.isEmpty()); // closing the main window leaves it listening
+    const QByteArray token = server.dashboardUrl().toLatin1().split('=').last();
+    HttpTestClient dashboard(port);
+    dashboard.send("GET /api/health?token=" + token + " HTTP/1.1\r\n");
+    for (int round = 0; round < 2; ++round) {
+        closeMainWindow(app);
+        app.showMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+    }
+    dashboard.send("\r\n");
+    const QByteArray answer = dashboard.readUntilClosed();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.constData();
+    EXPECT_TRUE(answer.contains(R"("appName":)")) << answer.constData();
+    EXPECT_TRUE(states.isEmpty());
+}
+
+// A server whose tries failed (its port was taken) is tried again when the main window shows
+// again.
+TEST(CorvanelAppTest, AReopenedWindowRetriesARemoteServerThatFailed) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
+    const quint16 port = holder.serverPort();
+    TemporaryDefaults settings;
+    settings.store.setBool(QStringLiteral("healthServerEnabled"), true);
+    settings.store.setInteger(QStringLiteral("healthServerPort"), port);
+    CorvanelApp app(settings.store);
+    HealthServer& server = app.healthServer();
     app.showMainWindow();
-    const QList expected{HealthServer::State::stopped(), HealthServer::State::listening(port)};
-    EXPECT_TRUE(waitUntil([&] { return states == expected; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return server.state().kind == HealthServer::State::Kind::error &&
+               !server.state().errorText.contains(QStringLiteral("Retrying"));
+    }));
+    holder.close();
+    closeMainWindow(app);
+    app.showMainWindow();
+    EXPECT_TRUE(waitUntil([&] { return server.state() == HealthServer::State::listening(port); }));
 }
 
 TEST(CorvanelAppTest, ReopeningAsksForTheMainWindowOnlyWhenNoneIsVisible) {

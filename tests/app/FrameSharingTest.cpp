@@ -3,11 +3,10 @@
 #include "app/MainWindow.h"
 #include "output-ui/OutputWindowManager.h"
 #include "output/SyphonOutputManager.h"
-#include "services/HealthPayload.h"
+#include "services/HealthStatus.h"
 #include "status-ui/StatusPanel.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 
 TEST(FrameSharingTest, WithoutPipeWireGoLiveSaysSharingFailedAndNothingSaysShared) {
     QTemporaryDir noDaemon;
@@ -29,11 +28,9 @@ TEST(FrameSharingTest, WithoutPipeWireGoLiveSaysSharingFailedAndNothingSaysShare
     EXPECT_FALSE(app.windowManager().isOutputVisible());
     EXPECT_EQ(status->stateLabel(), QStringLiteral("OFF"));
     EXPECT_TRUE(app.syphonManager().hasSharingFailed());
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    const HealthPayload payload =
-        HealthPayload::gather({&show.model(), &app.windowManager(), nullptr, &app.syphonManager()},
-                              sinceStart, std::nullopt, sinceStart);
+    HealthStatus remoteStatus({&show.model(), &app.windowManager(), nullptr, &app.syphonManager()});
+    remoteStatus.gather();
+    const HealthPayload payload = remoteStatus.gathered().value_or(HealthPayload{});
     EXPECT_FALSE(payload.isLive);
     EXPECT_FALSE(payload.isSyphonOnly);
     EXPECT_FALSE(payload.syphonHasClients);

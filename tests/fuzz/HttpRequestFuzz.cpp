@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HttpRequest request = reader.request().value_or(HttpRequestReader::parse(bytes));
     static_cast<void>(NoteText::parse(request.path));
     static_cast<void>(request.queryValue("token"));
-    static_cast<void>(JsonStringLiteral::write(QString::fromUtf8(request.path),
-                                               JsonStringLiteral::Escape::slash |
-                                                   JsonStringLiteral::Escape::markup));
+    static_cast<void>(JsonStringLiteral::withMarkupEscaped(JsonStringLiteral::write(
+        QString::fromUtf8(request.path), JsonStringLiteral::Escape::slash)));
     return 0;
 }

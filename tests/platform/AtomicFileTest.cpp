@@ -1,16 +1,20 @@
 #include "platform/AtomicFile.h"
 #include "support/FullDisk.h"
+#include "support/KilledChild.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -91,6 +95,76 @@ TEST(AtomicFileTest, OnAFullDiskAWriteFailsAndTheOldFileStaysByteForByte) {
     QString error;
     EXPECT_TRUE(AtomicFile::write(path, "after", &error)) << error.toStdString();
     EXPECT_EQ(TestFiles::read(path), "after");
+}
+
+// Saves killed at random moments, as a crash or a power cut stops the program, leave the file
+// whole, old or new; what they left beside it has the file's permissions and goes with the next
+// save, and the other files of the folder stay, also those whose names are like ours.
+TEST(AtomicFileTest, WhatKilledSavesLeftGoesWithTheNextSaveAndNothingElseDoes) {
+    QTemporaryDir dir;
+    const QString path = TestFiles::write(dir.filePath("P.json"), "old");
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+    const QStringList others{"P.json.bak", "P.json.1u6szan8hiw8f", "P.json.0123456789abcdef.saved",
+                             "Q.json.0123456789abcdef.saving"};
+    for (const QString& other : others)
+        TestFiles::write(dir.filePath(other), "another program's");
+    const QStringList untouched = QStringList(others) << "P.json";
+    const auto leftovers = [&] {
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& file : untouched)
+            files.removeAll(file);
+        return files;
+    };
+
+    const QByteArray big(4 * 1024 * 1024, 'n');
+    int killedMidway = 0;
+    for (int run = 0; run < 20 && killedMidway < 3; ++run) {
+        runInChild(
+            [&] {
+                QString error;
+                while (AtomicFile::write(path, big, &error)) {
+                }
+            },
+            20000 + QRandomGenerator::global()->bounded(30000));
+        const QByteArray saved = TestFiles::read(path);
+        EXPECT_TRUE(saved == "old" || saved == big) << "run " << run;
+        for (const QString& leftover : leftovers()) {
+            ++killedMidway;
+            EXPECT_EQ(QFileInfo(dir.filePath(leftover)).permissions(),
+                      QFileInfo(path).permissions());
+        }
+    }
+    ASSERT_GT(killedMidway, 0) << "no save was killed midway";
+    QString error;
+    ASSERT_TRUE(AtomicFile::write(path, "after", &error)) << error.toStdString();
+    EXPECT_EQ(TestFiles::read(path), "after");
+    EXPECT_EQ(leftovers().join(u' ').toStdString(), "");
+    for (const QString& other : others)
+        EXPECT_EQ(TestFiles::read(dir.filePath(other)), "another program's") << other.toStdString();
+}
+
+// The clean-up of one save never takes the new file of another that is under way.
+TEST(AtomicFileTest, SavesOfOneFileAtTheSameTimeAllSucceed) {
+    QTemporaryDir dir;
+    const QString path = TestFiles::write(dir.filePath("defaults.json"), "old");
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> savers;
+    for (char fill = 'a'; fill < 'e'; ++fill)
+        savers.emplace_back([&, fill] {
+            for (int save = 0; save < 50; ++save) {
+                QString error;
+                if (!AtomicFile::write(path, QByteArray(256 * 1024, fill), &error))
+                    ++failures;
+            }
+        });
+    for (std::thread& saver : savers)
+        saver.join();
+    EXPECT_EQ(failures, 0);
+    const QByteArray saved = TestFiles::read(path);
+    EXPECT_EQ(saved.size(), 256 * 1024);
+    EXPECT_EQ(saved.count(saved.at(0)), saved.size());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"defaults.json"});
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(DecksTest, ResetStopsBothDecksAtOnceAndLeavesOnlyTheArmedSongArmed) {
     EXPECT_EQ(song(0).state, ClipState::idle);
     EXPECT_EQ(song(1).state, ClipState::armed);
     EXPECT_EQ(song(2).state, ClipState::idle);
-    EXPECT_EQ(changes->count(), 1 + 3); // isPlaying, then one per song
+    EXPECT_EQ(changes->count(), 1 + 1 + 3); // isPlaying, the current song, then one per song
     // What a reset leaves alone.
     EXPECT_EQ(model().arming().armedMappingID(), armed.id);
     EXPECT_EQ(model().state().activeDeck(), ActiveDeck::A);

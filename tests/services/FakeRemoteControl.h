@@ -5,7 +5,10 @@
 #include <QList>
 #include <QMap>
 
-// Records what the routes asked for; songs are a map note → stored name.
+#include <atomic>
+
+// Records what the routes asked for; songs are a map note → stored name. The status, read on the
+// server's thread, is there until a test says it changed; then it is there once gathered again.
 class FakeRemoteControl : public RemoteControl {
 public:
     QList<qint64> triggered;
@@ -35,6 +38,21 @@ public:
             return std::nullopt;
         return isLive = !isLive;
     }
-    QByteArray statusJson() override { return R"({"songCount":0})"; }
-    QByteArray dashboardPage() override { return "<html>dashboard</html>"; }
+    std::atomic<bool> hasStatusChanged = false;
+    std::atomic<int> gatherings = 0;
+
+    std::optional<QByteArray> statusJson() override {
+        if (hasStatusChanged)
+            return std::nullopt;
+        return R"({"songCount":0})";
+    }
+    std::optional<QByteArray> dashboardPage() override {
+        if (hasStatusChanged)
+            return std::nullopt;
+        return "<html>dashboard</html>";
+    }
+    void gatherStatus() override {
+        ++gatherings;
+        hasStatusChanged = false;
+    }
 };

@@ -17,11 +17,15 @@ protected:
     FakeRemoteControl control;
     HealthRouter router{control, token};
 
-    // The answer to a GET of the target, with "TOKEN" in it replaced by the access token.
+    // The answer to a GET of the target, with "TOKEN" in it replaced by the access token, as
+    // the server gives it: on its own thread, or on the main thread when that is needed.
     HttpResponse get(QByteArray target, const QByteArray& headers = {}) {
         target.replace("TOKEN", token.value());
-        return router.route(
-            HttpRequestReader::parse("GET " + target + " HTTP/1.1\r\n" + headers + "\r\n"));
+        const HttpRequest request =
+            HttpRequestReader::parse("GET " + target + " HTTP/1.1\r\n" + headers + "\r\n");
+        if (const std::optional<HttpResponse> answer = router.routeOffMainThread(request))
+            return *answer;
+        return router.routeOnMainThread(request);
     }
 };
 
@@ -75,7 +79,6 @@ TEST_F(HealthRouterTest, WithoutTheTokenNothingButTheLockedPageIsServed) {
         const HttpResponse response = get(target);
         EXPECT_EQ(response.status, 403) << target.constData();
         EXPECT_EQ(response.body, R"({"error":"forbidden"})");
-        EXPECT_FALSE(response.allowsAnyOrigin);
     }
     EXPECT_EQ(get("/").body, HealthRouter::lockedPage());
     EXPECT_EQ(get("/index.html?token=wrong").body, HealthRouter::lockedPage());
@@ -84,7 +87,7 @@ TEST_F(HealthRouterTest, WithoutTheTokenNothingButTheLockedPageIsServed) {
     EXPECT_FALSE(control.isLive);
 }
 
-TEST_F(HealthRouterTest, ControlRoutesRefuseOtherSitesAndAreNotReadableByThem) {
+TEST_F(HealthRouterTest, ControlRoutesRefuseOtherSites) {
     const std::vector<std::pair<QByteArray, int>> cases = {
         {"Sec-Fetch-Site: cross-site\r\n", 403},
         {"Sec-Fetch-Site: same-site\r\n", 403},
@@ -95,14 +98,36 @@ TEST_F(HealthRouterTest, ControlRoutesRefuseOtherSitesAndAreNotReadableByThem) {
         {"", 200},
     };
     for (const auto& [headers, status] : cases) {
-        const HttpResponse response = get("/api/stop?token=TOKEN", headers);
-        EXPECT_EQ(response.status, status) << headers.constData();
-        EXPECT_FALSE(response.allowsAnyOrigin);
+        EXPECT_EQ(get("/api/stop?token=TOKEN", headers).status, status) << headers.constData();
     }
     EXPECT_EQ(control.stops, 3);
-    // The status is read by the dashboard page itself: another site is not let read it.
-    EXPECT_FALSE(get("/api/health?token=TOKEN").allowsAnyOrigin);
-    EXPECT_FALSE(get("/?token=TOKEN").allowsAnyOrigin);
+}
+
+// The server's thread answers all that needs nothing of the main thread; the rest, and the
+// status once the show changed, the main thread answers.
+TEST_F(HealthRouterTest, OnlyControlsAndAChangedStatusNeedTheMainThread) {
+    const auto offMainThread = [&](QByteArray target) {
+        target.replace("TOKEN", token.value());
+        return router.routeOffMainThread(HttpRequestReader::parse("GET " + target + " HTTP/1.1\r\n\r\n"));
+    };
+    for (const QByteArray& target :
+         {QByteArray("/api/stop?token=TOKEN"), QByteArray("/api/trigger/7?token=TOKEN"),
+          QByteArray("/api/arm/7?token=TOKEN"), QByteArray("/api/mute?token=TOKEN"),
+          QByteArray("/api/live?token=TOKEN"), QByteArray("/api/elsewhere?token=TOKEN")})
+        EXPECT_FALSE(offMainThread(target)) << target.constData();
+    for (const QByteArray& target :
+         {QByteArray("/api/health?token=TOKEN"), QByteArray("/?token=TOKEN"), QByteArray("/"),
+          QByteArray("/api/stop"), QByteArray("/elsewhere")})
+        EXPECT_TRUE(offMainThread(target)) << target.constData();
+    EXPECT_EQ(control.gatherings, 0);
+    EXPECT_EQ(control.stops, 0);
+
+    control.hasStatusChanged = true;
+    EXPECT_FALSE(offMainThread("/api/health?token=TOKEN"));
+    EXPECT_FALSE(offMainThread("/?token=TOKEN"));
+    EXPECT_EQ(get("/api/health?token=TOKEN").body, R"({"songCount":0})");
+    EXPECT_EQ(control.gatherings, 1);
+    EXPECT_TRUE(offMainThread("/?token=TOKEN"));
 }
 
 TEST_F(HealthRouterTest, MissingManagersAnswerNotReady) {

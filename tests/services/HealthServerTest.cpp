@@ -12,6 +12,10 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -127,20 +131,66 @@ TEST_F(HealthServerTest, OnlyGetActsAndHeadReadsWithoutABody) {
     EXPECT_EQ(control.stops, 0);
 }
 
-TEST_F(HealthServerTest, NoAnswerForTheHolderOfTheTokenIsReadableByOtherSites) {
+TEST_F(HealthServerTest, NoAnswerIsReadableByOtherSites) {
     const auto [server, token] = listeningServer();
-    const auto readableByAnySite = [&](const QByteArray& target) {
-        return HttpTestClient::exchange(server->port(), "GET " + target + " HTTP/1.1\r\n\r\n")
-            .contains("\r\nAccess-Control-Allow-Origin: *\r\n");
-    };
     const QByteArray query = "?token=" + token;
-    for (const QByteArray& target :
-         QByteArrayList{"/" + query, "/index.html" + query, "/api/health" + query,
-                        "/api/stop" + query, "/api/trigger/x" + query, "/api/health"})
-        EXPECT_FALSE(readableByAnySite(target)) << target.constData();
-    // What anyone may fetch says nothing of the show.
-    EXPECT_TRUE(readableByAnySite("/"));
-    EXPECT_TRUE(readableByAnySite("/elsewhere"));
+    for (const QByteArray& requestLine : QByteArrayList{
+             "GET /" + query, "GET /index.html" + query, "GET /api/health" + query,
+             "GET /api/stop" + query, "GET /api/trigger/x" + query, "GET /api/health", "GET /",
+             "GET /elsewhere", "POST /", "GET /api/nowhere" + query}) {
+        const QByteArray answer =
+            HttpTestClient::exchange(server->port(), requestLine + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 ")) << requestLine.constData();
+        EXPECT_FALSE(answer.toLower().contains("access-control")) << requestLine.constData();
+    }
+}
+
+// A head cut at the reader's limit is refused, and what it asked for is not done.
+TEST_F(HealthServerTest, AControlRouteWithAHeadOverTheLimitIsRefusedAndNotDone) {
+    const auto [server, token] = listeningServer();
+    const QByteArray head = "GET /api/mute?token=" + token + " HTTP/1.1\r\nX-Filler: " +
+                            QByteArray(1024 * 1024, 'a') + "\r\n\r\n";
+    const QByteArray answer = HttpTestClient::exchange(server->port(), head);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 431 Request Header Fields Too Large\r\n"))
+        << answer.left(200).constData();
+    EXPECT_TRUE(answer.endsWith("\r\n\r\nRequest Header Fields Too Large"));
+    EXPECT_FALSE(control.isMuted);
+}
+
+// Dashboards read the status while the main thread is busy: their answers do not wait for it.
+// What changes the show waits for it, and so does the status once the show changed.
+TEST_F(HealthServerTest, TheStatusIsServedWithoutTheMainThread) {
+    const auto [server, token] = listeningServer();
+    const quint16 port = server->port();
+    const auto exchangeWhileBusy = [&](const QByteArray& target) {
+        std::atomic<bool> isBusy = true;
+        std::atomic<bool> wasAnsweredWhileBusy = false;
+        std::atomic<bool> isDone = false;
+        QByteArray answer;
+        std::thread dashboard([&] {
+            answer = HttpTestClient::blockingExchange(
+                port, "GET " + target + "?token=" + token + " HTTP/1.1\r\n\r\n");
+            wasAnsweredWhileBusy = isBusy.load();
+            isDone = true;
+        });
+        // The main thread is held up as a long step of the program would hold it.
+        QThread::msleep(1500);
+        isBusy = false;
+        waitUntil([&] { return isDone.load(); });
+        dashboard.join();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.constData();
+        return wasAnsweredWhileBusy.load();
+    };
+    EXPECT_TRUE(exchangeWhileBusy("/api/health"));
+    EXPECT_TRUE(exchangeWhileBusy("/"));
+    EXPECT_EQ(control.gatherings, 0);
+    EXPECT_FALSE(exchangeWhileBusy("/api/stop"));
+    EXPECT_EQ(control.stops, 1);
+    control.hasStatusChanged = true;
+    EXPECT_FALSE(exchangeWhileBusy("/api/health"));
+    EXPECT_EQ(control.gatherings, 1);
+    EXPECT_TRUE(exchangeWhileBusy("/api/health"));
+    EXPECT_EQ(control.gatherings, 1);
 }
 
 TEST_F(HealthServerTest, ARequestLineOfTabsAndControlBytesNeverBringsTheTokenToTheLog) {

@@ -6,15 +6,26 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-// A listener on a port of the system's choosing that answers each request with its path.
+namespace {
+
+QByteArray bigBody(const QByteArray& path) {
+    return path == "/big" ? QByteArray(8 * 1024 * 1024, 'x') : QByteArray();
+}
+
+} // namespace
+
+// A listener on a port of the system's choosing that answers each request with its path, and
+// "/big" with 8 MiB after it.
 class HttpListenerHostileInput : public ::testing::Test {
 protected:
-    HttpListener listener{[this](const HttpRequest& request) {
+    HttpListener listener{[this](HttpConnection& connection, const HttpRequest& request) {
         ++requests;
-        return HttpResponse::text(200, "é" + request.path);
+        connection.answer(HttpResponse::text(200, "é" + request.path + bigBody(request.path)));
     }};
     int requests = 0;
 
@@ -26,13 +37,19 @@ protected:
 namespace {
 
 QByteArray expectedAnswer(const QByteArray& path) {
-    const QByteArray body = "é" + path;
+    const QByteArray body = "é" + path + bigBody(path);
     return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
            QByteArray::number(body.size()) +
            "\r\nConnection: close\r\nCache-Control: no-store, no-cache, must-revalidate\r\n"
-           "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n\r\n" +
+           "Pragma: no-cache\r\n\r\n" +
            body;
 }
+
+const QByteArray headTooLarge =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\n"
+    "Content-Length: 31\r\nConnection: close\r\n"
+    "Cache-Control: no-store, no-cache, must-revalidate\r\nPragma: no-cache\r\n\r\n"
+    "Request Header Fields Too Large";
 
 } // namespace
 
@@ -55,9 +72,55 @@ TEST_F(HttpListenerHostileInput, ARequestLineSplitAcrossSegmentsIsReadWhole) {
     EXPECT_EQ(client.readUntilClosed(), expectedAnswer("/api/stop"));
 }
 
-TEST_F(HttpListenerHostileInput, AnOverlongHeadIsAnsweredWithoutACrash) {
-    const QByteArray head = "GET /long HTTP/1.1\r\nX-Filler: " + QByteArray(9000, 'a') + "\r\n\r\n";
-    EXPECT_EQ(HttpTestClient::exchange(listener.port(), head), expectedAnswer("/long"));
+// Nothing is done for a head the reader cut, and the client reads the refusal whole, however
+// much more it sends.
+TEST_F(HttpListenerHostileInput, AHeadOverTheLimitIsRefusedWhole) {
+    for (const qsizetype filler : {qsizetype(9000), qsizetype(1024 * 1024)}) {
+        const QByteArray head =
+            "GET /long HTTP/1.1\r\nX-Filler: " + QByteArray(filler, 'a') + "\r\n\r\n";
+        EXPECT_EQ(HttpTestClient::exchange(listener.port(), head), headTooLarge) << filler;
+    }
+    EXPECT_EQ(requests, 0);
+}
+
+// Past the cap every client that sent a whole request gets a whole answer, its own or "busy",
+// never a reset or a close without one: also a slow one, whose big answer is still on its way
+// while many others come.
+TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
+    constexpr int clients = 3 * HttpListener::mostConnections;
+    const quint16 port = listener.port();
+    std::atomic<bool> mayReadBig = false;
+    QByteArray bigAnswer;
+    std::thread slow([&] { bigAnswer = HttpTestClient::blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig); });
+    ASSERT_TRUE(waitUntil([&] { return requests == 1; }));
+
+    std::vector<QByteArray> answers(clients);
+    std::atomic<int> done = 0;
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client)
+        threads.emplace_back([&, client] {
+            answers[client] =
+                HttpTestClient::blockingExchange(port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
+            ++done;
+        });
+    EXPECT_TRUE(waitUntil([&] { return done == clients; }, 60000));
+    for (std::thread& thread : threads)
+        thread.join();
+    mayReadBig = true;
+    EXPECT_TRUE(waitUntil([&] { return listener.openConnections() == 0; }));
+    slow.join();
+    EXPECT_TRUE(bigAnswer == expectedAnswer("/big"))
+        << bigAnswer.size() << " bytes: " << bigAnswer.left(40).constData();
+    int busy = 0;
+    for (int client = 0; client < clients; ++client) {
+        const QByteArray& answer = answers[client];
+        if (answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n") &&
+            answer.endsWith("\r\n\r\nToo many connections"))
+            ++busy;
+        else
+            EXPECT_EQ(answer, expectedAnswer("/" + QByteArray::number(client))) << client;
+    }
+    EXPECT_EQ(requests, 1 + clients - busy);
 }
 
 TEST_F(HttpListenerHostileInput, ClientsThatLeaveEarlyAreForgotten) {

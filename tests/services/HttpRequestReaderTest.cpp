@@ -50,15 +50,21 @@ TEST(HttpRequestReaderHostileInput, WaitsForTheEndOfTheHeadAcrossPieces) {
     EXPECT_EQ(request.header("origin"), "http://x");
 }
 
-TEST(HttpRequestReaderHostileInput, AnOverlongHeadIsCutAtItsLimit) {
-    HttpRequestReader reader;
-    const QByteArray line = "GET /api/health HTTP/1.1\r\nX-Filler: " + QByteArray(9000, 'a');
-    EXPECT_FALSE(reader.append(line.first(4000)));
-    EXPECT_TRUE(reader.append(line.sliced(4000)));
-    EXPECT_EQ(reader.request()->path, "/api/health");
-    EXPECT_EQ(reader.request()->header("x-filler").size(),
-              HttpRequestReader::largestHead -
-                  QByteArray("GET /api/health HTTP/1.1\r\nX-Filler: ").size());
+TEST(HttpRequestReaderHostileInput, AHeadOverItsLimitGivesNoRequest) {
+    const QByteArray start = "GET /api/mute?token=t HTTP/1.1\r\nX-Filler: ";
+    const qsizetype fits = HttpRequestReader::largestHead - start.size() - 4;
+    for (const qsizetype filler : {fits, fits + 1, qsizetype(1024 * 1024)}) {
+        SCOPED_TRACE(filler);
+        const QByteArray head = start + QByteArray(filler, 'a') + "\r\n\r\n";
+        HttpRequestReader reader;
+        EXPECT_FALSE(reader.append(head.first(4000)));
+        EXPECT_TRUE(reader.append(head.sliced(4000)));
+        EXPECT_EQ(reader.isTooLarge(), filler > fits);
+        EXPECT_EQ(reader.request().has_value(), filler <= fits);
+        // What comes after is not read.
+        EXPECT_TRUE(reader.append("\r\n\r\n"));
+        EXPECT_EQ(reader.request().has_value(), filler <= fits);
+    }
 }
 
 TEST(HttpRequestReaderHostileInput, HeaderLinesWithoutANameAreSkipped) {

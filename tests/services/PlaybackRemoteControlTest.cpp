@@ -7,6 +7,7 @@
 #include "render/EffectManager.h"
 #include "services/DashboardPage.h"
 #include "services/HealthPayload.h"
+#include "services/JsonStringLiteral.h"
 #include "support/FakeAudioInputCapture.h"
 #include "support/TemporaryDefaults.h"
 
@@ -14,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,17 @@ Song generatorSong(const QString& name, int note) {
     song.note = note;
     song.generatorType = GeneratorType::plasma;
     return song;
+}
+
+// The status document and the dashboard page as the server's thread reads them, once the main
+// thread has gathered the status.
+QByteArray statusOf(RemoteControl& control) {
+    control.gatherStatus();
+    return control.statusJson().value_or(QByteArray());
+}
+QByteArray pageOf(RemoteControl& control) {
+    control.gatherStatus();
+    return control.dashboardPage().value_or(QByteArray());
 }
 
 // The document with its clock-dependent values made fixed.
@@ -43,10 +57,19 @@ protected:
     VideoPlayerModel model{defaults.store};
     PlaybackRemoteControl unlinked;
     PlaybackRemoteControl control{modelOnly()};
+    FakeAudioInputCapture capture;
+    AudioReactiveEngine engine{defaults.store, capture};
+    EffectManager effects{defaults.store};
+    PlaybackRemoteControl withAudio{modelAndLiveAudio()};
 
     RemoteLinks modelOnly() {
         RemoteLinks links;
         links.videoModel = &model;
+        return links;
+    }
+    RemoteLinks modelAndLiveAudio() {
+        RemoteLinks links = modelOnly();
+        links.audioReactiveEngine = &engine;
         return links;
     }
 };
@@ -60,10 +83,10 @@ TEST_F(PlaybackRemoteControlTest, WithNothingLinkedTheStatusHoldsOnlyTheFallback
         R"("oscListening":false,"songCount":0,"songs":[],"syphonEnabled":false,)"
         R"("syphonHasClients":false,"timestamp":"T","uptimeSeconds":0,"version":)" +
         JsonStringLiteral::write(appVersionString(), JsonStringLiteral::Escape::slash) + '}';
-    EXPECT_EQ(withoutClock(unlinked.statusJson()), expected);
+    EXPECT_EQ(withoutClock(statusOf(unlinked)), expected);
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral(R"("timestamp":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")"))
-            .match(QString::fromUtf8(unlinked.statusJson()))
+            .match(QString::fromUtf8(statusOf(unlinked)))
             .hasMatch());
     EXPECT_FALSE(unlinked.canArm());
     EXPECT_FALSE(unlinked.toggleMute());
@@ -75,13 +98,13 @@ TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
     model.setlist().setSongs({first, generatorSong(QStringLiteral("Second"), 60)});
 
     control.triggerNote(61);
-    const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
+    const QJsonObject status = QJsonDocument::fromJson(statusOf(control)).object();
     EXPECT_EQ(status.value(QStringLiteral("lastTrigger")).toString(), QStringLiteral("Note 61"));
     EXPECT_EQ(status.value(QStringLiteral("lastTriggerSecondsAgo")).toInt(-1), 0);
     EXPECT_EQ(control.armNote(60), QStringLiteral("AC/DC \"live\""));
     EXPECT_EQ(control.armNote(7), std::nullopt);
 
-    const QByteArray json = control.statusJson();
+    const QByteArray json = statusOf(control);
     const QByteArray firstEntry = R"({"id":")" +
                                   first.id.toString(QUuid::WithoutBraces).toUpper().toLatin1() +
                                   R"(","isArmed":true,"isCurrent":false,"isGenerator":true,)"
@@ -94,13 +117,7 @@ TEST_F(PlaybackRemoteControlTest, TellsTheSongsAndTheLastTrigger) {
 }
 
 TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhichInput) {
-    FakeAudioInputCapture capture;
-    AudioReactiveEngine engine(defaults.store, capture);
-    EffectManager effects(defaults.store);
-    RemoteLinks links = modelOnly();
-    links.audioReactiveEngine = &engine;
-    PlaybackRemoteControl withAudio(links);
-    const auto status = [&] { return QJsonDocument::fromJson(withAudio.statusJson()).object(); };
+    const auto status = [&] { return QJsonDocument::fromJson(statusOf(withAudio)).object(); };
     EXPECT_FALSE(status().value(QStringLiteral("audioReactiveActive")).toBool());
     engine.startEffects(effects);
     EXPECT_TRUE(status().value(QStringLiteral("audioReactiveActive")).toBool());
@@ -111,7 +128,7 @@ TEST_F(PlaybackRemoteControlTest, TellsWhetherTheLiveAudioIsCapturedAndFromWhich
 TEST_F(PlaybackRemoteControlTest, NoSongNameCanBreakTheDashboardPage) {
     const QString hostile = QStringLiteral("<!--<script></script>&\"");
     model.setlist().setSongs({generatorSong(hostile, 1)});
-    const QByteArray page = control.dashboardPage();
+    const QByteArray page = pageOf(control);
     EXPECT_FALSE(page.contains(hostile.toUtf8()));
     EXPECT_EQ(page.count("</script>"), 1);
     EXPECT_TRUE(page.contains(R"(\u003c!--\u003cscript\u003e\u003c\/script\u003e\u0026\")"));
@@ -125,7 +142,7 @@ TEST_F(PlaybackRemoteControlTest, LongSongNamesKeepTheirStartAndEndInTheStatusAn
     model.setlist().setSongs({generatorSong(longName, 60), generatorSong(longName, 61)});
     model.arming().armSong(model.setlist().songs().at(0).id);
     control.triggerNote(61);
-    const QJsonObject status = QJsonDocument::fromJson(control.statusJson()).object();
+    const QJsonObject status = QJsonDocument::fromJson(statusOf(control)).object();
     const QStringList names{
         status.value("songs").toArray().at(0).toObject().value("name").toString(),
         status.value("armedSongName").toString(), status.value("lastTrigger").toString()};
@@ -134,8 +151,75 @@ TEST_F(PlaybackRemoteControlTest, LongSongNamesKeepTheirStartAndEndInTheStatusAn
         EXPECT_TRUE(name.startsWith("Opening ")) << name.toStdString();
         EXPECT_TRUE(name.endsWith(" finale")) << name.toStdString();
     }
-    EXPECT_LT(control.statusJson().size(), 2 * 1024);
-    EXPECT_LT(control.dashboardPage().size(), control.statusJson().size() + 64 * 1024);
+    EXPECT_LT(statusOf(control).size(), 2 * 1024);
+    EXPECT_LT(pageOf(control).size(), statusOf(control).size() + 64 * 1024);
+}
+
+// Each change of what the status tells makes it unreadable off the main thread until it is
+// gathered again, once, and the document then tells the change; reading it gathers nothing.
+TEST_F(PlaybackRemoteControlTest, TheStatusIsGatheredOncePerChange) {
+    const Song first = generatorSong(QStringLiteral("First"), 60);
+    const Song second = generatorSong(QStringLiteral("Second"), 61);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        QByteArray told;
+    } cases[] = {
+        {"setlist", [&] { model.setlist().setSongs({first, second}); }, R"("songCount":2)"},
+        {"arm", [&] { model.arming().armSong(second.id); }, R"("armedSongName":"Second")"},
+        {"rename",
+         [&] { model.setlist().update(second.id, [](Song& song) { song.name = "Renamed"; }); },
+         R"("armedSongName":"Renamed")"},
+        {"reorder", [&] { model.setlist().swap(0, 1); }, R"("songs":[{"id":")" +
+                                                            second.id.toByteArray(QUuid::WithoutBraces).toUpper()},
+        {"insert", [&] { model.setlist().append(generatorSong(QStringLiteral("Third"), 62)); },
+         R"("songCount":3)"},
+        {"remove", [&] { model.setlist().removeAt(2); }, R"("songCount":2)"},
+        {"play",
+         [&] {
+             model.state().setCurrentSong(first);
+             model.state().setIsPlaying(true);
+         },
+         R"("isCurrent":true)"},
+        {"mute", [&] { model.audio().setIsMuted(true); }, R"("isMuted":true)"},
+        {"trigger", [&] { withAudio.triggerNote(7); }, R"("lastTrigger":"Note 7")"},
+        {"live input", [&] { engine.startEffects(effects); }, R"("audioReactiveActive":true)"},
+    };
+    EXPECT_FALSE(withAudio.statusJson()) << "before it was ever gathered";
+    withAudio.gatherStatus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(withAudio.statusJson());
+        c.make();
+        EXPECT_FALSE(withAudio.statusJson());
+        EXPECT_FALSE(withAudio.dashboardPage());
+        withAudio.gatherStatus();
+        const QByteArray status = withAudio.statusJson().value_or(QByteArray());
+        EXPECT_TRUE(status.contains(c.told)) << status.constData();
+        EXPECT_EQ(withAudio.statusJson(), status) << "read again, as it was gathered";
+    }
+}
+
+TEST(JsonStringLiteralTest, EscapesWhatJsonAndThePageNeed) {
+    const struct {
+        QString text;
+        QByteArray plain;
+        QByteArray slash;
+    } cases[] = {
+        {QString(), R"("")", R"("")"},
+        {QStringLiteral("AC/DC"), R"("AC/DC")", R"("AC\/DC")"},
+        {QStringLiteral("say \"hi\" \\ back"), R"("say \"hi\" \\ back")", R"("say \"hi\" \\ back")"},
+        {QStringLiteral("tab\tline\nend\r\b\f\x01\x1f"), R"("tab\tline\nend\r\b\f\u0001\u001f")",
+         R"("tab\tline\nend\r\b\f\u0001\u001f")"},
+        {QStringLiteral("ünï 🎸 <b>&"), "\"ünï 🎸 <b>&\"", "\"ünï 🎸 <b>&\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JsonStringLiteral::write(c.text), c.plain) << c.text.toStdString();
+        EXPECT_EQ(JsonStringLiteral::write(c.text, JsonStringLiteral::Escape::slash), c.slash)
+            << c.text.toStdString();
+    }
+    EXPECT_EQ(JsonStringLiteral::withMarkupEscaped(R"({"a":"<\/script>&x","b":[1,true]})"),
+              R"({"a":"\u003c\/script\u003e\u0026x","b":[1,true]})");
 }
 
 TEST(HealthPayloadTest, UptimeTextShowsHoursFromTheFirstHour) {
