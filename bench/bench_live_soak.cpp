@@ -7,7 +7,9 @@
 // The process's resident memory is read once a minute and printed as it is read; the counters
 // are its peak (peakRssMB), what it held after the first minute and at the end, and how much it
 // grew over the last half of the run (growthLastHalfMB): a program whose memory levels off grows
-// by next to nothing there. CORVANEL_BENCH_SOAK_MINUTES sets the length (60 unless it says
+// by next to nothing there. A reading taken while a song opens holds two songs' decoders, so
+// single readings swing by some 20 MB: the growth is that of the median of five readings, the
+// last five against the five up to half-time. CORVANEL_BENCH_SOAK_MINUTES sets the length (60 unless it says
 // otherwise):
 //   CORVANEL_BENCH_SOAK_MINUTES=60 build/bin/bench_live_soak
 #include "app/PlaybackCommands.h"
@@ -16,6 +18,7 @@
 #include "sources/GeneratorType.h"
 #include "support/BenchClip.h"
 #include "support/BenchProgram.h"
+#include "support/Percentile.h"
 #include "triggers/OscDatagram.h"
 #include "triggers/OscTestPorts.h"
 
@@ -112,11 +115,16 @@ void BM_LiveSoak(benchmark::State& state) {
             state.SkipWithError("the show was not playing at the end");
             return;
         }
-        const double half = residentByMinute[residentByMinute.size() / 2 - 1];
+        // The median of the five readings up to the given minute (from 1).
+        const auto settled = [&residentByMinute](size_t minute) {
+            const auto end = residentByMinute.begin() + long(minute);
+            return percentile({end - long(std::min<size_t>(5, minute)), end}, 0.5);
+        };
         state.counters["peakRssMB"] = memory().peak;
         state.counters["rssAfterFirstMinuteMB"] = residentByMinute.front();
         state.counters["rssEndMB"] = residentByMinute.back();
-        state.counters["growthLastHalfMB"] = residentByMinute.back() - half;
+        state.counters["growthLastHalfMB"] =
+            settled(residentByMinute.size()) - settled(residentByMinute.size() / 2);
         state.counters["switches"] = double(next);
     }
     state.SetLabel(std::to_string(minutes) + " minutes");
