@@ -119,14 +119,20 @@ float fbm(vec2 p, int octaves) {
 GeneratedISFLibrary::GeneratedISFLibrary(int run) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath("data")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home_.filePath("cache")));
+    write(run);
+}
+
+void GeneratedISFLibrary::write(int run) {
     const QDir folder(ISFShaderManager::defaultStorageDirectory());
     folder.mkpath(".");
-    for (int index = 0; index < shaderCount(); ++index) {
-        QFile file(folder.filePath(QStringLiteral("Generated %1.fs").arg(index)));
-        file.open(QIODevice::WriteOnly);
-        file.write(
-            generatedShader(index, QByteArray::number(run) + "." + QByteArray::number(index + 1)));
-    }
+    for (int index = 0; index < shaderCount(); ++index)
+        writeShader(folder.filePath(QStringLiteral("Generated %1.fs").arg(index)), index, run);
+}
+
+void GeneratedISFLibrary::writeShader(const QString& path, int index, int run) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(generatedShader(index, QByteArray::number(run) + "." + QByteArray::number(index + 1)));
 }
 
 int GeneratedISFLibrary::shaderCount() {

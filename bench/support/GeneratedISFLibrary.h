@@ -12,6 +12,12 @@ public:
     // "Generated <index>.fs". Each run gives them texts of their own.
     explicit GeneratedISFLibrary(int run);
 
+    // Writes the shaders of run `run` into the ISF library's folder as the environment names it
+    // now (a library the program already reads).
+    static void write(int run);
+    // One shader of the library, of the kind `index` gives, at `path`.
+    static void writeShader(const QString& path, int index, int run);
+
     static int shaderCount();
     // False when the driver's shader cache could not be made private.
     static bool hasPrivateDriverCache();

@@ -2,10 +2,12 @@
 
 #include "platform/AppIdentity.h"
 #include "platform/GpuContext.h"
+#include "platform/LargeBlockPolicy.h"
 
 #include <QCoreApplication>
 
 void prepareApplication() {
+    LargeBlockPolicy::apply();
     // No organisation name: the data folder is then $XDG_DATA_HOME/Corvanel.
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Corvanel"));

@@ -58,12 +58,20 @@ bool ISFShaderManager::isShaderFileName(const QString& fileName) {
     return isfExtensions.contains(QFileInfo(fileName).suffix().toLower());
 }
 
+// Compiling in software takes a processor a shader: a few at once, leaving the rest to the
+// stage. Two at the least: while the output is live, a thread's trial frame waits for the
+// output's picture in the software driver, and on a busy machine each thread waits for a
+// processor as long as it runs; the other thread compiles meanwhile. One alone would stand still
+// then, and have one thread's share of the processors against the driver's rasteriser threads,
+// one a processor.
+int ISFShaderManager::scanThreadCount(int processors) {
+    return std::clamp(processors / 2, 2, 4);
+}
+
 void ISFShaderManager::initialize() {
     if (gpu_)
         return;
-    // Compiling in software takes a processor a shader: a few at once, leaving the rest to the
-    // stage.
-    const int gpuThreads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    const int gpuThreads = scanThreadCount(QThread::idealThreadCount());
     songCompiles_ = std::make_unique<GpuWorkThread>();
     gpu_ = std::make_unique<GpuWorkPool>(gpuThreads);
     qCInfo(Log::general).noquote()

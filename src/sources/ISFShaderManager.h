@@ -74,6 +74,8 @@ public:
     static QString defaultCacheDirectory();
     // The extension is one of the library's, in any letter case.
     static bool isShaderFileName(const QString& fileName);
+    // The GPU threads a scan compiles on, on a machine with that many processors.
+    static int scanThreadCount(int processors);
 
     // Sorted by display name.
     const QList<ISFShaderInfo>& shaders() const { return shaders_; }

@@ -9,7 +9,11 @@ SymbolView::SymbolView(const QString& symbolName, int pixelSize, const QColor& c
     setSymbol(symbolName, color);
 }
 
+// Views that refresh every second (the system monitor's tiles) set the symbol they show again:
+// it is tinted anew only when it changed, so that no new picture is made and cached each time.
 void SymbolView::setSymbol(const QString& symbolName, const QColor& color) {
+    if (symbolName == symbolName_ && color == color_ && !pixmap().isNull())
+        return;
     symbolName_ = symbolName;
     color_ = color;
     setProperty(SymbolIcon::symbolNameProperty, symbolName);

@@ -401,3 +401,14 @@ TEST_F(ISFShaderManagerTest, ALaterStartTakesTheProgramsFromTheCache) {
     EXPECT_EQ(find(later, "unseen.fs")->compilationError, std::nullopt);
     EXPECT_EQ(draw(later, "unseen.fs"), std::vector<QColor>{QColor(0, 0, blue.toInt())});
 }
+
+// A scan compiles on half the processors, four at the most, and on two threads at the least: on
+// a small machine one thread waits for the live output's picture, or for a processor, while the
+// other compiles.
+TEST(ISFShaderManagerScanThreadsTest, HalfTheProcessorsBetweenTwoAndFour) {
+    const std::vector<std::pair<int, int>> cases{{1, 2}, {2, 2}, {3, 2}, {4, 2},
+                                                 {6, 3}, {8, 4}, {64, 4}};
+    for (const auto& [processors, threads] : cases)
+        EXPECT_EQ(ISFShaderManager::scanThreadCount(processors), threads)
+            << processors << " processors";
+}

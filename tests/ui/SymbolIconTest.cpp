@@ -74,3 +74,17 @@ TEST(SymbolIconTest, ASymbolViewShowsTheThemeColoursWithoutATint) {
     EXPECT_EQ(view.property(SymbolIcon::symbolNameProperty).toString(),
               QStringLiteral("exclamationmark.triangle"));
 }
+
+// The system monitor sets its tiles' symbols every second: the same symbol in the same colour
+// keeps the picture shown, a new colour tints it anew.
+TEST(SymbolIconTest, ASymbolViewTintsAgainOnlyWhenItsSymbolOrColourChanges) {
+    SymbolIcon::useInstalledTheme();
+    SymbolView view(QStringLiteral("cpu"), 16, QColor(Qt::green));
+    const qint64 shown = view.pixmap().cacheKey();
+    ASSERT_FALSE(view.pixmap().isNull());
+    view.setSymbol(QStringLiteral("cpu"), QColor(Qt::green));
+    EXPECT_EQ(view.pixmap().cacheKey(), shown);
+    view.setSymbol(QStringLiteral("cpu"), QColor(Qt::red));
+    EXPECT_NE(view.pixmap().cacheKey(), shown);
+    EXPECT_EQ(view.color(), QColor(Qt::red));
+}
