@@ -3,6 +3,7 @@
 #include "effects-ui/CameraConfigView.h"
 #include "effects-ui/EffectCategorySection.h"
 #include "effects-ui/EffectRow.h"
+#include "render/CameraOverlayEffect.h"
 #include "render/EffectManager.h"
 #include "sources/OverlayManager.h"
 
@@ -31,7 +32,7 @@ EffectRackView::EffectRackView(EffectManager& manager, OverlayManager& overlayMa
         layout->addWidget(section);
         sections_.append(section);
         for (const auto& [effectID, row] : section->rows())
-            if (effectID == QStringLiteral("camera"))
+            if (effectID == QLatin1StringView(CameraOverlayEffect::effectID))
                 row->setSettingsHandler([this] { openCameraSheet(); });
     }
     layout->addStretch(1);

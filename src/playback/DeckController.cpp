@@ -21,6 +21,7 @@
 #include "playback/StageState.h"
 #include "playback/StandbyDeck.h"
 #include "playback/VideoAccess.h"
+#include "render/CameraOverlayEffect.h"
 #include "render/EffectManager.h"
 #include "sources/OverlayManager.h"
 #include "triggers/ChoreographyEngine.h"
@@ -370,9 +371,11 @@ void DeckController::stopChoreography() {
 
 void DeckController::keepCameraForChoreography(const Choreography& choreography) {
     OverlayManager* overlays = parts_.links.overlayManager.get();
-    const bool usesCamera = std::any_of(
-        choreography.events.cbegin(), choreography.events.cend(),
-        [](const ChoreographyEvent& event) { return event.effectID == QStringLiteral("camera"); });
+    const bool usesCamera =
+        std::any_of(choreography.events.cbegin(), choreography.events.cend(),
+                    [](const ChoreographyEvent& event) {
+                        return event.effectID == QLatin1StringView(CameraOverlayEffect::effectID);
+                    });
     if (!overlays || !usesCamera)
         return;
     overlays->startCamera();

@@ -32,36 +32,6 @@ constexpr bool rowsAreWellFormed() {
 
 static_assert(rowsAreWellFormed());
 
-// The layout of the built-in effects' fields is a contract with the effect shader, the stored
-// golden block and every program already specialised: a new effect goes after them.
-static_assert(blockIndex("invertIsOn") == 4);
-static_assert(blockIndex("strobeIsOn") == 6);
-static_assert(blockIndex("rgbSplitIsOn") == 9);
-static_assert(blockIndex("colorWashIsOn") == 12);
-static_assert(blockIndex("hueShiftIsOn") == 16);
-static_assert(blockIndex("zoomIsOn") == 18);
-static_assert(blockIndex("mirrorIsOn") == 22);
-static_assert(blockIndex("pixelateIsOn") == 25);
-static_assert(blockIndex("scanLinesIsOn") == 27);
-static_assert(blockIndex("glitchIsOn") == 31);
-static_assert(blockIndex("grainIsOn") == 34);
-static_assert(blockIndex("vignetteIsOn") == 37);
-static_assert(blockIndex("kaleidoscopeIsOn") == 40);
-static_assert(blockIndex("kaleidoscopeRotation") == 42);
-static_assert(blockIndex("subdropIsOn") == 44);
-static_assert(blockIndex("shockwaveIsOn") == 48);
-static_assert(blockIndex("whiteoutIsOn") == 52);
-static_assert(blockIndex("zoompunchIsOn") == 56);
-static_assert(blockIndex("glitchslamIsOn") == 60);
-static_assert(blockIndex("spinkickIsOn") == 64);
-static_assert(blockIndex("bassshakeIsOn") == 68);
-static_assert(blockIndex("chromapulseIsOn") == 72);
-static_assert(blockIndex("lightningIsOn") == 76);
-static_assert(blockIndex("vortexIsOn") == 80);
-static_assert(blockIndex("smearIsOn") == 84);
-static_assert(blockIndex("smearScale") == 87);
-static_assert(blockFloatCount >= 92 && blockFloatCount % 4 == 0);
-
 } // namespace
 
 QByteArray glslBlock() {

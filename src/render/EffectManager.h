@@ -68,7 +68,7 @@ public:
     QList<std::pair<QString, std::shared_ptr<VideoEffect>>>
     effectsInCategory(EffectCategory category) const;
 
-    // Every parameter of every effect (71) by parameter ID; an absent ID names no parameter.
+    // Every parameter of every effect by parameter ID; an absent ID names no parameter.
     // Writing through a binding sets the parameter on its effect, which notifies.
     const QHash<QString, ParameterBinding>& parameterCache() const { return parameterCache_; }
 

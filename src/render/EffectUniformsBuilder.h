@@ -10,8 +10,8 @@ class EffectManager;
 // the render thread, field by field as the effect catalogue lays them out. Each effect's own
 // values are merged with the MIDI overlay (M) and the choreography overlay (C):
 //  - on flag: 1 when the effect is on or either overlay's on request is greater than 0;
-//  - the eleven amounts that overlays add to: C + (M + the effect's value), capped at 1 from
-//    above only;
+//  - the amounts that overlays add to: C + (M + the effect's value), capped at 1 from above
+//    only;
 //  - impact intensity: M's when greater than 0, else C's when greater than 0, else the effect's;
 //  - impact phase: M's when M's on request is greater than 0, else C's when C's on request is,
 //    else the effect's;
@@ -19,8 +19,7 @@ class EffectManager;
 // Reads every value once, without a lock, and allocates nothing.
 class EffectUniformsBuilder {
 public:
-    // Rewrites every effect field (indices 4 to 42 and 44 to 87 for the built-in effects); the
-    // frame fields and the pad floats are left as they are.
+    // Rewrites every effect field; the frame fields and the pad floats are left as they are.
     static void buildUniforms(const EffectManager& manager, EffectUniforms& block);
     // The same through a renderer's weak reference: when the manager is gone the block keeps
     // its previous values (the defaults, for a new block).

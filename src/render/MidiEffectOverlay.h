@@ -14,8 +14,8 @@
 //  - an impact intensity replaces the effect's own when it is greater than 0, and an impact phase
 //    replaces it when the same overlay's on request for that effect is greater than 0. The scale
 //    of an impact effect always comes from the effect.
-// Strobe, mirror and kaleidoscope have on requests but no amounts; the particle and camera
-// overlays have no slots. A plain value of floats, one slot per block field that the engines
+// An effect has amounts only where its catalogue row marks fields as such; the particle and
+// camera overlays have no slots. A plain value of floats, one slot per block field that the engines
 // drive, named like that field (EffectCatalogue::overlaySlot("zoomAmount")); all zero requests
 // nothing.
 struct MidiEffectOverlay {

@@ -18,8 +18,8 @@ bool isImpactEffect(const QString& effectID);
 // So on a tie the request made first stays, and an intensity of 0 switches nothing on.
 void applyImpact(MidiEffectOverlay& overlay, const QString& effectID, float intensity, float phase);
 
-// Sets the on request of one of the thirteen basic effects ("invert" … "kaleidoscope"; film
-// grain's request is the slot of `grainIsOn`).
+// Sets the on request of a basic effect (the catalogue's `basic` rows; film grain's request is
+// the slot of `grainIsOn`).
 void setEffectFlag(MidiEffectOverlay& overlay, const QString& effectID);
 
 // Adds to the amount that the parameter feeds (the catalogue's amount fields, such as

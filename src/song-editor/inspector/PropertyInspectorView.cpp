@@ -1,5 +1,6 @@
 #include "song-editor/inspector/PropertyInspectorView.h"
 
+#include "render/CameraOverlayEffect.h"
 #include "render/CameraPresetManager.h"
 #include "render/EffectCategory.h"
 #include "song-editor/DividerLine.h"
@@ -195,7 +196,7 @@ void PropertyInspectorView::showDetailsOf(const ChoreographyEvent& event) {
     startLabel_->setText(times.start);
     durationLabel_->setText(times.duration);
     endLabel_->setText(times.end);
-    const bool isCamera = event.effectID == QLatin1String("camera");
+    const bool isCamera = event.effectID == QLatin1StringView(CameraOverlayEffect::effectID);
     cameraLook_->setVisible(isCamera);
     if (isCamera)
         followPresetManager();

@@ -1,5 +1,6 @@
 // The edits that build curves from ready-made shapes: automation presets, MIDI effect presets and
 // camera presets.
+#include "render/CameraOverlayEffect.h"
 #include "render/CameraPreset.h"
 #include "render/EffectCategory.h"
 #include "song-editor/model/AutomationPreset.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString cameraEffectID = QStringLiteral("camera");
+const QString cameraEffectID = QLatin1StringView(CameraOverlayEffect::effectID);
 
 } // namespace
 

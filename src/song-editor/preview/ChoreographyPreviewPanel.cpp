@@ -1,6 +1,7 @@
 #include "song-editor/preview/ChoreographyPreviewPanel.h"
 
 #include "output-ui/PlayerStackView.h"
+#include "render/CameraOverlayEffect.h"
 #include "render/OverlayCompositeProvider.h"
 #include "song-editor/model/SongEditorViewModel.h"
 #include "song-editor/preview/TimelineMinimapView.h"
@@ -131,7 +132,7 @@ void ChoreographyPreviewPanel::showOverviewWhileThereAreEvents() {
     // Where the camera's picture would be: camera events show nothing on a machine without one.
     const bool hasCameraEvents =
         std::any_of(events.cbegin(), events.cend(), [](const ChoreographyEvent& event) {
-            return event.effectID == QLatin1String("camera");
+            return event.effectID == QLatin1StringView(CameraOverlayEffect::effectID);
         });
     noCamera_->setVisible(model_->isVideoPreviewVisible() && hasCameraEvents && overlayManager_ &&
                           !overlayManager_->hasCamera());

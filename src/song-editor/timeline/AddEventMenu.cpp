@@ -1,5 +1,6 @@
 #include "song-editor/timeline/AddEventMenu.h"
 
+#include "render/CameraOverlayEffect.h"
 #include "render/CameraPreset.h"
 #include "render/CameraPresetManager.h"
 #include "render/EffectCategory.h"
@@ -25,7 +26,8 @@ AddEventMenu::AddEventMenu(SongEditorViewModel& model, CameraLooks cameraLooks, 
                 if (model_)
                     model_->editing().addEvent(effectID);
             });
-            if (effectID == QStringLiteral("camera") && cameraLooks == CameraLooks::submenu)
+            if (effectID == QLatin1StringView(CameraOverlayEffect::effectID) &&
+                cameraLooks == CameraLooks::submenu)
                 addCameraPresetsMenu();
         }
     }
