@@ -51,6 +51,8 @@ struct MediaPipeline::Decoding {
     std::unique_ptr<MediaFile> file;
     std::unique_ptr<StreamDecoder> video;
     std::unique_ptr<StreamDecoder> audio;
+    const AVStream* videoStream = nullptr;
+    const AVStream* audioStream = nullptr; // none when the sound cannot be decoded
     VideoFrameConverter converter;
     // Clips stored on their side are converted here first, then turned into the queued frame.
     int clockwiseQuarterTurns = 0;
@@ -205,6 +207,33 @@ void MediaPipeline::holdClockForLatePicture(const VideoFrame& frame) {
 
 void MediaPipeline::run() {
     Decoding d;
+    if (!open(d))
+        return;
+    while (!isAborted_) {
+        const bool hasNewSeek = takeRequests(d);
+        if (!d.video) { // broken: wait for the end
+            waitForWakeRequest();
+            continue;
+        }
+        if (hasNewSeek) // start over at the key frame before the seek time
+            startSeek(d);
+
+        const double clockTime = state_.clock.time(HostClock::seconds());
+        bool isBusy = readAhead(d, clockTime);
+        const Step picture = decodePicture(d);
+        if (picture == Step::stopped)
+            continue;
+        isBusy |= picture == Step::busy;
+        isBusy |= decodeSound(d);
+        reportPreroll(d);
+        dropPastAndReportEnd(d, clockTime);
+        if (!isBusy)
+            waitWhileIdle();
+    }
+    closeDecoders(d);
+}
+
+bool MediaPipeline::open(Decoding& d) {
     QString error;
     d.file = MediaFile::open(item_->path(), &isAborted_, &error);
     if (d.file)
@@ -212,191 +241,213 @@ void MediaPipeline::run() {
     if (!d.file || !d.video) {
         if (!isAborted_)
             events_.failed(error);
-        return;
+        return false;
     }
     if (const AVStream* sound = d.file->audioStream()) {
         QString ignored; // a clip whose sound cannot be decoded still plays its picture
         d.audio = StreamDecoder::open(sound, &ignored);
     }
     d.clockwiseQuarterTurns = d.file->clockwiseQuarterTurns();
-    const AVStream* videoStream = d.file->videoStream();
-    const AVStream* audioStream = d.audio ? d.file->audioStream() : nullptr;
+    d.videoStream = d.file->videoStream();
+    d.audioStream = d.audio ? d.file->audioStream() : nullptr;
     events_.ready(d.file->duration(), d.file->nominalFrameRate(), d.audio != nullptr);
+    return true;
+}
 
-    auto fail = [&](const QString& text) {
-        events_.failed(text);
-        d.video.reset(); // decode nothing more; the pictures already decoded stay
-    };
-    // The decoder gives up: the pictures it gave are shown and the item ends after them. Without
-    // any since the start or the last seek there is nothing to show, and the item fails.
-    auto stopDecoding = [&](const QString& text) {
-        if (!d.hasDecodedPicture)
-            return fail(text);
-        d.breakOff(text);
-        d.isVideoDrained = true;
-        if (d.isSeeking)
-            finishSeek(d, nullptr);
-    };
-
-    while (!isAborted_) {
-        // Requests from the player.
-        bool hasNewSeek = false;
-        {
-            std::lock_guard lock(mutex_);
-            if (hasSeekRequest_) {
-                hasSeekRequest_ = false;
-                hasNewSeek = true;
-                d.seekTime = seekTime_;
-                d.seekTolerance = seekTolerance_;
-                d.seekNumber = seekNumber_;
-            }
-            if (hasPrerollRequest_) {
-                hasPrerollRequest_ = false;
-                d.isPrerolling = true;
-            }
-            hasWakeRequest_ = false;
-        }
-        if (!d.video) { // broken: wait for the end
-            std::unique_lock lock(mutex_);
-            wakeUp_.wait(lock, [this] { return isAborted_ || hasWakeRequest_; });
-            continue;
-        }
-        if (hasNewSeek) // start over at the key frame before the seek time
-            startSeek(d);
-
-        bool isBusy = false;
-        const double now = HostClock::seconds();
-        const double clockTime = state_.clock.time(now);
-
-        // Read ahead.
-        const bool wantsVideo = d.videoPackets.empty();
-        const bool wantsAudio =
-            audioStream && d.audioPackets.empty() && state_.audio.freeFrames() > 0;
-        const bool isBelowForwardBuffer =
-            d.lastReadTime - clockTime < item_->preferredForwardBufferDuration() &&
-            d.bufferedBytes < maxBufferedBytes;
-        if (!d.isAtEndOfFile && (wantsVideo || wantsAudio || isBelowForwardBuffer)) {
-            Decoding::Packet packet(av_packet_alloc());
-            const int result = d.file->readPacket(packet.get());
-            if (result == AVERROR_EOF && d.hasDamagedData) {
-                d.breakOff(QStringLiteral("The file is damaged or cut off before its end."));
-            } else if (result == AVERROR_EOF) {
-                d.isAtEndOfFile = true;
-            } else if (result < 0) {
-                d.breakOff(QStringLiteral("The file could not be read to its end (%1).")
-                               .arg(MediaFile::errorText(result)));
-            } else if (packet->flags & AV_PKT_FLAG_CORRUPT) {
-                d.hasDamagedData = true; // a damaged stretch that runs into the end breaks the file
-            } else if (packet->stream_index == videoStream->index) {
-                d.lastReadTime = d.itemTime(packet->pts, videoStream);
-                d.bufferedBytes += packet->size;
-                d.videoPackets.push_back(std::move(packet));
-            } else if (audioStream && packet->stream_index == audioStream->index) {
-                d.bufferedBytes += packet->size;
-                d.audioPackets.push_back(std::move(packet));
-            }
-            isBusy = true;
-        }
-
-        // Decode one picture when there is room for it.
-        std::shared_ptr<VideoFrame> frame;
-        if (!d.isVideoDrained && !state_.frames.isFull() && (frame = state_.frames.acquire())) {
-            const int received = d.video->receive(d.decoded.get());
-            if (received == 0) {
-                if (d.convertUpright(*frame)) {
-                    frame->time = d.itemTime(d.decoded->best_effort_timestamp, videoStream);
-                    frame->duration = d.decoded->pkt_duration > 0
-                                          ? d.decoded->pkt_duration * av_q2d(videoStream->time_base)
-                                          : d.fallbackFrameDuration();
-                    d.lastPictureEnd = frame->time + frame->duration;
-                    d.decodeErrors = 0;
-                    d.hasDecodedPicture = true;
-                    if (d.isSeeking) {
-                        placeSoughtPicture(d, std::move(frame));
-                    } else {
-                        holdClockForLatePicture(*frame);
-                        state_.frames.push(std::move(frame));
-                    }
-                    if (const double rate = state_.pendingRate.exchange(0); rate != 0)
-                        state_.clock.setRate(rate, HostClock::seconds());
-                }
-                isBusy = true;
-            } else if (received == AVERROR_EOF && !d.hasDecodedPicture) {
-                // A video none of whose pictures decodes is no video to play.
-                fail(d.breakReason.isEmpty()
-                         ? QStringLiteral("The file holds no picture that can be decoded.")
-                         : d.breakReason);
-                continue;
-            } else if (received == AVERROR_EOF) {
-                d.isVideoDrained = true;
-                if (d.isSeeking) // sought past the last picture: show the last one there is
-                    finishSeek(d, nullptr);
-            } else if (received == AVERROR(EAGAIN)) {
-                if (!d.videoPackets.empty()) {
-                    const int sent = d.video->send(d.videoPackets.front().get());
-                    if (sent != AVERROR(EAGAIN)) {
-                        d.bufferedBytes -= d.videoPackets.front()->size;
-                        d.videoPackets.pop_front();
-                    }
-                    if (sent < 0 && sent != AVERROR(EAGAIN) && ++d.decodeErrors > maxDecodeErrors) {
-                        stopDecoding(QStringLiteral("The video could not be decoded (%1).")
-                                         .arg(MediaFile::errorText(sent)));
-                        continue;
-                    }
-                    isBusy = true;
-                } else if (d.isAtEndOfFile && !d.hasSentVideoEnd) {
-                    d.video->send(nullptr);
-                    d.hasSentVideoEnd = true;
-                    isBusy = true;
-                }
-            } else if (++d.decodeErrors > maxDecodeErrors) {
-                stopDecoding(QStringLiteral("The video could not be decoded (%1).")
-                                 .arg(MediaFile::errorText(received)));
-                continue;
-            }
-        }
-
-        // Decode sound while the buffer has room.
-        if (d.audio && !d.isSeeking && state_.audio.freeFrames() > AudioBuffer::sampleRate / 10) {
-            const int received = d.audio->receive(d.decoded.get());
-            if (received == 0) {
-                const float* samples = nullptr;
-                const double time = d.itemTime(d.decoded->best_effort_timestamp, audioStream);
-                if (const int frames = d.resampler.convert(d.decoded.get(), &samples))
-                    state_.audio.write(samples, size_t(frames), time);
-                isBusy = true;
-            } else if (received == AVERROR(EAGAIN) && !d.audioPackets.empty()) {
-                if (d.audio->send(d.audioPackets.front().get()) != AVERROR(EAGAIN)) {
-                    d.bufferedBytes -= d.audioPackets.front()->size;
-                    d.audioPackets.pop_front();
-                }
-                isBusy = true;
-            }
-        }
-
-        if (d.isPrerolling && (state_.frames.size() >= prerollPictures || state_.frames.isFull() ||
-                               d.isVideoDrained)) {
-            d.isPrerolling = false;
-            events_.prerolled();
-        }
-
-        // Pictures that a later due picture replaces are dropped even when nobody draws them,
-        // so that playback goes on (and ends) without a reader.
-        state_.frames.dropSuperseded(clockTime);
-        state_.audio.discardBefore(clockTime - staleSound);
-        if (d.isVideoDrained && !d.isSeeking && !d.hasReportedEnd && state_.frames.size() <= 1 &&
-            clockTime >= d.lastPictureEnd && state_.clock.rate() > 0) {
-            d.hasReportedEnd = true;
-            events_.reachedEnd(d.lastPictureEnd, d.seekNumber, d.breakReason);
-        }
-
-        if (!isBusy) {
-            std::unique_lock lock(mutex_);
-            wakeUp_.wait_for(lock, idleWait, [this] {
-                return isAborted_ || hasWakeRequest_ || hasSeekRequest_ || hasPrerollRequest_;
-            });
-        }
+bool MediaPipeline::takeRequests(Decoding& d) {
+    bool hasNewSeek = false;
+    std::lock_guard lock(mutex_);
+    if (hasSeekRequest_) {
+        hasSeekRequest_ = false;
+        hasNewSeek = true;
+        d.seekTime = seekTime_;
+        d.seekTolerance = seekTolerance_;
+        d.seekNumber = seekNumber_;
     }
+    if (hasPrerollRequest_) {
+        hasPrerollRequest_ = false;
+        d.isPrerolling = true;
+    }
+    hasWakeRequest_ = false;
+    return hasNewSeek;
+}
+
+void MediaPipeline::waitForWakeRequest() {
+    std::unique_lock lock(mutex_);
+    wakeUp_.wait(lock, [this] { return isAborted_ || hasWakeRequest_; });
+}
+
+bool MediaPipeline::readAhead(Decoding& d, double clockTime) {
+    const bool wantsVideo = d.videoPackets.empty();
+    const bool wantsAudio =
+        d.audioStream && d.audioPackets.empty() && state_.audio.freeFrames() > 0;
+    const bool isBelowForwardBuffer =
+        d.lastReadTime - clockTime < item_->preferredForwardBufferDuration() &&
+        d.bufferedBytes < maxBufferedBytes;
+    if (d.isAtEndOfFile || !(wantsVideo || wantsAudio || isBelowForwardBuffer))
+        return false;
+    Decoding::Packet packet(av_packet_alloc());
+    const int result = d.file->readPacket(packet.get());
+    if (result == AVERROR_EOF && d.hasDamagedData) {
+        d.breakOff(QStringLiteral("The file is damaged or cut off before its end."));
+    } else if (result == AVERROR_EOF) {
+        d.isAtEndOfFile = true;
+    } else if (result < 0) {
+        d.breakOff(QStringLiteral("The file could not be read to its end (%1).")
+                       .arg(MediaFile::errorText(result)));
+    } else if (packet->flags & AV_PKT_FLAG_CORRUPT) {
+        d.hasDamagedData = true; // a damaged stretch that runs into the end breaks the file
+    } else if (packet->stream_index == d.videoStream->index) {
+        d.lastReadTime = d.itemTime(packet->pts, d.videoStream);
+        d.bufferedBytes += packet->size;
+        d.videoPackets.push_back(std::move(packet));
+    } else if (d.audioStream && packet->stream_index == d.audioStream->index) {
+        d.bufferedBytes += packet->size;
+        d.audioPackets.push_back(std::move(packet));
+    }
+    return true;
+}
+
+MediaPipeline::Step MediaPipeline::decodePicture(Decoding& d) {
+    if (d.isVideoDrained || state_.frames.isFull())
+        return Step::idle;
+    std::shared_ptr<VideoFrame> frame = state_.frames.acquire();
+    if (!frame)
+        return Step::idle;
+    const int received = d.video->receive(d.decoded.get());
+    if (received == 0) {
+        if (d.convertUpright(*frame))
+            queuePicture(d, std::move(frame));
+        return Step::busy;
+    }
+    if (received == AVERROR_EOF && !d.hasDecodedPicture) {
+        // A video none of whose pictures decodes is no video to play.
+        fail(d, d.breakReason.isEmpty()
+                    ? QStringLiteral("The file holds no picture that can be decoded.")
+                    : d.breakReason);
+        return Step::stopped;
+    }
+    if (received == AVERROR_EOF) {
+        d.isVideoDrained = true;
+        if (d.isSeeking) // sought past the last picture: show the last one there is
+            finishSeek(d, nullptr);
+        return Step::idle;
+    }
+    if (received == AVERROR(EAGAIN))
+        return sendVideoPacket(d);
+    if (++d.decodeErrors > maxDecodeErrors) {
+        stopDecoding(d, QStringLiteral("The video could not be decoded (%1).")
+                            .arg(MediaFile::errorText(received)));
+        return Step::stopped;
+    }
+    return Step::idle;
+}
+
+void MediaPipeline::queuePicture(Decoding& d, std::shared_ptr<VideoFrame> frame) {
+    frame->time = d.itemTime(d.decoded->best_effort_timestamp, d.videoStream);
+    frame->duration = d.decoded->pkt_duration > 0
+                          ? d.decoded->pkt_duration * av_q2d(d.videoStream->time_base)
+                          : d.fallbackFrameDuration();
+    d.lastPictureEnd = frame->time + frame->duration;
+    d.decodeErrors = 0;
+    d.hasDecodedPicture = true;
+    if (d.isSeeking) {
+        placeSoughtPicture(d, std::move(frame));
+    } else {
+        holdClockForLatePicture(*frame);
+        state_.frames.push(std::move(frame));
+    }
+    if (const double rate = state_.pendingRate.exchange(0); rate != 0)
+        state_.clock.setRate(rate, HostClock::seconds());
+}
+
+MediaPipeline::Step MediaPipeline::sendVideoPacket(Decoding& d) {
+    if (!d.videoPackets.empty()) {
+        const int sent = d.video->send(d.videoPackets.front().get());
+        if (sent != AVERROR(EAGAIN)) {
+            d.bufferedBytes -= d.videoPackets.front()->size;
+            d.videoPackets.pop_front();
+        }
+        if (sent < 0 && sent != AVERROR(EAGAIN) && ++d.decodeErrors > maxDecodeErrors) {
+            stopDecoding(d, QStringLiteral("The video could not be decoded (%1).")
+                                .arg(MediaFile::errorText(sent)));
+            return Step::stopped;
+        }
+        return Step::busy;
+    }
+    if (d.isAtEndOfFile && !d.hasSentVideoEnd) {
+        d.video->send(nullptr);
+        d.hasSentVideoEnd = true;
+        return Step::busy;
+    }
+    return Step::idle;
+}
+
+bool MediaPipeline::decodeSound(Decoding& d) {
+    if (!d.audio || d.isSeeking || state_.audio.freeFrames() <= AudioBuffer::sampleRate / 10)
+        return false;
+    const int received = d.audio->receive(d.decoded.get());
+    if (received == 0) {
+        const float* samples = nullptr;
+        const double time = d.itemTime(d.decoded->best_effort_timestamp, d.audioStream);
+        if (const int frames = d.resampler.convert(d.decoded.get(), &samples))
+            state_.audio.write(samples, size_t(frames), time);
+        return true;
+    }
+    if (received == AVERROR(EAGAIN) && !d.audioPackets.empty()) {
+        if (d.audio->send(d.audioPackets.front().get()) != AVERROR(EAGAIN)) {
+            d.bufferedBytes -= d.audioPackets.front()->size;
+            d.audioPackets.pop_front();
+        }
+        return true;
+    }
+    return false;
+}
+
+void MediaPipeline::reportPreroll(Decoding& d) {
+    if (d.isPrerolling &&
+        (state_.frames.size() >= prerollPictures || state_.frames.isFull() || d.isVideoDrained)) {
+        d.isPrerolling = false;
+        events_.prerolled();
+    }
+}
+
+void MediaPipeline::dropPastAndReportEnd(Decoding& d, double clockTime) {
+    // Pictures that a later due picture replaces are dropped even when nobody draws them, so
+    // that playback goes on (and ends) without a reader.
+    state_.frames.dropSuperseded(clockTime);
+    state_.audio.discardBefore(clockTime - staleSound);
+    if (d.isVideoDrained && !d.isSeeking && !d.hasReportedEnd && state_.frames.size() <= 1 &&
+        clockTime >= d.lastPictureEnd && state_.clock.rate() > 0) {
+        d.hasReportedEnd = true;
+        events_.reachedEnd(d.lastPictureEnd, d.seekNumber, d.breakReason);
+    }
+}
+
+void MediaPipeline::waitWhileIdle() {
+    std::unique_lock lock(mutex_);
+    wakeUp_.wait_for(lock, idleWait, [this] {
+        return isAborted_ || hasWakeRequest_ || hasSeekRequest_ || hasPrerollRequest_;
+    });
+}
+
+void MediaPipeline::fail(Decoding& d, const QString& text) {
+    events_.failed(text);
+    d.video.reset(); // decode nothing more; the pictures already decoded stay
+}
+
+// The decoder gives up: the pictures it gave are shown and the item ends after them. Without any
+// since the start or the last seek there is nothing to show, and the item fails.
+void MediaPipeline::stopDecoding(Decoding& d, const QString& text) {
+    if (!d.hasDecodedPicture)
+        return fail(d, text);
+    d.breakOff(text);
+    d.isVideoDrained = true;
+    if (d.isSeeking)
+        finishSeek(d, nullptr);
+}
+
+void MediaPipeline::closeDecoders(Decoding& d) {
     // Closing the decoders waits for their own threads to finish the pictures they work on: that
     // happens on the closer's thread, so that whoever replaced the item does not wait for it.
     BackgroundCloser::shared().close(

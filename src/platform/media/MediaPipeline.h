@@ -49,7 +49,34 @@ public:
 
 private:
     struct Decoding;
+    // What one step of decoding did: nothing, some work, or it gave up on the video (the loop
+    // then starts its next turn at once).
+    enum class Step { idle, busy, stopped };
+
+    // The decode thread: opens the item, then turns until it is aborted, each turn taking the
+    // player's requests, reading ahead, decoding a picture and some sound, and reporting.
     void run();
+    // Opens the file and its decoders and reports the item ready; reports it failed otherwise.
+    bool open(Decoding& d);
+    // Takes the player's requests into `d`; true when a new seek was asked for.
+    bool takeRequests(Decoding& d);
+    void waitForWakeRequest();
+    // Reads one packet while the decoders want one or the forward buffer is short; true when
+    // it read.
+    bool readAhead(Decoding& d, double clockTime);
+    // Decodes one picture when the queue has room for it, feeding the decoder when it asks.
+    Step decodePicture(Decoding& d);
+    void queuePicture(Decoding& d, std::shared_ptr<VideoFrame> frame);
+    Step sendVideoPacket(Decoding& d);
+    // Decodes sound while the audio buffer has room; true when it did some work.
+    bool decodeSound(Decoding& d);
+    void reportPreroll(Decoding& d);
+    void dropPastAndReportEnd(Decoding& d, double clockTime);
+    // Sleeps a little with nothing to do, or until a request comes.
+    void waitWhileIdle();
+    void fail(Decoding& d, const QString& text);
+    void stopDecoding(Decoding& d, const QString& text);
+    static void closeDecoders(Decoding& d);
     void startSeek(Decoding& d);
     void placeSoughtPicture(Decoding& d, std::shared_ptr<VideoFrame> frame);
     void finishSeek(Decoding& d, std::shared_ptr<VideoFrame> frame);
