@@ -1,34 +1,30 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QStringList>
 
-#include <functional>
+#include <memory>
 
-#include <optional>
+class ProcessActivity;
 
 // Keeps the display and the system awake for as long as the process runs. Shortly after it is
-// made (once the main thread is free) it asks the desktop's screen saver not to blank the
-// display (org.freedesktop.ScreenSaver on the session bus) and logind not to let the system go
-// idle (an "idle" block inhibitor on the system bus), with the reason
-// "<application name> Live Performance". The requests are asynchronous: the main thread never
-// waits for a bus. Without either service the show goes on, with one warning in the log.
+// made (once the main thread is free) it begins a process activity with the reason
+// "<application name> Live Performance"; the main thread never waits for it. When the desktop
+// grants no part of it the show goes on, with one warning in the log.
 class SleepManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
 
 public:
     SleepManager();
-    // The buses to ask (tests pass private or disconnected ones).
-    SleepManager(QDBusConnection sessionBus, QDBusConnection systemBus);
+    // The activity to begin (tests pass one on private or disconnected buses).
+    explicit SleepManager(std::unique_ptr<ProcessActivity> activity);
     ~SleepManager() override;
 
-    // True once an inhibitor is held.
+    // True once the activity is held.
     bool isActive() const { return isActive_; }
 
-    // Asks for the inhibitors; does nothing while they are held or being asked for.
+    // Begins the activity; does nothing while it is held or being asked for.
     void enable();
 
     // The reason given to the desktop.
@@ -38,23 +34,8 @@ Q_SIGNALS:
     void isActiveChanged(bool isActive);
 
 private:
-    // What the desktop handed back: the screen saver's cookie and logind's inhibitor descriptor
-    // (held open; closing it ends the inhibition).
-    struct Activity {
-        std::optional<uint> screenSaverCookie;
-        QDBusUnixFileDescriptor idleInhibitor;
-        bool isHeld() const { return screenSaverCookie || idleInhibitor.isValid(); }
-    };
+    void activityAnswered(const QStringList& failures);
 
-    // Sends the request; `keep` takes the first value of a successful reply. A failure is noted.
-    void ask(const QDBusConnection& bus, const QDBusMessage& request, const QString& service,
-             std::function<void(const QVariant&)> keep);
-    void answerArrived();
-
-    QDBusConnection sessionBus_;
-    QDBusConnection systemBus_;
-    Activity activity_;
-    int pendingAnswers_ = 0;
-    QStringList failures_;
+    std::unique_ptr<ProcessActivity> activity_;
     bool isActive_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/QtCameraBackend.h"
 
 #include <QCamera>
+#include <QCameraDevice>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -56,15 +57,15 @@ bool QtCameraBackend::startSession(const CameraDevice& device, FrameHandler fram
     stopSession();
     for (const QCameraDevice& input : QMediaDevices::videoInputs())
         if (QString::fromUtf8(input.id()) == device.id)
-            device_ = input;
-    if (device_.isNull()) {
+            device_ = std::make_unique<QCameraDevice>(input);
+    if (!device_) {
         *error = QStringLiteral("the camera is not there");
         return false;
     }
     frames_ = std::move(frames);
     lost_ = std::move(lost);
-    camera_ = std::make_unique<QCamera>(device_);
-    if (const QCameraFormat format = overlayFormat(device_); !format.isNull())
+    camera_ = std::make_unique<QCamera>(*device_);
+    if (const QCameraFormat format = overlayFormat(*device_); !format.isNull())
         camera_->setCameraFormat(format);
     sink_ = std::make_unique<QVideoSink>();
     if (!session_)
@@ -96,7 +97,7 @@ void QtCameraBackend::stopSession() {
     devices_.reset();
     sink_.reset();
     camera_.reset();
-    device_ = QCameraDevice();
+    device_.reset();
     frames_ = nullptr;
     lost_ = nullptr;
 }
@@ -108,7 +109,7 @@ void QtCameraBackend::handOn(const QVideoFrame& frame) {
 
 void QtCameraBackend::checkStillPresent() {
     for (const QCameraDevice& input : QMediaDevices::videoInputs())
-        if (input == device_)
+        if (device_ && input == *device_)
             return;
     reportLost(QStringLiteral("the camera was disconnected"));
 }

@@ -2,12 +2,12 @@
 
 #include "platform/CameraBackend.h"
 
-#include <QCameraDevice>
 #include <QObject>
 
 #include <memory>
 
 class QCamera;
+class QCameraDevice;
 class QMediaCaptureSession;
 class QMediaDevices;
 class QVideoFrame;
@@ -37,7 +37,7 @@ private:
     void checkStillPresent();
     void reportLost(const QString& reason);
 
-    QCameraDevice device_;
+    std::unique_ptr<QCameraDevice> device_; // none between sessions
     std::unique_ptr<QMediaDevices> devices_;
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QVideoSink> sink_;

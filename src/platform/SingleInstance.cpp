@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 
 #include <cerrno>
@@ -43,9 +44,9 @@ QString privacyProblem(const QString& folder) {
 } // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    : QObject(parent), socketPath_(std::move(socketPath)), server_(new QLocalServer(this)) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }
 
 QString SingleInstance::defaultSocketPath() {
@@ -69,7 +70,7 @@ bool SingleInstance::hasPrivateFolder() const {
 }
 
 void SingleInstance::acceptConnections() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         const bool isOwnUser = isPeerOwnUser(socket->socketDescriptor());
         socket->disconnectFromServer();
@@ -99,13 +100,13 @@ bool SingleInstance::notifyRunningInstance() {
 bool SingleInstance::listen() {
     if (!hasPrivateFolder())
         return false;
-    if (server_.listen(socketPath_))
+    if (server_->listen(socketPath_))
         return true;
     // Nobody of ours answered on the socket (notifyRunningInstance came first): it is left over.
     QLocalServer::removeServer(socketPath_);
-    if (server_.listen(socketPath_))
+    if (server_->listen(socketPath_))
         return true;
     qCWarning(Log::general).noquote()
-        << QStringLiteral("Could not listen on %1: %2").arg(socketPath_, server_.errorString());
+        << QStringLiteral("Could not listen on %1: %2").arg(socketPath_, server_->errorString());
     return false;
 }

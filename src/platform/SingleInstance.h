@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+
+class QLocalServer;
 
 // Keeps the program to one process per user session. The first process listens on a local
 // socket; a later launch finds it, asks it to show itself and exits.
@@ -37,5 +38,5 @@ private:
     bool hasPrivateFolder() const;
 
     const QString socketPath_;
-    QLocalServer server_;
+    QLocalServer* const server_; // a child
 };

@@ -1,5 +1,7 @@
 #include "app/SleepManager.h"
 
+#include "platform/ProcessActivity.h"
+
 #include "FakeScreenSaver.h"
 #include "PrivateSessionBus.h"
 #include "support/LogCapture.h"
@@ -24,6 +26,12 @@ QDBusConnection noBus() {
     return QDBusConnection(QStringLiteral("no bus"));
 }
 
+// Sleep prevention that asks on these connections.
+std::unique_ptr<ProcessActivity> activityOn(const QDBusConnection& sessionBus,
+                                            const QDBusConnection& systemBus) {
+    return std::make_unique<ProcessActivity>(sessionBus.name(), systemBus.name());
+}
+
 struct ScreenSaverOnBus {
     PrivateSessionBus bus;
     FakeScreenSaver screenSaver;
@@ -44,7 +52,7 @@ TEST(SleepManagerTest, InhibitsTheScreenSaverOnceWithTheReasonAndLogsOnce) {
     ASSERT_TRUE(desktop.registerService());
     LogCapture log;
     {
-        SleepManager manager(desktop.bus.connect(QStringLiteral("app")), noBus());
+        SleepManager manager(activityOn(desktop.bus.connect(QStringLiteral("app")), noBus()));
         EXPECT_FALSE(manager.isActive()); // it begins once the main thread is free
         ASSERT_TRUE(waitUntil([&] { return bool(manager.isActive()); }, 10000));
         manager.enable(); // again: harmless
@@ -64,7 +72,7 @@ TEST(SleepManagerTest, InhibitsTheScreenSaverOnceWithTheReasonAndLogsOnce) {
 
 TEST(SleepManagerTest, WithoutAnyBusItLogsOneWarningAndStaysInactive) {
     LogCapture log;
-    SleepManager manager(noBus(), noBus());
+    SleepManager manager(activityOn(noBus(), noBus()));
     QSignalSpy activations(&manager, &SleepManager::isActiveChanged);
     ASSERT_EVENTUALLY_EQ(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 5000);
     EXPECT_FALSE(manager.isActive());
@@ -76,7 +84,7 @@ TEST(SleepManagerTest, ABusWithoutTheServiceCountsAsUnavailable) {
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.isRunning());
     LogCapture log;
-    SleepManager manager(bus.connect(QStringLiteral("app")), noBus());
+    SleepManager manager(activityOn(bus.connect(QStringLiteral("app")), noBus()));
     ASSERT_EVENTUALLY_EQ(log.count(QStringLiteral("Sleep prevention unavailable")), 1, 10000);
     EXPECT_FALSE(manager.isActive());
 }
