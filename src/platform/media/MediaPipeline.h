@@ -64,11 +64,12 @@ private:
     // Reads one packet while the decoders want one or the forward buffer is short; true when
     // it read.
     bool readAhead(Decoding& d, double clockTime);
-    // Decodes one picture when the queue has room for it, feeding the decoder when it asks.
+    // One step of decoding a picture when the queue has room for it: takes a picture from the
+    // decoder, or feeds it a packet when it asks for one.
     Step decodePicture(Decoding& d);
     void queuePicture(Decoding& d, std::shared_ptr<VideoFrame> frame);
     Step sendVideoPacket(Decoding& d);
-    // Decodes sound while the audio buffer has room; true when it did some work.
+    // One step of decoding sound when the audio buffer has room; true when it did some work.
     bool decodeSound(Decoding& d);
     void reportPreroll(Decoding& d);
     void dropPastAndReportEnd(Decoding& d, double clockTime);
