@@ -149,7 +149,6 @@ QWidget* PropertyInspectorView::curvePresetSection() {
                 model_->editing().applyAutomationPreset(preset, event->id);
         });
         buttons->addWidget(button);
-        curvePresetButtons_.append(button);
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);
