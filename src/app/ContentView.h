@@ -89,10 +89,6 @@ public:
     BootSequence& bootSequence() { return boot_; }
     // The splash while it is shown (also while it fades out), else null.
     SplashOverlayView* splash() const { return splash_; }
-    // The progress card of a bundle export or import, shown while one runs.
-    BundleProgressCard* bundleCard() const { return bundleCard_; }
-    // The transcoder's progress card, shown while it makes copies.
-    TranscodeProgressCard* transcodeCard() const { return transcodeCard_; }
     // The notice above the columns, null when the GPU renders.
     GpuUnavailableBanner* gpuBanner() const { return gpuBanner_; }
     QSplitter* columns() const { return columns_; }

@@ -1,7 +1,7 @@
 #include "app/GpuUnavailableBanner.h"
 
 #include "ui/StageStyle.h"
-#include "ui/StageSymbol.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +19,8 @@ QColor yellowAt(qreal opacity) {
 
 GpuUnavailableBanner::GpuUnavailableBanner(const QString& reason, QWidget* parent)
     : QWidget(parent) {
-    auto* icon = new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill,
-                                 StageStyle::yellow, 16, this);
+    auto* icon = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 16,
+                                StageStyle::yellow, this);
     title_ = StageStyle::label(tr("OpenGL unavailable"),
                                StageStyle::systemFont(13, QFont::DemiBold), Qt::white, this);
     text_ = StageStyle::label(message(reason), StageStyle::systemFont(11),

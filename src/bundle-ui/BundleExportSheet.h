@@ -31,7 +31,6 @@ public:
     QLabel* counts() const { return counts_; }
     // Null when no song plays an ISF shader.
     StageCallout* isfNotice() const { return isfNotice_; }
-    QPushButton* exportButton() const { return export_; }
 
 private:
     QLineEdit* name_;

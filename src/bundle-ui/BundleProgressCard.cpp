@@ -4,7 +4,7 @@
 #include "services/ProjectBundleManager.h"
 #include "ui/ProgressSpinner.h"
 #include "ui/StageStyle.h"
-#include "ui/StageSymbol.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +17,8 @@ BundleProgressCard::BundleProgressCard(ProjectBundleManager& manager, QWidget* p
                                                        StageStyle::secondaryText, this)),
       phase_(StageStyle::label({}, StageStyle::captionFont(), StageStyle::secondaryText, this)),
       percentage_(makePercentage()),
-      warning_(new StageSymbol(StageSymbol::Shape::exclamationmarkTriangleFill, StageStyle::red, 14,
-                               this)),
+      warning_(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 14, StageStyle::red,
+                              this)),
       cancel_(makeCancelButton(tr("Cancel"))), bar_(makeBar()),
       error_(StageStyle::label({}, StageStyle::systemFont(10), StageStyle::red, this)) {
     error_->setWordWrap(true);

@@ -7,7 +7,7 @@ class ProjectBundleManager;
 class QLabel;
 class QProgressBar;
 class QToolButton;
-class StageSymbol;
+class SymbolView;
 
 // The card that floats over the bottom edge of its parent (the main window's content) while a
 // bundle is exported or imported, as wide as the parent less 16 on each side: the operation, the
@@ -27,7 +27,7 @@ public:
     QLabel* error() const { return error_; }
     QProgressBar* bar() const { return bar_; }
     ProgressSpinner* spinner() const { return spinner_; }
-    StageSymbol* warning() const { return warning_; }
+    SymbolView* warning() const { return warning_; }
     QToolButton* cancelButton() const { return cancel_; }
 
 private:
@@ -39,7 +39,7 @@ private:
     QLabel* filename_;
     QLabel* phase_;
     QLabel* percentage_;
-    StageSymbol* warning_;
+    SymbolView* warning_;
     QToolButton* cancel_;
     QProgressBar* bar_;
     QLabel* error_;

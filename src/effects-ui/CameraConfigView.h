@@ -32,7 +32,6 @@ public:
     QComboBox* devicePicker() const { return devicePicker_; }
     QComboBox* presetPicker() const { return presetPicker_; }
     QToolButton* savePresetButton() const { return savePreset_; }
-    QToolButton* deletePresetButton() const { return deletePreset_; }
     QButtonGroup* modePicker() const { return modePicker_; }
     QCheckBox* mirrorSwitch() const { return mirror_; }
     // The slider lines of the controls section, top to bottom (the opacity line last).

@@ -19,12 +19,10 @@ public:
     void showPreset(const QString& title, bool isMapped, bool isActive);
 
     QLabel* title() const { return title_; }
-    QToolButton* testButton() const { return test_; }
     QToolButton* learnButton() const { return learn_; }
     QToolButton* editButton() const { return edit_; }
     QToolButton* deleteButton() const { return delete_; }
     QLabel* mappedBadge() const { return mapped_; }
-    QLabel* activeBadge() const { return active_; }
 
 Q_SIGNALS:
     void testRequested();

@@ -61,7 +61,6 @@ public:
     // MIDI learn: the next note received maps to the armed preset. Arming again only changes
     // the preset.
     bool isMidiLearnArmed() const { return pendingMappingPresetID_.has_value(); }
-    const std::optional<QUuid>& pendingMappingPresetID() const { return pendingMappingPresetID_; }
     void armMidiLearn(const QUuid& presetID);
     // The user information of one received note. A note that is missing, not an integer or
     // outside 0 to 127 (OSC can send any number) leaves learn armed and changes nothing.

@@ -37,7 +37,6 @@ public:
     QWidget* durationColumn() const { return durationColumn_; }
     ContinuousSlider* durationSlider() const { return duration_; }
     QLabel* durationLabel() const { return durationText_; }
-    QPushButton* doneButton() const { return done_; }
     EnvelopeEditor* envelopeEditor() const { return envelope_; }
     const QList<EffectLayerRow*>& layerRows() const { return layerRows_; }
     QLabel* noLayersLabel() const { return noLayers_; }

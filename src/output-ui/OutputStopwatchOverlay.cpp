@@ -6,24 +6,8 @@
 #include <QPainter>
 
 OutputStopwatchOverlay::OutputStopwatchOverlay(const Clock& clock, QObject* parent)
-    : QObject(parent), clock_(clock) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(StopwatchTimer::tickIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &OutputStopwatchOverlay::tick);
-}
-
-void OutputStopwatchOverlay::startTimer() {
-    timer_.start();
-    tick();
-}
-
-void OutputStopwatchOverlay::stopTimer() {
-    timer_.stop();
-}
-
-void OutputStopwatchOverlay::tick() {
-    elapsed_ = clock_.now() - StopwatchTimer::sharedStartTime();
-    Q_EMIT changed();
+    : QObject(parent), ticker_(clock, StopwatchTimer::sharedStartTime()) {
+    connect(&ticker_, &StopwatchTicker::ticked, this, &OutputStopwatchOverlay::changed);
 }
 
 void OutputStopwatchOverlay::paint(QPainter& painter, const QSizeF& size) const {
@@ -32,6 +16,6 @@ void OutputStopwatchOverlay::paint(QPainter& painter, const QSizeF& size) const 
     painter.fillRect(rect, Qt::black);
     painter.setFont(StageStyle::monospacedFont(200, QFont::Bold));
     painter.setPen(Qt::white);
-    painter.drawText(rect, Qt::AlignCenter, StopwatchTimer::format(elapsed_));
+    painter.drawText(rect, Qt::AlignCenter, StopwatchTimer::format(elapsed()));
     painter.restore();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "output-ui/StopwatchTicker.h"
 #include "platform/HostClock.h"
 
 #include <QObject>
-#include <QTimer>
 
 class QPainter;
 class QSizeF;
@@ -19,10 +19,10 @@ public:
                                     QObject* parent = nullptr);
 
     // Shown: the first tick at once, then every 10 ms. Removed: the timer stops.
-    void startTimer();
-    void stopTimer();
-    bool isTimerRunning() const { return timer_.isActive(); }
-    double elapsed() const { return elapsed_; }
+    void startTimer() { ticker_.start(); }
+    void stopTimer() { ticker_.stop(); }
+    bool isTimerRunning() const { return ticker_.isRunning(); }
+    double elapsed() const { return ticker_.elapsed(); }
 
     void paint(QPainter& painter, const QSizeF& size) const;
 
@@ -30,9 +30,5 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void tick();
-
-    const Clock& clock_;
-    QTimer timer_;
-    double elapsed_ = 0;
+    StopwatchTicker ticker_;
 };

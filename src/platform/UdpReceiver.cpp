@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -83,12 +84,13 @@ void UdpReceiver::askForLargeBuffer() {
     const int requested = requestedBufferBytes;
     if (::setsockopt(socket_, SOL_SOCKET, SO_RCVBUFFORCE, &requested, sizeof requested) < 0)
         ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &requested, sizeof requested);
-    socklen_t length = sizeof grantedBufferBytes_;
-    ::getsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &grantedBufferBytes_, &length);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    ::getsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &granted, &length);
     qCInfo(Log::network()).noquote()
         << QStringLiteral("[UdpReceiver] Receive buffer: asked for %1 KB, the system granted %2 KB")
                .arg(requested / 1024)
-               .arg(grantedBufferBytes_ / 1024);
+               .arg(granted / 1024);
 }
 
 void UdpReceiver::start(DatagramHandler handler) {
@@ -142,7 +144,7 @@ void UdpReceiver::drain(std::vector<std::uint8_t>& buffer) {
 }
 
 void UdpReceiver::noteDropCount(std::uint32_t kernelCount) {
-    const std::uint32_t previous = dropped_.exchange(kernelCount, std::memory_order_relaxed);
+    const std::uint32_t previous = std::exchange(dropped_, kernelCount);
     if (kernelCount != previous)
         qCWarning(Log::network()).noquote()
             << QStringLiteral("[UdpReceiver] The system dropped %1 datagrams (its buffer was "

@@ -36,11 +36,6 @@ public:
 
     bool isBound() const { return socket_ >= 0; }
     const QString& errorText() const { return errorText_; }
-    // The receive buffer the system granted, in bytes.
-    int grantedBufferBytes() const { return grantedBufferBytes_; }
-    // Datagrams the kernel dropped since the socket was bound, as far as it has told so far.
-    // Receive thread's count, read from any thread.
-    std::uint32_t droppedDatagrams() const { return dropped_.load(std::memory_order_relaxed); }
 
     // Starts the receive thread; the handler runs on it until destruction.
     void start(DatagramHandler handler);
@@ -58,8 +53,9 @@ private:
     std::atomic<bool> isStopping_{false};
     int wakeFd_ = -1;
     QString errorText_;
-    int grantedBufferBytes_ = 0;
-    std::atomic<std::uint32_t> dropped_{0};
+    // Datagrams the kernel dropped since the socket was bound, as far as it has told so far.
+    // Receive thread only.
+    std::uint32_t dropped_ = 0;
     DatagramHandler handler_;
     std::thread thread_;
 };

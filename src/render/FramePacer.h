@@ -27,7 +27,6 @@ public:
     // seconds), and the refresh that drew.
     bool isIntervalDue(double outputTime) const;
     void didDraw(double outputTime) { lastDrawTime_ = outputTime; }
-    double lastDrawTime() const { return lastDrawTime_; }
 
 private:
     std::atomic<double> minDrawInterval_{0};

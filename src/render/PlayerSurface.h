@@ -49,7 +49,6 @@ public:
                   const Clock& clock = HostClock::shared(), QWindow* parent = nullptr);
     ~PlayerSurface() override;
 
-    int deckCount() const { return int(decks_.size()); }
     SimplePlayerView& deck(int index) { return *decks_[size_t(index)]; }
     // Hands the deck its new description and starts or stops the link as the decks' activity
     // asks.

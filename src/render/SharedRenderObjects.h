@@ -21,8 +21,6 @@ public:
     // first call on the main thread starts building the specialised programs.
     static const SharedRenderObjects& instance();
 
-    bool hasDevice() const { return hasDevice_; }
-    bool hasLibrary() const { return hasLibrary_; }
     // The effect programs; null when the general program could not be made.
     EffectProgramCache* effectPrograms() const { return effectPrograms_.get(); }
     // 0 when it could not be made.

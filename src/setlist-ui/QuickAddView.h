@@ -29,7 +29,6 @@ public:
     QToolButton* learnButton() const { return learn_; }
     QCheckBox* modeSwitch() const { return mode_; }
     QToolButton* addButton() const { return add_; }
-    QLabel* errorLine() const { return error_; }
 
 private:
     void refreshStatus();

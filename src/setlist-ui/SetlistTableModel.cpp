@@ -111,12 +111,6 @@ const Song& SetlistTableModel::songAt(int row) const {
     return setlist_.songs().at(rows_.at(row));
 }
 
-std::optional<int> SetlistTableModel::rowOf(const QUuid& songID) const {
-    const auto index = setlist_.indexOf(songID);
-    const int row = index ? int(rows_.indexOf(*index)) : -1;
-    return row >= 0 ? std::optional<int>(row) : std::nullopt;
-}
-
 int SetlistTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows_.size());
 }

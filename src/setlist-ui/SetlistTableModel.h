@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QUuid>
 
 #include <optional>
 
@@ -50,7 +49,6 @@ public:
     QString searchText() const { return searchText_; }
 
     const Song& songAt(int row) const;
-    std::optional<int> rowOf(const QUuid& songID) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -28,7 +28,6 @@ public:
                      QWidget* parent = nullptr);
 
     SetlistTableModel& tableModel() const { return tableModel_; }
-    SetlistCellDelegate* cellDelegate() const { return delegate_; }
     const BadgeHover& badgeHover() const { return *badgeHover_; }
     // The row menu for the songs: Delete acts on all of them, the other items on the clicked
     // song (none for a click outside the rows).

@@ -22,7 +22,6 @@ public:
     QPushButton* editButton() const { return edit_; }
     QPushButton* armButton() const { return arm_; }
     QPushButton* moveUpButton() const { return moveUp_; }
-    QPushButton* moveDownButton() const { return moveDown_; }
     QPushButton* deleteButton() const { return delete_; }
 
 Q_SIGNALS:

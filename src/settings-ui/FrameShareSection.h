@@ -19,7 +19,6 @@ public:
 
     QAbstractButton* enableSwitch() const { return enabled_; }
     QLineEdit* nameField() const { return name_; }
-    SymbolLabel* clientStatus() const { return clients_; }
     QWidget* details() const { return details_; }
 
 private:

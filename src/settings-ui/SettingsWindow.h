@@ -37,8 +37,6 @@ public:
     void present();
 
     QTabWidget* tabs() const { return tabs_; }
-    GeneralSettingsTab* generalTab() const { return general_; }
-    StageAppearanceTab* stageTab() const { return stage_; }
 
 private:
     void addTab(QWidget* tab, const QString& title, const QString& symbol);

@@ -2,8 +2,8 @@
 
 #include "ui/ClampedLabel.h"
 #include "ui/StageStyle.h"
-#include "ui/StageSymbol.h"
 #include "ui/SymbolIcon.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +23,9 @@ ShaderRow::ShaderRow(const QString& name, bool hasError, const std::optional<QSt
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const int symbolSize = StageStyle::captionFont().pixelSize() + 4;
-    row->addWidget(new StageSymbol(hasError ? StageSymbol::Shape::exclamationmarkTriangleFill
-                                            : StageSymbol::Shape::checkmarkCircleFill,
-                                   hasError ? StageStyle::orange : StageStyle::green, symbolSize));
+    row->addWidget(new SymbolView(hasError ? QStringLiteral("exclamationmark.triangle.fill")
+                                           : QStringLiteral("checkmark.circle.fill"),
+                                  symbolSize, hasError ? StageStyle::orange : StageStyle::green));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -26,9 +26,6 @@ public:
 
     QToolButton* addEventButton() const { return addEventButton_; }
     QToolButton* deleteButton() const { return deleteButton_; }
-    QToolButton* rewindButton() const { return rewindButton_; }
-    QToolButton* playButton() const { return playButton_; }
-    QToolButton* followButton() const { return followButton_; }
     QLabel* timeLabel() const { return timeLabel_; }
     QToolButton* fitButton() const { return fitButton_; }
     QSlider* zoomSlider() const { return zoomSlider_; }
@@ -37,8 +34,6 @@ public:
     TempoControls* tempoControls() const { return tempoControls_; }
     QCheckBox* snapCheckBox() const { return snapCheckBox_; }
     GridModePicker* gridModePicker() const { return gridModePicker_; }
-    QPushButton* revertButton() const { return revertButton_; }
-    QPushButton* saveButton() const { return saveButton_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

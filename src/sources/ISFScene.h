@@ -36,7 +36,6 @@ public:
     ISFScene& operator=(const ISFScene&) = delete;
 
     const ISFDocument& document() const { return document_; }
-    bool canRender() const { return program_ != nullptr; }
 
     struct Output {
         GLuint texture = 0;

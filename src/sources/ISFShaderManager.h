@@ -83,7 +83,6 @@ public:
     // A scan is under way; the list is that of the scan before.
     bool isScanning() const { return isScanning_; }
     QString storageDir() const { return folder_.path(); }
-    QString cacheDir() const { return cacheDir_; }
 
     // Starts the GPU threads and scans with metadata; later calls do nothing.
     void initialize();

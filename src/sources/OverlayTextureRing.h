@@ -54,7 +54,6 @@ public:
     QSize size() const { return size_; }
     int writeIndex() const { return writeIndex_; }
     GLuint texture(int slot) const { return textures_.at(size_t(slot)); }
-    int inFlight() const { return int(inFlight_.size()); }
 
 private:
     struct Pass {

@@ -32,7 +32,6 @@ public:
     MainToolbar(OutputWindowManager& windowManager, PanelLayout& layout, HealthServer& healthServer,
                 Commands commands, QWidget* parent = nullptr);
 
-    QMenu* viewMenu() const { return viewMenu_; }
     QAction* sidebarAction() const { return sidebar_; }
     QAction* eventLogAction() const { return eventLog_; }
     QAction* systemMonitorAction() const { return systemMonitor_; }
@@ -50,7 +49,6 @@ public:
     // Adds the audio-reactive button: its symbol shows whether the live audio is captured, and
     // it opens the audio-reactive panel.
     void addAudioReactiveButton(AudioReactiveEngine& engine, EffectManager& effects);
-    QToolButton* audioReactiveButton() const { return audioReactiveButton_; }
 
 Q_SIGNALS:
     // Blackout was pressed: the owner asks first or stops at once, as the performer chose.

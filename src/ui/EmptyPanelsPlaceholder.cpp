@@ -2,7 +2,7 @@
 
 #include "ui/KeyboardShortcutHint.h"
 #include "ui/StageStyle.h"
-#include "ui/StageSymbol.h"
+#include "ui/SymbolView.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -21,7 +21,7 @@ EmptyPanelsPlaceholder::EmptyPanelsPlaceholder(QWidget* parent) : QWidget(parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto* symbol =
-        new StageSymbol(StageSymbol::Shape::rectangle3Offgrid, StageStyle::tertiaryText, 48, this);
+        new SymbolView(QStringLiteral("rectangle.3.offgrid"), 48, StageStyle::tertiaryText, this);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(6);

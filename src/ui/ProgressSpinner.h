@@ -12,7 +12,6 @@ public:
     explicit ProgressSpinner(int side, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    bool isSpinning() const { return timer_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

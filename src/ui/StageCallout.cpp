@@ -1,7 +1,7 @@
 #include "ui/StageCallout.h"
 
 #include "ui/StageStyle.h"
-#include "ui/StageSymbol.h"
+#include "ui/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,18 +9,18 @@
 
 namespace {
 
-StageSymbol::Shape shapeOf(StageCallout::Kind kind) {
+QString symbolOf(StageCallout::Kind kind) {
     switch (kind) {
     case StageCallout::Kind::info:
-        return StageSymbol::Shape::infoCircleFill;
+        return QStringLiteral("info.circle.fill");
     case StageCallout::Kind::ok:
-        return StageSymbol::Shape::checkmarkCircleFill;
+        return QStringLiteral("checkmark.circle.fill");
     case StageCallout::Kind::warn:
-        return StageSymbol::Shape::exclamationmarkTriangleFill;
+        return QStringLiteral("exclamationmark.triangle.fill");
     case StageCallout::Kind::danger:
-        return StageSymbol::Shape::xmarkOctagonFill;
+        return QStringLiteral("xmark.octagon.fill");
     }
-    return StageSymbol::Shape::infoCircleFill;
+    return QStringLiteral("info.circle.fill");
 }
 
 } // namespace
@@ -41,7 +41,7 @@ QColor StageCallout::colorOf(Kind kind) {
 
 StageCallout::StageCallout(Kind kind, const QString& text, QWidget* parent)
     : QWidget(parent), kind_(kind) {
-    icon_ = new StageSymbol(shapeOf(kind), colorOf(kind), 14, this);
+    icon_ = new SymbolView(symbolOf(kind), 14, colorOf(kind), this);
     label_ = StageStyle::label(text, StageStyle::captionFont(), StageStyle::secondaryText, this);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

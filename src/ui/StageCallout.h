@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class StageSymbol;
+class SymbolView;
 
 // A one-paragraph inline notice: the kind's icon in the kind's colour at the top, the text in
 // the caption style beside it, wrapping onto further lines instead of being cut off, on a
@@ -22,13 +22,13 @@ public:
     static QColor colorOf(Kind kind);
 
     QLabel* textLabel() const { return label_; }
-    StageSymbol* icon() const { return icon_; }
+    SymbolView* icon() const { return icon_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const Kind kind_;
-    StageSymbol* icon_;
+    SymbolView* icon_;
     QLabel* label_;
 };

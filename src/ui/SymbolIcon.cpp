@@ -55,6 +55,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("hand.raised"), QStringLiteral("security-high")},
         {QStringLiteral("hourglass"), QStringLiteral("chronometer")},
         {QStringLiteral("info.circle"), QStringLiteral("help-about")},
+        {QStringLiteral("info.circle.fill"), QStringLiteral("dialog-information")},
         {QStringLiteral("internaldrive"), QStringLiteral("drive-harddisk")},
         {QStringLiteral("keyboard"), QStringLiteral("input-keyboard")},
         {QStringLiteral("link.circle"), QStringLiteral("network-disconnect")},
@@ -81,6 +82,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("plus.magnifyingglass"), QStringLiteral("zoom-in")},
         {QStringLiteral("plus.rectangle"), QStringLiteral("list-add")},
         {QStringLiteral("qrcode"), QStringLiteral("view-barcode-qr")},
+        {QStringLiteral("rectangle.3.offgrid"), QStringLiteral("view-grid")},
         {QStringLiteral("rectangle.split.2x1"), QStringLiteral("view-split-left-right")},
         {QStringLiteral("safari"), QStringLiteral("internet-web-browser")},
         {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-collapse-left")},
@@ -109,6 +111,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("waveform.path"), QStringLiteral("view-media-visualization")},
         {QStringLiteral("xmark"), QStringLiteral("window-close")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear")},
+        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error")},
     };
     return symbols;
 }

@@ -3,7 +3,7 @@
 #include "playback/VideoPlayerModel.h"
 #include "services/ProjectBundleManager.h"
 #include "ui/ProgressSpinner.h"
-#include "ui/StageSymbol.h"
+#include "ui/SymbolView.h"
 
 #include "services/ZipTestArchive.h"
 #include "support/TemporaryDefaults.h"

@@ -32,7 +32,7 @@ TEST(StopwatchTest, StartTicksAtOnceAndCountsFromTheNewStart) {
 
     stopwatch.stop();
     clock.time = 60;
-    QTest::qWait(3 * StopwatchTimer::tickIntervalMs);
+    QTest::qWait(3 * StopwatchTicker::tickIntervalMs);
     EXPECT_EQ(stopwatch.formattedTime(), QStringLiteral("02:50")); // stop keeps the last value
     EXPECT_FALSE(stopwatch.isRunning());
 
@@ -58,7 +58,7 @@ TEST(StopwatchTest, TheOutputOverlayCountsFromTheSharedStartWhileShown) {
     overlay.stopTimer();
     EXPECT_FALSE(overlay.isTimerRunning());
     clock.time = 20;
-    QTest::qWait(3 * StopwatchTimer::tickIntervalMs);
+    QTest::qWait(3 * StopwatchTicker::tickIntervalMs);
     EXPECT_DOUBLE_EQ(overlay.elapsed(), 3.25); // no timer while removed
     overlay.startTimer();
     EXPECT_DOUBLE_EQ(overlay.elapsed(), 10);

@@ -3,8 +3,8 @@
 #include "ui/StageCallout.h"
 #include "ui/StageCardGroupBoxStyle.h"
 #include "ui/StageSurface.h"
-#include "ui/StageSymbol.h"
 #include "ui/StageTextFieldStyle.h"
+#include "ui/SymbolView.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -111,7 +111,7 @@ TEST(StageStyleTest, ALongCalloutWrapsAndGrowsWithItsIconAtTheTop) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_GT(longCallout->height(), shortCallout->height() * 2);
     EXPECT_EQ(longCallout->icon()->y(), 12);
-    EXPECT_EQ(longCallout->icon()->shape(), StageSymbol::Shape::xmarkOctagonFill);
+    EXPECT_EQ(longCallout->icon()->symbolName(), QStringLiteral("xmark.octagon.fill"));
     EXPECT_EQ(longCallout->icon()->color(), StageStyle::red);
     EXPECT_EQ(shortCallout->icon()->color(), StageStyle::orange);
     EXPECT_EQ(StageCallout::colorOf(StageCallout::Kind::info), StageStyle::cyan);

@@ -54,7 +54,6 @@ public:
     void setAutomaticallyWaitsToMinimizeStalling(bool isWaiting) {
         isWaitingForBuffer_ = isWaiting;
     }
-    bool automaticallyWaitsToMinimizeStalling() const { return isWaitingForBuffer_; }
 
     // Decodes the first pictures while standing; `completion` runs on the main thread with
     // true once they are there, or false when the item is replaced (or not ready) first.

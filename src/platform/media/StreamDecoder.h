@@ -21,7 +21,6 @@ public:
     StreamDecoder(const StreamDecoder&) = delete;
     StreamDecoder& operator=(const StreamDecoder&) = delete;
 
-    bool isHardwareAccelerated() const { return hardwareDevice_ != nullptr; }
     // FFmpeg codes: 0, AVERROR(EAGAIN) when output must be taken first, or an error.
     // A null packet starts draining.
     int send(const AVPacket* packet);

@@ -150,7 +150,6 @@ QWidget* PropertyInspectorView::curvePresetSection() {
                 model_->editing().applyAutomationPreset(preset, event->id);
         });
         buttons->addWidget(button);
-        curvePresetButtons_.append(button);
     }
     buttons->addStretch(1);
     layout->addLayout(buttons);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUuid>
@@ -9,7 +8,6 @@
 class CameraLookSection;
 class CameraPresetManager;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 struct ChoreographyEvent;
 class SongEditorViewModel;
@@ -34,7 +32,6 @@ public:
     QLabel* startLabel() const { return startLabel_; }
     QLabel* durationLabel() const { return durationLabel_; }
     QLabel* endLabel() const { return endLabel_; }
-    const QList<QPushButton*>& curvePresetButtons() const { return curvePresetButtons_; }
     CameraLookSection* cameraLook() const { return cameraLook_; }
     // Scrolls the event's curves while the details column stays put.
     QScrollArea* curveArea() const { return curveArea_; }
@@ -61,7 +58,6 @@ private:
     QLabel* startLabel_ = nullptr;
     QLabel* durationLabel_ = nullptr;
     QLabel* endLabel_ = nullptr;
-    QList<QPushButton*> curvePresetButtons_;
     CameraLookSection* cameraLook_ = nullptr;
     QScrollArea* curveArea_ = nullptr;
     QUuid curvesEventID_;

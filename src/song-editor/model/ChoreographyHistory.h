@@ -20,7 +20,6 @@ public:
     // inside the group lets the next edit record again, so nothing undone is lost.
     void beginGroup();
     void endGroup();
-    bool isGrouping() const { return isGrouping_; }
     // The state to go back to, with `current` kept for redo; none when there is nothing to undo.
     std::optional<Choreography> undo(const Choreography& current);
     // The state to go forward to, with `current` kept for undo (beyond the limit, as redo only

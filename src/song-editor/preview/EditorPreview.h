@@ -43,9 +43,6 @@ public:
     void makeGeneratorPicture(const Song& song, const GeneratorSources& generators);
     // Present for a video song until release().
     MediaPlayer* player() const { return player_.get(); }
-    // The file the player opened, and whether the preview holds access to it.
-    const QUrl& resolvedUrl() const { return resolvedUrl_; }
-    bool holdsFileAccess() const { return holdsFileAccess_; }
 
     // Starts the choreography and, with a player, plays from `playhead` once the player is there.
     void start(const Choreography& choreography, double playhead);

@@ -22,7 +22,6 @@ class TimelineCanvasView : public QWidget {
 public:
     explicit TimelineCanvasView(SongEditorViewModel& model, QWidget* parent = nullptr);
 
-    TimeRulerView* ruler() const { return ruler_; }
     TimelineStrip* strip() const { return strip_; }
     AudioWaveformView* waveform() const { return waveform_; }
     HoverThumbnailOverlay* hoverThumbnail() const { return hoverThumbnail_; }
