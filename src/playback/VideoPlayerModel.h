@@ -51,18 +51,18 @@ public:
     // list and file dialogs here.
     struct Platform {
         const Clock* clock = &HostClock::shared();
-        AudioSinkFactory audioSinks;                         // none: the real sound output
-        std::shared_ptr<AudioOutputDeviceList> audioDevices; // none: the system's devices
+        AudioSinkFactory audioSinks{};                         // none: the real sound output
+        std::shared_ptr<AudioOutputDeviceList> audioDevices{}; // none: the system's devices
         // The panels that the project commands and re-authorisation ask with; none: those
         // commands choose nothing.
-        std::shared_ptr<FileDialogs> fileDialogs = nullptr;
+        std::shared_ptr<FileDialogs> fileDialogs{};
     };
     // What the model shares with the application's other managers: the event log they write to
     // as well, and the record of the managers playback works with, which the model's owner keeps
     // and completes once they exist. Without them (in tests) the model keeps a log of its own and
     // works with no other manager.
     struct Shared {
-        std::shared_ptr<EventLog> eventLog = nullptr;
+        std::shared_ptr<EventLog> eventLog{};
         const PlaybackLinks* links = nullptr;
     };
 
