@@ -54,11 +54,12 @@ static void BM_PreviewBesideLiveOutput(benchmark::State& state) {
                        QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
     VideoPlayerModel model(defaults);
-    OutputWindowManager windowManager(defaults);
     const auto effects = makeMainThreadShared<EffectManager>(defaults);
+    const OutputLinks links{effects, nullptr};
+    OutputWindowManager windowManager(defaults, model, links);
     model.editor().addVideoSongs(QUrl::fromLocalFile(clip), 60, true);
 
-    windowManager.toggleOutput(model, effects, nullptr);
+    windowManager.toggleOutput();
     if (!windowManager.isOutputVisible()) {
         state.SkipWithError("the output did not open");
         return;
@@ -91,6 +92,6 @@ static void BM_PreviewBesideLiveOutput(benchmark::State& state) {
         state.counters["main_ms_per_s_preview_hidden"] = hiddenCpu / seconds * 1000;
         preview.show();
     }
-    windowManager.toggleOutput(model, effects, nullptr);
+    windowManager.toggleOutput();
 }
 BENCHMARK(BM_PreviewBesideLiveOutput)->Iterations(1)->Unit(benchmark::kSecond);

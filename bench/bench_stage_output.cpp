@@ -3,6 +3,7 @@
 #include "output/CornerPinModifier.h"
 #include "platform/FrameShare.h"
 #include "platform/UserDefaults.h"
+#include "playback/VideoPlayerModel.h"
 
 #include <QTemporaryDir>
 
@@ -41,7 +42,8 @@ BENCHMARK(BM_CornerPinSolve);
 static void BM_CornerDragStep(benchmark::State& state) {
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
-    OutputWindowManager manager(defaults);
+    VideoPlayerModel model(defaults);
+    OutputWindowManager manager(defaults, model);
     QuadCorners corners;
     for (auto _ : state) {
         corners.tl.rx() += 1e-6;

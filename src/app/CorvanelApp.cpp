@@ -9,7 +9,6 @@
 #include "output-ui/OutputWindowManager.h"
 #include "output-ui/PlayerStackView.h"
 #include "output/SyphonOutputManager.h"
-#include "platform/EventLogSink.h"
 #include "platform/HostClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDeleter.h"
@@ -17,6 +16,7 @@
 #include "platform/PulseAudioInputCapture.h"
 #include "platform/QtCameraBackend.h"
 #include "platform/UserDefaults.h"
+#include "playback/EventLog.h"
 #include "playback/VideoPlayerModel.h"
 #include "render/EffectManager.h"
 #include "render/PlayerSurface.h"
@@ -66,8 +66,7 @@ CorvanelApp::CorvanelApp(UserDefaults& store, QObject* parent) : QObject(parent)
     linkManagers();
 
     commands_ = std::make_unique<MenuCommands>([this] { showMainWindow(); }, dialogHost(),
-                                               *videoModel_, *windowManager_, effectManager_,
-                                               *syphonManager_, *bundleManager_);
+                                               *videoModel_, *windowManager_, *bundleManager_);
     windowManager_->setWindowActions(commands_->actions());
     connect(commands_->appInfo().settings(), &QAction::triggered, this,
             &CorvanelApp::showSettingsWindow);
@@ -104,28 +103,34 @@ void CorvanelApp::create(std::shared_ptr<Manager>& slot, Arguments&&... argument
 }
 
 // Each manager's constructor sets its defaults, reads its own settings and starts what needs no
-// other manager; a manager that works with managers made before it is given them here. The
-// overlay manager comes first; the others follow in their fixed order.
+// other manager; a manager that works with managers made before it is given them here. The event
+// log comes before all, so that every manager that tells the performer something is given it.
+// The overlay manager is the first manager; the others follow in their fixed order.
 void CorvanelApp::createManagers() {
+    eventLog_ = std::make_shared<EventLog>();
+    // Settings that could not be written are told in the event log, also those before this point.
+    store_.setEventLog(eventLog_);
     create(overlayManager_, store_, std::make_unique<QtCameraBackend>());
     create(sleepManager_);
     create(midiManager_, store_);
-    create(videoModel_, store_);
-    create(windowManager_, store_);
+    create(videoModel_, store_,
+           VideoPlayerModel::Platform{.fileDialogs = std::make_shared<QtFileDialogs>(dialogHost())},
+           VideoPlayerModel::Shared{eventLog_, &playbackLinks_});
+    create(windowManager_, store_, *videoModel_, outputLinks_);
     create(effectManager_, store_);
     create(choreographyEngine_);
     // The editor's preview draws its overlays on a lane of its own.
     create(songEditorManager_, store_, *videoModel_, *effectManager_, overlayManager_);
     audioCapture_ = std::make_unique<PulseAudioInputCapture>();
     create(audioReactiveEngine_, store_, *audioCapture_);
-    create(syphonManager_, store_, videoModel_->eventLog());
-    create(midiEffectEngine_, store_, HostClock::shared(), videoModel_->eventLog());
+    create(syphonManager_, store_, *eventLog_);
+    create(midiEffectEngine_, store_, HostClock::shared(), *eventLog_, effectManager_.get());
     create(triggerRouter_, videoModel_.get(), midiEffectEngine_.get());
     create(customShaderManager_);
     create(videoTranscoder_, store_);
-    optimizeOnImport_ = std::make_unique<OptimizeOnImport>(
-        *videoTranscoder_, videoModel_->settings(), videoModel_->eventLog());
-    create(oscTriggerSource_, store_, videoModel_->eventLog());
+    optimizeOnImport_ =
+        std::make_unique<OptimizeOnImport>(*videoTranscoder_, videoModel_->settings(), *eventLog_);
+    create(oscTriggerSource_, store_, *eventLog_);
     remoteControl_ = std::make_unique<PlaybackRemoteControl>(
         RemoteLinks{videoModel_.get(), windowManager_.get(), effectManager_, syphonManager_.get(),
                     midiManager_.get(), oscTriggerSource_.get(), audioReactiveEngine_.get()});
@@ -138,25 +143,25 @@ void CorvanelApp::createManagers() {
     qCDebug(Log::general) << "[CorvanelApp] All managers created";
 }
 
-// The links to managers made after the one that holds them (the video player model is made
-// before most of those it plays with), and those a manager keeps as changeable links. Made once
-// all managers exist, before the constructor returns: no command, view or input reaches a
-// manager before it is linked. The links are non-owning but for the model's choreography engine.
+// The links of the managers made before those they work with, which the fixed order of creation
+// leaves to this point: the records the video player model and the output window manager were
+// built with are completed, and the overlay manager (made first) and the song editor are linked.
+// Made once all managers exist, before the constructor returns: no command, view or input reaches
+// a manager before it is linked. The links are non-owning but for the model's choreography engine.
 void CorvanelApp::linkManagers() {
-    videoModel_->setChoreographyEngine(choreographyEngine_);
-    videoModel_->setEffectManager(effectManager_.get());
-    midiEffectEngine_->setEffectManager(effectManager_.get());
-    videoModel_->setMidiEffectEngine(midiEffectEngine_.get());
-    videoModel_->setCustomShaderManager(customShaderManager_.get());
-    videoModel_->setISFShaderManager(isfShaderManager_.get());
     // Generators follow the live levels; a project carries the audio mappings.
-    videoModel_->setAudioReactiveEngine(audioReactiveEngine_.get());
-    videoModel_->setAudioMappings(&audioReactiveEngine_->mappings());
+    playbackLinks_ = {.effectManager = effectManager_.get(),
+                      .choreographyEngine = choreographyEngine_,
+                      .midiEffectEngine = midiEffectEngine_.get(),
+                      .audioReactiveEngine = audioReactiveEngine_.get(),
+                      .audioMappings = &audioReactiveEngine_->mappings(),
+                      .triggerRouter = triggerRouter_.get(),
+                      .customShaderManager = customShaderManager_.get(),
+                      .isfShaderManager = isfShaderManager_.get(),
+                      .overlayManager = overlayManager_};
+    outputLinks_ = {.effectManager = effectManager_, .syphonManager = syphonManager_.get()};
     overlayManager_->setEffectManager(effectManager_);
     overlayManager_->setAudioReactiveEngine(audioReactiveEngine_.get());
-    videoModel_->setOverlayManager(overlayManager_);
-    videoModel_->setTriggerRouter(triggerRouter_.get());
-    videoModel_->setFileDialogs(std::make_unique<QtFileDialogs>(dialogHost()));
     songEditorManager_->setMidiEffectPresets(midiEffectEngine_.get());
     // An imported bundle may have added kernels to the generators folder.
     connect(bundleManager_.get(), &ProjectBundleManager::isImportingChanged,
@@ -164,10 +169,6 @@ void CorvanelApp::linkManagers() {
                 if (!bundleManager_->isImporting())
                     customShaderManager_->rescan();
             });
-    // Settings that could not be written are told in the event log, also those before this
-    // point. The store outlives the model: it holds the event log only as long as the model
-    // lives.
-    store_.setEventLog(std::shared_ptr<EventLogSink>(videoModel_, &videoModel_->eventLog()));
     qCDebug(Log::general) << "[CorvanelApp] Managers linked";
 }
 

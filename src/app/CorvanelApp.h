@@ -5,7 +5,9 @@
 #include "app/CorvanelAppDelegate.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
+#include "output/OutputLinks.h"
 #include "platform/NotificationCenter.h"
+#include "playback/PlaybackLinks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,6 +19,7 @@ class AudioReactiveEngine;
 class ChoreographyEngine;
 class CustomShaderManager;
 class EffectManager;
+class EventLog;
 class HealthServer;
 class ISFShaderManager;
 class LatencyMeasurementView;
@@ -39,15 +42,15 @@ class TriggerRouter;
 class UserDefaults;
 
 // The root of the process. It creates every long-lived manager once, in a fixed order, and
-// keeps them until the process ends. Each manager is given at its creation what it needs of the
-// managers made before it; what it needs of managers made after it is linked as soon as all
-// exist, still inside the constructor, so nothing else ever meets a manager that is not linked
-// yet. When the main window's content first appears, the inputs open (startUpWiring): MIDI and
-// OSC triggers are routed from then on and the remote-control server listens. It makes the menu
-// commands and the main window (again after the main window was closed), whose views are given
-// the linked managers when they are made. It holds no logic of its own beyond creating,
-// composing and linking. Every manager that keeps settings is given the one settings store the
-// application was started with.
+// keeps them until the process ends. The event log comes first; each manager is given at its
+// creation the event log and what it needs of the managers made before it. What a manager needs
+// of managers made after it is linked as soon as all exist, still inside the constructor, so
+// nothing else ever meets a manager that is not linked yet. When the main window's content first
+// appears, the inputs open (startUpWiring): MIDI and OSC triggers are routed from then on and the
+// remote-control server listens. It makes the menu commands and the main window (again after the
+// main window was closed), whose views are given the linked managers when they are made. It holds
+// no logic of its own beyond creating, composing and linking. Every manager that keeps settings is
+// given the one settings store the application was started with.
 class CorvanelApp : public QObject {
     Q_OBJECT
 
@@ -120,6 +123,13 @@ private:
     void outputWasLost();
 
     UserDefaults& store_;
+    // The performer's event log, made before every manager: the settings store and the managers
+    // that tell the performer something write to it.
+    std::shared_ptr<EventLog> eventLog_;
+    // The links the video player model and the output window manager were built with, completed
+    // once the managers they name exist.
+    PlaybackLinks playbackLinks_;
+    OutputLinks outputLinks_;
     // The managers, in the order of their creation (they are destroyed in reverse). Render
     // threads may hold some of them for a moment; the last release is on the main thread.
     std::shared_ptr<OverlayManager> overlayManager_;

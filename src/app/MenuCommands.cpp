@@ -9,15 +9,12 @@
 // commands; their loading, and the bundle import, reach it only when triggered.
 MenuCommands::MenuCommands(std::function<void()> openMainWindow, DialogHost host,
                            VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
-                           std::shared_ptr<EffectManager> effectManager,
-                           SyphonOutputManager& syphonManager, ProjectBundleManager& bundleManager,
-                           QObject* parent)
+                           ProjectBundleManager& bundleManager, QObject* parent)
     : QObject(parent), appInfo_(host),
       setlist_(videoModel, [this] { return confirmation_.mayReplaceSetlist(tr("Load Project")); }),
       bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>(host), host,
               [this] { return confirmation_.mayReplaceSetlist(tr("Import Bundle")); }),
-      playback_(windowManager, videoModel, effectManager, syphonManager),
-      window_(std::move(openMainWindow)),
+      playback_(windowManager), window_(std::move(openMainWindow)),
       confirmation_(videoModel, windowManager, *setlist_.saveProject(), host) {
     // Closing the main window leaves the show running, so quitting is a command of its own; it
     // asks first when the setlist is not saved or the output is live.

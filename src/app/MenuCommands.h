@@ -15,12 +15,10 @@
 
 #include <functional>
 
-class EffectManager;
 class OutputWindowManager;
 class ProjectBundleManager;
 class QAction;
 class QMenuBar;
-class SyphonOutputManager;
 class QWidget;
 class VideoPlayerModel;
 
@@ -36,7 +34,6 @@ class MenuCommands : public QObject {
 public:
     MenuCommands(std::function<void()> openMainWindow, DialogHost host,
                  VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
-                 std::shared_ptr<EffectManager> effectManager, SyphonOutputManager& syphonManager,
                  ProjectBundleManager& bundleManager, QObject* parent = nullptr);
 
     // Fills a new main window's menu bar: File, Edit, Playback, Tools, Window, Help.

@@ -6,16 +6,12 @@
 
 #include <QAction>
 
-PlaybackCommands::PlaybackCommands(OutputWindowManager& windowManager, VideoPlayerModel& videoModel,
-                                   std::shared_ptr<EffectManager> effectManager,
-                                   SyphonOutputManager& syphonManager, QObject* parent)
+PlaybackCommands::PlaybackCommands(OutputWindowManager& windowManager, QObject* parent)
     : QObject(parent), windowManager_(windowManager) {
     toggleOutput_ = new QAction(this);
     toggleOutput_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(toggleOutput_, &QAction::triggered, this,
-            [this, &videoModel, effectManager, &syphonManager] {
-                windowManager_.toggleOutput(videoModel, effectManager, &syphonManager);
-            });
+    connect(toggleOutput_, &QAction::triggered, &windowManager_,
+            &OutputWindowManager::toggleOutput);
 
     blackout_ = new QAction(tr("Blackout"), this);
     blackout_->setShortcut(QKeySequence(Qt::Key_Escape));

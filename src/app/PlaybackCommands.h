@@ -2,13 +2,8 @@
 
 #include <QObject>
 
-#include <memory>
-
-class EffectManager;
 class OutputWindowManager;
 class QAction;
-class SyphonOutputManager;
-class VideoPlayerModel;
 
 // The "Playback" menu: "Go Live" / "Stop Output" (Ctrl+L), "Blackout" (Escape) and "Test
 // Pattern" (T). Blackout and the test pattern are enabled only while the output is live; the
@@ -17,9 +12,7 @@ class PlaybackCommands : public QObject {
     Q_OBJECT
 
 public:
-    PlaybackCommands(OutputWindowManager& windowManager, VideoPlayerModel& videoModel,
-                     std::shared_ptr<EffectManager> effectManager,
-                     SyphonOutputManager& syphonManager, QObject* parent = nullptr);
+    explicit PlaybackCommands(OutputWindowManager& windowManager, QObject* parent = nullptr);
 
     QAction* toggleOutput() const { return toggleOutput_; }
     QAction* blackout() const { return blackout_; }

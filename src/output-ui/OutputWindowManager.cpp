@@ -13,9 +13,10 @@
 const QString OutputWindowManager::selectedScreenIndexKey = QStringLiteral("selectedScreenIndex");
 const QString OutputWindowManager::cornersKey = QStringLiteral("corvanelGeometryCorners");
 
-OutputWindowManager::OutputWindowManager(UserDefaults& defaults,
+OutputWindowManager::OutputWindowManager(UserDefaults& defaults, VideoPlayerModel& videoModel,
+                                         const OutputLinks& links,
                                          std::unique_ptr<DisplayList> displays, QObject* parent)
-    : QObject(parent), defaults_(defaults),
+    : QObject(parent), defaults_(defaults), videoModel_(videoModel), links_(links),
       displays_(displays ? std::move(displays) : std::make_unique<ScreenDisplayList>()) {
     const auto storedIndex = defaults.integerValue(selectedScreenIndexKey);
     if (storedIndex && *storedIndex >= std::numeric_limits<int>::min() &&
@@ -94,21 +95,18 @@ void OutputWindowManager::observe(QObject* context, std::function<void()> change
     connect(this, &OutputWindowManager::isSyphonOnlyChanged, context, std::move(changed));
 }
 
-void OutputWindowManager::toggleOutput(VideoPlayerModel& videoModel,
-                                       std::shared_ptr<EffectManager> effectManager,
-                                       SyphonOutputManager* syphonManager) {
+void OutputWindowManager::toggleOutput() {
     if (isOutputVisible_) {
-        if (syphonManager)
-            syphonManager->stopServer();
+        if (links_.syphonManager)
+            links_.syphonManager->stopServer();
         stopOutput();
     } else {
-        goLive(videoModel, effectManager, syphonManager);
+        goLive();
     }
 }
 
-void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
-                                 std::shared_ptr<EffectManager> effectManager,
-                                 SyphonOutputManager* syphonManager) {
+void OutputWindowManager::goLive() {
+    SyphonOutputManager* const syphonManager = links_.syphonManager;
     const qsizetype count = displays_->displays().size();
     const bool isSyphonOnly = syphonManager && count < 2 && syphonManager->isEnabled();
     const auto display = outputDisplay();
@@ -122,8 +120,8 @@ void OutputWindowManager::goLive(VideoPlayerModel& videoModel,
         return;
 
     Q_EMIT outputWillGoLive();
-    auto* view =
-        new OutputView(videoModel, *this, effectManager, syphonManager, renderActivityThreshold);
+    auto* view = new OutputView(videoModel_, *this, links_.effectManager, syphonManager,
+                                renderActivityThreshold);
     if (isSyphonOnly) {
         // Rendered off screen for the share alone: the performer's only display stays free.
         view->setAttribute(Qt::WA_DontShowOnScreen);

@@ -2,6 +2,7 @@
 
 #include "output/DisplayList.h"
 #include "output/OutputControl.h"
+#include "output/OutputLinks.h"
 #include "output/QuadCorners.h"
 #include "render/SurfaceMirror.h"
 
@@ -17,6 +18,7 @@
 class OutputView;
 class QAction;
 class UserDefaults;
+class VideoPlayerModel;
 
 // Owns the projector output: one borderless window that covers the chosen display and shows the
 // output view, or, when sharing is on and only one display is connected, an output rendered off
@@ -45,9 +47,10 @@ public:
     static const QString selectedScreenIndexKey;
     static const QString cornersKey;
 
-    explicit OutputWindowManager(UserDefaults& defaults,
-                                 std::unique_ptr<DisplayList> displays = nullptr,
-                                 QObject* parent = nullptr);
+    // The output shows the model's decks, drawn and shared with what the links name.
+    OutputWindowManager(UserDefaults& defaults, VideoPlayerModel& videoModel,
+                        const OutputLinks& links = noOutputLinks(),
+                        std::unique_ptr<DisplayList> displays = nullptr, QObject* parent = nullptr);
     ~OutputWindowManager() override;
 
     bool isOutputVisible() const override { return isOutputVisible_; }
@@ -75,8 +78,7 @@ public:
     // Goes live when the output is off, stops it when it is live. Going live starts the share;
     // with sharing on and one display the output feeds the share alone, and stays off when the
     // share cannot be made.
-    void toggleOutput(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
-                      SyphonOutputManager* syphonManager) override;
+    void toggleOutput() override;
 
     // The display Go Live covers: the chosen one when the index names one, else the main
     // display; none without displays.
@@ -107,8 +109,7 @@ Q_SIGNALS:
     void outputLost();
 
 private:
-    void goLive(VideoPlayerModel& videoModel, std::shared_ptr<EffectManager> effectManager,
-                SyphonOutputManager* syphonManager);
+    void goLive();
     void stopOutput();
     void displaysDidChange();
     template <class T> void assign(T& field, T value, void (OutputWindowManager::*notify)()) {
@@ -117,6 +118,8 @@ private:
     }
 
     UserDefaults& defaults_;
+    VideoPlayerModel& videoModel_;
+    const OutputLinks& links_;
     std::unique_ptr<DisplayList> displays_;
     QPointer<QWidget> persistentWindow_;
     // Closed windows waiting for their deferred delete; they must not outlive the manager (their

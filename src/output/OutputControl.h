@@ -1,12 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
-class EffectManager;
 class QObject;
-class SyphonOutputManager;
-class VideoPlayerModel;
 
 // The stage output as the services see it: whether it is live, whether it feeds the frame share
 // alone, and the Go Live / Stop Output switch. The output window manager provides it; the
@@ -20,7 +16,5 @@ public:
     // Calls `changed` at each assignment of either of the two above, as long as `context` lives.
     virtual void observe(QObject* context, std::function<void()> changed) = 0;
     // Goes live when the output is off, stops it when it is live.
-    virtual void toggleOutput(VideoPlayerModel& videoModel,
-                              std::shared_ptr<EffectManager> effectManager,
-                              SyphonOutputManager* syphonManager) = 0;
+    virtual void toggleOutput() = 0;
 };

@@ -67,6 +67,7 @@ void FastPath::setFired(std::optional<QUuid> songID) {
 // A note that the main thread would give to MIDI learn, a stop or a MIDI effect before the song
 // trigger must not start a song on the MIDI input thread.
 void FastPath::refreshFastPathNotes() {
+    followNoteTakers();
     FastPathNotes::Builder notes;
     if (!links_.triggerRouter || !links_.triggerRouter->isMidiLearnArmed()) {
         notes.allowAll();
@@ -92,4 +93,26 @@ void FastPath::refreshFastPathNotes() {
     const bool crossfades =
         settings_.isCrossfadeEnabled() && state_.isPlaying() && !state_.isStopping();
     switchFadeLength_ = crossfades ? settings_.crossfadeDuration() / 1000.0 : 0.0;
+}
+
+template <class Source>
+void FastPath::follow(QPointer<Source>& followed, Source* current,
+                      std::initializer_list<void (Source::*)()> changes) {
+    if (followed == current)
+        return;
+    if (followed)
+        QObject::disconnect(followed, nullptr, &noteTakersFollower_, nullptr);
+    followed = current;
+    if (current)
+        for (const auto change : changes)
+            QObject::connect(current, change, &noteTakersFollower_,
+                             [this] { refreshFastPathNotes(); });
+}
+
+void FastPath::followNoteTakers() {
+    follow<TriggerRouter>(followedRouter_, links_.triggerRouter,
+                          {&TriggerRouter::isMidiLearnArmedChanged});
+    follow<MidiEffectPresetStore>(
+        followedMidiEffects_, links_.midiEffectEngine,
+        {&MidiEffectPresetStore::presetsChanged, &MidiEffectPresetStore::mappingsChanged});
 }

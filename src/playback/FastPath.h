@@ -4,6 +4,8 @@
 #include "playback/FastPathNotes.h"
 #include "render/FastDeckSwitch.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QUuid>
 
 #include <atomic>
@@ -12,8 +14,10 @@
 #include <optional>
 
 class MediaPlayer;
+class MidiEffectPresetStore;
 class PlaybackSettings;
 class PlaybackState;
+class TriggerRouter;
 struct PlaybackLinks;
 
 // The input threads' way to start the armed song at once (MIDI and OSC): the record of the song
@@ -59,6 +63,15 @@ public:
     void refreshFastPathNotes();
 
 private:
+    // From the first recompute that finds the trigger router and the MIDI effect engine in the
+    // links, the notes are recomputed whenever MIDI learn is armed or disarmed and whenever the
+    // MIDI effect presets or mappings change. Nothing is missed before: only a prerolled song
+    // can be started, and every preroll recomputes the notes.
+    void followNoteTakers();
+    template <class Source>
+    void follow(QPointer<Source>& followed, Source* current,
+                std::initializer_list<void (Source::*)()> changes);
+
     const PlaybackState& state_;
     const PlaybackSettings& settings_;
     const PlaybackLinks& links_;
@@ -71,4 +84,8 @@ private:
     std::mutex fireMutex_;
     std::atomic<double> switchFadeLength_{0};
     const std::shared_ptr<FastDeckSwitch> deckSwitch_ = std::make_shared<FastDeckSwitch>();
+    QPointer<TriggerRouter> followedRouter_;
+    QPointer<MidiEffectPresetStore> followedMidiEffects_;
+    // The receiver of those notices: they end with the fast path.
+    QObject noteTakersFollower_;
 };

@@ -37,8 +37,7 @@ GeneratorSources::Made ofShader(GeneratorSources::Made made) {
 GeneratorSources::GeneratorSources(const PlaybackLinks& links) : links_(links) {}
 
 const GeneratorSources& GeneratorSources::withoutLibraries() {
-    static const PlaybackLinks none;
-    static const GeneratorSources sources(none);
+    static const GeneratorSources sources(noPlaybackLinks());
     return sources;
 }
 

@@ -1,14 +1,10 @@
 #include "playback/VideoPlayerModel.h"
 
-#include "sources/CustomShaderManager.h"
-#include "sources/ISFShaderManager.h"
-
 #include "platform/FileDialogs.h"
 #include "platform/QtAudioOutputDeviceList.h"
 #include "render/EffectManager.h"
 #include "triggers/ChoreographyEngine.h"
 #include "triggers/MidiEffectEngine.h"
-#include "triggers/TriggerRouter.h"
 
 #include <cmath>
 
@@ -25,19 +21,25 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, QObject* parent)
     : VideoPlayerModel(defaults, Platform(), parent) {}
 
 VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, QObject* parent)
-    : QObject(parent), settings_(defaults), stage_(defaults, settings_),
-      access_(defaults, setlist_, eventLog_), optimizedCopies_(defaults),
-      decks_(platform.audioSinks), state_(*platform.clock),
+    : VideoPlayerModel(defaults, std::move(platform), Shared(), parent) {}
+
+VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, Shared shared,
+                                   QObject* parent)
+    : QObject(parent), links_(shared.links ? *shared.links : noPlaybackLinks()),
+      eventLog_(shared.eventLog ? std::move(shared.eventLog) : std::make_shared<EventLog>()),
+      settings_(defaults), stage_(defaults, settings_), access_(defaults, setlist_, *eventLog_),
+      optimizedCopies_(defaults), decks_(platform.audioSinks), state_(*platform.clock),
       audio_(defaults, devicesOrSystem(std::move(platform.audioDevices)), decks_, state_,
-             eventLog_),
-      fastPath_(state_, settings_, links_), standby_(decks_, state_, audio_, fastPath_, eventLog_),
+             *eventLog_),
+      fastPath_(state_, settings_, links_), standby_(decks_, state_, audio_, fastPath_, *eventLog_),
       arming_(setlist_, access_, optimizedCopies_, state_, standby_, fastPath_, settings_,
-              eventLog_),
+              *eventLog_),
       playbackClock_(decks_, state_, links_, *platform.clock), generatorSources_(links_),
       controller_({setlist_, decks_, state_, stage_, access_, arming_, standby_, fastPath_, audio_,
-                   settings_, eventLog_, links_, playbackClock_, generatorSources_}),
-      editor_(setlist_, access_, arming_, controller_, state_, fastPath_, eventLog_),
-      project_({setlist_, access_, arming_, controller_, state_, links_, eventLog_}) {
+                   settings_, *eventLog_, links_, playbackClock_, generatorSources_}),
+      editor_(setlist_, access_, arming_, controller_, state_, fastPath_, *eventLog_),
+      project_({setlist_, access_, arming_, controller_, state_, links_, *eventLog_}) {
+    setFileDialogs(std::move(platform.fileDialogs));
     connect(&settings_, &PlaybackSettings::globalStopNoteChanged, this,
             &VideoPlayerModel::refreshFastPathNotes);
     refreshFastPathNotes();
@@ -63,47 +65,11 @@ EffectManager* VideoPlayerModel::effectManager() const {
     return links_.effectManager;
 }
 
-void VideoPlayerModel::setEffectManager(EffectManager* manager) {
-    links_.effectManager = manager;
-}
-
-void VideoPlayerModel::setCustomShaderManager(CustomShaderManager* manager) {
-    links_.customShaderManager = manager;
-}
-
-void VideoPlayerModel::setISFShaderManager(ISFShaderManager* manager) {
-    links_.isfShaderManager = manager;
-}
-
-void VideoPlayerModel::setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine) {
-    links_.choreographyEngine = std::move(engine);
-}
-
 MidiEffectEngine* VideoPlayerModel::midiEffectEngine() const {
     return links_.midiEffectEngine;
 }
 
-void VideoPlayerModel::setMidiEffectEngine(MidiEffectEngine* engine) {
-    links_.midiEffectEngine = engine;
-    if (engine) {
-        connect(engine, &MidiEffectPresetStore::mappingsChanged, this,
-                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
-        connect(engine, &MidiEffectPresetStore::presetsChanged, this,
-                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
-    }
-    refreshFastPathNotes();
-}
-
-void VideoPlayerModel::setTriggerRouter(TriggerRouter* router) {
-    links_.triggerRouter = router;
-    if (router)
-        connect(router, &TriggerRouter::isMidiLearnArmedChanged, this,
-                &VideoPlayerModel::refreshFastPathNotes, Qt::UniqueConnection);
-    refreshFastPathNotes();
-}
-
-void VideoPlayerModel::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) {
-    const std::shared_ptr<FileDialogs> shared(std::move(dialogs));
-    access_.setFileDialogs(shared);
-    project_.setFileDialogs(shared);
+void VideoPlayerModel::setFileDialogs(std::shared_ptr<FileDialogs> dialogs) {
+    access_.setFileDialogs(dialogs);
+    project_.setFileDialogs(std::move(dialogs));
 }

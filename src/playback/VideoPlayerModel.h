@@ -26,40 +26,50 @@
 
 #include <memory>
 
-class AudioLevelSource;
 class AudioMappingList;
 class AudioOutputDeviceList;
 class ChoreographyEngine;
-class CustomShaderManager;
-class ISFShaderManager;
 class EffectManager;
 class FileDialogs;
 class MidiEffectEngine;
 class MidiEffectLists;
-class TriggerRouter;
 class UserDefaults;
 
 // The hub of playback, one for the whole run, on the main thread. It owns the parts that each
 // keep one job — the setlist and its edits, the file access of its videos, the playback
-// settings, the sound output, the event log, the decks with their state, arming and the standby
-// preroll, the MIDI-thread fast path, the playback clock, the pictures of generator songs, the
-// controller that starts and stops songs, and the project file — builds them in the order they need
-// each other, and wires the managers playback works with. Callers take the part they need; the
-// operations the trigger router and the commands call by name are forwarded here.
+// settings, the sound output, the decks with their state, arming and the standby preroll, the
+// MIDI-thread fast path, the playback clock, the pictures of generator songs, the controller that
+// starts and stops songs, and the project file — builds them in the order they need each other,
+// and hands them the event log and the links to the managers playback works with. Callers take
+// the part they need; the operations the trigger router and the commands call by name are
+// forwarded here.
 class VideoPlayerModel : public QObject, public SongTriggerTarget {
     Q_OBJECT
 
 public:
-    // What the model reads of the machine; tests put their own clock, sound outputs and device
-    // list here.
+    // What the model reads of the machine; tests put their own clock, sound outputs, device
+    // list and file dialogs here.
     struct Platform {
         const Clock* clock = &HostClock::shared();
-        AudioSinkFactory audioSinks;                         // none: the real sound output
-        std::shared_ptr<AudioOutputDeviceList> audioDevices; // none: the system's devices
+        AudioSinkFactory audioSinks{};                         // none: the real sound output
+        std::shared_ptr<AudioOutputDeviceList> audioDevices{}; // none: the system's devices
+        // The panels that the project commands and re-authorisation ask with; none: those
+        // commands choose nothing.
+        std::shared_ptr<FileDialogs> fileDialogs{};
+    };
+    // What the model shares with the application's other managers: the event log they write to
+    // as well, and the record of the managers playback works with, which the model's owner keeps
+    // and completes once they exist. Without them (in tests) the model keeps a log of its own and
+    // works with no other manager.
+    struct Shared {
+        std::shared_ptr<EventLog> eventLog{};
+        const PlaybackLinks* links = nullptr;
     };
 
     explicit VideoPlayerModel(UserDefaults& defaults, QObject* parent = nullptr);
     VideoPlayerModel(UserDefaults& defaults, Platform platform, QObject* parent = nullptr);
+    VideoPlayerModel(UserDefaults& defaults, Platform platform, Shared shared,
+                     QObject* parent = nullptr);
     ~VideoPlayerModel() override;
 
     // "MM:SS" of a media time, minutes not wrapping at 60 (3725 s is "62:05").
@@ -76,8 +86,8 @@ public:
     const PlaybackSettings& settings() const { return settings_; }
     AudioOutput& audio() { return audio_; }
     const AudioOutput& audio() const { return audio_; }
-    EventLog& eventLog() { return eventLog_; }
-    const EventLog& eventLog() const { return eventLog_; }
+    EventLog& eventLog() { return *eventLog_; }
+    const EventLog& eventLog() const { return *eventLog_; }
     StageState& stage() { return stage_; }
     const StageState& stage() const { return stage_; }
     Decks& decks() { return decks_; }
@@ -98,7 +108,7 @@ public:
     // Any thread (the MIDI input thread).
     bool firePrerolledFastPath(int note) { return fastPath_.firePrerolledFastPath(note); }
     void appendLog(const QString& message, bool isError = false) {
-        eventLog_.appendLog(message, isError);
+        eventLog_->appendLog(message, isError);
     }
     // Each engine is optional: without one, its lists are neither saved nor replaced.
     void saveProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine) {
@@ -108,36 +118,21 @@ public:
         project_.loadProject(audioEngine, midiEffectEngine);
     }
 
-    // --- Links to the managers playback works with (not owned), each optional; the
-    // application sets them once, when all its managers exist ---
+    // --- The managers playback works with (not owned), each optional ---
     const PlaybackLinks& links() const { return links_; }
     EffectManager* effectManager() const;
-    void setEffectManager(EffectManager* manager);
-    // The one link the model owns.
     ChoreographyEngine* choreographyEngine() const { return links_.choreographyEngine.get(); }
-    void setChoreographyEngine(std::shared_ptr<ChoreographyEngine> engine);
     MidiEffectEngine* midiEffectEngine() const;
-    // The fast path follows what the MIDI effect engine and MIDI learn would take first.
-    void setMidiEffectEngine(MidiEffectEngine* engine);
-    void setAudioReactiveEngine(AudioLevelSource* engine) { links_.audioReactiveEngine = engine; }
     const std::shared_ptr<OverlayManager>& overlayManager() const { return links_.overlayManager; }
-    void setOverlayManager(std::shared_ptr<OverlayManager> manager) {
-        links_.overlayManager = std::move(manager);
-    }
     AudioMappingList* audioMappings() const { return links_.audioMappings; }
-    void setAudioMappings(AudioMappingList* mappings) { links_.audioMappings = mappings; }
-    void setTriggerRouter(TriggerRouter* router);
-    void setCustomShaderManager(CustomShaderManager* manager);
-    void setISFShaderManager(ISFShaderManager* manager);
-    // The panels that the project commands and re-authorisation ask with; the application gives
-    // its windowed ones. Without them those commands choose nothing.
-    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+    // Replaces the panels that the project commands and re-authorisation ask with.
+    void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
 
 private:
     void refreshFastPathNotes() { fastPath_.refreshFastPathNotes(); }
 
-    PlaybackLinks links_;
-    EventLog eventLog_;
+    const PlaybackLinks& links_;
+    const std::shared_ptr<EventLog> eventLog_;
     PlaybackSettings settings_;
     StageState stage_;
     Setlist setlist_;

@@ -61,7 +61,7 @@ std::optional<bool> PlaybackRemoteControl::toggleMute() {
 std::optional<bool> PlaybackRemoteControl::toggleLive() {
     if (!links_.output || !links_.videoModel || !links_.effectManager)
         return std::nullopt;
-    links_.output->toggleOutput(*links_.videoModel, links_.effectManager, links_.syphonManager);
+    links_.output->toggleOutput();
     return links_.output->isOutputVisible();
 }
 

@@ -33,8 +33,8 @@ QString velocityText(const MidiEffectMapping& mapping, int velocity, float scale
 } // namespace
 
 MidiEffectEngine::MidiEffectEngine(UserDefaults& store, const Clock& clock, EventLogSink& eventLog,
-                                   QObject* parent)
-    : MidiEffectPresetStore(store, eventLog, parent), clock_(clock) {
+                                   EffectManager* effectManager, QObject* parent)
+    : MidiEffectPresetStore(store, eventLog, parent), clock_(clock), effectManager_(effectManager) {
     tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.setInterval(tickPeriod);
     connect(&tickTimer_, &QTimer::timeout, this, &MidiEffectEngine::tick);

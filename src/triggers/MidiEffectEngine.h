@@ -37,9 +37,10 @@ public:
     static constexpr std::chrono::milliseconds tickPeriod{33}; // 1/30 s
 
     // Keeps its presets and mappings in the settings store and tells the performer through the
-    // event log when a stored list cannot be read; envelopes run on the clock.
+    // event log when a stored list cannot be read; envelopes run on the clock and write the MIDI
+    // overlay of the effect manager.
     MidiEffectEngine(UserDefaults& store, const Clock& clock, EventLogSink& eventLog,
-                     QObject* parent = nullptr);
+                     EffectManager* effectManager = nullptr, QObject* parent = nullptr);
     ~MidiEffectEngine() override;
 
     // The effect manager whose MIDI overlay the engine writes; held without owning it.

@@ -18,14 +18,15 @@ struct AppCommands {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     VideoPlayerModel videoModel{defaults};
-    OutputWindowManager windowManager{defaults};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
+    OutputLinks outputLinks{effectManager, &syphonManager};
+    OutputWindowManager windowManager{defaults, videoModel, outputLinks};
     ProjectBundleManager bundleManager{
         {videoModel, nullptr, nullptr, nullptr, dir.filePath(QStringLiteral("generators"))}};
     MenuCommands commands;
 
     explicit AppCommands(std::function<void()> openMainWindow = [] {})
         : commands(std::move(openMainWindow), DialogHost([]() -> QWidget* { return nullptr; }),
-                   videoModel, windowManager, effectManager, syphonManager, bundleManager) {}
+                   videoModel, windowManager, bundleManager) {}
 };

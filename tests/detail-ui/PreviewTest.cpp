@@ -32,7 +32,8 @@ TEST(PreviewTest, WhileLiveThePreviewShowsTheOutputsOwnPicture) {
         SyphonOutputManager syphon(show.defaults, show.model.eventLog());
         syphon.setIsEnabled(isSharedOnly);
         const auto effects = makeMainThreadShared<EffectManager>(show.defaults);
-        show.windowManager.toggleOutput(show.model, effects, &syphon);
+        show.outputLinks = {effects, &syphon};
+        show.windowManager.toggleOutput();
         ASSERT_TRUE(show.windowManager.isOutputVisible());
         ASSERT_EQ(show.windowManager.isSyphonOnly(), isSharedOnly);
         PreviewView preview(show.model, show.windowManager, effects);
@@ -40,7 +41,7 @@ TEST(PreviewTest, WhileLiveThePreviewShowsTheOutputsOwnPicture) {
         preview.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         EXPECT_TRUE(show.crossfadesFromRedToBlue(preview.decks()->surface()));
-        show.windowManager.toggleOutput(show.model, effects, &syphon);
+        show.windowManager.toggleOutput();
     }
 }
 

@@ -24,7 +24,10 @@ struct ColourClipShow {
     VideoPlayerModel model{defaults,
                            {&clock, [](const QByteArray&) { return nullptr; },
                             std::make_shared<FakeAudioOutputDeviceList>()}};
-    OutputWindowManager windowManager{defaults, std::make_unique<FakeDisplayList>()};
+    // What the output draws with and feeds when a test takes it live.
+    OutputLinks outputLinks;
+    OutputWindowManager windowManager{defaults, model, outputLinks,
+                                      std::make_unique<FakeDisplayList>()};
     ClipMaker clips;
 
     ColourClipShow() {

@@ -19,7 +19,8 @@ struct OutputFixture {
     explicit OutputFixture(int displayCount = 1) {
         auto list = std::make_unique<FakeDisplayList>(displayCount);
         displays = list.get();
-        windowManager = std::make_unique<OutputWindowManager>(defaults, std::move(list));
+        windowManager =
+            std::make_unique<OutputWindowManager>(defaults, videoModel, links, std::move(list));
     }
     ~OutputFixture() {
         if (windowManager && windowManager->isOutputVisible())
@@ -27,15 +28,19 @@ struct OutputFixture {
     }
 
     void toggle(bool passSyphon = true) {
-        windowManager->toggleOutput(videoModel, effectManager,
-                                    passSyphon ? &syphonManager : nullptr);
+        links.syphonManager = passSyphon ? &syphonManager : nullptr;
+        windowManager->toggleOutput();
     }
 
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    VideoPlayerModel videoModel{defaults};
+    // The managers the video player model works with; none unless a test names one.
+    PlaybackLinks playbackLinks;
+    VideoPlayerModel videoModel{defaults, VideoPlayerModel::Platform(),
+                                VideoPlayerModel::Shared{.links = &playbackLinks}};
     std::shared_ptr<EffectManager> effectManager = makeMainThreadShared<EffectManager>(defaults);
     SyphonOutputManager syphonManager{defaults, videoModel.eventLog()};
+    OutputLinks links{effectManager, &syphonManager};
     FakeDisplayList* displays;
     std::unique_ptr<OutputWindowManager> windowManager;
 };

@@ -161,7 +161,8 @@ TEST(OutputWindowManagerTest, TheStoredChoicesAreReadAndWritten) {
     EXPECT_EQ(first.defaults.integerValue(OutputWindowManager::selectedScreenIndexKey), 0);
     EXPECT_EQ(first.defaults.dataValue(OutputWindowManager::cornersKey), corners.toJson());
 
-    OutputWindowManager again(first.defaults, std::make_unique<FakeDisplayList>());
+    OutputWindowManager again(first.defaults, first.videoModel, noOutputLinks(),
+                              std::make_unique<FakeDisplayList>());
     EXPECT_EQ(again.selectedScreenIndex(), 0);
     EXPECT_EQ(again.corners(), corners);
 }
@@ -172,14 +173,17 @@ TEST(OutputWindowManagerTest, UnreadableStoredValuesAreIgnored) {
     defaults.setString(OutputWindowManager::selectedScreenIndexKey, QStringLiteral("2"));
     const QByteArray withoutBr = R"({"tl":[0,0],"tr":[1,0],"bl":[0,1]})";
     defaults.setData(OutputWindowManager::cornersKey, withoutBr);
-    OutputWindowManager manager(defaults, std::make_unique<FakeDisplayList>());
+    VideoPlayerModel model(defaults);
+    OutputWindowManager manager(defaults, model, noOutputLinks(),
+                                std::make_unique<FakeDisplayList>());
     EXPECT_EQ(manager.selectedScreenIndex(), 1);
     EXPECT_EQ(manager.corners(), QuadCorners::identity());
     EXPECT_EQ(defaults.dataValue(OutputWindowManager::cornersKey), withoutBr);
 
     defaults.setDouble(OutputWindowManager::selectedScreenIndexKey, 1.5);
     EXPECT_EQ(
-        OutputWindowManager(defaults, std::make_unique<FakeDisplayList>()).selectedScreenIndex(),
+        OutputWindowManager(defaults, model, noOutputLinks(), std::make_unique<FakeDisplayList>())
+            .selectedScreenIndex(),
         1);
 }
 

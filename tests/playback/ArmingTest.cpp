@@ -76,8 +76,8 @@ TEST_F(ArmingTest, TheTakeOverStartsAPrerolledPlayerThatIsNotRunning) {
 TEST_F(ArmingTest, TheFastPathLeavesNotesToThoseThatTakeThemFirst) {
     MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     TriggerRouter router{&model(), &midiEffects};
-    model().setTriggerRouter(&router);
-    model().setMidiEffectEngine(&midiEffects);
+    links.triggerRouter = &router;
+    links.midiEffectEngine = &midiEffects;
     const Song song = addClip(60);
     model().arming().armSong(song.id);
     ASSERT_TRUE(waitForPrerolled());

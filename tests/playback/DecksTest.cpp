@@ -168,7 +168,7 @@ TEST_F(DecksTest, ChangingTheArmedSongsSourceLeavesNothingArmed) {
 
 TEST_F(DecksTest, SavingCommitsTheLiveEffectsIntoTheSongOnScreen) {
     EffectManager effects(defaults);
-    model().setEffectManager(&effects);
+    links.effectManager = &effects;
     model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
     model().editor().addGeneratorSong(GeneratorType::spiral, 2, false);
     Access::setPlaying(model(), song(1));

@@ -150,10 +150,10 @@ TEST_F(GeneratorSongsTest, AGeneratorOnAFadingClipsDeckStopsThatClip) {
 TEST_F(GeneratorSongsTest, EachTickFeedsTheChoreographyThenTheMidiEffectsThenTheLevels) {
     MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
-    model().setMidiEffectEngine(&midiEffects);
+    links.midiEffectEngine = &midiEffects;
     RecordingLevels levels(effects);
     levels.current = {0.5f, 0.25f, 0.125f, 0.75f};
-    model().setAudioReactiveEngine(&levels);
+    links.audioReactiveEngine = &levels;
     Song song = addGenerator(5, GeneratorType::plasma);
     song.choreography = colorWashFrom(5);
     setSong(song);
@@ -191,7 +191,7 @@ TEST_F(GeneratorSongsTest, AListedCustomKernelReplacesTheBuiltInOfItsNameEvenWhe
     TestFiles::write(folder.filePath("spiral.comp"), "void generator_spiral(uvec2 gid) { oops }");
     CustomShaderManager custom;
     ASSERT_TRUE(waitUntil([&] { return !custom.isCompiling(); }));
-    model().setCustomShaderManager(&custom);
+    links.customShaderManager = &custom;
     OffscreenGl gl;
     ASSERT_TRUE(gl.isValid());
 
@@ -227,7 +227,7 @@ TEST_F(GeneratorSongsTest, AnISFSongPlaysItsShaderOrItsGeneratorOrSaysWhyNot) {
     ISFShaderManager isf;
     isf.initialize();
     ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
-    model().setISFShaderManager(&isf);
+    links.isfShaderManager = &isf;
 
     struct Case {
         const char* shader;
@@ -279,7 +279,7 @@ TEST_F(GeneratorSongsTest, ASongWaitingForItsShaderGivesWayToALaterPlayOrAStop) 
     ISFShaderManager isf;
     isf.initialize();
     ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
-    model().setISFShaderManager(&isf);
+    links.isfShaderManager = &isf;
     QStringList finished;
     QObject::connect(&isf, &ISFShaderManager::sceneFinished,
                      [&finished](const QString& file) { finished << file; });

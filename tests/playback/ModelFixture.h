@@ -24,6 +24,8 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("settings/defaults.json"))};
     ScriptedFileDialogs* dialogs = nullptr;
+    // The managers the model works with; none unless a test names one.
+    PlaybackLinks links;
 
     VideoPlayerModel& model() { return *model_; }
 
@@ -52,5 +54,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<VideoPlayerModel> model_ = std::make_unique<VideoPlayerModel>(defaults);
+    std::unique_ptr<VideoPlayerModel> model_ = std::make_unique<VideoPlayerModel>(
+        defaults, VideoPlayerModel::Platform(), VideoPlayerModel::Shared{.links = &links});
 };

@@ -20,14 +20,9 @@
 #include <memory>
 
 // A model that plays real clips without sound hardware, on a clock the test moves, with the
-// effect manager and choreography engine wired as the application wires them.
+// effect manager and choreography engine linked as the application links them.
 class PlaybackFixture : public ::testing::Test {
 protected:
-    PlaybackFixture() {
-        model().setEffectManager(&effects);
-        model().setChoreographyEngine(choreography);
-    }
-
     VideoPlayerModel& model() { return *model_; }
 
     // A short clip; its song is appended to the setlist with the note and returned.
@@ -112,9 +107,12 @@ protected:
     ClipMaker clips;
     EffectManager effects{defaults};
     std::shared_ptr<ChoreographyEngine> choreography = std::make_shared<ChoreographyEngine>();
+    // The managers the model works with; a test may name more.
+    PlaybackLinks links{.effectManager = &effects, .choreographyEngine = choreography};
 
 private:
     std::unique_ptr<VideoPlayerModel> model_ = std::make_unique<VideoPlayerModel>(
         defaults,
-        VideoPlayerModel::Platform{&clock, [](const QByteArray&) { return nullptr; }, devices});
+        VideoPlayerModel::Platform{&clock, [](const QByteArray&) { return nullptr; }, devices},
+        VideoPlayerModel::Shared{.links = &links});
 };

@@ -261,7 +261,7 @@ TEST_F(PlaybackTest, ASongStillOpeningIsKeptReplacedOrGivenUp) {
 TEST_F(PlaybackTest, EachClockTickFeedsTheChoreographyThenTheMidiEffects) {
     MidiEffectEngine midiEffects{defaults, clock, model().eventLog()};
     midiEffects.setEffectManager(&effects);
-    model().setMidiEffectEngine(&midiEffects);
+    links.midiEffectEngine = &midiEffects;
     Song song = addClip(60);
     song.choreography = colorWashFor(30);
     setSong(song);
@@ -285,7 +285,7 @@ TEST_F(PlaybackTest, AChoreographyWithCameraEventsKeepsTheCameraRunningWhileItPl
     auto backend = std::make_unique<FakeCameraBackend>();
     backend->devices = {{QStringLiteral("cam-0"), QStringLiteral("Camera")}};
     const auto overlays = std::make_shared<OverlayManager>(defaults, std::move(backend));
-    model().setOverlayManager(overlays);
+    links.overlayManager = overlays;
     Song withCamera = addClip(60);
     withCamera.choreography = eventFor(QStringLiteral("camera"), 30);
     setSong(withCamera);

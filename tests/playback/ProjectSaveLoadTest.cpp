@@ -301,7 +301,7 @@ TEST_F(ProjectSaveLoadTest, OnAFullDiskASmallSaveFailsAndTheOldFileStaysByteForB
 TEST_F(ProjectSaveLoadTest, WithNoSongOnScreenNoEffectStateIsCommitted) {
     EffectManager effects(defaults);
     effects.effect<ZoomEffect>().setIsOn(true);
-    model().setEffectManager(&effects);
+    links.effectManager = &effects;
     model().editor().addGeneratorSong(GeneratorType::plasma, 1, false);
     answer(QStringLiteral("Show.json"));
     model().saveProject(nullptr, nullptr);

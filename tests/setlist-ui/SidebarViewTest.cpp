@@ -106,8 +106,9 @@ protected:
     }
 
     MidiManager midi{defaults};
-    OutputWindowManager windowManager{defaults};
     SyphonOutputManager syphon{defaults, model.eventLog()};
+    OutputLinks outputLinks{nullptr, &syphon};
+    OutputWindowManager windowManager{defaults, model, outputLinks};
     std::shared_ptr<EffectManager> effects = makeMainThreadShared<EffectManager>(defaults);
     OverlayManager overlays{defaults, std::make_unique<FakeCameraBackend>()};
     ChoreographyEngine choreography;
@@ -560,7 +561,7 @@ TEST_F(SidebarViewTest, TheLiveGlowLightsTheStatusCardWhileTheOutputIsLive) {
     const Light unlit = shown();
     LiveGlowOverlay& glow = *sidebar->liveGlow();
     EXPECT_EQ(glow.shownLevel(), 0);
-    const auto toggleOutput = [&] { windowManager.toggleOutput(model, nullptr, &syphon); };
+    const auto toggleOutput = [&] { windowManager.toggleOutput(); };
 
     toggleOutput(); // live on the display
     ASSERT_TRUE(windowManager.isOutputVisible());

@@ -24,7 +24,7 @@ struct SettingsManagers {
     explicit SettingsManagers(const QString& settingsFile, int displayCount = 2)
         : defaults(settingsFile), audioDevices(makeAudioDevices()), audioInputs(makeAudioInputs()),
           videoModel(defaults, VideoPlayerModel::Platform{&HostClock::shared(), {}, audioDevices}),
-          windowManager(defaults, makeDisplays(displayCount)) {}
+          windowManager(defaults, videoModel, noOutputLinks(), makeDisplays(displayCount)) {}
 
     GeneralSettingsTab::Managers general() {
         return {videoModel,    midiManager,      windowManager,

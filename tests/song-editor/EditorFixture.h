@@ -21,7 +21,10 @@ protected:
     TemporaryDefaults defaults;
     FakeAudioSink::Record sounds;
     EffectManager effects{defaults.store};
-    VideoPlayerModel videoModel{defaults.store, silentPlatform(sounds)};
+    // The managers the video player model works with; none unless a test names one.
+    PlaybackLinks links;
+    VideoPlayerModel videoModel{defaults.store, silentPlatform(sounds),
+                                VideoPlayerModel::Shared{.links = &links}};
 
     static VideoPlayerModel::Platform silentPlatform(FakeAudioSink::Record& sounds) {
         VideoPlayerModel::Platform platform;

@@ -266,8 +266,8 @@ TEST_F(SongEditorKeys, ControlSSavesIntoTheSetlistAndTheStagePlaysIt) {
 
     // The stage's engine starts the saved choreography with the song.
     auto stageEngine = std::make_shared<ChoreographyEngine>();
-    videoModel.setEffectManager(&effects);
-    videoModel.setChoreographyEngine(stageEngine);
+    links.effectManager = &effects;
+    links.choreographyEngine = stageEngine;
     videoModel.triggerNote(songA.note);
     ASSERT_TRUE(waitUntil([&] { return stageEngine->isActive(); }));
 }

@@ -31,8 +31,8 @@ protected:
         isf = std::make_unique<ISFShaderManager>();
         isf->initialize();
         ASSERT_TRUE(waitUntil([&] { return !isf->isScanning() && !custom->isCompiling(); }));
-        videoModel.setCustomShaderManager(custom.get());
-        videoModel.setISFShaderManager(isf.get());
+        links.customShaderManager = custom.get();
+        links.isfShaderManager = isf.get();
     }
 
     // Whether the centre of the picture the editor's preview column shows for the song comes to
