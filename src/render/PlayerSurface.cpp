@@ -136,7 +136,11 @@ void PlayerSurface::setCompositePublisher(std::shared_ptr<CompositePublisher> pu
 void PlayerSurface::setMirror(std::shared_ptr<SurfaceMirror> mirror) {
     {
         std::lock_guard lock(sharedMutex_);
+        if (shared_.mirror)
+            shared_.mirror->setWriterListener({});
         shared_.mirror = std::move(mirror);
+        if (shared_.mirror && link_)
+            shared_.mirror->setWriterListener([this] { wakeForMirror(); });
     }
     composeOnce();
 }
@@ -155,8 +159,9 @@ void PlayerSurface::showMirror(std::shared_ptr<SurfaceMirror> mirror) {
     composeOnce();
 }
 
-// The writer's render thread, with the mirror's lock held: a new copy wakes a resting surface
-// for one refresh.
+// A resting surface wakes for one refresh: the reader's, on the writer's render thread with the
+// mirror's lock held, for a new copy; the writer's, on the reader's thread, for the copy it was
+// refused while the reader held every one.
 void PlayerSurface::wakeForMirror() {
     ++changeNumber_;
     if (!link_->isRunning())
@@ -250,6 +255,11 @@ void PlayerSurface::shutdown() {
         return;
     setDeckSwitch(nullptr);
     showMirror(nullptr);
+    {
+        std::lock_guard lock(sharedMutex_);
+        if (shared_.mirror)
+            shared_.mirror->setWriterListener({});
+    }
     link_->stop();
     link_->runAndWait([this] { tearDownRenderThread(); });
     link_.reset();

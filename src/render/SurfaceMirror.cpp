@@ -5,11 +5,15 @@
 
 #include <QOpenGLFunctions_4_3_Core>
 
+#include <utility>
+
 namespace {
 
 // Copies a second at most: the pace of a preview.
 constexpr double copyInterval = 1.0 / 30;
-// Copies alive at once: the latest, one a reader may still draw, and one to write.
+// Copies alive at once: the latest and the two a reader keeps (the one it shows and the one
+// before, which its GPU may still read); the third is written again once the reader took the
+// latest.
 constexpr size_t slotCount = 3;
 
 } // namespace
@@ -30,6 +34,32 @@ struct SurfaceMirror::Slot {
     }
 };
 
+// Whether the writer was refused a copy, and whom to tell once a reader lets go of one. A lock of
+// its own: a copy is also let go of under the mirror's, when copy() replaces the latest.
+struct SurfaceMirror::Refusal {
+    std::mutex mutex;
+    std::function<void()> listener;
+    bool isWaiting = false;
+};
+
+// A copy as handed out in frames: its slot is not written again while any of them lives. The last
+// to go frees the slot, then wakes a writer that was refused.
+struct SurfaceMirror::Lease {
+    Lease(std::shared_ptr<Slot> slot, std::shared_ptr<Refusal> refusal)
+        : slot(std::move(slot)), refusal(std::move(refusal)) {}
+    ~Lease() {
+        slot.reset();
+        std::lock_guard lock(refusal->mutex);
+        if (std::exchange(refusal->isWaiting, false) && refusal->listener)
+            refusal->listener();
+    }
+
+    std::shared_ptr<Slot> slot;
+    std::shared_ptr<Refusal> refusal;
+};
+
+SurfaceMirror::SurfaceMirror() : refusal_(std::make_shared<Refusal>()) {}
+
 SurfaceMirror::~SurfaceMirror() = default;
 
 void SurfaceMirror::setWantedSize(QSize size) {
@@ -40,6 +70,11 @@ void SurfaceMirror::setWantedSize(QSize size) {
 void SurfaceMirror::setPictureListener(std::function<void()> listener) {
     std::lock_guard lock(mutex_);
     listener_ = std::move(listener);
+}
+
+void SurfaceMirror::setWriterListener(std::function<void()> listener) {
+    std::lock_guard lock(refusal_->mutex);
+    refusal_->listener = std::move(listener);
 }
 
 std::optional<TextureFrame> SurfaceMirror::picture(quint64* number) const {
@@ -67,17 +102,9 @@ bool SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sou
     }
     if (size.isEmpty() || sourceSize.isEmpty())
         return false;
-    std::shared_ptr<Slot> slot;
-    for (const auto& candidate : slots_)
-        if (candidate.use_count() == 1) { // neither the latest nor held by a reader
-            slot = candidate;
-            break;
-        }
-    if (!slot) {
-        if (slots_.size() >= slotCount)
-            return false; // every copy is still in use: the reader keeps the one it has
-        slot = slots_.emplace_back(std::make_shared<Slot>());
-    }
+    const std::shared_ptr<Slot> slot = freeSlot();
+    if (!slot)
+        return false; // the reader keeps the picture it has until it lets go of one
     if (slot->size != size || !slot->texture) {
         if (slot->texture)
             gl->glDeleteTextures(1, &slot->texture);
@@ -104,13 +131,27 @@ bool SurfaceMirror::copy(QOpenGLFunctions_4_3_Core* gl, GLuint source, QSize sou
     frame.texture = slot->texture;
     frame.size = QSizeF(size);
     frame.ready = slot->written;
-    frame.hold = slot;
+    frame.hold = std::make_shared<Lease>(slot, refusal_);
     std::lock_guard lock(mutex_);
     latest_ = std::move(frame);
     ++copyCount_;
     if (listener_)
         listener_();
     return true;
+}
+
+// The refusal is noted under the refusal's lock, where a lease that goes takes it after freeing
+// its slot: a slot freed after the look here wakes the writer.
+std::shared_ptr<SurfaceMirror::Slot> SurfaceMirror::freeSlot() {
+    std::lock_guard lock(refusal_->mutex);
+    refusal_->isWaiting = false;
+    for (const auto& candidate : slots_)
+        if (candidate.use_count() == 1) // no lease holds it
+            return candidate;
+    if (slots_.size() < slotCount)
+        return slots_.emplace_back(std::make_shared<Slot>());
+    refusal_->isWaiting = true;
+    return nullptr;
 }
 
 void SurfaceMirror::release(QOpenGLFunctions_4_3_Core* gl) {

@@ -22,11 +22,12 @@ class QOpenGLFunctions_4_3_Core;
 //
 // The copies live in a small ring of textures of the process's share group; one that a reader
 // still holds (its frame is alive) is never written again, so the reader's GPU work never sees
-// it change. Any thread for the reader's side; the writer's side runs on the output's render
-// thread.
+// it change. When the reader holds every copy the writer is refused; it is woken once the reader
+// lets go of one, since an output at rest draws no picture that would try again. Any thread for
+// the reader's side; the writer's side runs on the output's render thread.
 class SurfaceMirror {
 public:
-    SurfaceMirror() = default;
+    SurfaceMirror();
     ~SurfaceMirror();
     SurfaceMirror(const SurfaceMirror&) = delete;
     SurfaceMirror& operator=(const SurfaceMirror&) = delete;
@@ -40,6 +41,11 @@ public:
     // The latest copy (top row at t = 1, `ready` signalled once it is written), or none yet;
     // with the number of copies made so far.
     std::optional<TextureFrame> picture(quint64* number = nullptr) const;
+
+    // --- Writer ---
+    // Called after a copy was refused (every copy in use) once a reader lets go of one, on the
+    // reader's thread: it must only post work to the writer.
+    void setWriterListener(std::function<void()> listener);
 
     // --- Writer (render thread, its context current) ---
     // Whether a reader wants copies.
@@ -57,12 +63,20 @@ public:
 
 private:
     struct Slot;
+    struct Lease;
+    struct Refusal;
+
+    // A slot no frame holds, made while the ring is not full; none when every copy is in use.
+    std::shared_ptr<Slot> freeSlot();
 
     mutable std::mutex mutex_;
     QSize wantedSize_;
     std::function<void()> listener_;
     std::optional<TextureFrame> latest_;
     quint64 copyCount_ = 0;
+
+    // Shared with the copies handed out, which may outlive the mirror.
+    std::shared_ptr<Refusal> refusal_;
 
     // Writer only.
     std::vector<std::shared_ptr<Slot>> slots_;

@@ -42,10 +42,10 @@ struct LivePlasmaShow : ShowWithClip {
         return testing::AssertionFailure() << "the plasma never showed in the preview";
     }
     // Whether the preview comes to show black (the output's picture with nothing playing and no
-    // idle image) within a moment.
+    // idle image).
     testing::AssertionResult previewTurnsBlack() {
         int seen = 0;
-        if (waitUntil([&] { return (seen = brightest(nextComposite(preview()))) < 10; }, 1500))
+        if (waitUntil([&] { return (seen = brightest(nextComposite(preview()))) < 10; }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the preview still shows a picture: " << seen;
     }

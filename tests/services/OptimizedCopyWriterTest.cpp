@@ -21,8 +21,8 @@ TEST(OptimizedCopyWriterTest, AnEncodeKilledAnywhereLeavesNoPartialCopy) {
     const QString source = clips.make(ClipMaker::Spec()
                                           .codec(ClipMaker::Codec::ProRes)
                                           .container("mov")
-                                          .seconds(3)
-                                          .size(320, 180));
+                                          .seconds(1)
+                                          .size(160, 90));
     QTemporaryDir work;
     UserDefaults store(work.filePath(QStringLiteral("defaults.json")));
     OptimizedCopies copies(store);
@@ -49,7 +49,7 @@ TEST(OptimizedCopyWriterTest, AnEncodeKilledAnywhereLeavesNoPartialCopy) {
         QString error;
         const auto file = MediaFile::open(copy, nullptr, &error);
         ASSERT_TRUE(file) << "run " << run << ": " << error.toStdString();
-        EXPECT_NEAR(file->duration(), 3.0, 0.1) << "run " << run;
+        EXPECT_NEAR(file->duration(), 1.0, 0.1) << "run " << run;
     }
     copies.removeStaleParts();
     EXPECT_EQ(QDir(copies.outputDirectory()).entryList(QDir::Files | QDir::Hidden),

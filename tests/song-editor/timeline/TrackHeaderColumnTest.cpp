@@ -4,6 +4,7 @@
 #include "render/CameraPreset.h"
 #include "song-editor/timeline/AddEventMenu.h"
 #include "song-editor/timeline/TrackHeaderColumn.h"
+#include "support/ManualAnimationDriver.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -146,32 +147,32 @@ TEST_F(TrackHeaderColumnTest, AnExpandedRowsAddEventAddsOneOfItsEffectAtThePlayh
 }
 
 TEST_F(TrackHeaderColumnTest, ARowGrowsAndShrinksOverAFifthOfASecond) {
+    ManualAnimationDriver animations;
     const TrackExpansionAnimation& expansion = column->expansion();
     const QString invert = QStringLiteral("invert");
-    QElapsedTimer clock;
-    clock.start();
+    const auto height = [&] { return expansion.shownHeights().of(invert); };
     model->tracks().toggleTrackExpanded(invert);
     EXPECT_TRUE(expansion.isRunning());
-    EXPECT_EQ(expansion.shownHeights().of(invert), 44) << "it starts where it was";
-    double seenBetween = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        const double height = expansion.shownHeights().of(invert);
-        if (height > 44 && height < 120)
-            seenBetween = height;
-        return !expansion.isRunning();
-    }));
-    EXPECT_GT(clock.elapsed(), 150);
-    EXPECT_GT(seenBetween, 44) << "drawn on the way";
-    EXPECT_EQ(expansion.shownHeights().of(invert), 120);
+    EXPECT_EQ(height(), 44) << "it starts where it was";
+    animations.advanceBy(150);
+    EXPECT_TRUE(expansion.isRunning());
+    EXPECT_GT(height(), 44) << "drawn on the way";
+    EXPECT_LT(height(), 120) << "drawn on the way";
+    animations.advanceBy(50);
+    EXPECT_FALSE(expansion.isRunning());
+    EXPECT_EQ(height(), 120);
 
     // Collapsed halfway back, it shrinks from where it is drawn.
     model->tracks().toggleTrackExpanded(invert);
-    QTest::qWait(100);
-    const double halfway = expansion.shownHeights().of(invert);
+    animations.advanceBy(100);
+    const double halfway = height();
+    EXPECT_GT(halfway, 44);
+    EXPECT_LT(halfway, 120);
     model->tracks().toggleTrackExpanded(invert);
-    EXPECT_NEAR(expansion.shownHeights().of(invert), halfway, 1e-9);
-    EXPECT_TRUE(waitUntil([&] { return !expansion.isRunning(); }));
-    EXPECT_EQ(expansion.shownHeights().of(invert), 120);
+    EXPECT_NEAR(height(), halfway, 1e-9);
+    animations.advanceBy(200);
+    EXPECT_FALSE(expansion.isRunning());
+    EXPECT_EQ(height(), 120);
 }
 
 } // namespace
