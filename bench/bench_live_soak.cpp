@@ -4,12 +4,14 @@
 // by ffmpeg, and a generator) and an OSC trigger every 2 s that switches to the next song, as a
 // show does.
 //
-// The process's resident memory is read once a minute and printed as it is read; the counters
-// are its peak (peakRssMB), what it held after the first minute and at the end, and how much it
-// grew over the last half of the run (growthLastHalfMB): a program whose memory levels off grows
-// by next to nothing there. A reading taken while a song opens holds two songs' decoders, so
-// single readings swing by some 20 MB: the growth is that of the median of five readings, the
-// last five against the five up to half-time. CORVANEL_BENCH_SOAK_MINUTES sets the length (60 unless it says
+// The process's resident memory is read every second, and the median of each minute's readings
+// is printed; the counters are its peak (peakRssMB), what it held in the first minute and in the
+// last, and how much it grew over the last half of the run (growthLastHalfMB): a program whose
+// memory levels off grows by next to nothing there. A reading taken while a song opens holds two
+// songs' decoders, so single readings swing by up to 100 MB; and a reading once a minute falls at
+// the same point of the 6 s cycle of switches until the timers drift, so it moves by tens of
+// megabytes at once. The growth is that of the median of five minutes, the last five against
+// the five up to half-time. CORVANEL_BENCH_SOAK_MINUTES sets the length (60 unless it says
 // otherwise):
 //   CORVANEL_BENCH_SOAK_MINUTES=60 build/bin/bench_live_soak
 #include "app/PlaybackCommands.h"
@@ -105,8 +107,12 @@ void BM_LiveSoak(benchmark::State& state) {
 
         std::vector<double> residentByMinute;
         for (int minute = 1; minute <= minutes; ++minute) {
-            runEventLoopFor(60);
-            residentByMinute.push_back(memory().resident);
+            std::vector<double> residentBySecond;
+            for (int second = 0; second < 60; ++second) {
+                runEventLoopFor(1);
+                residentBySecond.push_back(memory().resident);
+            }
+            residentByMinute.push_back(percentile(residentBySecond, 0.5));
             std::fprintf(stderr, "minute %d: %.1f MB resident, %zu switches\n", minute,
                          residentByMinute.back(), next);
         }

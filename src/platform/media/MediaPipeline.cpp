@@ -1,5 +1,6 @@
 #include "platform/media/MediaPipeline.h"
 
+#include "platform/FreedMemoryReturn.h"
 #include "platform/HostClock.h"
 #include "platform/media/AudioResampler.h"
 #include "platform/media/BackgroundCloser.h"
@@ -450,10 +451,13 @@ void MediaPipeline::stopDecoding(Decoding& d, const QString& text) {
 void MediaPipeline::closeDecoders(Decoding& d) {
     // Closing the decoders waits for their own threads to finish the pictures they work on: that
     // happens on the closer's thread, so that whoever replaced the item does not wait for it.
+    // The memory they free there goes back to the system, so that a show's switches do not pile
+    // it up in the allocator.
     BackgroundCloser::shared().close(
         [video = std::shared_ptr<StreamDecoder>(std::move(d.video)),
          audio = std::shared_ptr<StreamDecoder>(std::move(d.audio))]() mutable {
             video.reset();
             audio.reset();
+            FreedMemoryReturn::giveBack();
         });
 }
