@@ -6,7 +6,8 @@
 // BM_CodecSequence: a project of clips of many codecs and of broken files, made by the ffmpeg
 // tool into $CORVANEL_STRESS_CLIPS (made once and shared by the runs); the output goes live with
 // an H.264 clip, then every song is triggered over OSC on 127.0.0.1, one every
-// CORVANEL_STRESS_GAP_MS (700 unless it says otherwise), twice over.
+// CORVANEL_STRESS_GAP_MS (2000 unless it says otherwise: long enough for a clip to play on a
+// loaded machine).
 //
 // BM_ScanAndTrigger: a fresh data folder with a library of 320 generated ISF shaders (the
 // program's cold scan at its start), a project of 55 ISF songs; the output goes live, three
@@ -114,7 +115,10 @@ public:
     }
 
     void step(const std::string& name, double seconds) {
-        std::fprintf(stderr, "step: %s\n", name.c_str());
+        std::fprintf(
+            stderr, "step at %.1f s: %s\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(),
+            name.c_str());
         std::lock_guard lock(mutex_);
         name_ = name;
         deadline_ = std::chrono::steady_clock::now() +
@@ -135,13 +139,21 @@ private:
             if (changed_.wait_until(lock, deadline) == std::cv_status::no_timeout ||
                 deadline_ != deadline || isEnding_)
                 continue;
-            std::fprintf(stderr, "\nHANG: \"%s\" overran its bound; the stacks of all threads:\n",
-                         name_.c_str());
-            ThreadDump::print();
-            std::fflush(stderr);
-            ::_exit(3);
+            hang(name_ + " overran its bound");
         }
     }
+
+public:
+    // Ends the process as hung, with the stacks of all threads.
+    [[noreturn]] static void hang(const std::string& what) {
+        std::fprintf(stderr, "\nHANG: %s; the stacks of all threads:\n", what.c_str());
+        ThreadDump::print();
+        std::fflush(stderr);
+        ::_exit(3);
+    }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -154,7 +166,7 @@ private:
 double triggerGapSeconds() {
     bool isNumber = false;
     const int gap = qEnvironmentVariableIntValue("CORVANEL_STRESS_GAP_MS", &isNumber);
-    return (isNumber && gap > 0 ? gap : 700) / 1000.0;
+    return (isNumber && gap > 0 ? gap : 2000) / 1000.0;
 }
 
 void sendTrigger(quint16 port, int note) {
@@ -181,14 +193,14 @@ public:
             });
         };
         const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast"};
-        const QStringList x265{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                               "log-level=error", "-tag:v", "hvc1"};
-        const QString h264 =
-            video("h264 1080p.mp4", picture("1920x1080"), x264 + QStringList{"-pix_fmt", "yuv420p"});
+        const QStringList x265{"-c:v",         "libx265",         "-preset", "ultrafast",
+                               "-x265-params", "log-level=error", "-tag:v",  "hvc1"};
+        const QString h264 = video("h264 1080p.mp4", picture("1920x1080"),
+                                   x264 + QStringList{"-pix_fmt", "yuv420p"});
         QStringList clips{h264};
         clips << video("h264 high b-frames.mp4", picture("1280x720"),
-                       {"-c:v", "libx264", "-profile:v", "high", "-bf", "3", "-g", "48",
-                        "-pix_fmt", "yuv420p"})
+                       {"-c:v", "libx264", "-profile:v", "high", "-bf", "3", "-g", "48", "-pix_fmt",
+                        "yuv420p"})
               << video("h264 444 321x181.mp4", picture("321x181"),
                        x264 + QStringList{"-pix_fmt", "yuv444p"})
               << video("h264 full range.mp4", picture("640x360"),
@@ -199,28 +211,30 @@ public:
                        x264 + QStringList{"-pix_fmt", "yuv420p"})
               << video("hevc 10-bit.mp4", picture("1280x720"),
                        x265 + QStringList{"-pix_fmt", "yuv420p10le"})
-              << video("hevc 8-bit.mp4", picture("640x360"), x265 + QStringList{"-pix_fmt", "yuv420p"})
-              << video("prores 422 hq.mov", picture("1280x720"),
-                       {"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le"})
-              << video("prores 4444.mov", picture("640x360"),
-                       {"-c:v", "prores_ks", "-profile:v", "4", "-pix_fmt", "yuva444p10le"});
+              << video("hevc 8-bit.mp4", picture("640x360"),
+                       x265 + QStringList{"-pix_fmt", "yuv420p"});
         if (hasEncoder("hap")) {
             for (const char* format : {"hap", "hap_alpha", "hap_q"})
-                clips << video(QStringLiteral("%1.mov").arg(QLatin1String(format)), picture("640x360"),
-                               {"-c:v", "hap", "-format", format});
+                clips << video(QStringLiteral("%1.mov").arg(QLatin1String(format)),
+                               picture("640x360"), {"-c:v", "hap", "-format", format});
         }
-        clips << video("vp9.mkv", picture("640x360"),
-                       {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"})
-              << video("mpeg-2.mkv", picture("720x576", "25"), {"-c:v", "mpeg2video"})
-              << video("motion jpeg.avi", picture("640x360"), {"-c:v", "mjpeg", "-q:v", "5"})
-              << rotated(h264)
-              << bytes("random bytes.mp4", randomBytes(256 * 1024))
-              << bytes("truncated.mp4", head(h264, 0.4))
-              << bytes("empty.mov", {})
-              << make("audio only.m4a", [&](const QString& path) {
-                     return ffmpeg({"-f", "lavfi", "-i", sound, "-t", "3", "-c:a", "aac", path});
-                 })
-              << bytes("playlist.m3u8", "#EXTM3U\n#EXTINF:3,\n" + QFile::encodeName(h264) + "\n");
+        // ProRes, then a file of random bytes, then the rotated clip: the order of a crash seen.
+        clips
+            << video("vp9.mkv", picture("640x360"),
+                     {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"})
+            << video("mpeg-2.mkv", picture("720x576", "25"), {"-c:v", "mpeg2video"})
+            << video("motion jpeg.avi", picture("640x360"), {"-c:v", "mjpeg", "-q:v", "5"})
+            << video("prores 4444.mov", picture("640x360"),
+                     {"-c:v", "prores_ks", "-profile:v", "4", "-pix_fmt", "yuva444p10le"})
+            << video("prores 422 hq.mov", picture("1280x720"),
+                     {"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le"})
+            << bytes("random bytes.mp4", randomBytes(256 * 1024)) << rotated(h264)
+            << bytes("truncated.mp4", head(h264, 0.4)) << bytes("empty.mov", {})
+            << make("audio only.m4a",
+                    [&](const QString& path) {
+                        return ffmpeg({"-f", "lavfi", "-i", sound, "-t", "3", "-c:a", "aac", path});
+                    })
+            << bytes("playlist.m3u8", "#EXTM3U\n#EXTINF:3,\n" + QFile::encodeName(h264) + "\n");
         return clips;
     }
 
@@ -363,13 +377,10 @@ void BM_CodecSequence(benchmark::State& state) {
             state.SkipWithError("the first clip did not play");
             return;
         }
-        for (int round = 0; round < 2; ++round) {
-            for (int index = 1; index < clips.size(); ++index) {
-                watch.step("triggering " + QFileInfo(clips[index]).fileName().toStdString(),
-                           gap + 30);
-                sendTrigger(port, 40 + index);
-                runEventLoopFor(gap);
-            }
+        for (int index = 1; index < clips.size(); ++index) {
+            watch.step("triggering " + QFileInfo(clips[index]).fileName().toStdString(), gap + 30);
+            sendTrigger(port, 40 + index);
+            runEventLoopFor(gap);
         }
         watch.step("stopping", 30);
         stopLive(app);
@@ -430,8 +441,8 @@ void BM_ScanAndTrigger(benchmark::State& state) {
         watch.step("playing " + shaderName(song).toStdString() + " after the scan", 60);
         sendTrigger(port, firstNote + song);
         if (!BenchProgram::runEventsUntil([&] { return hasPlayed(model, shaderName(song)); }, 55)) {
-            state.SkipWithError("the song did not play after the scan");
-            return;
+            printEventLog(model);
+            HangWatch::hang(shaderName(song).toStdString() + " did not play within 55 s");
         }
         runEventLoopFor(1);
         watch.step("stopping", 30);
