@@ -331,13 +331,19 @@ void stopLive(CorvanelApp& app) {
         app.commands().playback().toggleOutput()->trigger();
 }
 
-// The latest "Play: …" line of the event log names `name`.
-bool hasPlayed(const VideoPlayerModel& model, const QString& name) {
+// The newest "Play: …" line of the event log; none while nothing played.
+QUuid newestPlayLine(const VideoPlayerModel& model) {
     for (const LogEntry& entry : model.eventLog().logHistory()) {
         if (entry.message.startsWith(QStringLiteral("Play: ")))
-            return entry.message.contains(name);
+            return entry.id;
     }
-    return false;
+    return {};
+}
+
+// A "Play: …" line came after `before`, and the song playing draws the ISF shader `name`.
+bool hasPlayed(const VideoPlayerModel& model, const QUuid& before, const QString& name) {
+    const std::optional<Song>& current = model.state().currentSong();
+    return newestPlayLine(model) != before && current && current->isfShaderName == name;
 }
 
 // The event log, oldest line first, to standard error: what each trigger did.
@@ -439,8 +445,10 @@ void BM_ScanAndTrigger(benchmark::State& state) {
         goLive(app);
         const int song = 29;
         watch.step("playing " + shaderName(song).toStdString() + " after the scan", 60);
+        const QUuid before = newestPlayLine(model);
         sendTrigger(port, firstNote + song);
-        if (!BenchProgram::runEventsUntil([&] { return hasPlayed(model, shaderName(song)); }, 55)) {
+        if (!BenchProgram::runEventsUntil(
+                [&] { return hasPlayed(model, before, shaderName(song)); }, 55)) {
             printEventLog(model);
             HangWatch::hang(shaderName(song).toStdString() + " did not play within 55 s");
         }
