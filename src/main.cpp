@@ -3,6 +3,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/ApplicationSetup.h"
 #include "platform/FontConfigWarmUp.h"
+#include "platform/QuitDeadline.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(appDisplayName());
     // SIGTERM, SIGINT and SIGHUP quit like the Quit command: settings are written, nothing cut.
     QuitSignals quitSignals;
+    // Once quitting, the process ends within a few seconds, even with a thread stuck in the
+    // driver: the settings are written as the quit begins.
+    QuitDeadline::install();
 
     // A second launch hands over to the running process and leaves.
     SingleInstance instance;

@@ -1,6 +1,7 @@
 #include "platform/QuitSignals.h"
 
 #include "platform/Log.h"
+#include "platform/QuitDeadline.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +23,8 @@ std::array<int, 2> signalPipe{-1, -1};
 // Runs on whichever thread the signal interrupted: only async-signal-safe calls here.
 void forwardSignal(int number) {
     const int savedErrno = errno;
+    // The process ends within the deadline even if the main thread never reads the pipe.
+    QuitDeadline::begin();
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe already holds a signal to act on; nothing is lost by dropping this one.
     if (::write(signalPipe[1], &byte, 1) < 0) {

@@ -1,3 +1,4 @@
+#include "ProgramProcess.h"
 #include "ShowWithClip.h"
 
 #include "platform/UserDefaults.h"
@@ -7,10 +8,6 @@
 #include "triggers/OscTestPorts.h"
 #include "triggers/OscTriggerSource.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -134,49 +131,23 @@ TEST(OscFloodTest, AHundredThousandTriggersLeaveTheMainThreadFreeAndPlayTheLastO
 // on: a quit signal in the middle of a flood ends it, cleanly.
 TEST(OscFloodTest, SigtermDuringAFloodEndsTheProgramCleanly) {
     const quint16 port = freeUdpPort();
-    QTemporaryDir home;
-    ASSERT_TRUE(QDir().mkpath(home.filePath("config/Corvanel")));
-    {
-        UserDefaults settings(home.filePath("config/Corvanel/defaults.json"));
+    ProgramProcess program;
+    program.writeSettings([port](UserDefaults& settings) {
         settings.setBool(QStringLiteral("oscEnabled"), true);
         settings.setInteger(QStringLiteral("oscPort"), port);
-    }
-    QDir().mkpath(home.filePath("runtime"));
-    QFile::setPermissions(home.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath("cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath("runtime"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                       QStringLiteral("com.corvanel.app.general.debug=true"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.setStandardOutputFile(home.filePath("output.txt"));
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/corvanel"));
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const auto output = [&] {
-        QFile file(home.filePath("output.txt"));
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    };
-    ASSERT_TRUE(waitUntil([&] { return output().contains("[CorvanelApp] Managers wired"); }, 60000))
-        << output().constData();
+    });
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitForOutput("[CorvanelApp] Managers wired", 60000))
+        << program.output().constData();
 
     OscFlood flood(port);
     flood.start({60, 61, 62}, std::nullopt, 1.0);
     QThread::msleep(500);
-    ::kill(pid_t(program.processId()), SIGTERM);
-    const bool hasEnded = program.waitForFinished(15000);
+    const bool hasEnded = program.signalAndWaitForEnd(SIGTERM, 15000);
     flood.stop();
-    if (!hasEnded) {
-        program.kill();
-        program.waitForFinished();
-    }
     EXPECT_TRUE(hasEnded) << "still running 15 s after SIGTERM";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(output().contains("Received SIGTERM: quitting")) << output().constData();
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_TRUE(program.output().contains("Received SIGTERM: quitting"))
+        << program.output().constData();
 }

@@ -1,17 +1,21 @@
 // Quitting: the Quit command asks before a setlist is lost or a live output goes dark; a quit
-// signal asks nothing.
+// signal asks nothing; a quit ends within a few seconds, whatever thread is stuck.
+#include "ProgramProcess.h"
 #include "ShowWithClip.h"
 #include "app/ConfirmationQuestion.h"
 #include "app/MainWindow.h"
 #include "platform/QuitSignals.h"
 #include "playback/ProjectFile.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +61,28 @@ struct RunningShow : ShowWithClip {
     ScriptedFileDialogs* dialogs = nullptr;
     QString askedText;
 };
+
+// One of the process's threads waits in open() for a writer to a named pipe.
+bool waitsForAPipeWriter(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile waitChannel(tasks.filePath(task + QStringLiteral("/wchan")));
+        if (waitChannel.open(QIODevice::ReadOnly) && waitChannel.readAll() == "wait_for_partner")
+            return true;
+    }
+    return false;
+}
+
+// The process has its handler for the signal in place.
+bool catchesSignal(qint64 pid, int number) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1;
+    return false;
+}
 
 } // namespace
 
@@ -157,4 +183,27 @@ TEST(QuitTest, SigtermQuitsWithoutAsking) {
     EXPECT_EQ(show.runEventLoop(10000), 0) << "quit";
     delete watch;
     EXPECT_FALSE(wasAsked);
+}
+
+// A thread stuck for ever holds the main thread before it runs its event loop: a font file that
+// is a named pipe nobody writes to blocks the font scan at start-up, which the main thread waits
+// for. A quit signal still ends the program, within the few seconds a quit is given.
+TEST(QuitTest, AQuitSignalEndsTheProgramWhileAThreadItWaitsForIsStuck) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << number);
+        ProgramProcess program;
+        ASSERT_TRUE(QDir().mkpath(program.folder("data/fonts")));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(program.folder("data/fonts/Stage.ttf")), 0600), 0);
+        ASSERT_TRUE(program.start());
+        const qint64 pid = program.process().processId();
+        ASSERT_TRUE(waitUntil(
+            [&] { return waitsForAPipeWriter(pid) && catchesSignal(pid, number); }, 60000))
+            << program.output().constData();
+
+        EXPECT_TRUE(program.signalAndWaitForEnd(number, 30000)) << "still running 30 s after it";
+        EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process().exitCode(), 0);
+        EXPECT_TRUE(program.output().contains("Quitting took longer than"))
+            << program.output().constData();
+    }
 }
