@@ -366,8 +366,7 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
         hasNewPicture = layMirror(state);
     } else if (drawsDecks) {
         hasNewPicture = drawDecks(state, outputTime, deckSwitch);
-        // A framebuffer made anew (its first picture, a new size) has a texture of its own.
-        layDecks(shownTime, state.idleImageOpacity, deckSwitch);
+        takeDeckPictures();
     }
     if (state.pixelSize.isEmpty() || !composite_.resize(gl_, state.pixelSize)) {
         keepGrabsForNextComposite(state);
@@ -555,6 +554,14 @@ void PlayerSurface::layDecks(double shownTime, float idleImageOpacity,
         layers_.push_back({deck.pictureTexture(), opacity, true, {}});
     }
     layers_.push_back({idleTexture_, deckSwitch ? 0.0f : idleImageOpacity, false, idleImageSize_});
+}
+
+// A framebuffer made anew (its first picture, a new size) has a texture of its own. The opacities
+// stay as they were laid before the decks drew: a deck handed over meanwhile, which may not have
+// drawn yet, comes in at the next refresh.
+void PlayerSurface::takeDeckPictures() {
+    for (size_t index = 0; index < decks_.size(); ++index)
+        layers_[index].texture = decks_[index]->pictureTexture();
 }
 
 void PlayerSurface::deliverGrabs(Shared& state) {

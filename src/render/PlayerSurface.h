@@ -156,6 +156,7 @@ private:
     void restWhenStill(bool hasSwapped, quint64 changeNumber);
     void layDecks(double shownTime, float idleImageOpacity,
                   const std::optional<FastDeckSwitch::Switch>& deckSwitch);
+    void takeDeckPictures();
     void uploadIdleImage(const Shared& state);
     void keepGrabsForNextComposite(Shared& state);
     void deliverGrabs(Shared& state);

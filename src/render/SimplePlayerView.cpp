@@ -32,11 +32,6 @@ void SimplePlayerView::update(const Description& description) {
         // The overlays may be linked after the deck was made.
         renderer_->setOverlayProvider(description.overlayManager);
     }
-    {
-        std::lock_guard lock(opacityMutex_);
-        layerOpacity_ = description.layerOpacity;
-        opacityFade_ = description.opacityFade;
-    }
     // A preview always paces at 1/30 s. Otherwise the interval follows the source's rate when
     // the source says it changed, and while it is 0 (a new source may want less than every
     // refresh).
@@ -48,6 +43,10 @@ void SimplePlayerView::update(const Description& description) {
         source->setNeedsFPSUpdate(false);
     }
     isActive_ = description.isActive;
+    // The opacity last: a refresh that lays the deck at its new opacity finds it drawing already.
+    std::lock_guard lock(opacityMutex_);
+    layerOpacity_ = description.layerOpacity;
+    opacityFade_ = description.opacityFade;
 }
 
 bool SimplePlayerView::standsStill() const {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <optional>
+
 #include <thread>
 
 namespace {
@@ -160,13 +162,14 @@ TEST(StagePlaybackTest, ATriggeredClipTakesTheStageOnlyWithItsFirstPicture) {
     EXPECT_EQ(show.model.state().activeDeck(), redDeck);
     EXPECT_EQ(show.model.state().currentSong()->note, 60);
     std::vector<int> seen;
-    bool isEachRedOrBlue = true;
+    std::optional<std::vector<int>> otherSeen;
     EXPECT_TRUE(waitUntil([&] {
         seen = compositeCentre(output.surface());
-        isEachRedOrBlue = isEachRedOrBlue && (isRed(seen) || isBlue(seen));
+        if (!otherSeen && !isRed(seen) && !isBlue(seen))
+            otherSeen = seen;
         return isBlue(seen);
     }));
-    EXPECT_TRUE(isEachRedOrBlue) << "last seen " << text(seen).toStdString();
+    EXPECT_FALSE(otherSeen) << "seen between the two: " << text(*otherSeen).toStdString();
 }
 
 // A song whose file cannot be played changes nothing that plays: the running clip stays on the
