@@ -463,10 +463,13 @@ TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndServesOnThroughAReope
     const QByteArray token = server.dashboardUrl().toLatin1().split('=').last();
     HttpTestClient dashboard(port);
     dashboard.send("GET /api/health?token=" + token + " HTTP/1.1\r\n");
+    // The request goes on a line at each round, as a slow client sends it: a connection where
+    // nothing comes for seconds is one the server may close.
     for (int round = 0; round < 2; ++round) {
         closeMainWindow(app);
         app.showMainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
+        dashboard.send("X-Round: " + QByteArray::number(round) + "\r\n");
     }
     dashboard.send("\r\n");
     const QByteArray answer = dashboard.readUntilClosed();

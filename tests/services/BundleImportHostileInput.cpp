@@ -159,6 +159,7 @@ TEST_F(BundleImportHostileInput, RefusesAZipBombBeforeWritingAnything) {
 TEST_F(BundleImportHostileInput, RefusesAHundredThousandEntries) {
     {
         ZipTestArchive zip(bundle);
+        zip.storeFromHere();
         for (int i = 0; i < 100'000; ++i)
             zip.file(QStringLiteral("videos/%1").arg(i), {});
     }

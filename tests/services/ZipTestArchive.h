@@ -41,6 +41,11 @@ public:
             archive_write_data(archive_, block.constData(),
                                size_t(std::min<qint64>(left, block.size())));
     }
+    // Entries added from here on are stored as they are, not deflated. Many small entries want
+    // this: the writer makes and frees a compressor of a quarter megabyte for every deflated one.
+    void storeFromHere() {
+        archive_write_zip_set_compression_store(archive_);
+    }
     void folder(const QString& name) {
         add(name, AE_IFDIR, 0, [](archive_entry*) {});
     }
