@@ -461,18 +461,26 @@ TEST(CorvanelAppTest, TheRemoteServerStartsWithTheWiringAndServesOnThroughAReope
     QList<HealthServer::State> states;
     QObject::connect(&server, &HealthServer::stateChanged, [&] { states << server.state(); });
     const QByteArray token = server.dashboardUrl().toLatin1().split('=').last();
-    HttpTestClient dashboard(port);
-    dashboard.send("GET /api/health?token=" + token + " HTTP/1.1\r\n");
-    // The request goes on a line at each round, as a slow client sends it: a connection where
-    // nothing comes for seconds is one the server may close.
+    // The dashboard sends its request a line at a time from a thread of its own all through the
+    // reopenings, so that however long they take the server never finds it idle.
+    std::atomic<bool> mayFinish = false;
+    std::atomic<bool> isAnswered = false;
+    QByteArray answer;
+    std::thread dashboard([&] {
+        answer = HttpTestClient::tricklingExchange(
+            port, "GET /api/health?token=" + token + " HTTP/1.1\r\n", mayFinish);
+        isAnswered = true;
+    });
+    QTest::qWait(300); // the request under way
     for (int round = 0; round < 2; ++round) {
         closeMainWindow(app);
         app.showMainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
-        dashboard.send("X-Round: " + QByteArray::number(round) + "\r\n");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
     }
-    dashboard.send("\r\n");
-    const QByteArray answer = dashboard.readUntilClosed();
+    mayFinish = true;
+    // The status the server answers with is gathered on this thread: its events go on meanwhile.
+    EXPECT_TRUE(waitUntil([&] { return bool(isAnswered); }, 30000));
+    dashboard.join();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK\r\n")) << answer.constData();
     EXPECT_TRUE(answer.contains(R"("appName":)")) << answer.constData();
     EXPECT_TRUE(states.isEmpty());

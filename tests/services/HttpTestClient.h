@@ -67,35 +67,64 @@ public:
     // server.
     static QByteArray blockingExchange(quint16 port, const QByteArray& request,
                                        const std::atomic<bool>* mayRead = nullptr) {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (mayRead) {
-            const int smallBuffer = 4096;
-            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QByteArray received;
-        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::send(socket, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
-                request.size()) {
+        const int socket = blockingConnection(port, mayRead ? 4096 : 0);
+        QByteArray received = "reset";
+        if (socket >= 0 && sendAll(socket, request)) {
             while (mayRead && !*mayRead)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            char buffer[4096];
-            ssize_t count = 0;
-            while ((count = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
-                received.append(buffer, count);
-            if (count < 0)
-                received = "reset";
-        } else {
-            received = "reset";
+            received = receiveUntilClosed(socket);
         }
         ::close(socket);
         return received;
     }
 
+    // A client that sends the head of its request a line at a time, a line every tenth of a second
+    // (so the server never finds it idle), until `mayFinish` says so; then it ends the head and
+    // reads the answer as `blockingExchange` does.
+    static QByteArray tricklingExchange(quint16 port, const QByteArray& requestLine,
+                                        const std::atomic<bool>& mayFinish) {
+        const int socket = blockingConnection(port, 0);
+        QByteArray received = "reset";
+        bool sent = socket >= 0 && sendAll(socket, requestLine);
+        for (int line = 0; sent && !mayFinish; ++line) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sent = sendAll(socket, "X-Line: " + QByteArray::number(line) + "\r\n");
+        }
+        if (sent && sendAll(socket, "\r\n"))
+            received = receiveUntilClosed(socket);
+        ::close(socket);
+        return received;
+    }
+
 private:
+    // A blocking socket connected to the port on 127.0.0.1 (a small receive buffer when
+    // `receiveBuffer` is not 0), or -1.
+    static int blockingConnection(quint16 port, int receiveBuffer) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return socket;
+        ::close(socket);
+        return -1;
+    }
+    static bool sendAll(int socket, const QByteArray& bytes) {
+        return ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) ==
+               bytes.size();
+    }
+    static QByteArray receiveUntilClosed(int socket) {
+        QByteArray received;
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+            received.append(buffer, count);
+        return count < 0 ? QByteArray("reset") : received;
+    }
+
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray received_;
 };

@@ -42,8 +42,11 @@ protected:
         SongEditorView view(*model, nullptr);
         view.resize(1200, 700);
         view.show();
-        if (!QTest::qWaitForWindowExposed(&view) || !view.previewPanel()->isVisible() ||
-            !view.previewPanel()->preview())
+        // An ISF song's picture comes once the library has compiled its shader for the song; the
+        // column shows from then on.
+        if (!QTest::qWaitForWindowExposed(&view) || !waitUntil([&] {
+                return view.previewPanel()->isVisible() && view.previewPanel()->preview();
+            }))
             return testing::AssertionFailure() << "no preview column";
         PlayerSurface& surface = view.previewPanel()->preview()->surface();
         std::vector<int> centre;
