@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 // A show of two clips of one colour each, red on note 60 and blue on note 61, crossfading over
-// 2 s on a clock the test moves: what the stage's views draw of it is easy to tell apart.
+// 2 s on a clock the test moves: what the stage's views draw of it is easy to tell apart. The
+// clips loop: the one on screen plays on however long a loaded machine takes to the next step
+// (a clip that ended would stop the show, and the next one would cut in from black).
 struct ColourClipShow {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
@@ -31,8 +33,8 @@ struct ColourClipShow {
     ClipMaker clips;
 
     ColourClipShow() {
-        model.editor().addVideoSongs(clip(Qt::red), 60, false);
-        model.editor().addVideoSongs(clip(Qt::blue), 61, false);
+        model.editor().addVideoSongs(clip(Qt::red), 60, true);
+        model.editor().addVideoSongs(clip(Qt::blue), 61, true);
         model.settings().setIsCrossfadeEnabled(true);
         model.settings().setCrossfadeDuration(2000);
     }

@@ -110,9 +110,12 @@ TEST(OutputViewTest, TheIdleImageIsFittedAtTheLogoOpacity) {
 }
 
 // Idle, deck A is on screen with nothing loaded: the surface rests. A player given an item with
-// no change of the playback state must still wake it, or the clip would stay black.
+// no change of the playback state must still wake it, or the clip would stay black. The output
+// covers the second of two displays, so it shows no exit hint: the hint's fade, taken on the
+// test's clock, which stands still, would wake the surface at every frame once it began.
 TEST(OutputViewTest, ADeckPlayerGivenAnItemWakesTheRestingSurface) {
-    ViewFixture output;
+    ViewFixture output(2);
+    ASSERT_FALSE(output.view->showsHint());
     output.view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(output.view.get()));
     PlayerSurface& surface = output.view->decks()->surface();
@@ -121,8 +124,8 @@ TEST(OutputViewTest, ADeckPlayerGivenAnItemWakesTheRestingSurface) {
     ClipMaker clips;
     output.videoModel.decks().playerA()->replaceCurrentItem(
         std::make_shared<MediaItem>(clips.make(ClipMaker::Spec().seconds(0.2))));
-    // At once: well before the exit hint's fade, which would wake the surface too.
-    EXPECT_TRUE(waitUntil([&] { return surface.isDisplayLinkRunning(); }, 2000));
+    // Nothing else wakes it.
+    EXPECT_TRUE(waitUntil([&] { return surface.isDisplayLinkRunning(); }));
 }
 
 TEST(OutputViewTest, DecksAreVisibleAndActiveByTheirOpacityAndRole) {

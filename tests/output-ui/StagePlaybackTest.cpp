@@ -177,7 +177,6 @@ TEST(StagePlaybackTest, ATriggeredClipTakesTheStageOnlyWithItsFirstPicture) {
 TEST(StagePlaybackTest, ASongWhoseFileCannotPlayLeavesTheRunningClipOnStage) {
     ColourClipShow show;
     VideoPlayerModel& model = show.model;
-    model.editor().setLooping(model.setlist().songs().at(0).id, true);
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile file(show.clips.path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
