@@ -8,6 +8,7 @@
 #include "sources/ISFShaderCode.h"
 #include "sources/ISFTextureSource.h"
 #include "sources/ShaderFolder.h"
+#include "sources/TrialFrameTurn.h"
 
 #include <QFileInfo>
 #include <QOpenGLFunctions_4_3_Core>
@@ -16,17 +17,43 @@ namespace {
 
 const QString failurePrefix = QStringLiteral("Shader compilation failed: ");
 
-// Draws one 16 by 16 frame and waits for it at most the frame bound.
-bool finishesSceneTrialFrame(QOpenGLFunctions_4_3_Core* gl, ISFScene& scene) {
-    const auto output = scene.render(gl, QSize(16, 16), 0.0);
-    if (!output)
-        return false;
-    const GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+// Whether the GPU finishes what was sent before the fence within the frame bound.
+bool finishesInTime(QOpenGLFunctions_4_3_Core* gl, GLsync fence) {
     const auto bound = std::chrono::nanoseconds(ISFTextureSource::frameBound);
     const GLenum status =
         gl->glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(bound.count()));
-    gl->glDeleteSync(fence);
     return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;
+}
+
+enum class Finish { onTime, late, never };
+
+// Sends what was drawn and waits for it: within the frame bound, or else one more.
+Finish finishOfDrawn(QOpenGLFunctions_4_3_Core* gl) {
+    const GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const Finish finish = finishesInTime(gl, fence)   ? Finish::onTime
+                          : finishesInTime(gl, fence) ? Finish::late
+                                                      : Finish::never;
+    gl->glDeleteSync(fence);
+    return finish;
+}
+
+// Whether a 16 by 16 frame of the scene finishes within the frame bound. It is drawn before the
+// turn, so that the driver prepares the draws of several compiles side by side, and sent in it.
+// A frame that is late may have waited behind other work in the driver, or on a machine too busy
+// to give it the time: once it has finished after all, a second frame, sent with nothing of the
+// other compiles ahead of it, decides.
+bool finishesSceneTrialFrame(QOpenGLFunctions_4_3_Core* gl, ISFScene& scene,
+                             ISFShaderCompiler::Purpose purpose) {
+    const QSize side(16, 16);
+    const auto first = scene.render(gl, side, 0.0);
+    if (!first)
+        return false;
+    const TrialFrameTurn turn(purpose);
+    const Finish finish = finishOfDrawn(gl);
+    if (finish != Finish::late)
+        return finish == Finish::onTime;
+    const auto second = scene.render(gl, side, 0.0);
+    return second && finishOfDrawn(gl) == Finish::onTime;
 }
 
 QString siblingVertexPath(const QFileInfo& file) {
@@ -117,7 +144,7 @@ Result finish(QOpenGLFunctions_4_3_Core* gl, Prepared prepared, const ISFProgram
     // context than the one that loaded it.
     std::shared_ptr<const ShaderProgram> program = std::move(built.program);
     ISFScene trial(result.document, program, result.importedImages);
-    if (!finishesSceneTrialFrame(gl, trial))
+    if (!finishesSceneTrialFrame(gl, trial, purpose))
         return fail(QStringLiteral("The shader did not finish a trial frame within %1 s.")
                         .arg(double(ISFTextureSource::frameBound.count()) / 1000.0));
     if (!built.isFromCache)

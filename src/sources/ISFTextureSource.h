@@ -14,9 +14,12 @@ class ISFScene;
 
 // The picture of an ISF song: every frame renders its scene afresh at the time since the source
 // was made (the song's position and the host time play no part, so a restart restarts the
-// animation), at the renderer's size, and waits for the GPU before handing the frame out. A
-// frame the GPU has not finished within the bound is dropped, so a runaway shader cannot hold
-// the render thread for long. The inputs keep their defaults.
+// animation), at the renderer's size, and waits for the GPU before handing the frame out. A call
+// waits at most the bound, so that a runaway shader cannot hold the render thread for long; a
+// frame the GPU has not finished by then is kept, waited for again by the next call and handed
+// out once finished, with no other frame drawn meanwhile. So a frame that waited behind other
+// work in the driver, or on a busy machine, still shows, and a runaway shader has one frame in
+// the driver at a time. The inputs keep their defaults.
 //
 // Made and destroyed on the main thread; setup() and frame() on the render thread of the view
 // that pulls it; cachedFrame() from any thread.
@@ -38,11 +41,18 @@ public:
     void setNeedsFPSUpdate(bool isNeeded) override { needsFPSUpdate_ = isNeeded; }
 
 private:
+    // A frame sent to the GPU and not yet finished.
+    struct Sent {
+        TextureFrame frame;
+        GLsync fence = nullptr;
+    };
+
     const QString shaderName_;
     const std::shared_ptr<ISFScene> scene_;
     const Clock& clock_;
     const double startTime_;
     QOpenGLFunctions_4_3_Core* gl_ = nullptr;
+    std::optional<Sent> sent_;
 
     mutable std::mutex frameLock_;
     std::optional<TextureFrame> lastCompletedFrame_;

@@ -34,10 +34,12 @@ struct LivePlasmaShow : ShowWithClip {
     PlayerSurface& preview() {
         return app.mainWindow()->findChild<PreviewView*>()->decks()->surface();
     }
-    // Plays the plasma and waits until the preview shows it.
+    // Plays the plasma and waits until the preview shows it. The picture always comes, but on a
+    // busy machine the software driver's first frames of the kernel at the output's size take
+    // long: up to 10 s at load 50.
     testing::AssertionResult playPlasma() {
         model().triggerNote(plasmaNote);
-        if (waitUntil([&] { return brightest(nextComposite(preview())) > 60; }))
+        if (waitUntil([&] { return brightest(nextComposite(preview())) > 60; }, 60000))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the plasma never showed in the preview";
     }

@@ -93,6 +93,13 @@ QColor shownOnOutput(OutputWindowManager& output) {
     return shown.pixelColor(shown.width() / 2, shown.height() / 2);
 }
 
+// Waits until the output shows the colour. The song plays a program that compiled already, so
+// its picture comes; on a busy machine the software driver's first frames at the output's size
+// take long (up to 25 s at load 50).
+bool showsOnOutput(OutputWindowManager& output, const QColor& colour) {
+    return waitUntil([&] { return isNear(shownOnOutput(output), colour); }, 60000);
+}
+
 } // namespace
 
 class SetlistShadersTest : public testing::Test {
@@ -140,8 +147,7 @@ TEST_F(SetlistShadersTest, UserShadersReachTheSetlistAndPlayOnTheOutput) {
         EXPECT_EQ(added.displayName(), QStringLiteral("Track 02"));
 
         clickCell(1, SetlistTableModel::actionColumn); // Preview
-        ASSERT_TRUE(waitUntil(
-            [&] { return isNear(shownOnOutput(app.windowManager()), shader.colour); }, 10000))
+        ASSERT_TRUE(showsOnOutput(app.windowManager(), shader.colour))
             << "shown: " << shownOnOutput(app.windowManager()).name().toStdString();
 
         // The output window, shown earlier, may still be handed the focus by the X server: the
@@ -162,7 +168,6 @@ TEST_F(SetlistShadersTest, UserShadersReachTheSetlistAndPlayOnTheOutput) {
                    &isChecked);
     EXPECT_TRUE(isChecked);
     model.triggerNote(ShowWithClip::clipNote);
-    EXPECT_TRUE(
-        waitUntil([&] { return isNear(shownOnOutput(app.windowManager()), ember); }, 10000));
+    EXPECT_TRUE(showsOnOutput(app.windowManager(), ember));
     app.commands().playback().toggleOutput()->trigger();
 }

@@ -21,11 +21,13 @@ QWidget* shownOutputWindow(OutputFixture& output) {
 }
 
 // Waits until the middle of the window shows the colour.
-bool showsInTheMiddle(QWidget* window, const QColor& colour) {
-    return waitUntil([&] {
-        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-        return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), colour, 12);
-    });
+bool showsInTheMiddle(QWidget* window, const QColor& colour, int timeoutMilliseconds = 15000) {
+    return waitUntil(
+        [&] {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            return isNear(shown.pixel(shown.width() / 2, shown.height() / 2), colour, 12);
+        },
+        timeoutMilliseconds);
 }
 
 } // namespace
@@ -99,7 +101,10 @@ void main() {
     EXPECT_TRUE(isf.isScanning());
 
     output.videoModel.triggerNote(71);
-    EXPECT_TRUE(showsInTheMiddle(window, QColor(255, 191, 0)));
+    // The software driver draws the output's frames between the scan's trial frames, one after
+    // another: on a busy machine each step of the picture (the song's frame, the composite, the
+    // window's) waits behind a slow trial frame, seconds long, though the picture surely comes.
+    EXPECT_TRUE(showsInTheMiddle(window, QColor(255, 191, 0), 45000));
     EXPECT_TRUE(isf.isScanning()) << "the song showed only once the scan had ended";
-    EXPECT_EQ(log.first().message, "Play: Track 02 (Generator)");
+    EXPECT_EQ(log.first().message.toStdString(), "Play: Track 02 (Generator)");
 }

@@ -203,6 +203,9 @@ TEST_F(PlaybackTest, AnItemThatFailsToLoadIsAnErrorAndChangesNothingThatPlays) {
     model().settings().setAutoArmNext(true);
     Song running = addClip(60);
     running.choreography = colorWashFor(30);
+    // It loops, so that it still plays however long the arming and the failed load take on a
+    // busy machine: its clip alone lasts two seconds.
+    running.isLooping = true;
     setSong(running);
     const Song armed = addClip(61);
     const Song song = addClip(62);
