@@ -478,13 +478,35 @@ std::vector<SimplePlayerView::Description> cutTo(std::shared_ptr<TextureSource> 
     return {gone, deck(std::move(incoming), 1)};
 }
 
-// Deck A shows `shown` alone on a stage output; deck B holds `armed`, hidden.
-std::vector<SimplePlayerView::Description> armedStage(std::shared_ptr<TextureSource> shown,
-                                                      std::shared_ptr<TextureSource> armed) {
-    auto standby = deck(std::move(armed), 0);
-    standby.isVisible = false;
-    return {deck(std::move(shown), 1), standby};
-}
+// A stage output whose deck A shows `shown` alone while deck B holds `armed`, hidden; its
+// refreshes and the pictures that go through its compositor are watched.
+struct WatchedStage {
+    WatchedStage(std::shared_ptr<TextureSource> shown, std::shared_ptr<TextureSource> armed,
+                 std::shared_ptr<RefreshWatch> refreshWatch)
+        : refreshes(std::move(refreshWatch)), surface(decks(shown, armed), false) {
+        surface.setCompositePublisher(refreshes);
+        surface.setPresenter(composites);
+        surface.resize(160, 90);
+        surface.show();
+    }
+    ~WatchedStage() { surface.shutdown(); }
+
+    static std::vector<SimplePlayerView::Description> decks(std::shared_ptr<TextureSource> shown,
+                                                            std::shared_ptr<TextureSource> armed) {
+        auto standby = deck(std::move(armed), 0);
+        standby.isVisible = false;
+        return {deck(std::move(shown), 1), standby};
+    }
+    // Every picture composed since the last call showed one of the colours.
+    void expectComposedOnly(std::initializer_list<QColor> colours) {
+        for (const QColor& centre : composites->takeCentres())
+            EXPECT_TRUE(isDeckColour(centre, colours)) << centre.name().toStdString();
+    }
+
+    std::shared_ptr<RefreshWatch> refreshes;
+    std::shared_ptr<CompositeWatch> composites = std::make_shared<CompositeWatch>();
+    PlayerSurface surface;
+};
 
 } // namespace
 
@@ -493,52 +515,37 @@ std::vector<SimplePlayerView::Description> armedStage(std::shared_ptr<TextureSou
 // with the incoming one not yet there (black).
 TEST(PlayerSurfaceTest, ACutIsHandedOverInOneStepAndNoRefreshComposesHalfOfIt) {
     auto watch = std::make_shared<RefreshWatch>();
-    auto composites = std::make_shared<CompositeWatch>();
     QImage image(32, 18, QImage::Format_RGBA8888);
     image.fill(Qt::blue);
     auto red = solidSource(Qt::red);
     auto blue = std::make_shared<HandOverHold>(StillTextureSource::picture(image), *watch);
-    PlayerSurface surface(armedStage(red, blue), false);
-    surface.setCompositePublisher(watch);
-    surface.setPresenter(composites);
-    surface.resize(160, 90);
-    surface.show();
-    ASSERT_TRUE(windowShowsSoon(surface, {255, 0, 0}, true));
-    composites->takeCentres();
+    WatchedStage stage(red, blue, watch);
+    ASSERT_TRUE(windowShowsSoon(stage.surface, {255, 0, 0}, true));
+    stage.composites->takeCentres();
 
     blue->isHolding = true;
-    surface.updateDecks(cutTo(red, blue));
+    stage.surface.updateDecks(cutTo(red, blue));
     blue->isHolding = false;
-    EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 255}, true));
-    for (const QColor& centre : composites->takeCentres())
-        EXPECT_TRUE(isDeckColour(centre, {Qt::red, Qt::blue})) << centre.name().toStdString();
-    surface.shutdown();
+    EXPECT_TRUE(windowShowsSoon(stage.surface, {0, 0, 255}, true));
+    stage.expectComposedOnly({Qt::red, Qt::blue});
 }
 
 // A refresh draws the decks as it laid them: a cut handed over after the decks were laid shows
 // from the next refresh on, and this one neither composes the outgoing deck (its framebuffer holds
 // no picture of late, while the deck was drawn straight into the window) nor black.
 TEST(PlayerSurfaceTest, ARefreshDrawsTheDecksAsItLaidThemWhenACutComesBetween) {
-    auto watch = std::make_shared<RefreshWatch>();
-    auto composites = std::make_shared<CompositeWatch>();
     auto shown = solidSource(Qt::red), blue = solidSource(Qt::blue);
-    PlayerSurface surface(armedStage(shown, blue), false);
-    surface.setCompositePublisher(watch);
-    surface.setPresenter(composites);
-    surface.resize(160, 90);
-    surface.show();
-    ASSERT_TRUE(windowShowsSoon(surface, {255, 0, 0}, true));
+    WatchedStage stage(shown, blue, std::make_shared<RefreshWatch>());
+    ASSERT_TRUE(windowShowsSoon(stage.surface, {255, 0, 0}, true));
     QImage green(32, 18, QImage::Format_RGBA8888);
     green.fill(Qt::green);
     shown->setPicture(StillTextureSource::picture(green));
-    ASSERT_TRUE(windowShowsSoon(surface, {0, 255, 0}, true));
-    composites->takeCentres();
+    ASSERT_TRUE(windowShowsSoon(stage.surface, {0, 255, 0}, true));
+    stage.composites->takeCentres();
 
-    ASSERT_TRUE(watch->holdNextRefresh());
-    surface.updateDecks(cutTo(shown, blue));
-    watch->release();
-    EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 255}, true));
-    for (const QColor& centre : composites->takeCentres())
-        EXPECT_TRUE(isDeckColour(centre, {Qt::green, Qt::blue})) << centre.name().toStdString();
-    surface.shutdown();
+    ASSERT_TRUE(stage.refreshes->holdNextRefresh());
+    stage.surface.updateDecks(cutTo(shown, blue));
+    stage.refreshes->release();
+    EXPECT_TRUE(windowShowsSoon(stage.surface, {0, 0, 255}, true));
+    stage.expectComposedOnly({Qt::green, Qt::blue});
 }
