@@ -120,8 +120,9 @@ TEST(OutputFrameCountTest, FpsAndDropsAreTheOutputsShownAndMissedFrames) {
     ASSERT_TRUE(waitUntil([&] { return counting->newPictures > 40; }, 60000));
 
     output.updateDecks({resting});
+    // The monitor takes the counts at both ends of the span (its own sampling is not started).
     SystemMonitor monitor;
-    monitor.startMonitoring(); // the counts start afresh
+    monitor.sampleAll();
     const int picturesBefore = counting->newPictures;
     const int lastNumberBefore = counting->lastNumber;
     const double start = HostClock::seconds();
