@@ -49,7 +49,6 @@ public:
                   const Clock& clock = HostClock::shared(), QWindow* parent = nullptr);
     ~PlayerSurface() override;
 
-    SimplePlayerView& deck(int index) { return *decks_[size_t(index)]; }
     // Hands the decks their new descriptions (one per deck, in order) in one step, and starts or
     // stops the link as the decks' activity asks. A refresh takes the decks all as they were
     // before or all as they are now: a cut never shows the outgoing deck gone and the incoming
