@@ -175,13 +175,16 @@ QImage shownPicture(PlayerSurface& surface) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool windowShowsSoon(PlayerSurface& surface, const std::vector<int>& expected, bool isLoneDeck) {
-    return waitUntil([&] {
-        const QImage shown = shownPicture(surface);
-        const std::vector<int> centre{qRed(shown.pixel(80, 45)), qGreen(shown.pixel(80, 45)),
-                                      qBlue(shown.pixel(80, 45))};
-        return surface.drewLoneDeck() == isLoneDeck && isNear(centre, expected, 3);
-    });
+bool windowShowsSoon(PlayerSurface& surface, const std::vector<int>& expected, bool isLoneDeck,
+                     int timeoutMilliseconds = 15000) {
+    return waitUntil(
+        [&] {
+            const QImage shown = shownPicture(surface);
+            const std::vector<int> centre{qRed(shown.pixel(80, 45)), qGreen(shown.pixel(80, 45)),
+                                          qBlue(shown.pixel(80, 45))};
+            return surface.drewLoneDeck() == isLoneDeck && isNear(centre, expected, 3);
+        },
+        timeoutMilliseconds);
 }
 
 // One opaque deck alone is drawn straight into the window in one pass; a crossfade goes through
@@ -491,6 +494,12 @@ struct WatchedStage {
     }
     ~WatchedStage() { surface.shutdown(); }
 
+    // The first picture shows once the effect program is built: on a busy machine, after tens
+    // of seconds.
+    bool showsFirst(const std::vector<int>& colour) {
+        return windowShowsSoon(surface, colour, true, 90000);
+    }
+
     static std::vector<SimplePlayerView::Description> decks(std::shared_ptr<TextureSource> shown,
                                                             std::shared_ptr<TextureSource> armed) {
         auto standby = deck(std::move(armed), 0);
@@ -520,7 +529,7 @@ TEST(PlayerSurfaceTest, ACutIsHandedOverInOneStepAndNoRefreshComposesHalfOfIt) {
     auto red = solidSource(Qt::red);
     auto blue = std::make_shared<HandOverHold>(StillTextureSource::picture(image), *watch);
     WatchedStage stage(red, blue, watch);
-    ASSERT_TRUE(windowShowsSoon(stage.surface, {255, 0, 0}, true));
+    ASSERT_TRUE(stage.showsFirst({255, 0, 0}));
     stage.composites->takeCentres();
 
     blue->isHolding = true;
@@ -536,7 +545,7 @@ TEST(PlayerSurfaceTest, ACutIsHandedOverInOneStepAndNoRefreshComposesHalfOfIt) {
 TEST(PlayerSurfaceTest, ARefreshDrawsTheDecksAsItLaidThemWhenACutComesBetween) {
     auto shown = solidSource(Qt::red), blue = solidSource(Qt::blue);
     WatchedStage stage(shown, blue, std::make_shared<RefreshWatch>());
-    ASSERT_TRUE(windowShowsSoon(stage.surface, {255, 0, 0}, true));
+    ASSERT_TRUE(stage.showsFirst({255, 0, 0}));
     QImage green(32, 18, QImage::Format_RGBA8888);
     green.fill(Qt::green);
     shown->setPicture(StillTextureSource::picture(green));
