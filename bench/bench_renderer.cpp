@@ -292,7 +292,7 @@ OutputRun showOnOutput(std::shared_ptr<TextureSource> source, double seconds,
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (start) {
         start();
-        output.updateDeck(0, deck); // wakes the surface if it rested on nothing to show
+        output.updateDecks({deck}); // wakes the surface if it rested on nothing to show
     }
     runEventLoopFor(1.0); // the first pictures and the surface's first refreshes
     RenderStats& stats = RenderStats::shared();

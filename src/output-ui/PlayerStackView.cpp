@@ -24,7 +24,3 @@ PlayerStackView::PlayerStackView(const std::vector<SimplePlayerView::Description
 PlayerStackView::~PlayerStackView() {
     surface_->shutdown();
 }
-
-void PlayerStackView::updateDeck(int index, const SimplePlayerView::Description& description) {
-    surface_->updateDeck(index, description);
-}

@@ -20,7 +20,6 @@ public:
     ~PlayerStackView() override;
 
     PlayerSurface& surface() { return *surface_; }
-    void updateDeck(int index, const SimplePlayerView::Description& description);
 
 private:
     PlayerSurface* surface_;

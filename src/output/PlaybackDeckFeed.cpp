@@ -98,9 +98,9 @@ void PlaybackDeckFeed::update() {
     else if (!isCrossfading)
         crossfadeTimer_.stop();
 
-    const auto decks = descriptions();
-    for (int deck = 0; deck < int(decks.size()); ++deck)
-        surface_->updateDeck(deck, decks[size_t(deck)]);
+    // Both decks in one step: a refresh between the two would show a cut's outgoing deck gone
+    // and its incoming one not yet there, black.
+    surface_->updateDecks(descriptions());
     // The decks as handed over now show every switch of decks the main thread has taken over.
     surface_->setSettledDeckSwitch(videoModel_.fastPath().deckSwitch()->settledNumber());
 

@@ -41,6 +41,7 @@ PlayerSurface::PlayerSurface(const std::vector<SimplePlayerView::Description>& d
     for (const auto& description : decks)
         decks_.push_back(std::make_unique<SimplePlayerView>(description, clock));
     layers_.reserve(decks_.size() + 1);
+    laidDecks_.reserve(decks_.size());
     create();
 
     standIn_ = std::make_unique<QOffscreenSurface>(screen());
@@ -64,8 +65,13 @@ PlayerSurface::~PlayerSurface() {
     shutdown();
 }
 
-void PlayerSurface::updateDeck(int index, const SimplePlayerView::Description& description) {
-    decks_[size_t(index)]->update(description);
+// Under the lock a refresh lays the decks with: it takes them all before or all after.
+void PlayerSurface::updateDecks(const std::vector<SimplePlayerView::Description>& descriptions) {
+    {
+        std::lock_guard lock(sharedMutex_);
+        for (size_t index = 0; index < descriptions.size(); ++index)
+            decks_[index]->update(descriptions[index]);
+    }
     ++changeNumber_;
     updateDisplayLink();
 }
@@ -323,7 +329,10 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
     if (!gl_ || !hasWindowSurface_)
         return false;
     const double refreshStart = HostClock::seconds();
+    // The decks' fades run on the surface's clock: taken at the time this picture is shown.
+    const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
     Shared state;
+    std::optional<FastDeckSwitch::Switch> deckSwitch;
     {
         std::lock_guard lock(sharedMutex_);
         state.pixelSize = shared_.pixelSize;
@@ -335,21 +344,19 @@ bool PlayerSurface::refresh(double outputTime, bool drawsDecks) {
             state.idleImage = shared_.idleImage;
         state.grabs.swap(shared_.grabs);
         state.publisher = shared_.publisher;
-        state.deckSwitch = shared_.deckSwitch;
-        state.settledDeckSwitch = shared_.settledDeckSwitch;
         state.shownMirror = shared_.shownMirror;
         state.needsCompose = shared_.needsCompose;
         shared_.needsCompose = false;
         renderPresenter_ = shared_.presenter;
         renderMirror_ = shared_.mirror;
+        if (shared_.deckSwitch)
+            deckSwitch = shared_.deckSwitch->unsettled(shared_.settledDeckSwitch);
+        layDecks(shownTime, deckSwitch);
     }
-    const std::optional<FastDeckSwitch::Switch> deckSwitch =
-        state.deckSwitch ? state.deckSwitch->unsettled(state.settledDeckSwitch) : std::nullopt;
     const bool hasNewIdleImage = state.idleImageVersion != uploadedIdleVersion_;
     uploadIdleImage(state);
-    // The decks' fades run on the surface's clock: taken at the time this picture is shown.
-    const double shownTime = clock_.now() + (outputTime - HostClock::seconds());
-    layDecks(shownTime, state.idleImageOpacity, deckSwitch);
+    layers_.push_back(
+        {idleTexture_, deckSwitch ? 0.0f : state.idleImageOpacity, false, idleImageSize_});
     const bool isPublishing = state.publisher && state.publisher->isPublishing();
 
     if (drawsDecks && !state.shownMirror)
@@ -411,7 +418,7 @@ bool PlayerSurface::drawDecks(const Shared& state, double outputTime,
     const QSize deckSize = isPreview_ ? state.pointSize : state.pixelSize;
     bool hasNewPicture = false;
     for (size_t index = 0; index < decks_.size(); ++index)
-        if (decks_[index]->isActive() &&
+        if (laidDecks_[index].isActive &&
             decks_[index]->displayLinkFired(gl_, outputTime, deckSize,
                                             deckSwitch && deckSwitch->deck == int(index)))
             hasNewPicture = true;
@@ -436,9 +443,9 @@ PlayerSurface::loneDeck(const Shared& state, bool isPublishing,
     }
     if (!lone)
         return std::nullopt;
-    const SimplePlayerView& deck = *decks_[*lone];
+    const LaidDeck& deck = laidDecks_[*lone];
     const bool isShownBySwitch = deckSwitch && deckSwitch->deck == int(*lone);
-    if (!deck.isActive() || (deck.standsStill() && !isShownBySwitch))
+    if (!deck.isActive || (deck.standsStill && !isShownBySwitch))
         return std::nullopt;
     return lone;
 }
@@ -536,14 +543,17 @@ void PlayerSurface::restWhenStill(bool hasSwapped, quint64 changeNumber) {
             this, [this, changeNumber] { restUnlessChanged(changeNumber); }, Qt::QueuedConnection);
 }
 
-// The layers at their opacities in the picture shown at `shownTime`. A switch of decks not yet
-// settled fades each deck from where its own fade stood at the switch, the master at full and
-// the idle image gone, as the main thread's playback state will once it takes the switch over.
-void PlayerSurface::layDecks(double shownTime, float idleImageOpacity,
+// The decks' layers at their opacities in the picture shown at `shownTime`. A switch of decks not
+// yet settled fades each deck from where its own fade stood at the switch, the master at full
+// and the idle image gone, as the main thread's playback state will once it takes the switch
+// over.
+void PlayerSurface::layDecks(double shownTime,
                              const std::optional<FastDeckSwitch::Switch>& deckSwitch) {
     layers_.clear();
+    laidDecks_.clear();
     for (size_t index = 0; index < decks_.size(); ++index) {
         const SimplePlayerView& deck = *decks_[index];
+        laidDecks_.push_back({deck.isActive(), deck.standsStill()});
         float opacity = deck.layerOpacityAt(shownTime);
         if (deckSwitch) {
             const OpacityFade fade{deck.opacityFade().at(deckSwitch->startTime),
@@ -553,7 +563,6 @@ void PlayerSurface::layDecks(double shownTime, float idleImageOpacity,
         }
         layers_.push_back({deck.pictureTexture(), opacity, true, {}});
     }
-    layers_.push_back({idleTexture_, deckSwitch ? 0.0f : idleImageOpacity, false, idleImageSize_});
 }
 
 // A framebuffer made anew (its first picture, a new size) has a texture of its own. The opacities

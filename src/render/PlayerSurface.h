@@ -49,10 +49,11 @@ public:
                   const Clock& clock = HostClock::shared(), QWindow* parent = nullptr);
     ~PlayerSurface() override;
 
-    SimplePlayerView& deck(int index) { return *decks_[size_t(index)]; }
-    // Hands the deck its new description and starts or stops the link as the decks' activity
-    // asks.
-    void updateDeck(int index, const SimplePlayerView::Description& description);
+    // Hands the decks their new descriptions (one per deck, in order) in one step, and starts or
+    // stops the link as the decks' activity asks. A refresh takes the decks all as they were
+    // before or all as they are now: a cut never shows the outgoing deck gone and the incoming
+    // one not yet there.
+    void updateDecks(const std::vector<SimplePlayerView::Description>& descriptions);
 
     // The image shown over the decks while nothing plays (none: no image), and its opacity.
     void setIdleImage(const QImage& image);
@@ -154,8 +155,9 @@ private:
     void countMissedFrames();
     void swapAndCount(bool drawsDecks, double refreshStart);
     void restWhenStill(bool hasSwapped, quint64 changeNumber);
-    void layDecks(double shownTime, float idleImageOpacity,
-                  const std::optional<FastDeckSwitch::Switch>& deckSwitch);
+    // With the lock held, so that the decks are laid all as handed over in one step; the idle
+    // image's layer goes on top afterwards.
+    void layDecks(double shownTime, const std::optional<FastDeckSwitch::Switch>& deckSwitch);
     void takeDeckPictures();
     void uploadIdleImage(const Shared& state);
     void keepGrabsForNextComposite(Shared& state);
@@ -192,6 +194,13 @@ private:
     QSizeF idleImageSize_;
     quint64 uploadedIdleVersion_ = 0;
     std::vector<DeckCompositor::Layer> layers_;
+    // How each deck stood as the refresh laid it: the refresh draws the decks as it laid them,
+    // whatever is handed over meanwhile.
+    struct LaidDeck {
+        bool isActive = false;
+        bool standsStill = true;
+    };
+    std::vector<LaidDeck> laidDecks_;
     // The layers of the last composite, and whether it went to a publisher that publishes.
     std::vector<DeckCompositor::Layer> composedLayers_;
     bool wasPublishing_ = false;

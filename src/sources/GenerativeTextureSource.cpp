@@ -128,14 +128,10 @@ std::optional<TextureFrame> GenerativeTextureSource::frame(double, QSizeF output
         return std::nullopt;
     GpuGarbage::collect(gl_);
     collectFinishedDispatches();
-    if (!inFlight_.empty())
-        stopWhenStalled(inFlight_.front().issuedAt);
     const QSize size(int(outputSize.width()), int(outputSize.height()));
     if (!program_ || size.width() < 1 || size.height() < 1)
         return std::nullopt;
-    if (isStalled_)
-        return cachedFrame();
-    if (int(inFlight_.size()) >= maxFramesInFlight)
+    if (waitsForLateDispatch() || int(inFlight_.size()) >= maxFramesInFlight)
         return cachedFrame();
 
     ensureOutputTextures(size);
@@ -145,15 +141,13 @@ std::optional<TextureFrame> GenerativeTextureSource::frame(double, QSizeF output
     const std::shared_ptr<OutputTexture> output = outputTextures_[size_t(*slot)];
 
     fillUniforms(outputSize);
-    const double issuedAt = clock_.now();
     encode(*output, size);
     if (needsPreviousFrame_)
         previousFrameTexture_ = output;
     const GLsync fence = gl_->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     gl_->glFlush(); // the work reaches the GPU, so the fence can pass without anyone waiting
-    inFlight_.push_back({output, fence, outputSize, issuedAt});
+    inFlight_.push_back({output, fence, outputSize, clock_.now()});
     ++dispatchCount_;
-    stopWhenStalled(issuedAt);
     return cachedFrame();
 }
 
@@ -198,16 +192,25 @@ void GenerativeTextureSource::collectFinishedDispatches() {
     }
 }
 
-void GenerativeTextureSource::stopWhenStalled(double issuedAt) {
+bool GenerativeTextureSource::waitsForLateDispatch() {
     const double bound = std::chrono::duration<double>(stallBound).count();
-    if (!isCustomOnly_ || isStalled_ || clock_.now() - issuedAt <= bound)
-        return;
-    isStalled_ = true;
-    qCCritical(Log::render).noquote()
-        << QStringLiteral("[GenerativeTextureSource] Kernel 'generator_%1' took longer than %2 s "
-                          "for one frame; it is stopped")
-               .arg(kernelName_)
-               .arg(bound);
+    const bool isLate =
+        isCustomOnly_ && !inFlight_.empty() && clock_.now() - inFlight_.front().sentAt > bound;
+    if (isLate == isStalled_)
+        return isLate;
+    isStalled_ = isLate;
+    if (isLate)
+        qCCritical(Log::render).noquote()
+            << QStringLiteral("[GenerativeTextureSource] Kernel 'generator_%1' took longer than "
+                              "%2 s for one frame; it is stopped")
+                   .arg(kernelName_)
+                   .arg(bound);
+    else
+        qCInfo(Log::render).noquote()
+            << QStringLiteral("[GenerativeTextureSource] Kernel 'generator_%1' finished its late "
+                              "frame; it goes on")
+                   .arg(kernelName_);
+    return isLate;
 }
 
 void GenerativeTextureSource::ensureOutputTextures(QSize size) {

@@ -30,10 +30,13 @@ class ShaderProgram;
 // just dispatched. With feedback, the kernel reads the picture of the dispatch before it at
 // image unit 1 (all zero before the first).
 //
-// A custom kernel too slow for the stage is stopped: when one dispatch has taken longer than
-// the stall bound (inside the dispatch call, as on a software rasteriser that runs compute work
-// at once, or still unfinished on the GPU), the source sends no more work and keeps showing
-// its last finished picture, so the output goes on at its own rate.
+// A custom kernel's dispatch that the GPU has not finished within the stall bound after it was
+// sent is late: the source sends no more work and keeps showing its last finished picture, so
+// the output goes on at its own rate, and looks again at every call. Once the late picture is
+// finished it shows and the kernel goes on, so a good kernel whose frame waited behind other
+// work on a busy machine still plays; a kernel that never finishes stays stopped. The time the
+// dispatch call itself takes (a software rasteriser runs the compute work inside it) is not
+// counted: the picture is finished when the call returns.
 //
 // Made and destroyed on the main thread; setup() and frame() on the render thread of the view
 // that pulls it; cachedFrame() and the audio levels from any thread.
@@ -87,7 +90,7 @@ public:
     // --- Render thread: state for tests and diagnostics ---
     // The pipeline exists.
     bool isReady() const { return program_ != nullptr; }
-    // A dispatch took longer than the stall bound: no more are made.
+    // A dispatch is late (unfinished past the stall bound): no more are made until it finishes.
     bool isStalled() const { return isStalled_; }
     // Dispatches made so far, and those not yet seen finished.
     uint64_t dispatchCount() const { return dispatchCount_; }
@@ -109,14 +112,15 @@ private:
         std::shared_ptr<OutputTexture> texture;
         GLsync fence = nullptr;
         QSizeF size;
-        // On the source's clock.
-        double issuedAt = 0;
+        // When the dispatch call returned, on the source's clock.
+        double sentAt = 0;
     };
 
     void collectFinishedDispatches();
-    // Stops a custom kernel when the dispatch began more than the stall bound ago. The shipped
-    // kernels are known to be light: a machine busy for a moment never stops them.
-    void stopWhenStalled(double issuedAt);
+    // Whether a custom kernel's oldest dispatch is late: nothing more is sent until it finishes.
+    // Says so in the log when the kernel stops and when it goes on. The shipped kernels are known
+    // to be light: a machine busy for a moment never stops them.
+    bool waitsForLateDispatch();
     void ensureOutputTextures(QSize size);
     std::shared_ptr<OutputTexture> makeTexture(QSize size) const;
     // The next slot in ring order whose texture is neither in flight nor held by a frame.

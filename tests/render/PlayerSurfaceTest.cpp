@@ -6,6 +6,7 @@
 #include "render/CompositePublisher.h"
 #include "render/EffectManager.h"
 #include "render/SharedRenderObjects.h"
+#include "render/SurfacePresenter.h"
 #include "render/VideoEffect.h"
 #include "render/VideoTextureSource.h"
 #include "support/ClipMaker.h"
@@ -21,8 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <initializer_list>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -63,7 +70,7 @@ bool isNear(const std::vector<int>& drawn, const std::vector<int>& expected, int
     return true;
 }
 
-// Deck and idle-image changes reach the render thread one at a time, so a picture in between
+// Deck changes and idle-image changes reach the render thread apart, so a picture in between
 // may show some of them: wait for the whole change before checking the picture.
 bool showsSoon(PlayerSurface& surface, int x, int y, const std::vector<int>& expected,
                int tolerance) {
@@ -132,8 +139,7 @@ TEST(PlayerSurfaceTest, TheCompositorBlendsTheDecksAndTheIdleImageOverBlack) {
     EXPECT_TRUE(showsSoon(surface, 80, 45, {127, 0, 128}, 2));
     near(rgb(grab(surface), 80, 45), {127, 0, 128}, 2, "blue at half over red");
 
-    surface.updateDeck(0, deck(red, 0.25f));
-    surface.updateDeck(1, deck(blue, 0));
+    surface.updateDecks({deck(red, 0.25f), deck(blue, 0)});
     EXPECT_TRUE(showsSoon(surface, 80, 45, {64, 0, 0}, 2));
     near(rgb(grab(surface), 80, 45), {64, 0, 0}, 2, "red at a quarter over black");
 
@@ -169,13 +175,16 @@ QImage shownPicture(PlayerSurface& surface) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-bool windowShowsSoon(PlayerSurface& surface, const std::vector<int>& expected, bool isLoneDeck) {
-    return waitUntil([&] {
-        const QImage shown = shownPicture(surface);
-        const std::vector<int> centre{qRed(shown.pixel(80, 45)), qGreen(shown.pixel(80, 45)),
-                                      qBlue(shown.pixel(80, 45))};
-        return surface.drewLoneDeck() == isLoneDeck && isNear(centre, expected, 3);
-    });
+bool windowShowsSoon(PlayerSurface& surface, const std::vector<int>& expected, bool isLoneDeck,
+                     int timeoutMilliseconds = 15000) {
+    return waitUntil(
+        [&] {
+            const QImage shown = shownPicture(surface);
+            const std::vector<int> centre{qRed(shown.pixel(80, 45)), qGreen(shown.pixel(80, 45)),
+                                          qBlue(shown.pixel(80, 45))};
+            return surface.drewLoneDeck() == isLoneDeck && isNear(centre, expected, 3);
+        },
+        timeoutMilliseconds);
 }
 
 // One opaque deck alone is drawn straight into the window in one pass; a crossfade goes through
@@ -187,14 +196,13 @@ TEST(PlayerSurfaceTest, ALoneOpaqueDeckIsDrawnStraightIntoTheWindowAndACrossfade
     surface.show();
     EXPECT_TRUE(windowShowsSoon(surface, {255, 0, 0}, true)) << "red alone, straight";
 
-    surface.updateDeck(1, deck(blue, 0.5f));
+    surface.updateDecks({deck(red, 1), deck(blue, 0.5f)});
     EXPECT_TRUE(windowShowsSoon(surface, {127, 0, 128}, false)) << "blue at half over red";
 
-    surface.updateDeck(0, deck(red, 0));
-    surface.updateDeck(1, deck(blue, 1));
+    surface.updateDecks({deck(red, 0), deck(blue, 1)});
     EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 255}, true)) << "blue alone, straight";
 
-    surface.updateDeck(1, deck(blue, 0.25f));
+    surface.updateDecks({deck(red, 0), deck(blue, 0.25f)});
     EXPECT_TRUE(windowShowsSoon(surface, {0, 0, 64}, false)) << "a deck fading to black";
     surface.shutdown();
 }
@@ -205,11 +213,11 @@ TEST(PlayerSurfaceTest, TheLinkRunsWhileADeckIsActiveAndTheLastPictureStays) {
     EXPECT_FALSE(surface.isDisplayLinkRunning());
     surface.resize(64, 36);
     surface.show();
-    surface.updateDeck(1, deck(red, 1, true));
+    surface.updateDecks({deck(red, 1, false), deck(red, 1, true)});
     EXPECT_TRUE(surface.isDisplayLinkRunning());
     ASSERT_TRUE(waitUntil([&] { return red->frameCount() > 0; }));
 
-    surface.updateDeck(1, deck(red, 1, false));
+    surface.updateDecks({deck(red, 1, false), deck(red, 1, false)});
     EXPECT_FALSE(surface.isDisplayLinkRunning());
     const int frames = red->frameCount();
     near(rgb(grab(surface), 32, 18), {255, 0, 0}, 1, "the last picture");
@@ -238,7 +246,7 @@ TEST(PlayerSurfaceTest, TheLinkRestsWhileNoActiveDeckHasAPictureAndWakesForAChan
 
     surface.setIdleImageOpacity(0);
     auto red = solidSource(Qt::red);
-    surface.updateDeck(1, deck(red));
+    surface.updateDecks({deck(nullptr), deck(red)});
     EXPECT_TRUE(surface.isDisplayLinkRunning()) << "a deck handed over wakes the link";
     EXPECT_TRUE(showsSoon(surface, 32, 18, {255, 0, 0}, 1));
     const int frames = red->frameCount();
@@ -285,17 +293,22 @@ TEST(PlayerSurfaceTest, AGrabAskedBeforeTheWindowHasItsSizeIsAnsweredOnceItHasIt
 
 namespace {
 
+// The colour at the centre of a composite, read back on the render thread.
+QColor centreOf(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) {
+    std::vector<uint8_t> pixels(size_t(size.width() * size.height() * 4));
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    const size_t centre = size_t((size.height() / 2 * size.width() + size.width() / 2) * 4);
+    return QColor(pixels[centre], pixels[centre + 1], pixels[centre + 2]);
+}
+
 // Reads the centre of each published composite back on the render thread.
 struct CentrePublisher : CompositePublisher {
     bool isPublishing() const override { return isOn; }
     void publish(QOpenGLFunctions_4_3_Core* gl, GLuint texture, QSize size) override {
-        std::vector<uint8_t> pixels(size_t(size.width() * size.height() * 4));
-        gl->glBindTexture(GL_TEXTURE_2D, texture);
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        gl->glBindTexture(GL_TEXTURE_2D, 0);
-        const size_t centre = size_t((size.height() / 2 * size.width() + size.width() / 2) * 4);
-        centreRed = pixels[centre];
+        centreRed = centreOf(gl, texture, size).red();
         publishedSize = size;
         ++count;
     }
@@ -358,8 +371,190 @@ TEST(PlayerSurfaceTest, AStillPictureIsComposedOnceAndAgainOnlyWhenSomethingChan
     ASSERT_TRUE(publishingSettles(*publisher));
     EXPECT_EQ(publisher->count, composites + 1) << "one composite for one change";
 
-    surface.updateDeck(0, deck(red, 0.5f));
+    surface.updateDecks({deck(red, 0.5f)});
     EXPECT_TRUE(waitUntil([&] { return std::abs(publisher->centreRed - 128) <= 2; }))
         << "a new opacity is composed";
     surface.shutdown();
+}
+
+namespace {
+
+// The surface's publisher, which never publishes: the surface asks it once a refresh, right
+// after laying the decks. It counts those refreshes and, when asked to, holds the render thread
+// there until the main thread lets it go (two seconds at the most).
+class RefreshWatch final : public CompositePublisher {
+public:
+    bool isPublishing() const override {
+        std::unique_lock lock(mutex_);
+        ++refreshes_;
+        if (std::exchange(isHoldWanted_, false)) {
+            isHolding_ = true;
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::seconds(2), [this] { return !isHolding_; });
+            isHolding_ = false;
+        }
+        return false;
+    }
+    void publish(QOpenGLFunctions_4_3_Core*, GLuint, QSize) override {}
+
+    int refreshes() const {
+        std::lock_guard lock(mutex_);
+        return refreshes_;
+    }
+    // Holds the next refresh once it has laid the decks; false when none came in time.
+    bool holdNextRefresh() {
+        std::unique_lock lock(mutex_);
+        isHoldWanted_ = true;
+        return changed_.wait_for(lock, std::chrono::seconds(15), [this] { return isHolding_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        isHolding_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable int refreshes_ = 0;
+    mutable bool isHoldWanted_ = false;
+    mutable bool isHolding_ = false;
+};
+
+// A still picture whose deck, while asked to hold, holds the main thread in the middle of its
+// hand-over until the surface has laid its decks once more (two seconds at the most).
+class HandOverHold final : public StillTextureSource {
+public:
+    HandOverHold(VideoFrame picture, const RefreshWatch& watch)
+        : StillTextureSource(std::move(picture)), watch_(watch) {}
+    // The deck asks this of its source on the main thread with every hand-over.
+    bool needsFPSUpdate() const override {
+        if (isHolding) {
+            const int seen = watch_.refreshes();
+            const double end = HostClock::seconds() + 2;
+            while (watch_.refreshes() == seen && HostClock::seconds() < end)
+                QThread::msleep(1);
+        }
+        return StillTextureSource::needsFPSUpdate();
+    }
+    bool isHolding = false;
+
+private:
+    const RefreshWatch& watch_;
+};
+
+// Presents nothing; reads the centre of every picture that goes through the compositor.
+class CompositeWatch final : public SurfacePresenter {
+public:
+    void present(QOpenGLFunctions_4_3_Core* gl, GLuint composite, GLuint, QSize size) override {
+        const QColor centre = centreOf(gl, composite, size);
+        std::lock_guard lock(mutex_);
+        centres_.push_back(centre);
+    }
+    bool drawsCompositeAsItIs() const override { return true; }
+    void release(QOpenGLFunctions_4_3_Core*) override {}
+
+    // The composites since the last call.
+    std::vector<QColor> takeCentres() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(centres_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<QColor> centres_;
+};
+
+// Whether the colour is one of the decks' (the composite blends them over black).
+bool isDeckColour(const QColor& colour, std::initializer_list<QColor> decks) {
+    return std::any_of(decks.begin(), decks.end(), [&](const QColor& deck) {
+        return isNear({colour.red(), colour.green(), colour.blue()},
+                      {deck.red(), deck.green(), deck.blue()}, 2);
+    });
+}
+
+// A cut as the output hands it over: the outgoing deck hidden and gone, the armed one shown.
+std::vector<SimplePlayerView::Description> cutTo(std::shared_ptr<TextureSource> outgoing,
+                                                 std::shared_ptr<TextureSource> incoming) {
+    auto gone = deck(std::move(outgoing), 0, false);
+    gone.isVisible = false;
+    return {gone, deck(std::move(incoming), 1)};
+}
+
+// A stage output whose deck A shows `shown` alone while deck B holds `armed`, hidden; its
+// refreshes and the pictures that go through its compositor are watched.
+struct WatchedStage {
+    WatchedStage(std::shared_ptr<TextureSource> shown, std::shared_ptr<TextureSource> armed,
+                 std::shared_ptr<RefreshWatch> refreshWatch)
+        : refreshes(std::move(refreshWatch)), surface(decks(shown, armed), false) {
+        surface.setCompositePublisher(refreshes);
+        surface.setPresenter(composites);
+        surface.resize(160, 90);
+        surface.show();
+    }
+    ~WatchedStage() { surface.shutdown(); }
+
+    // The first picture shows once the effect program is built: on a busy machine, after tens
+    // of seconds.
+    bool showsFirst(const std::vector<int>& colour) {
+        return windowShowsSoon(surface, colour, true, 90000);
+    }
+
+    static std::vector<SimplePlayerView::Description> decks(std::shared_ptr<TextureSource> shown,
+                                                            std::shared_ptr<TextureSource> armed) {
+        auto standby = deck(std::move(armed), 0);
+        standby.isVisible = false;
+        return {deck(std::move(shown), 1), standby};
+    }
+    // Every picture composed since the last call showed one of the colours.
+    void expectComposedOnly(std::initializer_list<QColor> colours) {
+        for (const QColor& centre : composites->takeCentres())
+            EXPECT_TRUE(isDeckColour(centre, colours)) << centre.name().toStdString();
+    }
+
+    std::shared_ptr<RefreshWatch> refreshes;
+    std::shared_ptr<CompositeWatch> composites = std::make_shared<CompositeWatch>();
+    PlayerSurface surface;
+};
+
+} // namespace
+
+// The decks of a cut are handed over in one step: a refresh that comes while the main thread is
+// in the middle of the hand-over waits for it, and never composes the outgoing deck already gone
+// with the incoming one not yet there (black).
+TEST(PlayerSurfaceTest, ACutIsHandedOverInOneStepAndNoRefreshComposesHalfOfIt) {
+    auto watch = std::make_shared<RefreshWatch>();
+    QImage image(32, 18, QImage::Format_RGBA8888);
+    image.fill(Qt::blue);
+    auto red = solidSource(Qt::red);
+    auto blue = std::make_shared<HandOverHold>(StillTextureSource::picture(image), *watch);
+    WatchedStage stage(red, blue, watch);
+    ASSERT_TRUE(stage.showsFirst({255, 0, 0}));
+    stage.composites->takeCentres();
+
+    blue->isHolding = true;
+    stage.surface.updateDecks(cutTo(red, blue));
+    blue->isHolding = false;
+    EXPECT_TRUE(windowShowsSoon(stage.surface, {0, 0, 255}, true));
+    stage.expectComposedOnly({Qt::red, Qt::blue});
+}
+
+// A refresh draws the decks as it laid them: a cut handed over after the decks were laid shows
+// from the next refresh on, and this one neither composes the outgoing deck (its framebuffer holds
+// no picture of late, while the deck was drawn straight into the window) nor black.
+TEST(PlayerSurfaceTest, ARefreshDrawsTheDecksAsItLaidThemWhenACutComesBetween) {
+    auto shown = solidSource(Qt::red), blue = solidSource(Qt::blue);
+    WatchedStage stage(shown, blue, std::make_shared<RefreshWatch>());
+    ASSERT_TRUE(stage.showsFirst({255, 0, 0}));
+    QImage green(32, 18, QImage::Format_RGBA8888);
+    green.fill(Qt::green);
+    shown->setPicture(StillTextureSource::picture(green));
+    ASSERT_TRUE(windowShowsSoon(stage.surface, {0, 255, 0}, true));
+    stage.composites->takeCentres();
+
+    ASSERT_TRUE(stage.refreshes->holdNextRefresh());
+    stage.surface.updateDecks(cutTo(shown, blue));
+    stage.refreshes->release();
+    EXPECT_TRUE(windowShowsSoon(stage.surface, {0, 0, 255}, true));
+    stage.expectComposedOnly({Qt::green, Qt::blue});
 }

@@ -44,8 +44,7 @@ TEST(PlayerSurfaceThreadSafety, DecksEffectsAndTheIdleImageChangeWhileTheRenderT
         first.layerOpacity = float(step % 10) / 10;
         first.opacityFade = {1, 0, HostClock::seconds(), step % 4 * 0.5};
         second.textureSource = step % 7 ? blue : red;
-        surface.updateDeck(0, first);
-        surface.updateDeck(1, second);
+        surface.updateDecks({first, second});
         manager->effect<InvertEffect>().setIsOn(step % 2 == 0);
         manager->effect<ZoomEffect>().setIsOn(true);
         manager->effect<ZoomEffect>().setAmount(float(step) / 400);

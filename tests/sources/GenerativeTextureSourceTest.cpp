@@ -223,7 +223,10 @@ TEST(GenerativeTextureSourceTest, AMissingKernelIsLoggedOnceAndNothingIsEverDraw
     }
 }
 
-TEST(GenerativeTextureSourceTest, AKernelTheGpuHasNotFinishedWithinTheBoundIsStopped) {
+// A custom kernel's frame that the GPU has not finished within the bound is waited for, however
+// long, with nothing more sent: a kernel that never finishes stays stopped. Once the late frame
+// is finished it shows and the kernel goes on.
+TEST(GenerativeTextureSourceTest, AKernelWaitsForItsLateFrameAndGoesOnOnceItIsFinished) {
     OffscreenGl gpu;
     ASSERT_TRUE(gpu.isValid());
     ManualClock clock;
@@ -237,21 +240,27 @@ TEST(GenerativeTextureSourceTest, AKernelTheGpuHasNotFinishedWithinTheBoundIsSto
     EXPECT_FALSE(source->isStalled()) << "slow, but within the bound";
     EXPECT_EQ(source->dispatchCount(), 2u);
 
-    clock.time = clock.time + 0.2;
-    source->frame(0, tinyOutput);
-    EXPECT_TRUE(source->isStalled());
-    // The work already sent still shows when it finishes; no more is sent.
+    for (int call = 0; call < 3; ++call) {
+        clock.time = clock.time + 60;
+        EXPECT_EQ(source->frame(0, tinyOutput), std::nullopt);
+        EXPECT_TRUE(source->isStalled());
+    }
+    EXPECT_EQ(source->dispatchCount(), 2u) << "nothing more is sent while a frame is late";
+    const QString stopped = "[GenerativeTextureSource] Kernel 'generator_slow' took longer than 2 s "
+                            "for one frame; it is stopped";
+    EXPECT_EQ(log.count(stopped), 1);
+
     gpu.gl()->glFinish();
     source->setCompletionCheck([](QOpenGLFunctions_4_3_Core*, GLsync) { return true; });
-    for (int call = 0; call < 3; ++call) {
-        const auto frame = source->frame(0, tinyOutput);
-        ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->texture, source->outputTexture(1));
-    }
-    EXPECT_EQ(source->dispatchCount(), 2u);
-    EXPECT_EQ(log.count("[GenerativeTextureSource] Kernel 'generator_slow' took longer than 2 s "
-                        "for one frame; it is stopped"),
+    const auto frame = source->frame(0, tinyOutput);
+    ASSERT_TRUE(frame) << "the late frames show";
+    EXPECT_EQ(frame->texture, source->outputTexture(1));
+    EXPECT_FALSE(source->isStalled());
+    EXPECT_EQ(source->dispatchCount(), 3u) << "and the kernel goes on";
+    EXPECT_EQ(log.count("[GenerativeTextureSource] Kernel 'generator_slow' finished its late "
+                        "frame; it goes on"),
               1);
+    EXPECT_EQ(log.count(stopped), 1);
 }
 
 namespace {
@@ -263,28 +272,30 @@ public:
 };
 } // namespace
 
-TEST(GenerativeTextureSourceTest, ADispatchCallThatHeldTheRenderThreadPastTheBoundStopsTheKernel) {
+// A dispatch call that holds the render thread past the bound (a software rasteriser runs the
+// compute work inside it, and on a busy machine a good kernel's first frames at the output's size
+// take seconds) returns a finished picture: it shows, and the kernel goes on.
+TEST(GenerativeTextureSourceTest, ADispatchCallThatHeldTheRenderThreadPastTheBoundGoesOn) {
     OffscreenGl gpu;
     ASSERT_TRUE(gpu.isValid());
     CrawlingClock clock;
-    const auto source = GenerativeTextureSource::makeCustom("slow", false, countingKernel(), clock);
-    source->setup(gpu.gl());
-    EXPECT_EQ(source->frame(0, tinyOutput), std::nullopt);
-    EXPECT_TRUE(source->isStalled());
-    gpu.gl()->glFinish();
-    const auto frame = source->frame(0, tinyOutput);
-    ASSERT_TRUE(frame) << "the picture it made is kept";
-    EXPECT_EQ(frame->texture, source->outputTexture(0));
-    source->frame(0, tinyOutput);
-    EXPECT_EQ(source->dispatchCount(), 1u);
-
-    // A shipped kernel on a machine that is busy for a while goes on.
-    const auto builtIn = GenerativeTextureSource::makeBuiltIn(GeneratorType::plasma, clock);
-    builtIn->setup(gpu.gl());
-    for (int call = 0; call < 3; ++call)
-        builtIn->frame(0, tinyOutput);
-    EXPECT_FALSE(builtIn->isStalled());
-    EXPECT_EQ(builtIn->dispatchCount(), 3u);
+    LogCapture log;
+    for (const auto& source :
+         {GenerativeTextureSource::makeCustom("slow", false, countingKernel(), clock),
+          GenerativeTextureSource::makeBuiltIn(GeneratorType::plasma, clock)}) {
+        SCOPED_TRACE(source->kernelName().toStdString());
+        source->setup(gpu.gl());
+        EXPECT_EQ(source->frame(0, tinyOutput), std::nullopt);
+        for (int call = 1; call <= 4; ++call) {
+            gpu.gl()->glFinish();
+            const auto frame = source->frame(0, tinyOutput);
+            ASSERT_TRUE(frame) << "each picture shows";
+            EXPECT_EQ(frame->texture, source->outputTexture((call - 1) % 3));
+        }
+        EXPECT_FALSE(source->isStalled());
+        EXPECT_EQ(source->dispatchCount(), 5u);
+    }
+    EXPECT_EQ(log.messages("com.corvanel.app.render"), QStringList{});
 }
 
 // Levels written on one thread reach each dispatch as one set of four, while other threads
