@@ -5,7 +5,6 @@
 #include "setlist-ui/SetlistSelection.h"
 #include "support/ProjectLoading.h"
 
-#include <QFile>
 #include <QUndoStack>
 
 class QuickAddFormTest : public SidebarModelFixture {
@@ -24,12 +23,6 @@ protected:
             songs.append(song);
         }
         model.setlist().setSongs(songs);
-    }
-    QUrl makeVideo(const QString& name) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("video");
-        return QUrl::fromLocalFile(file.fileName());
     }
 
     QUndoStack undoStack;
