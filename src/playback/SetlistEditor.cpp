@@ -30,12 +30,10 @@ QUrl generatorUrl(const QString& subpath) {
 
 SetlistEditor::SetlistEditor(Setlist& setlist, VideoAccess& access, Arming& arming,
                              DeckController& controller, const PlaybackState& state,
-                             FastPath& fastPath, const ProjectDocument& project,
-                             EventLog& eventLog)
+                             FastPath& fastPath, const ProjectDocument& project, EventLog& eventLog)
     : setlist_(setlist), access_(access), arming_(arming), controller_(controller), state_(state),
       fastPath_(fastPath), project_(project), eventLog_(eventLog) {
-    connect(&project_, &ProjectDocument::isLoadingChanged, this,
-            &SetlistEditor::takesEditsChanged);
+    connect(&project_, &ProjectDocument::isLoadingChanged, this, &SetlistEditor::takesEditsChanged);
 }
 
 bool SetlistEditor::takesEdits() const {
@@ -54,7 +52,9 @@ std::optional<QString> SetlistEditor::songRefusal() const {
     const qsizetype count = setlist_.songs().size();
     if (count < ProjectFile::mostSongs)
         return std::nullopt;
-    return QStringLiteral("the setlist has %1 songs; %2").arg(count).arg(ProjectFile::songLimitText());
+    return QStringLiteral("the setlist has %1 songs; %2")
+        .arg(count)
+        .arg(ProjectFile::songLimitText());
 }
 
 bool SetlistEditor::refusesEdit() const {

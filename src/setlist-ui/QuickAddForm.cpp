@@ -176,13 +176,11 @@ void QuickAddForm::addVideoFiles(const QList<QUrl>& urls) {
     QList<AddedVideo> added;
     for (qsizetype i = 0; i < urls.size(); ++i) {
         const QUrl& url = urls.at(i);
+        const auto addVideo = [&](int note, bool isLooping) {
+            return editor_.addVideoSongs(url, note, isLooping);
+        };
         if (const auto notes = checkFields()) {
-            const bool isAdded = addSong(
-                [&](int note, bool isLooping) {
-                    return editor_.addVideoSongs(url, note, isLooping);
-                },
-                *notes);
-            if (isAdded)
+            if (addSong(addVideo, *notes))
                 added.append({url, setlist_.songs().last().id});
             continue;
         }

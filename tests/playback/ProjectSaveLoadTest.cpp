@@ -687,12 +687,11 @@ TEST_F(ProjectSaveLoadTest, WhileAProjectIsReadEveryEditIsRefusedAndTakenAgainOn
          "Not restored: Plasma — " + reading},
         {"change the source",
          [](SetlistEditor& editor, const Song& song) {
-             editor.changeSongSource(song.id, {SongSourceChange::BuiltInGenerator{
-                                                  GeneratorType::voronoi}});
+             editor.changeSongSource(song.id,
+                                     {SongSourceChange::BuiltInGenerator{GeneratorType::voronoi}});
          },
          "Edit refused: " + reading},
-        {"move",
-         [](SetlistEditor& editor, const Song& song) { editor.moveSongs({song.id}, +1); },
+        {"move", [](SetlistEditor& editor, const Song& song) { editor.moveSongs({song.id}, +1); },
          "Edit refused: " + reading},
         {"reorder",
          [this](SetlistEditor& editor, const Song&) {
@@ -717,8 +716,8 @@ TEST_F(ProjectSaveLoadTest, WhileAProjectIsReadEveryEditIsRefusedAndTakenAgainOn
          "Edit refused: " + reading},
         {"save from the song editor",
          [](SetlistEditor& editor, const Song& song) {
-             editor.saveEditedSong(song.id, SongEdits{Choreography{}, QStringLiteral("Edited"),
-                                                      99, 98, !song.isLooping});
+             editor.saveEditedSong(song.id, SongEdits{Choreography{}, QStringLiteral("Edited"), 99,
+                                                      98, !song.isLooping});
          },
          "Edit refused: " + reading},
         {"change the note",
@@ -727,8 +726,7 @@ TEST_F(ProjectSaveLoadTest, WhileAProjectIsReadEveryEditIsRefusedAndTakenAgainOn
         {"change the stop note",
          [](SetlistEditor& editor, const Song& song) { editor.setStopNote(song.id, 98); },
          "Edit refused: " + reading},
-        {"delete",
-         [](SetlistEditor& editor, const Song& song) { editor.removeSongs({song.id}); },
+        {"delete", [](SetlistEditor& editor, const Song& song) { editor.removeSongs({song.id}); },
          "Edit refused: " + reading},
     };
     struct Read {
@@ -754,8 +752,7 @@ TEST_F(ProjectSaveLoadTest, WhileAProjectIsReadEveryEditIsRefusedAndTakenAgainOn
                 SCOPED_TRACE(edit.name);
                 const qsizetype lines = model().eventLog().logHistory().size();
                 edit.make(model().editor(), song(0));
-                EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()),
-                          before);
+                EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
                 ASSERT_EQ(model().eventLog().logHistory().size(), lines + 1);
                 EXPECT_EQ(logMessages().first(), edit.line);
                 EXPECT_TRUE(model().eventLog().logHistory().first().isError);

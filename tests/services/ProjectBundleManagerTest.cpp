@@ -271,8 +271,8 @@ TEST_F(ProjectBundleManagerTest, TheSetlistTakesNoEditsFromTheStartOfAnImportToI
         ASSERT_TRUE(venue.manager.importBundle(c.bundle, target));
         EXPECT_FALSE(venue.model.editor().takesEdits());
         EXPECT_FALSE(venue.model.editor().addGeneratorSong(GeneratorType::plasma, 1, true));
-        EXPECT_TRUE(venue.model.editor().removeSongs({venue.model.setlist().songs()[0].id})
-                        .isEmpty());
+        EXPECT_TRUE(
+            venue.model.editor().removeSongs({venue.model.setlist().songs()[0].id}).isEmpty());
         ASSERT_EQ(venue.model.setlist().songs().size(), 1);
         ASSERT_FALSE(venue.model.eventLog().logHistory().isEmpty());
         EXPECT_EQ(venue.model.eventLog().logHistory().first().message,

@@ -311,7 +311,10 @@ TEST_F(QuickAddFormTest, EveryPathThatAddsSongsStopsAtTheSongLimitAndNamesEachSo
              form.pickVideoFiles();
          },
          {"Not added: b.mp4" + full, "Not added: c.mp4" + full}},
-        {"three dropped files", [&] { form.addDroppedVideos({c, a, b}); },
+        {"three dropped files",
+         [&] {
+             form.addDroppedVideos({c, a, b});
+         },
          {"Not added: b.mp4" + full, "Not added: c.mp4" + full}},
         {"an undone delete of two songs, the setlist refilled but for one",
          [&] {
