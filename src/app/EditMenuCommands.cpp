@@ -1,27 +1,32 @@
 #include "app/EditMenuCommands.h"
 
+#include "playback/SetlistEditor.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QUndoStack>
 #include <QWidget>
 #include <QWindow>
 
-EditMenuCommands::EditMenuCommands(QObject* parent) : QObject(parent) {
+EditMenuCommands::EditMenuCommands(const SetlistEditor& setlistEditor, QObject* parent)
+    : QObject(parent), setlistEditor_(setlistEditor) {
     undo_ = new QAction(tr("Undo"), this);
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo_ = new QAction(tr("Redo"), this);
     redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     connect(undo_, &QAction::triggered, this, [this] {
         refresh();
-        if (stack_ && stack_->canUndo())
+        if (undo_->isEnabled())
             stack_->undo();
     });
     connect(redo_, &QAction::triggered, this, [this] {
         refresh();
-        if (stack_ && stack_->canRedo())
+        if (redo_->isEnabled())
             stack_->redo();
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditMenuCommands::refresh);
+    connect(&setlistEditor_, &SetlistEditor::takesEditsChanged, this,
+            &EditMenuCommands::showEnabled);
     refresh();
 }
 
@@ -34,9 +39,14 @@ QUndoStack* EditMenuCommands::activeUndoStack() {
 
 void EditMenuCommands::refresh() {
     follow(activeUndoStack());
-    undo_->setEnabled(stack_ && stack_->canUndo());
-    redo_->setEnabled(stack_ && stack_->canRedo());
+    showEnabled();
     showUndoText();
+}
+
+void EditMenuCommands::showEnabled() {
+    const bool takesEdits = setlistEditor_.takesEdits();
+    undo_->setEnabled(stack_ && stack_->canUndo() && takesEdits);
+    redo_->setEnabled(stack_ && stack_->canRedo() && takesEdits);
 }
 
 void EditMenuCommands::showUndoText() {
@@ -51,8 +61,8 @@ void EditMenuCommands::follow(QUndoStack* stack) {
         disconnect(stack_, nullptr, this, nullptr);
     stack_ = stack;
     if (stack_) {
-        connect(stack_, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
-        connect(stack_, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
+        connect(stack_, &QUndoStack::canUndoChanged, this, &EditMenuCommands::showEnabled);
+        connect(stack_, &QUndoStack::canRedoChanged, this, &EditMenuCommands::showEnabled);
         connect(stack_, &QUndoStack::undoTextChanged, this, &EditMenuCommands::showUndoText);
     }
 }

@@ -5,16 +5,19 @@
 
 class QAction;
 class QUndoStack;
+class SetlistEditor;
 
 // "Undo" and "Redo" for the active window. A window that keeps an undo history owns a
 // QUndoStack as a direct child; the items are enabled exactly when that history can undo
-// (redo), and disabled with no active window or one without a history. Undo names the step it
-// takes back ("Undo Delete Songs").
+// (redo) and the setlist takes edits, and disabled with no active window or one without a
+// history. The one history, the main window's, holds the setlist's edits: while a project is
+// being read (SetlistEditor::takesEdits) a step would be refused and lost, so none is taken.
+// Undo names the step it takes back ("Undo Delete Songs").
 class EditMenuCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit EditMenuCommands(QObject* parent = nullptr);
+    explicit EditMenuCommands(const SetlistEditor& setlistEditor, QObject* parent = nullptr);
 
     QAction* undo() const { return undo_; }
     QAction* redo() const { return redo_; }
@@ -27,9 +30,11 @@ public:
 
 private:
     void follow(QUndoStack* stack);
+    void showEnabled();
     // "Undo" followed by the name of the step it would undo.
     void showUndoText();
 
+    const SetlistEditor& setlistEditor_;
     QAction* undo_;
     QAction* redo_;
     QPointer<QUndoStack> stack_;

@@ -10,7 +10,7 @@
 MenuCommands::MenuCommands(std::function<void()> openMainWindow, DialogHost host,
                            VideoPlayerModel& videoModel, OutputWindowManager& windowManager,
                            ProjectBundleManager& bundleManager, QObject* parent)
-    : QObject(parent), appInfo_(host),
+    : QObject(parent), appInfo_(host), edit_(videoModel.editor()),
       setlist_(videoModel, [this] { return confirmation_.mayReplaceSetlist(tr("Load Project")); }),
       bundle_(bundleManager, videoModel, std::make_shared<QtFileDialogs>(host), host,
               [this] { return confirmation_.mayReplaceSetlist(tr("Import Bundle")); }),

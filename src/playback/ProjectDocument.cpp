@@ -169,6 +169,11 @@ void ProjectDocument::setIsLoading(bool value) {
     Q_EMIT isLoadingChanged();
 }
 
+void ProjectDocument::setImporting(bool isImporting) {
+    isImporting_ = isImporting;
+    Q_EMIT isLoadingChanged();
+}
+
 void ProjectDocument::loadProject(AudioMappingList* audioEngine,
                                   MidiEffectLists* midiEffectEngine) {
     if (!fileDialogs_)

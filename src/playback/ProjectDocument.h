@@ -71,8 +71,12 @@ public:
     // main loop the project then takes the setlist's place, or the reason it cannot is logged
     // and nothing changes. A load chosen while another is read takes its place.
     void loadProject(AudioMappingList* audioEngine, MidiEffectLists* midiEffectEngine);
-    // A project chosen for a load is being read.
-    bool isLoading() const { return isLoading_; }
+    // A project chosen for a load, or a bundle being imported, is being read: once read it takes
+    // the setlist's place, so the setlist takes no edits meanwhile (SetlistEditor).
+    bool isLoading() const { return isLoading_ || isImporting_; }
+    // A bundle's import, which reads its project elsewhere and hands it to adoptProject, began
+    // (true) or ended, its project in place or not (false).
+    void setImporting(bool isImporting);
     // Makes a project ready on the calling thread, which may be any: it touches only the
     // settings store (stale bookmarks are renewed there) and the file system.
     PreparedProject prepare(ProjectFile project) const;
@@ -100,6 +104,7 @@ private:
     // The stored form of the songs last saved or loaded.
     QJsonArray savedSongs_;
     bool isLoading_ = false;
+    bool isImporting_ = false;
     // The load whose project is awaited; the result of an earlier one is dropped.
     quint64 load_ = 0;
     // The pool threads' readings not known to be finished, waited for at the end.

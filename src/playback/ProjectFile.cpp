@@ -28,15 +28,18 @@ QJsonObject ProjectFile::toJson() const {
     return object;
 }
 
+QString ProjectFile::songLimitText() {
+    return QStringLiteral("a project may have at most %1 (32 for each of the 128 notes)")
+        .arg(mostSongs);
+}
+
 ProjectFile ProjectFile::fromJson(const JsonReader& reader) {
     ProjectFile project;
     project.version = reader.integer64(QStringLiteral("version"));
     const qsizetype songCount = reader.listSize(QStringLiteral("songs"));
     if (songCount > mostSongs)
-        throw DecodingError(QStringLiteral("The project has %1 songs; a project may have at most "
-                                           "%2 (32 for each of the 128 notes).")
-                                .arg(songCount)
-                                .arg(mostSongs));
+        throw DecodingError(
+            QStringLiteral("The project has %1 songs; %2.").arg(songCount).arg(songLimitText()));
     project.songs = reader.list(QStringLiteral("songs"), &Song::fromJson);
     project.audioMappings =
         reader.optionalList(QStringLiteral("audioMappings"), &AudioMapping::fromJson);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -23,6 +24,9 @@ struct ProjectFile {
     // song costs the setlist, its bookmarks and each view that lists it, while a file of a few
     // megabytes can name hundreds of thousands.
     static constexpr qsizetype mostSongs = 32 * 128;
+    // The limit in the words of every refusal that cites it, the load's and the setlist's: "a
+    // project may have at most 4096 (32 for each of the 128 notes)".
+    static QString songLimitText();
 
     qint64 version = currentVersion;
     QList<Song> songs;

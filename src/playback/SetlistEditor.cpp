@@ -7,6 +7,8 @@
 #include "playback/EventLog.h"
 #include "playback/FastPath.h"
 #include "playback/PlaybackState.h"
+#include "playback/ProjectDocument.h"
+#include "playback/ProjectFile.h"
 #include "playback/Setlist.h"
 #include "playback/VideoAccess.h"
 
@@ -28,9 +30,46 @@ QUrl generatorUrl(const QString& subpath) {
 
 SetlistEditor::SetlistEditor(Setlist& setlist, VideoAccess& access, Arming& arming,
                              DeckController& controller, const PlaybackState& state,
-                             FastPath& fastPath, EventLog& eventLog)
+                             FastPath& fastPath, const ProjectDocument& project, EventLog& eventLog)
     : setlist_(setlist), access_(access), arming_(arming), controller_(controller), state_(state),
-      fastPath_(fastPath), eventLog_(eventLog) {}
+      fastPath_(fastPath), project_(project), eventLog_(eventLog) {
+    connect(&project_, &ProjectDocument::isLoadingChanged, this, &SetlistEditor::takesEditsChanged);
+}
+
+bool SetlistEditor::takesEdits() const {
+    return !project_.isLoading();
+}
+
+std::optional<QString> SetlistEditor::editRefusal() const {
+    if (takesEdits())
+        return std::nullopt;
+    return QStringLiteral("a project or bundle is being read to replace the setlist");
+}
+
+std::optional<QString> SetlistEditor::songRefusal() const {
+    if (auto refusal = editRefusal())
+        return refusal;
+    const qsizetype count = setlist_.songs().size();
+    if (count < ProjectFile::mostSongs)
+        return std::nullopt;
+    return QStringLiteral("the setlist has %1 songs; %2")
+        .arg(count)
+        .arg(ProjectFile::songLimitText());
+}
+
+bool SetlistEditor::refusesEdit() const {
+    const auto refusal = editRefusal();
+    if (refusal)
+        eventLog_.appendLog(QStringLiteral("Edit refused: ") + *refusal, true);
+    return refusal.has_value();
+}
+
+bool SetlistEditor::refusesSong(const Song& song, const QString& line) const {
+    const auto refusal = songRefusal();
+    if (refusal)
+        eventLog_.appendLog(line.arg(song.displayName(), *refusal), true);
+    return refusal.has_value();
+}
 
 Song SetlistEditor::makeSong(int note, bool isLooping) const {
     Song song;
@@ -42,42 +81,53 @@ Song SetlistEditor::makeSong(int note, bool isLooping) const {
     return song;
 }
 
-void SetlistEditor::addVideoSongs(const QUrl& url, int note, bool isLooping) {
-    Song song = makeSong(note, isLooping);
-    song.url = url;
-    song.bookmarkData = access_.bookmarkVideo(song.id, url);
-    if (!song.bookmarkData)
-        qCCritical(Log::playback).noquote()
-            << QStringLiteral("Could not create bookmark for %1 — file may not be accessible after "
-                              "restart")
-                   .arg(lastPathComponent(url));
+bool SetlistEditor::addSong(Song song) {
+    if (refusesSong(song, QStringLiteral("Not added: %1 — %2")))
+        return false;
+    if (!song.isGeneratorSong()) {
+        song.bookmarkData = access_.bookmarkVideo(song.id, song.url);
+        if (!song.bookmarkData)
+            qCCritical(Log::playback).noquote()
+                << QStringLiteral("Could not create bookmark for %1 — file may not be accessible "
+                                  "after restart")
+                       .arg(lastPathComponent(song.url));
+    }
     setlist_.append(std::move(song));
+    return true;
 }
 
-void SetlistEditor::addGeneratorSong(GeneratorType type, int note, bool isLooping) {
+bool SetlistEditor::addVideoSongs(const QUrl& url, int note, bool isLooping) {
+    Song song = makeSong(note, isLooping);
+    song.url = url;
+    return addSong(std::move(song));
+}
+
+bool SetlistEditor::addGeneratorSong(GeneratorType type, int note, bool isLooping) {
     Song song = makeSong(note, isLooping);
     song.url = generatorUrl(rawValue(type));
     song.generatorType = type;
-    setlist_.append(std::move(song));
+    return addSong(std::move(song));
 }
 
-void SetlistEditor::addCustomGeneratorSong(const QString& kernelName, int note, bool isLooping) {
+bool SetlistEditor::addCustomGeneratorSong(const QString& kernelName, int note, bool isLooping) {
     Song song = makeSong(note, isLooping);
     song.url = generatorUrl(QStringLiteral("custom/") + kernelName);
     song.customGeneratorKernelName = kernelName;
-    setlist_.append(std::move(song));
+    return addSong(std::move(song));
 }
 
-void SetlistEditor::addISFSong(const QString& shaderName, int note, bool isLooping) {
+bool SetlistEditor::addISFSong(const QString& shaderName, int note, bool isLooping) {
     Song song = makeSong(note, isLooping);
     song.url = generatorUrl(QStringLiteral("isf/") + shaderName);
     song.isfShaderName = shaderName;
-    setlist_.append(std::move(song));
+    return addSong(std::move(song));
 }
 
-void SetlistEditor::changeSongSource(const QUuid& songID, const SongSourceChange& change) {
+bool SetlistEditor::changeSongSource(const QUuid& songID, const SongSourceChange& change) {
+    if (refusesEdit())
+        return false;
     if (!setlist_.song(songID))
-        return;
+        return true;
     if (arming_.armedMappingID() == songID)
         arming_.disarmSong(songID);
     // A song still opening counts as playing: it would take the stage with its old file.
@@ -116,11 +166,14 @@ void SetlistEditor::changeSongSource(const QUuid& songID, const SongSourceChange
     const Song& after = *setlist_.song(songID);
     eventLog_.appendLog(
         QStringLiteral("Source changed: %1 → %2").arg(after.name, after.displayName()));
+    return true;
 }
 
-void SetlistEditor::moveSongs(const QList<QUuid>& songIDs, int offset) {
+bool SetlistEditor::moveSongs(const QList<QUuid>& songIDs, int offset) {
+    if (refusesEdit())
+        return false;
     if ((offset != 1 && offset != -1) || songIDs.isEmpty())
-        return;
+        return true;
     const QSet<QUuid> selected(songIDs.cbegin(), songIDs.cend());
     const QList<Song>& songs = setlist_.songs();
     QList<qsizetype> positions;
@@ -138,22 +191,35 @@ void SetlistEditor::moveSongs(const QList<QUuid>& songIDs, int offset) {
             continue;
         setlist_.swap(position, neighbour);
     }
+    return true;
 }
 
-void SetlistEditor::toggleLoop(const QUuid& songID) {
+bool SetlistEditor::reorderSongs(const QList<QUuid>& order) {
+    if (refusesEdit())
+        return false;
+    setlist_.reorder(order);
+    return true;
+}
+
+bool SetlistEditor::toggleLoop(const QUuid& songID) {
+    if (refusesEdit())
+        return false;
     setlist_.update(songID, [](Song& song) { song.isLooping = !song.isLooping; });
+    return true;
 }
 
 void SetlistEditor::setLooping(const QUuid& songID, bool isLooping) {
-    setlist_.update(songID, [isLooping](Song& song) { song.isLooping = isLooping; });
+    if (!refusesEdit())
+        setlist_.update(songID, [isLooping](Song& song) { song.isLooping = isLooping; });
 }
 
 void SetlistEditor::renameSong(const QUuid& songID, const QString& name) {
-    setlist_.update(songID, [&](Song& song) { song.name = name; });
+    if (!refusesEdit())
+        setlist_.update(songID, [&](Song& song) { song.name = name; });
 }
 
 bool SetlistEditor::saveEditedSong(const QUuid& songID, const SongEdits& edits) {
-    if (!setlist_.song(songID))
+    if (!setlist_.song(songID) || refusesEdit())
         return false;
     setlist_.update(songID, [&](Song& song) { song.choreography = edits.choreography; });
     setlist_.update(songID, [&](Song& song) { song.name = edits.name; });
@@ -164,21 +230,27 @@ bool SetlistEditor::saveEditedSong(const QUuid& songID, const SongEdits& edits) 
     return true;
 }
 
-void SetlistEditor::setNote(const QUuid& songID, int note) {
+bool SetlistEditor::setNote(const QUuid& songID, int note) {
+    if (refusesEdit())
+        return false;
     if (!setlist_.update(songID, [note](Song& song) { song.note = note; }))
-        return;
+        return true;
     if (auto snapshot = fastPath_.snapshot(); snapshot && snapshot->songID == songID) {
         snapshot->note = note;
         fastPath_.setSnapshot(std::move(snapshot));
     }
+    return true;
 }
 
 void SetlistEditor::setStopNote(const QUuid& songID, std::optional<int> stopNote) {
-    setlist_.update(songID, [stopNote](Song& song) { song.stopNote = stopNote; });
+    if (!refusesEdit())
+        setlist_.update(songID, [stopNote](Song& song) { song.stopNote = stopNote; });
 }
 
 QList<SetlistEditor::RemovedSong> SetlistEditor::removeSongs(const QSet<QUuid>& songIDs) {
     QList<RemovedSong> removed;
+    if (refusesEdit())
+        return removed;
     for (qsizetype index = setlist_.songs().size() - 1; index >= 0; --index) {
         const Song song = setlist_.songs().at(index);
         if (!songIDs.contains(song.id))
@@ -192,7 +264,7 @@ QList<SetlistEditor::RemovedSong> SetlistEditor::removeSongs(const QSet<QUuid>& 
 }
 
 bool SetlistEditor::reinsertSong(qsizetype index, Song song) {
-    if (setlist_.song(song.id))
+    if (setlist_.song(song.id) || refusesSong(song, QStringLiteral("Not restored: %1 — %2")))
         return false;
     song.state = state_.isPlayingSong(song.id) ? ClipState::playing : ClipState::idle;
     setlist_.insert(index, std::move(song));

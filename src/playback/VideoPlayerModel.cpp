@@ -37,8 +37,8 @@ VideoPlayerModel::VideoPlayerModel(UserDefaults& defaults, Platform platform, Sh
       playbackClock_(decks_, state_, links_, *platform.clock), generatorSources_(links_),
       controller_({setlist_, decks_, state_, stage_, access_, arming_, standby_, fastPath_, audio_,
                    settings_, *eventLog_, links_, playbackClock_, generatorSources_}),
-      editor_(setlist_, access_, arming_, controller_, state_, fastPath_, *eventLog_),
-      project_({setlist_, access_, arming_, controller_, state_, links_, *eventLog_}) {
+      project_({setlist_, access_, arming_, controller_, state_, links_, *eventLog_}),
+      editor_(setlist_, access_, arming_, controller_, state_, fastPath_, project_, *eventLog_) {
     setFileDialogs(std::move(platform.fileDialogs));
     connect(&settings_, &PlaybackSettings::globalStopNoteChanged, this,
             &VideoPlayerModel::refreshFastPathNotes);

@@ -147,6 +147,6 @@ private:
     PlaybackClock playbackClock_;
     GeneratorSources generatorSources_;
     DeckController controller_;
-    SetlistEditor editor_;
     ProjectDocument project_;
+    SetlistEditor editor_;
 };

@@ -75,6 +75,8 @@ void ProjectBundleManager::cancel() {
         *cancelled_ = true;
     ++operation_; // whatever the worker still reports is dropped
     resetLater_.cancel();
+    if (isImporting_)
+        links_.videoModel.project().setImporting(false);
     reset();
 }
 
@@ -133,6 +135,8 @@ bool ProjectBundleManager::exportBundle(const QString& destination, bool include
 bool ProjectBundleManager::importBundle(const QString& bundle, const QString& destinationFolder) {
     if (isBusy())
         return false;
+    // The setlist takes no edits until the import ends: its project would replace them.
+    links_.videoModel.project().setImporting(true);
     setIsImporting(true);
     setPhase(BundlePhase::extractingBundle);
     setProgress(0);
@@ -240,6 +244,8 @@ void ProjectBundleManager::end(quint64 operation, const std::optional<QString>& 
                                bool wasCancelled, const QString& noun, const QString& doneLine) {
     if (operation != operation_)
         return; // cancelled: the state went back to idle then
+    if (isImporting_)
+        links_.videoModel.project().setImporting(false);
     if (wasCancelled) {
         qCInfo(Log::playback()).noquote() << QStringLiteral("Bundle %1 cancelled").arg(noun);
         reset();

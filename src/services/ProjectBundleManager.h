@@ -63,7 +63,8 @@ public:
     // Writes the bundle to `destination`. False, and nothing done, while an operation runs.
     bool exportBundle(const QString& destination, bool includeOptimized);
     // Unpacks the bundle into a new folder in `destinationFolder` and puts its project in place
-    // of the setlist. False, and nothing done, while an operation runs.
+    // of the setlist, which takes no edits until the import ends (ProjectDocument::isLoading).
+    // False, and nothing done, while an operation runs.
     bool importBundle(const QString& bundle, const QString& destinationFolder);
     // Stops the running operation (nothing of it is kept) and returns to idle at once.
     void cancel();

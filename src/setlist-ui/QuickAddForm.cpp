@@ -92,26 +92,32 @@ void QuickAddForm::leaveUsedNote() {
         setNoteText(QString::number(nextFreeNote(int(note), songs)));
 }
 
-bool QuickAddForm::addSong(const std::function<void(int note, bool isLooping)>& adder) {
+std::optional<QuickAddForm::FieldNotes> QuickAddForm::checkFields() {
     const qint64 note = noteValue();
     if (const auto error = NoteRules::triggerNoteError(note, QUuid(), setlist_.songs())) {
         setNoteError(*error);
-        return false;
+        return std::nullopt;
     }
     const auto stop = stopValue();
     if (const auto error = stop ? NoteRules::stopNoteError(stop) : std::nullopt) {
         setStopNoteError(*error);
-        return false;
+        return std::nullopt;
     }
-    adder(int(note), isLoopingSelected_);
-    if (stop)
-        editor_.setStopNote(setlist_.songs().last().id, int(*stop));
-    setNoteText(QString::number(nextFreeNote(int(note), setlist_.songs())));
+    return FieldNotes{int(note), stop ? std::optional<int>(int(*stop)) : std::nullopt};
+}
+
+bool QuickAddForm::addSong(const Adder& adder, const FieldNotes& notes) {
+    if (!adder(notes.note, isLoopingSelected_))
+        return false;
+    if (notes.stopNote)
+        editor_.setStopNote(setlist_.songs().last().id, *notes.stopNote);
+    setNoteText(QString::number(nextFreeNote(notes.note, setlist_.songs())));
     return true;
 }
 
-bool QuickAddForm::addOneSong(const std::function<void(int note, bool isLooping)>& adder) {
-    if (!addSong(adder))
+bool QuickAddForm::addOneSong(const Adder& adder) {
+    const auto notes = checkFields();
+    if (!notes || !addSong(adder, *notes))
         return false;
     commands_.registerAdded({setlist_.songs().last().id});
     return true;
@@ -137,18 +143,18 @@ void QuickAddForm::choose(const SetlistMenuEntry& entry) {
 
 bool QuickAddForm::addGenerator(GeneratorType type) {
     return addOneSong(
-        [&](int note, bool isLooping) { editor_.addGeneratorSong(type, note, isLooping); });
+        [&](int note, bool isLooping) { return editor_.addGeneratorSong(type, note, isLooping); });
 }
 
 bool QuickAddForm::addCustomGenerator(const QString& kernelName) {
     return addOneSong([&](int note, bool isLooping) {
-        editor_.addCustomGeneratorSong(kernelName, note, isLooping);
+        return editor_.addCustomGeneratorSong(kernelName, note, isLooping);
     });
 }
 
 bool QuickAddForm::addISFShader(const QString& shaderName) {
     return addOneSong(
-        [&](int note, bool isLooping) { editor_.addISFSong(shaderName, note, isLooping); });
+        [&](int note, bool isLooping) { return editor_.addISFSong(shaderName, note, isLooping); });
 }
 
 void QuickAddForm::pickVideoFiles() {
@@ -164,15 +170,18 @@ void QuickAddForm::addDroppedVideos(const QList<QUrl>& urls) {
     addVideoFiles(dropped.videos);
 }
 
-// A refused note refuses the files after it too: they would take the same note.
+// A refused note refuses the files after it too: they would take the same note. A file the
+// setlist refuses is told by the editor, and the next one is tried.
 void QuickAddForm::addVideoFiles(const QList<QUrl>& urls) {
     QList<AddedVideo> added;
     for (qsizetype i = 0; i < urls.size(); ++i) {
         const QUrl& url = urls.at(i);
-        const bool isAdded =
-            addSong([&](int note, bool isLooping) { editor_.addVideoSongs(url, note, isLooping); });
-        if (isAdded) {
-            added.append({url, setlist_.songs().last().id});
+        const auto addVideo = [&](int note, bool isLooping) {
+            return editor_.addVideoSongs(url, note, isLooping);
+        };
+        if (const auto notes = checkFields()) {
+            if (addSong(addVideo, *notes))
+                added.append({url, setlist_.songs().last().id});
             continue;
         }
         for (const QUrl& left : urls.mid(i))

@@ -29,8 +29,9 @@ struct Song;
 // number in 0…127 ("0–127 or empty" otherwise refuses the add), and none when it holds no number.
 // After each add the Note field moves on to the next free note, so that a series of adds takes
 // consecutive notes with the same stop note and mode; so it does when a new setlist (a loaded
-// project) takes the field's note. Each choice of the performer that adds songs is one step of
-// the undo history. Main thread.
+// project) takes the field's note. A song the setlist refuses (SetlistEditor: while a project is
+// being read, or at the most songs a project may hold) is left out, and the editor says why. Each
+// choice of the performer that adds songs is one step of the undo history. Main thread.
 class QuickAddForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString noteText READ noteText WRITE setNoteText NOTIFY noteTextChanged)
@@ -94,11 +95,21 @@ Q_SIGNALS:
     void videosAdded(const QList<AddedVideo>& videos);
 
 private:
-    // The common add: checks both fields, has the adder append one song with the note and the
-    // mode, gives it the stop note and moves the Note field on.
-    bool addSong(const std::function<void(int note, bool isLooping)>& adder);
-    // One song added by one choice: addSong, and its undo step.
-    bool addOneSong(const std::function<void(int note, bool isLooping)>& adder);
+    // Has the editor append one song with the note and the mode; whether it did.
+    using Adder = std::function<bool(int note, bool isLooping)>;
+    // What the fields give the next song.
+    struct FieldNotes {
+        int note;
+        std::optional<int> stopNote;
+    };
+
+    // The fields read for the next song; none when one refuses its text, which it then shows.
+    std::optional<FieldNotes> checkFields();
+    // The common add: has the adder append one song with the note and the mode, gives it the
+    // stop note and moves the Note field on; false when the setlist refused the song.
+    bool addSong(const Adder& adder, const FieldNotes& notes);
+    // One song added by one choice: the fields checked, addSong, and its undo step.
+    bool addOneSong(const Adder& adder);
     void addVideoFiles(const QList<QUrl>& urls);
     // The whole setlist was replaced: a note it uses moves the field on.
     void leaveUsedNote();

@@ -1,5 +1,6 @@
 #include "setlist-ui/QuickAddView.h"
 
+#include "playback/SetlistEditor.h"
 #include "setlist-ui/MidiStatusLine.h"
 #include "setlist-ui/QuickAddForm.h"
 #include "setlist-ui/SetlistMenus.h"
@@ -45,10 +46,11 @@ QToolButton* stepButton(Qt::ArrowType arrow, QWidget* parent) {
 
 } // namespace
 
-QuickAddView::QuickAddView(QuickAddForm& form, const SetlistMenus& menus, MidiManager& midiManager,
+QuickAddView::QuickAddView(QuickAddForm& form, const SetlistEditor& editor,
+                           const SetlistMenus& menus, MidiManager& midiManager,
                            TriggerRouter& router, QWidget* parent)
-    : QWidget(parent), form_(form), menus_(menus), midiManager_(midiManager), router_(router),
-      pill_(new StatusPill(this)) {
+    : QWidget(parent), form_(form), editor_(editor), menus_(menus), midiManager_(midiManager),
+      router_(router), pill_(new StatusPill(this)) {
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40%);"));
@@ -61,6 +63,8 @@ QuickAddView::QuickAddView(QuickAddForm& form, const SetlistMenus& menus, MidiMa
     SymbolIcon::apply(*add_, QStringLiteral("plus"));
     buildAddMenu();
     connect(&menus_, &SetlistMenus::changed, this, &QuickAddView::buildAddMenu);
+    connect(&editor_, &SetlistEditor::takesEditsChanged, this, &QuickAddView::refreshAddButton);
+    refreshAddButton();
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(14);
@@ -150,6 +154,10 @@ void QuickAddView::buildAddMenu() {
         menu->addAction(SymbolIcon::icon(entry.symbol), entry.title, &form_,
                         [this, entry] { form_.choose(entry); });
     }
+}
+
+void QuickAddView::refreshAddButton() {
+    add_->setEnabled(editor_.takesEdits());
 }
 
 void QuickAddView::refreshStatus() {

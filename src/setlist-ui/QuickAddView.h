@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class QuickAddForm;
+class SetlistEditor;
 class SetlistMenus;
 class StatusPill;
 class TriggerRouter;
@@ -15,13 +16,14 @@ class TriggerRouter;
 // The Quick Add card's content: the MIDI status line, then the Note field with its stepper and
 // MIDI learn button, the Stop field, the Loop / One-shot switch and the Add menu (video files,
 // the built-in generators and the performer's shaders, made anew whenever the shaders change).
-// It shows and edits a QuickAddForm, which does the adding.
+// It shows and edits a QuickAddForm, which does the adding; the Add menu is offered while the
+// setlist takes edits (SetlistEditor::takesEdits).
 class QuickAddView : public QWidget {
     Q_OBJECT
 
 public:
-    QuickAddView(QuickAddForm& form, const SetlistMenus& menus, MidiManager& midiManager,
-                 TriggerRouter& router, QWidget* parent = nullptr);
+    QuickAddView(QuickAddForm& form, const SetlistEditor& editor, const SetlistMenus& menus,
+                 MidiManager& midiManager, TriggerRouter& router, QWidget* parent = nullptr);
 
     StatusPill* statusPill() const { return pill_; }
     QLineEdit* noteField() const { return noteField_; }
@@ -37,8 +39,10 @@ private:
     QWidget* stopColumn();
     QWidget* modeColumn();
     void buildAddMenu();
+    void refreshAddButton();
 
     QuickAddForm& form_;
+    const SetlistEditor& editor_;
     const SetlistMenus& menus_;
     MidiManager& midiManager_;
     TriggerRouter& router_;

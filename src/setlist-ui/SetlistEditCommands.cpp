@@ -59,12 +59,12 @@ void SetlistEditCommands::stop() {
 void SetlistEditCommands::moveSelection(int offset) {
     if (selection_.count() == 0)
         return;
-    Setlist& setlist = videoModel_.setlist();
     QList<QUuid> order;
-    for (const Song& song : setlist.songs())
+    for (const Song& song : videoModel_.setlist().songs())
         order.append(song.id);
-    videoModel_.editor().moveSongs(selection_.ids().values(), offset);
-    registerStep(tr("Reorder Setlist"), [&setlist, order] { setlist.reorder(order); });
+    SetlistEditor& editor = videoModel_.editor();
+    if (editor.moveSongs(selection_.ids().values(), offset))
+        registerStep(tr("Reorder Setlist"), [&editor, order] { editor.reorderSongs(order); });
 }
 
 void SetlistEditCommands::deleteSelected() {
@@ -106,7 +106,8 @@ void SetlistEditCommands::toggleLoop(const QUuid& songID) {
         return;
     }
     const bool wasLooping = song->isLooping;
-    editor.toggleLoop(songID);
+    if (!editor.toggleLoop(songID))
+        return;
     registerStep(tr("Toggle Loop"),
                  [&editor, songID, wasLooping] { editor.setLooping(songID, wasLooping); });
 }
@@ -116,7 +117,8 @@ void SetlistEditCommands::changeNote(const QUuid& songID, int note) {
     if (!song || song->note == note)
         return;
     const int oldNote = song->note;
-    videoModel_.editor().setNote(songID, note);
+    if (!videoModel_.editor().setNote(songID, note))
+        return;
     registerStep(tr("Edit Note"), [&model = videoModel_, songID, oldNote] {
         if (!model.setlist().song(songID))
             return;
@@ -136,7 +138,8 @@ void SetlistEditCommands::changeSource(const QUuid& songID, const SongSourceChan
         return;
     const SongSourceChange before = SongSourceChange::of(*song);
     SetlistEditor& editor = videoModel_.editor();
-    editor.changeSongSource(songID, change);
+    if (!editor.changeSongSource(songID, change))
+        return;
     registerStep(tr("Change Source"),
                  [&editor, songID, before] { editor.changeSongSource(songID, before); });
 }

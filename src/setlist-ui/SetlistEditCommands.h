@@ -24,6 +24,8 @@ class VideoPlayerModel;
 //   log, a song whose note another song has taken meanwhile;
 // - undoing a note change is refused, with a line in the event log, when another song has taken
 //   the old note meanwhile.
+// An edit the setlist editor refuses registers no step; a song it refuses to put back (the setlist
+// holds the most songs a project may) is left out, the editor saying so in the event log.
 // Replacing the whole setlist (a project load) clears the history. Main thread.
 class SetlistEditCommands : public QObject {
     Q_OBJECT

@@ -31,6 +31,7 @@ SetlistTableModel::SetlistTableModel(const Setlist& setlist, const PlaybackSetti
     connect(&setlist, &Setlist::songChanged, this, &SetlistTableModel::songChanged);
     connect(&settings, &PlaybackSettings::globalStopNoteChanged, this,
             &SetlistTableModel::notesChanged);
+    connect(&editor, &SetlistEditor::takesEditsChanged, this, &SetlistTableModel::allRowsChanged);
 }
 
 void SetlistTableModel::setSearchText(const QString& searchText) {
@@ -107,6 +108,11 @@ void SetlistTableModel::notesChanged() {
     Q_EMIT dataChanged(index(0, noteColumn), index(int(rows_.size()) - 1, stopColumn));
 }
 
+void SetlistTableModel::allRowsChanged() {
+    if (!rows_.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(rows_.size()) - 1, columnTotal - 1));
+}
+
 const Song& SetlistTableModel::songAt(int row) const {
     return setlist_.songs().at(rows_.at(row));
 }
@@ -129,8 +135,9 @@ QVariant SetlistTableModel::headerData(int section, Qt::Orientation orientation,
 
 Qt::ItemFlags SetlistTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == noteColumn || index.column() == stopColumn ||
-        index.column() == nameColumn)
+    const bool isTextColumn = index.column() == noteColumn || index.column() == stopColumn ||
+                              index.column() == nameColumn;
+    if (isTextColumn && editor_.takesEdits())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -177,7 +184,7 @@ QVariant SetlistTableModel::data(const QModelIndex& index, int role) const {
             return *sentence;
         return {};
     case isActionEnabledRole:
-        return column != stateColumn || song.state != ClipState::playing;
+        return isActionEnabled(song, column);
     case isDimmedRole:
         return column == sourceColumn && isMissingVideo(song);
     default:
@@ -210,6 +217,19 @@ std::optional<QString> SetlistTableModel::warning(const Song& song, int column) 
     if (column == stopColumn)
         return NoteRules::stopNoteWarning(song, setlist_.songs(), settings_.globalStopNote());
     return std::nullopt;
+}
+
+// Arming needs a song that does not play; the mode and the source are edits of the setlist.
+bool SetlistTableModel::isActionEnabled(const Song& song, int column) const {
+    switch (column) {
+    case stateColumn:
+        return song.state != ClipState::playing;
+    case modeColumn:
+    case sourceColumn:
+        return editor_.takesEdits();
+    default:
+        return true;
+    }
 }
 
 QVariant SetlistTableModel::toolTipData(const Song& song, int column) const {

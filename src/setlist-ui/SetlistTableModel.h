@@ -16,7 +16,9 @@ struct Song;
 // touches its own row), so playing, arming and editing redraw only what they change.
 //
 // Edits come back through setData: a note through the undoable note command, a stop note and a
-// name straight to the setlist editor. Main thread.
+// name straight to the setlist editor. While the setlist takes no edits (a project being read:
+// SetlistEditor::takesEdits) no cell is editable and the mode and source cells do nothing. Main
+// thread.
 class SetlistTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -65,12 +67,15 @@ private:
     QVariant toolTipData(const Song& song, int column) const;
     // The sentence of a note cell's warning triangle; none when its note collides with nothing.
     std::optional<QString> warning(const Song& song, int column) const;
+    bool isActionEnabled(const Song& song, int column) const;
     void reset();
     void songInserted(qsizetype index);
     void songRemoved(qsizetype index);
     void songChanged(qsizetype index);
     // A note or the global stop note changed: other rows' warnings may change too.
     void notesChanged();
+    // Every cell's edit state changed.
+    void allRowsChanged();
     // Each song's trigger note, by setlist position: tells a song's new note from its other
     // changes (its state changes often and concerns its own row alone).
     QList<int> triggerNotes() const;

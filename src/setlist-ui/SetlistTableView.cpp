@@ -116,11 +116,12 @@ void SetlistTableView::clampColumn(int column, int size) {
 }
 
 void SetlistTableView::cellPressed(const QModelIndex& index) {
+    if (!index.data(SetlistTableModel::isActionEnabledRole).toBool())
+        return;
     const QUuid songID = index.data(SetlistTableModel::songIDRole).toUuid();
     switch (index.column()) {
     case SetlistTableModel::stateColumn:
-        if (index.data(SetlistTableModel::isActionEnabledRole).toBool())
-            videoModel_.arming().toggleArm(songID);
+        videoModel_.arming().toggleArm(songID);
         return;
     case SetlistTableModel::modeColumn:
         return commands_.toggleLoop(songID);
@@ -200,6 +201,8 @@ QMenu* SetlistTableView::rowMenu(const QSet<QUuid>& songIDs, const QUuid& clicke
     menu->addAction(tr("Disarm"), this,
                     onTarget([this](const QUuid& id) { commands_.disarm(id); }));
     menu->addSeparator();
-    menu->addAction(tr("Delete"), this, [this, songIDs] { commands_.deleteSongs(songIDs); });
+    QAction* remove =
+        menu->addAction(tr("Delete"), this, [this, songIDs] { commands_.deleteSongs(songIDs); });
+    remove->setEnabled(videoModel_.editor().takesEdits());
     return menu;
 }

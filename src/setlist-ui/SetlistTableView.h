@@ -29,8 +29,8 @@ public:
 
     SetlistTableModel& tableModel() const { return tableModel_; }
     const BadgeHover& badgeHover() const { return *badgeHover_; }
-    // The row menu for the songs: Delete acts on all of them, the other items on the clicked
-    // song (none for a click outside the rows).
+    // The row menu for the songs: Delete acts on all of them (while the setlist takes edits),
+    // the other items on the clicked song (none for a click outside the rows).
     QMenu* rowMenu(const QSet<QUuid>& songIDs, const QUuid& clickedID);
 
 Q_SIGNALS:

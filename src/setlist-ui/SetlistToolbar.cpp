@@ -60,6 +60,8 @@ SetlistToolbar::SetlistToolbar(VideoPlayerModel& videoModel, SetlistSelection& s
     connect(&selection_, &SetlistSelection::idsChanged, this, &SetlistToolbar::refresh);
     // The arm button follows whether the selected song plays.
     connect(&videoModel_.setlist(), &Setlist::songChanged, this, &SetlistToolbar::refresh);
+    connect(&videoModel_.editor(), &SetlistEditor::takesEditsChanged, this,
+            &SetlistToolbar::refresh);
     refresh();
 }
 
@@ -71,7 +73,8 @@ void SetlistToolbar::refresh() {
             return song && song->state == ClipState::playing;
         });
     const SetlistToolbarState state =
-        SetlistToolbarState::of(selection_.count(), search_->text(), isSelectedSongPlaying);
+        SetlistToolbarState::of(selection_.count(), search_->text(), isSelectedSongPlaying,
+                                videoModel_.editor().takesEdits());
     edit_->setEnabled(selection_.count() == 1);
     arm_->setEnabled(state.canArm);
     moveUp_->setEnabled(state.canMove);

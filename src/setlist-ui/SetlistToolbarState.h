@@ -4,7 +4,8 @@
 
 // What the setlist's selection buttons allow and say, for a selection and a search. Arming needs
 // one song that does not play; moving needs a selection and no search (the rows shown must be
-// the whole list); deleting needs a selection.
+// the whole list); deleting needs a selection. Moving and deleting are edits, which also need a
+// setlist that takes edits (none while a project is being read: SetlistEditor::takesEdits).
 struct SetlistToolbarState {
     static inline const QString armToolTip =
         QStringLiteral("Arm / Disarm selected (preload for instant start)");
@@ -20,5 +21,5 @@ struct SetlistToolbarState {
     QString moveDownHelp;
 
     static SetlistToolbarState of(qsizetype selectedCount, const QString& searchText,
-                                  bool isSelectedSongPlaying);
+                                  bool isSelectedSongPlaying, bool takesEdits);
 };

@@ -151,7 +151,8 @@ CardBox* SidebarView::makeStatusCard(SyphonOutputManager& syphonManager) {
 }
 
 QWidget* SidebarView::quickAddCard() {
-    quickAddView_ = new QuickAddView(*quickAddForm_, *menus_, midiManager_, router_, this);
+    quickAddView_ = new QuickAddView(*quickAddForm_, videoModel_.editor(), *menus_, midiManager_,
+                                     router_, this);
     return card(tr("Quick Add"), QStringLiteral("wand.and.stars"), quickAddView_, this);
 }
 
@@ -255,10 +256,11 @@ void SidebarView::takeLearnedNote() {
     }
 }
 
-// Only a drag that brings at least one local video file is taken.
+// Only a drag that brings at least one local video file to a setlist that takes edits is taken.
 void SidebarView::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (std::any_of(urls.cbegin(), urls.cend(), VideoFiles::isVideoFile))
+    if (videoModel_.editor().takesEdits() &&
+        std::any_of(urls.cbegin(), urls.cend(), VideoFiles::isVideoFile))
         event->acceptProposedAction();
     else
         event->ignore();

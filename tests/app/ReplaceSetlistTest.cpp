@@ -6,6 +6,9 @@
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "playback/ProjectFile.h"
+#include "setlist-ui/QuickAddView.h"
+#include "setlist-ui/SetlistSelection.h"
+#include "setlist-ui/SetlistTableModel.h"
 #include "setlist-ui/SetlistTableView.h"
 #include "setlist-ui/SetlistToolbar.h"
 #include "setlist-ui/SidebarView.h"
@@ -21,11 +24,14 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -195,5 +201,86 @@ TEST(ReplaceSetlistTest, TheToolbarsLoadSetlistAndImportBundleAskTooAndCancelAsk
         EXPECT_EQ(show.filePanels, 0);
         EXPECT_EQ(show.model().setlist().songs().size(), 1);
         EXPECT_TRUE(show.model().project().hasUnsavedChanges());
+    }
+}
+
+// The chosen project takes the setlist's place once read, so an edit made while it is read would
+// be lost without a question: meanwhile the setlist's edit commands are off (the show goes on:
+// arming stays), and they are on again once the read ends. A read that fails leaves the undo
+// history whole. The read's end reaches the main thread in a queued call, so the read is held
+// while the test does not let the main loop turn (the pool cannot be held here: the raster
+// painter draws on its threads).
+TEST(ReplaceSetlistTest, WhileTheChosenProjectIsReadTheSetlistsEditCommandsAreOff) {
+    struct Case {
+        const char* read;
+        bool isProject;
+        qsizetype songsAfter;
+    };
+    const Case cases[] = {{"a project", true, 3}, {"a damaged file", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        EditedShow show;
+        SidebarView* sidebar = show.app.mainWindow()->content()->sidebarColumn();
+        SetlistTableView* table = sidebar->setlistTable();
+        SetlistToolbar* toolbar = sidebar->setlistToolbar();
+        QAction* undo = show.app.commands().edit().undo();
+        const QString clip = show.song.url.toLocalFile();
+        // What the performer can reach of the setlist's edits, each true when it is on.
+        const auto editCommands = [&] {
+            QApplication::setActiveWindow(show.app.mainWindow());
+            show.app.commands().edit().refresh();
+            const QModelIndex note = table->model()->index(0, SetlistTableModel::noteColumn);
+            const QModelIndex mode = table->model()->index(0, SetlistTableModel::modeColumn);
+            const QModelIndex source = table->model()->index(0, SetlistTableModel::sourceColumn);
+            const std::unique_ptr<QMenu> menu(
+                table->rowMenu({show.model().setlist().songs()[0].id}, {}));
+            auto* data = new QMimeData;
+            data->setUrls({QUrl::fromLocalFile(clip)});
+            QDragEnterEvent enter({10, 10}, Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(sidebar->viewport(), &enter);
+            delete data;
+            return QList<bool>{
+                undo->isEnabled(),
+                sidebar->quickAddView()->addButton()->isEnabled(),
+                toolbar->deleteButton()->isEnabled(),
+                toolbar->moveUpButton()->isEnabled(),
+                bool(table->model()->flags(note) & Qt::ItemIsEditable),
+                mode.data(SetlistTableModel::isActionEnabledRole).toBool(),
+                source.data(SetlistTableModel::isActionEnabledRole).toBool(),
+                menu->actions().last()->isEnabled(), // Delete
+                enter.isAccepted(),
+            };
+        };
+        const auto selectFirstSong = [&] {
+            sidebar->selection().setIDs({show.model().setlist().songs()[0].id});
+        };
+        const QList<bool> allOn(9, true);
+        const QList<bool> allOff(9, false);
+        selectFirstSong();
+        EXPECT_EQ(editCommands(), allOn);
+
+        show.dialogs->answers.push_back(QUrl::fromLocalFile(
+            TestFiles::write(show.clips.path(QStringLiteral("Next.json")),
+                             c.isProject ? projectOfClips(3, show.song.url) : QByteArray("{"))));
+        show.answerWith(clickDontSave);
+        show.press(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(show.model().project().isLoading());
+        EXPECT_EQ(editCommands(), allOff);
+        const QModelIndex state = table->model()->index(0, SetlistTableModel::stateColumn);
+        EXPECT_TRUE(state.data(SetlistTableModel::isActionEnabledRole).toBool()) << "arming";
+        show.press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(show.model().setlist().songs().size(), 1);
+        waitForProjectLoad(show.model().project());
+        ASSERT_EQ(show.model().setlist().songs().size(), c.songsAfter);
+        selectFirstSong();
+        // The read setlist comes with a history of its own, empty; a damaged file leaves the
+        // history as it was.
+        QList<bool> after = allOn;
+        after[0] = !c.isProject;
+        EXPECT_EQ(editCommands(), after);
+        if (!c.isProject) {
+            show.press(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(show.model().setlist().songs().size(), 2) << "the delete undone";
+        }
     }
 }

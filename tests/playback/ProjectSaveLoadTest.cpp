@@ -647,6 +647,127 @@ TEST_F(ProjectSaveLoadTest, AProjectIsReadOffTheMainThreadWhileTheOldSetlistPlay
     EXPECT_EQ(model().project().loadedProjectName(), QStringLiteral("Next"));
 }
 
+// The read project takes the setlist's place once read: an edit made meanwhile would be lost
+// without a question. So while the read runs every edit is refused with a line in the event log,
+// and once it ends, read or not, the setlist takes edits again.
+TEST_F(ProjectSaveLoadTest, WhileAProjectIsReadEveryEditIsRefusedAndTakenAgainOnceItEnds) {
+    const QString reading = QStringLiteral("a project or bundle is being read to replace the "
+                                           "setlist");
+    struct Edit {
+        const char* name;
+        std::function<void(SetlistEditor&, const Song&)> make;
+        QString line; // the event log's line
+    };
+    const QUrl clip = makeFile(QStringLiteral("Encore.mp4"));
+    const std::vector<Edit> edits{
+        {"add a video",
+         [&](SetlistEditor& editor, const Song&) { editor.addVideoSongs(clip, 70, true); },
+         "Not added: Encore.mp4 — " + reading},
+        {"add a generator",
+         [](SetlistEditor& editor, const Song&) {
+             editor.addGeneratorSong(GeneratorType::plasma, 71, true);
+         },
+         "Not added: Plasma — " + reading},
+        {"add a custom generator",
+         [](SetlistEditor& editor, const Song&) {
+             editor.addCustomGeneratorSong(QStringLiteral("warp"), 72, true);
+         },
+         "Not added: Track 05 — " + reading}, // named as it would have been
+        {"add an ISF shader",
+         [](SetlistEditor& editor, const Song&) {
+             editor.addISFSong(QStringLiteral("Tunnel"), 73, true);
+         },
+         "Not added: Track 05 — " + reading},
+        {"put a song back",
+         [](SetlistEditor& editor, const Song&) {
+             Song back;
+             back.generatorType = GeneratorType::plasma;
+             editor.reinsertSong(0, back);
+         },
+         "Not restored: Plasma — " + reading},
+        {"change the source",
+         [](SetlistEditor& editor, const Song& song) {
+             editor.changeSongSource(song.id,
+                                     {SongSourceChange::BuiltInGenerator{GeneratorType::voronoi}});
+         },
+         "Edit refused: " + reading},
+        {"move", [](SetlistEditor& editor, const Song& song) { editor.moveSongs({song.id}, +1); },
+         "Edit refused: " + reading},
+        {"reorder",
+         [this](SetlistEditor& editor, const Song&) {
+             QList<QUuid> order;
+             for (const Song& each : model().setlist().songs())
+                 order.prepend(each.id);
+             editor.reorderSongs(order);
+         },
+         "Edit refused: " + reading},
+        {"toggle the loop",
+         [](SetlistEditor& editor, const Song& song) { editor.toggleLoop(song.id); },
+         "Edit refused: " + reading},
+        {"set the loop",
+         [](SetlistEditor& editor, const Song& song) {
+             editor.setLooping(song.id, !song.isLooping);
+         },
+         "Edit refused: " + reading},
+        {"rename",
+         [](SetlistEditor& editor, const Song& song) {
+             editor.renameSong(song.id, QStringLiteral("Renamed"));
+         },
+         "Edit refused: " + reading},
+        {"save from the song editor",
+         [](SetlistEditor& editor, const Song& song) {
+             editor.saveEditedSong(song.id, SongEdits{Choreography{}, QStringLiteral("Edited"), 99,
+                                                      98, !song.isLooping});
+         },
+         "Edit refused: " + reading},
+        {"change the note",
+         [](SetlistEditor& editor, const Song& song) { editor.setNote(song.id, 99); },
+         "Edit refused: " + reading},
+        {"change the stop note",
+         [](SetlistEditor& editor, const Song& song) { editor.setStopNote(song.id, 98); },
+         "Edit refused: " + reading},
+        {"delete", [](SetlistEditor& editor, const Song& song) { editor.removeSongs({song.id}); },
+         "Edit refused: " + reading},
+    };
+    struct Read {
+        const char* name;
+        QByteArray file;
+        qsizetype songsAfter; // 0: the setlist as it was
+    };
+    const Read reads[] = {{"a project", generatorProject(3), 3}, {"a corrupt file", "{", 0}};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        model().setlist().setSongs({});
+        const QList<Song> songs = everyKindOfSong();
+        const QJsonObject before = ProjectFile{4, songs, {}, {}, {}}.toJson();
+        QSignalSpy takesEditsChanged(&model().editor(), &SetlistEditor::takesEditsChanged);
+        TestFiles::write(path("Next.json"), read.file);
+        {
+            HeldThreadPool held;
+            answer(QStringLiteral("Next.json"));
+            model().loadProject(nullptr, nullptr);
+            EXPECT_FALSE(model().editor().takesEdits());
+            EXPECT_EQ(takesEditsChanged.count(), 1);
+            for (const Edit& edit : edits) {
+                SCOPED_TRACE(edit.name);
+                const qsizetype lines = model().eventLog().logHistory().size();
+                edit.make(model().editor(), song(0));
+                EXPECT_EQ((ProjectFile{4, model().setlist().songs(), {}, {}, {}}.toJson()), before);
+                ASSERT_EQ(model().eventLog().logHistory().size(), lines + 1);
+                EXPECT_EQ(logMessages().first(), edit.line);
+                EXPECT_TRUE(model().eventLog().logHistory().first().isError);
+            }
+        }
+        waitForProjectLoad(model().project());
+        EXPECT_TRUE(model().editor().takesEdits());
+        EXPECT_EQ(takesEditsChanged.count(), 2);
+        const qsizetype count = read.songsAfter ? read.songsAfter : songs.size();
+        ASSERT_EQ(model().setlist().songs().size(), count);
+        EXPECT_TRUE(model().editor().addGeneratorSong(GeneratorType::plasma, 100, false));
+        EXPECT_EQ(model().setlist().songs().size(), count + 1);
+    }
+}
+
 TEST_F(ProjectSaveLoadTest, ALoadChosenWhileAnotherIsReadTakesItsPlace) {
     TestFiles::write(path("First.json"), generatorProject(1));
     TestFiles::write(path("Second.json"), generatorProject(2));

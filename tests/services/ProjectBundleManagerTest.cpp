@@ -239,6 +239,53 @@ TEST_F(ProjectBundleManagerTest, ABundleWithMoreSongsThanAProjectMayHaveIsRefuse
               QStringList{});
 }
 
+// The imported project takes the setlist's place once the bundle is read: an edit made meanwhile
+// would be lost without a question. So the setlist takes none from the import's start (here held:
+// the import ends on the main thread, which does not turn before the edit) until its end,
+// however it ends.
+TEST_F(ProjectBundleManagerTest, TheSetlistTakesNoEditsFromTheStartOfAnImportToItsEnd) {
+    studio.model.setlist().setSongs(show());
+    ASSERT_TRUE(studio.manager.exportBundle(bundle, false));
+    ASSERT_EQ(studio.finish(), BundlePhase::done);
+    const QString damaged = work.filePath(QStringLiteral("Damaged.corvanel"));
+    TestFiles::write(damaged, "not a zip");
+    struct Case {
+        const char* name;
+        QString bundle;
+        std::function<void(BundleTestMachine&)> end;
+        qsizetype songsAfter;
+    };
+    const auto finish = [](BundleTestMachine& machine) { machine.finish(); };
+    const Case cases[] = {
+        {"imported", bundle, finish, 6},
+        {"failed", damaged, finish, 1},
+        {"cancelled", bundle, [](BundleTestMachine& machine) { machine.manager.cancel(); }, 1},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        venue.finish();
+        venue.model.setlist().setSongs({kernelSong(QStringLiteral("waves"), 0)});
+        const QString target = work.filePath(QStringLiteral("venue%1").arg(++run));
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_TRUE(venue.manager.importBundle(c.bundle, target));
+        EXPECT_FALSE(venue.model.editor().takesEdits());
+        EXPECT_FALSE(venue.model.editor().addGeneratorSong(GeneratorType::plasma, 1, true));
+        EXPECT_TRUE(
+            venue.model.editor().removeSongs({venue.model.setlist().songs()[0].id}).isEmpty());
+        ASSERT_EQ(venue.model.setlist().songs().size(), 1);
+        ASSERT_FALSE(venue.model.eventLog().logHistory().isEmpty());
+        EXPECT_EQ(venue.model.eventLog().logHistory().first().message,
+                  "Edit refused: a project or bundle is being read to replace the setlist");
+
+        c.end(venue);
+        EXPECT_TRUE(venue.model.editor().takesEdits());
+        ASSERT_EQ(venue.model.setlist().songs().size(), c.songsAfter);
+        EXPECT_TRUE(venue.model.editor().addGeneratorSong(GeneratorType::plasma, 1, true));
+        EXPECT_EQ(venue.model.setlist().songs().size(), c.songsAfter + 1);
+    }
+}
+
 TEST_F(ProjectBundleManagerTest, AFailedExportLeavesTheBundleThatWasThere) {
     Song missing = videoSong(work.filePath(QStringLiteral("gone.mp4")), 60);
     studio.model.setlist().setSongs({missing});

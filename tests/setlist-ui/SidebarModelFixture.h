@@ -4,6 +4,7 @@
 #include "playback/VideoPlayerModel.h"
 #include "support/ScriptedFileDialogs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ protected:
         for (const Song& song : model.setlist().songs())
             names += song.name;
         return names;
+    }
+    // A video file of that name in the temporary folder.
+    QUrl makeVideo(const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("video");
+        return QUrl::fromLocalFile(file.fileName());
     }
     QStringList logMessages() const {
         QStringList messages;

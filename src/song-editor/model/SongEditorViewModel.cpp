@@ -49,10 +49,12 @@ void SongEditorViewModel::save() {
     tempo.beatsPerBar = tempo_.beatsPerBar();
     document_.setChoreography(tempo);
 
-    videoModel->editor().saveEditedSong(
+    const bool isSaved = videoModel->editor().saveEditedSong(
         song_.songID,
         SongEdits{document_.choreography(), midiSettings_.editName(), midiSettings_.editNote(),
                   midiSettings_.editStopNote(), midiSettings_.editIsLooping()});
+    if (!isSaved)
+        return;
     midiSettings_.markSaved();
     document_.markSaved();
     if (onSaveComplete_)

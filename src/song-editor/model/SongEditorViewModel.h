@@ -99,7 +99,8 @@ public:
     bool hasUnsavedChanges() const;
     // Writes the tempo into the choreography (2 steps), then the choreography, name, note, stop
     // note and looping flag into the setlist's song; the editor is clean and onSaveComplete
-    // runs. Nothing when the song is no longer in the setlist.
+    // runs. Nothing when the song is no longer in the setlist; the edits stay unsaved when the
+    // setlist refuses them (a project being read: the setlist editor says so).
     void save();
     // Back to the song as opened or last saved (1 step); clears the selection.
     void revert();
