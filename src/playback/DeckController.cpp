@@ -76,7 +76,7 @@ void DeckController::abortStopFade(int note) {
     parts_.eventLog.appendLog(
         QStringLiteral("Abort stop fade -- restarting via note %1").arg(note));
     cancelPendingStop();
-    resetPlayers();
+    resetDecks();
     parts_.state.setMasterOpacity(0.0);
     parts_.state.setLogoOpacity(1.0);
 }
@@ -237,8 +237,9 @@ void DeckController::startVideoOnDeck(const Song& requested, ActiveDeck target,
         newPlayer->seek(offset, MediaPlayer::SeekTolerance::Zero);
     else if (!firedSwitch && newPlayer->currentTime() > 0)
         newPlayer->seek(0, MediaPlayer::SeekTolerance::Zero); // a song always starts at its start
-    // The MIDI input thread may have started it already; it is started only when it stands.
-    if (newPlayer->rate() == 0)
+    // The MIDI input thread may have started it already; it is started only when it stands, and
+    // not at its end.
+    if (newPlayer->rate() == 0 && !newPlayer->reachedEnd())
         newPlayer->playImmediately(1.0);
     if (!parts_.audio.isMuted() && item)
         item->setAudioEnabled(true);
@@ -249,6 +250,10 @@ void DeckController::startVideoOnDeck(const Song& requested, ActiveDeck target,
     crossfadeTo(target, crossfades, outgoingPlayer, firedSwitch);
     observeItemEnd(item, song, newPlayer);
     finishPlay(song);
+    // A short clip that the fast path started may have reached its end before this take-over,
+    // while nobody listened for it: that end is taken now.
+    if (const std::optional<QString> end = newPlayer->reachedEnd())
+        endItem(song, *newPlayer, *end);
 }
 
 // The song plays once the ISF library has compiled its shader, as it stands in the setlist then;

@@ -80,7 +80,8 @@ public:
     void playSong(const Song& song);
     // The video song opening on the standby deck, if any.
     const IncomingSong& incomingSong() const { return incoming_; }
-    // Fades the output out and the idle image in, then stops both decks.
+    // The performer's stop: fades the output out and the idle image in, then stops both decks. A
+    // song still on its way to the screen does not come in after it.
     void stopPlayback();
     // True when the note stops playback: the global stop note, or the playing song's own.
     bool handleStopNote(int note);
@@ -99,7 +100,8 @@ private:
     // A choreography with camera events starts the camera and keeps it running while it plays,
     // so the camera shows at once when an event switches its effect on.
     void keepCameraForChoreography(const Choreography& choreography);
-    // A trigger during a stop fade ends the fade and starts from stopped decks.
+    // A trigger during a stop fade ends the fade and starts from stopped decks (a song still on
+    // its way after a clip's end goes on opening; the trigger's play replaces it or not).
     void abortStopFade(int note);
     void settleFastStart(int note);
     Song beginPlay(const Song& song);
@@ -133,13 +135,26 @@ private:
     void removeTimeObserver();
     void observeItemEnd(const std::shared_ptr<MediaItem>& item, const Song& song,
                         const std::shared_ptr<MediaPlayer>& player);
-    // The song's item ended, or its pictures stopped early: it starts again or stops, as the
-    // song's looping says.
-    void endItem(const Song& song, MediaPlayer& player);
+    // The song's item ended, or its pictures stopped early for the reason given (told once in
+    // the event log): it starts again or stops, as the song's looping says.
+    void endItem(const Song& song, MediaPlayer& player, const QString& reason);
+    // The stop of the clip on screen at its end, or when it fails.
+    void stopEndedSong();
     // Tells the event log why the song's pictures stopped, once a play.
     void tellItemProblem(const Song& song, const QString& reason);
+    // A song triggered but not yet on screen — opening on the standby deck, or waiting for its
+    // shader — does not come in. True when one was opening.
+    bool giveUpComingSong();
+    // A song is on its way to the screen: one of those, or one that the fast path started and
+    // the main thread has not taken over yet.
+    bool isSongComing() const;
+    // Fades the output out and the idle image in, then stops both decks; a song on its way to the
+    // screen still comes in.
+    void fadeOut();
     void stopFadeTick();
     void stopCleanup(std::optional<QUuid> songID);
+    // resetPlayers(), but a song on its way to the screen still comes in.
+    void resetDecks();
 
     Parts parts_;
     IncomingSong incoming_;

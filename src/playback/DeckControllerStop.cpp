@@ -20,26 +20,40 @@
 #include "triggers/ChoreographyEngine.h"
 
 void DeckController::stopPlayback() {
-    disconnect(shaderWait_); // a song waiting for its shader does not start after a stop
+    // The armed song that a song still opening took the standby deck from waits there again.
+    if (giveUpComingSong()) {
+        updateStandbyDeckUse();
+        parts_.arming.prerollArmedSong();
+    }
+    if (parts_.state.isStopping())
+        return;
+    // A prerolled song that the fast path started but the main thread never took over stops
+    // being counted as started.
+    parts_.fastPath.clearFired();
+    fadeOut();
+}
+
+bool DeckController::giveUpComingSong() {
+    disconnect(shaderWait_);
+    const bool wasOpening = incoming_.opening().has_value();
+    incoming_.giveUp();
+    return wasOpening;
+}
+
+bool DeckController::isSongComing() const {
+    return incoming_.opening() || shaderWait_ || parts_.fastPath.fired();
+}
+
+void DeckController::fadeOut() {
     PlaybackState& state = parts_.state;
     if (state.isStopping())
         return;
     state.setIsStopping(true);
     const std::optional<QUuid> stoppedSongID =
         state.currentSong() ? std::optional<QUuid>(state.currentSong()->id) : std::nullopt;
-    // A song still opening does not come in after the stop; the armed song it took the standby
-    // deck from waits there again.
-    if (incoming_.opening()) {
-        incoming_.giveUp();
-        updateStandbyDeckUse();
-        parts_.arming.prerollArmedSong();
-    }
     cancelPendingStop();
     stopChoreography();
     parts_.playbackClock.stop();
-    // A prerolled song that the fast path started but the main thread never took over stops
-    // being counted as started.
-    parts_.fastPath.clearFired();
     parts_.fastPath.refreshFastPathNotes();
 
     // With nothing on screen and the output already out, a fade would only make the idle image
@@ -71,12 +85,14 @@ void DeckController::stopFadeTick() {
         stopFadeTimer_.stop();
 }
 
+// A song on its way to the screen still comes in after the clean-up of a clip's end, and arms
+// the song after it then.
 void DeckController::stopCleanup(std::optional<QUuid> songID) {
     stopFadeTimer_.stop();
-    resetPlayers();
+    resetDecks();
     parts_.state.setIsStopping(false);
     parts_.fastPath.refreshFastPathNotes();
-    if (songID)
+    if (songID && !isSongComing())
         parts_.arming.armNextAfter(*songID);
 }
 
@@ -110,9 +126,12 @@ bool DeckController::handleStopNote(int note) {
 }
 
 void DeckController::resetPlayers() {
-    disconnect(shaderWait_);
+    giveUpComingSong();
+    resetDecks();
+}
+
+void DeckController::resetDecks() {
     Decks& decks = parts_.decks;
-    incoming_.giveUp();
     decks.playerA()->pause();
     decks.playerB()->pause();
     // Nothing fades out any more: the standby deck is free for the armed song.
@@ -130,6 +149,8 @@ void DeckController::resetPlayers() {
     }
     parts_.state.setCurrentSong(std::nullopt);
     parts_.setlist.resetClipStates(parts_.arming.armedMappingID());
+    if (const auto& opening = incoming_.opening())
+        parts_.setlist.setClipState(opening->song.id, ClipState::loading);
     parts_.fastPath.refreshFastPathNotes();
 }
 
@@ -158,30 +179,39 @@ void DeckController::observeItemEnd(const std::shared_ptr<MediaItem>& item, cons
         connect(player.get(), &MediaPlayer::itemDidPlayToEnd, this,
                 [this, song, playingPlayer](MediaItem* ended) {
                     if (const auto player = playingPlayer(ended))
-                        endItem(song, *player);
+                        endItem(song, *player, QString());
                 }),
         connect(player.get(), &MediaPlayer::itemFailedToPlayToEnd, this,
                 [this, song, playingPlayer](MediaItem* ended, const QString& reason) {
-                    if (const auto player = playingPlayer(ended)) {
-                        tellItemProblem(song, reason);
-                        endItem(song, *player);
-                    }
+                    if (const auto player = playingPlayer(ended))
+                        endItem(song, *player, reason);
                 }),
         connect(item.get(), &MediaItem::statusChanged, this,
                 [this, song, playingPlayer, watched = item.get()] {
                     if (watched->status() == MediaItem::Status::Failed && playingPlayer(watched)) {
                         tellItemProblem(song, watched->errorText());
-                        stopPlayback();
+                        stopEndedSong();
                     }
                 }),
     };
 }
 
-void DeckController::endItem(const Song& song, MediaPlayer& player) {
+void DeckController::endItem(const Song& song, MediaPlayer& player, const QString& reason) {
+    if (!reason.isEmpty())
+        tellItemProblem(song, reason);
     if (song.isLooping) {
         player.seek(parts_.settings.videoLatencyOffset(), MediaPlayer::SeekTolerance::Default);
         player.play();
     } else {
-        stopPlayback();
+        stopEndedSong();
     }
+}
+
+// The end stops what the clip played, not what was triggered after it: a song opening on the
+// standby deck or waiting for its shader comes in as it would have, and a song that the fast
+// path started has the screen already, with nothing of the clip left there to fade out; the main
+// thread takes it over next.
+void DeckController::stopEndedSong() {
+    if (!parts_.fastPath.fired())
+        fadeOut();
 }

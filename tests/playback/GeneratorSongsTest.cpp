@@ -301,3 +301,32 @@ TEST_F(GeneratorSongsTest, ASongWaitingForItsShaderGivesWayToALaterPlayOrAStop) 
     EXPECT_FALSE(std::dynamic_pointer_cast<ISFTextureSource>(
         model().decks().textureSource(model().state().activeDeck())));
 }
+
+// The end of the clip on screen stops what the clip played: a song waiting for its shader
+// meanwhile still plays once its program is there.
+TEST_F(GeneratorSongsTest, ASongWaitingForItsShaderPlaysAfterTheClipOnScreenEnds) {
+    const QDir folder(ISFShaderManager::defaultStorageDirectory());
+    ASSERT_TRUE(folder.mkpath("."));
+    TestFiles::write(folder.filePath("Glow.fs"), "/*{}*/\nvoid main() { gl_FragColor = vec4(1); }");
+    ISFShaderManager isf;
+    isf.initialize();
+    ASSERT_TRUE(waitUntil([&] { return !isf.isScanning(); }));
+    links.isfShaderManager = &isf;
+    const Song clip = addClip(60);
+    const Song shader = addGenerator(5, {}, {}, "Glow.fs");
+    ASSERT_TRUE(play(60));
+    MediaPlayer& player = *model().decks().player(model().state().activeDeck());
+
+    model().triggerNote(5);
+    ASSERT_EQ(model().state().currentSong()->id, clip.id) << "it waits for its program";
+    Q_EMIT player.itemDidPlayToEnd(player.currentItem().get());
+    EXPECT_TRUE(model().state().isStopping());
+
+    ASSERT_TRUE(waitUntil([&] {
+        return model().state().currentSong() && model().state().currentSong()->id == shader.id;
+    }));
+    EXPECT_TRUE(model().state().isPlaying());
+    EXPECT_FALSE(model().state().isStopping());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ISFTextureSource>(
+        model().decks().textureSource(model().state().activeDeck())));
+}

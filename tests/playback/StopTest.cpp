@@ -2,6 +2,8 @@
 
 #include "support/TestFiles.h"
 
+#include <thread>
+
 namespace {
 
 using StopTest = PlaybackFixture;
@@ -245,4 +247,98 @@ TEST_F(StopTest, ALoopingSongWhoseFileBreaksStartsAgainUntilAStartShowsNoPicture
     })) << "it starts again and again";
     EXPECT_TRUE(hasFaded);
     EXPECT_EQ(errors(), 1);
+}
+
+// The end of a clip, or its failure, stops what the clip played and never a song triggered after
+// it. A song still opening on the standby deck comes in: during the end's fade, after its
+// clean-up, or after a note that plays nothing. A song the fast path started keeps the screen,
+// its switch unsettled and its player running, until the main thread takes it over. The
+// performer's stop during the end's fade still gives up the song on its way.
+TEST_F(StopTest, AClipsEndStopsWhatItPlayedAndNeverTheSongTriggeredAfterIt) {
+    enum class Then { nothing, theCleanUp, anUnmappedNote, aStop };
+    struct Case {
+        const char* what;
+        bool isFastPath; // the later song waits prerolled and the fast path starts it
+        bool isFailure;  // the clip's item fails instead of ending
+        Then then;       // what follows the end while the later song is on its way
+    };
+    const Case cases[] = {
+        {"opening", false, false, Then::nothing},
+        {"opening past the clean-up", false, false, Then::theCleanUp},
+        {"opening, then a note that plays nothing", false, false, Then::anUnmappedNote},
+        {"opening while the clip fails", false, true, Then::nothing},
+        {"opening, then the performer's stop", false, false, Then::aStop},
+        {"started by the fast path", true, false, Then::nothing},
+    };
+    // The clip plays once and long, so that only the end the test gives it counts.
+    const Song clip = addClip(60, QStringLiteral("Once"), ClipMaker::Spec().seconds(10));
+    Song later = addClip(61, QStringLiteral("Later"));
+    later.isLooping = true;
+    setSong(later);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model().controller().cancelPendingStop();
+        model().controller().resetPlayers();
+        if (c.isFastPath)
+            model().arming().armSong(later.id);
+        ASSERT_TRUE(play(60));
+        MediaPlayer& player = *model().decks().player(model().state().activeDeck());
+        const auto item = player.currentItem();
+        if (c.isFastPath) {
+            ASSERT_TRUE(waitUntil([&] {
+                const auto snapshot = model().fastPath().snapshot();
+                return snapshot && snapshot->songID == later.id;
+            }));
+            std::thread([&] { EXPECT_TRUE(model().firePrerolledFastPath(61)); }).join();
+        } else {
+            model().triggerNote(61);
+            ASSERT_TRUE(model().controller().incomingSong().opening());
+        }
+
+        if (c.isFailure)
+            item->markFailed(QStringLiteral("broken"));
+        else
+            Q_EMIT player.itemDidPlayToEnd(item.get());
+
+        if (c.isFastPath) {
+            const FastDeckSwitch& deckSwitch = *model().fastPath().deckSwitch();
+            EXPECT_FALSE(model().state().isStopping());
+            EXPECT_EQ(model().fastPath().fired(), later.id);
+            EXPECT_NE(deckSwitch.settledNumber(), deckSwitch.last().number);
+            EXPECT_GT(model().decks().player(model().state().standbyDeck())->rate(), 0);
+            model().triggerNote(61);
+        } else {
+            EXPECT_TRUE(model().state().isStopping()) << "the end stops what the clip played";
+        }
+        switch (c.then) {
+        case Then::nothing:
+            break;
+        case Then::theCleanUp:
+            runPendingTask();
+            EXPECT_FALSE(model().state().isPlaying());
+            EXPECT_EQ(state(later.id), ClipState::loading);
+            break;
+        case Then::anUnmappedNote:
+            model().triggerNote(99);
+            break;
+        case Then::aStop:
+            model().stopPlayback();
+            break;
+        }
+        ASSERT_TRUE(hasSettled());
+
+        if (c.then == Then::aStop) {
+            EXPECT_FALSE(model().state().currentSong() &&
+                         model().state().currentSong()->id == later.id);
+            EXPECT_EQ(state(later.id), ClipState::idle);
+            continue;
+        }
+        EXPECT_TRUE(model().state().currentSong() && model().state().currentSong()->id == later.id);
+        EXPECT_TRUE(model().state().isPlaying());
+        EXPECT_FALSE(model().state().isStopping());
+        EXPECT_EQ(model().state().masterOpacity(), 1.0);
+        EXPECT_EQ(state(later.id), ClipState::playing);
+        EXPECT_EQ(state(clip.id), ClipState::idle);
+        EXPECT_TRUE(waitForPlaying(model().state().activeDeck()));
+    }
 }

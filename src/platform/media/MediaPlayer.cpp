@@ -37,6 +37,7 @@ void MediaPlayer::replaceCurrentItem(std::shared_ptr<MediaItem> item) {
     // Seeks are counted per item: the new pipeline's end news names the last seek it was given,
     // 0 before any.
     seekCount_ = 0;
+    reachedEnd_.reset();
     state_->frames.clear();
     state_->audio.clear();
     // A running player goes on with the new item once its first picture is there.
@@ -102,6 +103,7 @@ void MediaPlayer::replaceCurrentItem(std::shared_ptr<MediaItem> item) {
                         return; // a seek since then moved playback away from the end
                     state_->pendingRate = 0;
                     state_->clock.stopAt(endTime);
+                    reachedEnd_ = breakReason;
                     if (breakReason.isEmpty()) {
                         Q_EMIT itemDidPlayToEnd(item_.get());
                         return;
@@ -172,6 +174,7 @@ void MediaPlayer::seek(double time, SeekTolerance tolerance, Completion completi
     }
     finishSeeksUpTo(seekCount_, false); // a new seek supersedes the ones in flight
     const uint64_t number = ++seekCount_;
+    reachedEnd_.reset();
     if (completion)
         seekCompletions_[number] = std::move(completion);
     time = std::max(0.0, time);

@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class MediaItem;
 class MediaPipeline;
@@ -61,6 +63,10 @@ public:
     // Moves to an item time; `completion` runs on the main thread with true when the picture
     // there is decoded, false when another seek or a new item came first.
     void seek(double time, SeekTolerance tolerance, Completion completion = {});
+    // The end the current item reached since it was put on the player or last sought, as
+    // itemDidPlayToEnd (an empty reason) or itemFailedToPlayToEnd (the reason) told it; none
+    // before. For a reader that was not listening when it was told.
+    const std::optional<QString>& reachedEnd() const { return reachedEnd_; }
 
     // The item time now, within the item. Any thread.
     double currentTime() const;
@@ -113,6 +119,7 @@ private:
     bool isWaitingForBuffer_ = true;
     Completion prerollCompletion_;
     uint64_t seekCount_ = 0; // seeks asked of the current item
+    std::optional<QString> reachedEnd_;
     std::map<uint64_t, Completion> seekCompletions_;
     std::map<int, QTimer*> timeObservers_;
     int nextObserverToken_ = 1;

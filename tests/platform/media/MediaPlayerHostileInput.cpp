@@ -111,6 +111,7 @@ TEST(MediaPlayerHostileInput, AFileThatBreaksWhilePlayingEndsAfterItsLastGoodPic
         EXPECT_GT(lastPicture, 0.5) << "the pictures before the cut were shown";
         EXPECT_EQ(player->rate(), 0.0);
         EXPECT_LT(player->currentTime(), lastPicture + 0.1);
+        EXPECT_EQ(player->reachedEnd(), breaks.at(pass));
     }
     EXPECT_TRUE(breaks.at(0).contains(QStringLiteral("cut off"))) << breaks.at(0).toStdString();
     EXPECT_EQ(ends, 0);

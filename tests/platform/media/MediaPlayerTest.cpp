@@ -270,9 +270,11 @@ TEST(MediaPlayerTest, TheEndIsToldOnceAndASeekToTheStartLoops) {
         ++ends;
     });
     player->play();
+    EXPECT_EQ(player->reachedEnd(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return ends == 1; }));
     EXPECT_EQ(player->rate(), 0.0) << "the player stands at the end";
     EXPECT_NEAR(player->currentTime(), 0.4, 0.05);
+    EXPECT_EQ(player->reachedEnd(), QString()) << "kept for a reader that was not listening";
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(ends, 1);
 
@@ -280,7 +282,10 @@ TEST(MediaPlayerTest, TheEndIsToldOnceAndASeekToTheStartLoops) {
     player->seek(0, MediaPlayer::SeekTolerance::Default);
     player->play();
     EXPECT_LT(player->currentTime(), 0.1);
+    EXPECT_EQ(player->reachedEnd(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return ends == 2; }));
+    player->replaceCurrentItem(nullptr);
+    EXPECT_EQ(player->reachedEnd(), std::nullopt);
 }
 
 TEST(MediaPlayerTest, PlayImmediatelyFromAnotherThreadStartsWhileTheMainThreadIsBlocked) {
