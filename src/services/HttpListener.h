@@ -10,7 +10,7 @@
 // Accepts the remote-control server's clients on one TCP port of every IPv4 address and gives
 // each its own connection; works on the thread it belongs to. At most `mostConnections` are open
 // at once, each counted until its socket is closed: one being answered, one turned away and one
-// whose answer has left alike. A client past the cap waits for room, its head unread: the
+// whose answer has left alike. A client past the cap waits for room, its request unread: the
 // listener takes one such client from the system (the others wait in the system's queue of the
 // port) and makes room for it by closing the oldest connection whose answer has left (its client
 // has it all), or else by turning away the one that has waited longest for its head (it is told
