@@ -17,10 +17,13 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Handler handler, QObject* par
     socket_->setReadBufferSize(readBufferBytes);
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleTimeout);
-    connect(&idleTimer_, &QTimer::timeout, this, &HttpConnection::idleTimedOut);
+    connect(&idleTimer_, &QTimer::timeout, socket_, &QTcpSocket::abort);
     headTimer_.setSingleShot(true);
     connect(&headTimer_, &QTimer::timeout, socket_, &QTcpSocket::abort);
     headTimer_.start(headDeadline);
+    drainTimer_.setSingleShot(true);
+    drainTimer_.setInterval(drainDeadline);
+    connect(&drainTimer_, &QTimer::timeout, this, &HttpConnection::closeAfterAnswer);
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
     connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
         idleTimer_.start();
@@ -81,23 +84,17 @@ void HttpConnection::answerWritten() {
     if (stage_ != Stage::sendingAnswer)
         return;
     stage_ = Stage::answerSent;
-    // The client learns that the answer is whole; the socket stays open for what it still sends.
+    // The client learns that the answer is whole; the socket stays open for what it still sends,
+    // but no longer than the drain deadline, which nothing the client sends extends.
     ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+    idleTimer_.stop();
+    drainTimer_.start();
     discardAvailable();
+    Q_EMIT answerLeft();
 }
 
 void HttpConnection::discardAvailable() {
-    if (socket_->bytesAvailable() > 0) {
-        socket_->skip(socket_->bytesAvailable());
-        idleTimer_.start();
-    }
-}
-
-void HttpConnection::idleTimedOut() {
-    if (stage_ == Stage::answerSent)
-        closeAfterAnswer();
-    else
-        socket_->abort();
+    socket_->skip(socket_->bytesAvailable());
 }
 
 void HttpConnection::closeAfterAnswer() {

@@ -16,13 +16,14 @@ class QTcpSocket;
 // connection's thread. A head over the reader's limit is answered 431 and handed to no one. A
 // client that sends nothing for `idleTimeout`, or whose head is not whole `headDeadline` after it
 // connected (however slowly it keeps sending), is closed without an answer, and so is one that
-// closes before its head is whole.
+// closes before its head is whole. One that takes nothing of its answer for `idleTimeout` is
+// closed too, whatever it sends meanwhile.
 //
 // An answer is never cut off: once it is all sent, the connection says that nothing more comes
-// and reads whatever the client still sends, unlooked at, until the client closes (or sends
-// nothing for `idleTimeout`). A socket closed with bytes unread is reset, and a reset may take
-// the answer away from the client before it has read it. The connection deletes itself (and its
-// socket) once the socket is closed.
+// and reads whatever the client still sends, unlooked at, until the client closes, or at the
+// latest `drainDeadline` after the answer left, however much the client still sends. A socket
+// closed with bytes unread is reset, and a reset may take the answer away from the client before
+// it has read it. The connection deletes itself (and its socket) once the socket is closed.
 class HttpConnection : public QObject {
     Q_OBJECT
 
@@ -38,6 +39,7 @@ public:
     };
     static constexpr std::chrono::milliseconds idleTimeout{5000};
     static constexpr std::chrono::milliseconds headDeadline{10000};
+    static constexpr std::chrono::milliseconds drainDeadline{5000};
 
     // Takes the socket over.
     HttpConnection(QTcpSocket* socket, Handler handler, QObject* parent = nullptr);
@@ -51,13 +53,14 @@ public:
     void turnAway();
 
 Q_SIGNALS:
+    // The whole answer has left: the connection may now be closed to make room.
+    void answerLeft();
     void finished();
 
 private:
     void readAvailable();
     void answerWritten();
     void discardAvailable();
-    void idleTimedOut();
     void closeAfterAnswer();
 
     QTcpSocket* socket_;
@@ -65,5 +68,6 @@ private:
     HttpRequestReader reader_;
     QTimer idleTimer_;
     QTimer headTimer_;
+    QTimer drainTimer_;
     Stage stage_ = Stage::readingHead;
 };

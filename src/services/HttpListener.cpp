@@ -8,7 +8,8 @@
 HttpListener::HttpListener(HttpConnection::Handler handler, QObject* parent)
     : QObject(parent), handler_(std::move(handler)), server_(this) {
     server_.setProxy(QNetworkProxy::NoProxy);
-    server_.setMaxPendingConnections(mostConnections);
+    // The client that waits for room; those after it wait in the system's queue.
+    server_.setMaxPendingConnections(1);
     connect(&server_, &QTcpServer::pendingConnectionAvailable, this, &HttpListener::acceptPending);
 }
 
@@ -18,32 +19,35 @@ bool HttpListener::listen(quint16 port) {
 
 void HttpListener::acceptPending() {
     while (server_.hasPendingConnections()) {
-        auto* connection = new HttpConnection(server_.nextPendingConnection(), handler_, this);
-        connect(connection, &HttpConnection::finished, this,
-                [this, connection] { connectionFinished(connection); });
-        if (connections_.size() >= mostConnections && !makeRoom())
-            connection->turnAway();
-        else
-            connections_.push_back(connection);
+        if (connections_.size() >= mostConnections)
+            makeRoom();
+        if (connections_.size() >= mostConnections)
+            return;
+        accept(server_.nextPendingConnection());
     }
 }
 
-bool HttpListener::makeRoom() {
+void HttpListener::accept(QTcpSocket* socket) {
+    auto* connection = new HttpConnection(socket, handler_, this);
+    connections_.push_back(connection);
+    connect(connection, &HttpConnection::finished, this,
+            [this, connection] { std::erase(connections_, connection); });
+    // Either may make room for a client that waits. Queued, since a connection also finishes
+    // while room is being made.
+    for (const auto signal : {&HttpConnection::answerLeft, &HttpConnection::finished})
+        connect(connection, signal, this, &HttpListener::acceptPending, Qt::QueuedConnection);
+}
+
+void HttpListener::makeRoom() {
     for (const HttpConnection::Stage stage :
          {HttpConnection::Stage::answerSent, HttpConnection::Stage::readingHead}) {
         const auto oldest =
             std::find_if(connections_.begin(), connections_.end(),
                          [stage](const HttpConnection* open) { return open->stage() == stage; });
         if (oldest != connections_.end()) {
-            HttpConnection* connection = *oldest;
-            connections_.erase(oldest);
-            connection->turnAway();
-            return true;
+            // Closing it forgets it at once.
+            (*oldest)->turnAway();
+            return;
         }
     }
-    return false;
-}
-
-void HttpListener::connectionFinished(HttpConnection* connection) {
-    std::erase(connections_, connection);
 }

@@ -9,11 +9,14 @@
 
 // Accepts the remote-control server's clients on one TCP port of every IPv4 address and gives
 // each its own connection; works on the thread it belongs to. At most `mostConnections` are open
-// at once. A new client beyond that closes the oldest connection whose answer has left (its
-// client has it all), or else turns away the one that has waited longest for its head (it is
-// told 503), so clients that connect and say nothing cannot keep the others out until their
-// timeout. A client whose request is being answered is never turned away: when every open one
-// is such, the newcomer is told 503 itself.
+// at once, each counted until its socket is closed: one being answered, one turned away and one
+// whose answer has left alike. A client past the cap waits for room, its request unread: the
+// listener takes one such client from the system (the others wait in the system's queue of the
+// port) and makes room for it by closing the oldest connection whose answer has left (its client
+// has it all), or else by turning away the one that has waited longest for its head (it is told
+// 503, and its place is free once that has left), so clients that connect and say nothing cannot
+// keep the others out until their timeout. A client whose request is being answered is never
+// turned away: when every open one is such, the newcomer waits until one of them is done.
 class HttpListener : public QObject {
     Q_OBJECT
 
@@ -29,10 +32,11 @@ public:
     int openConnections() const { return int(connections_.size()); }
 
 private:
+    // Gives each waiting client a connection, as long as there is room or room can be made.
     void acceptPending();
-    // Turns away an open connection, and forgets it; false when none may be.
-    bool makeRoom();
-    void connectionFinished(HttpConnection* connection);
+    void accept(QTcpSocket* socket);
+    // Closes a connection, or turns one away so that it closes soon.
+    void makeRoom();
 
     HttpConnection::Handler handler_;
     // A child, so that it moves to another thread with the listener.

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,82 @@ namespace {
 QByteArray bigBody(const QByteArray& path) {
     return path == "/big" ? QByteArray(8 * 1024 * 1024, 'x') : QByteArray();
 }
+
+// The sockets this process holds open on its side of the port's connections (the listening
+// socket is not one of them).
+int heldSockets(quint16 port) {
+    int held = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int descriptor = std::atoi(entry.path().filename().c_str());
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        int isListening = 0;
+        socklen_t flagSize = sizeof isListening;
+        if (::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port &&
+            ::getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &isListening, &flagSize) == 0 &&
+            !isListening)
+            ++held;
+    }
+    return held;
+}
+
+// Lets this process open at least `count` files at once, as far as its hard limit allows.
+void allowOpenFiles(rlim_t count) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < count) {
+        limit.rlim_cur = std::min(count, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// Clients on a thread of their own, one after the other, that each send a whole request and then
+// a byte every `interval`, reading nothing, as long as the server takes what they send.
+class TricklingClients {
+public:
+    TricklingClients(quint16 port, int count, std::chrono::milliseconds interval)
+        : thread_([this, port, count, interval] { run(port, count, interval); }) {}
+    // The server's thread keeps accepting meanwhile, so that no client waits for it in vain.
+    ~TricklingClients() {
+        stop_ = true;
+        waitUntil([&] { return hasEnded_.load(); }, 60000);
+        thread_.join();
+    }
+
+    int connected() const { return connected_; }
+
+private:
+    void run(quint16 port, int count, std::chrono::milliseconds interval) {
+        std::vector<int> open;
+        for (int client = 0; client < count && !stop_; ++client) {
+            const int socket = HttpTestClient::blockingConnection(port, 0);
+            if (socket < 0)
+                continue;
+            HttpTestClient::sendAll(socket,
+                                    "GET /t" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
+            open.push_back(socket);
+            ++connected_;
+        }
+        while (!stop_) {
+            std::this_thread::sleep_for(interval);
+            std::erase_if(open, [](int socket) {
+                if (HttpTestClient::sendAll(socket, "x"))
+                    return false;
+                ::close(socket);
+                return true;
+            });
+        }
+        for (const int socket : open)
+            ::close(socket);
+        hasEnded_ = true;
+    }
+
+    std::atomic<int> connected_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> hasEnded_ = false;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -91,7 +170,10 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     const quint16 port = listener.port();
     std::atomic<bool> mayReadBig = false;
     QByteArray bigAnswer;
-    std::thread slow([&] { bigAnswer = HttpTestClient::blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig); });
+    std::thread slow([&] {
+        bigAnswer =
+            HttpTestClient::blockingExchange(port, "GET /big HTTP/1.1\r\n\r\n", &mayReadBig);
+    });
     ASSERT_TRUE(waitUntil([&] { return requests == 1; }));
 
     std::vector<QByteArray> answers(clients);
@@ -99,8 +181,8 @@ TEST_F(HttpListenerHostileInput, PastTheCapEachClientGetsAWholeAnswer) {
     std::vector<std::thread> threads;
     for (int client = 0; client < clients; ++client)
         threads.emplace_back([&, client] {
-            answers[client] =
-                HttpTestClient::blockingExchange(port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
+            answers[client] = HttpTestClient::blockingExchange(
+                port, "GET /" + QByteArray::number(client) + " HTTP/1.1\r\n\r\n");
             ++done;
         });
     EXPECT_TRUE(waitUntil([&] { return done == clients; }, 60000));
@@ -200,4 +282,47 @@ TEST_F(HttpListenerHostileInput, AHeadDrippedSlowerThanItsDeadlineIsClosedUnansw
     EXPECT_LT(sinceConnecting.elapsed(),
               HttpConnection::headDeadline.count() + HttpConnection::idleTimeout.count());
     EXPECT_EQ(requests, 0);
+}
+
+// Clients past the cap that each send a whole request and then keep sending a byte now and then
+// hold no socket past the cap, and none for long after their answers have left, however long they
+// go on; a new client is still answered meanwhile.
+TEST_F(HttpListenerHostileInput, ClientsThatKeepSendingPastTheCapHoldNoMoreThanIt) {
+    constexpr int tricklers = 300;
+    allowOpenFiles(4096);
+    const quint16 port = listener.port();
+    std::vector<std::unique_ptr<HttpTestClient>> idle;
+    for (int i = 0; i < HttpListener::mostConnections; ++i)
+        idle.push_back(std::make_unique<HttpTestClient>(port));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(idle.begin(), idle.end(), [](const auto& c) { return c->hasArrived(); });
+    }));
+
+    // A byte each fifth of the idle timeout: none of them is ever idle long enough to be closed.
+    TricklingClients clients(port, tricklers, HttpConnection::idleTimeout / 5);
+    // The cap, and the one client more that the listener takes from the system to wait for room.
+    constexpr int mostAllowed = HttpListener::mostConnections + 1;
+    int mostHeld = 0;
+    const auto noteHeld = [&] {
+        const int held = heldSockets(port);
+        mostHeld = std::max(mostHeld, held);
+        return held;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            noteHeld();
+            return clients.connected() == tricklers;
+        },
+        60000));
+
+    const QByteArray answer = HttpTestClient::exchange(port, "GET /new HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(answer == expectedAnswer("/new") ||
+                answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n"))
+        << answer.constData();
+
+    // Each answer's drain ends at its deadline, however much its client still sends.
+    EXPECT_TRUE(
+        waitUntil([&] { return noteHeld() == 0; }, 6 * int(HttpConnection::idleTimeout.count())))
+        << heldSockets(port) << " held";
+    EXPECT_LE(mostHeld, mostAllowed);
 }

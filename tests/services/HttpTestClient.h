@@ -96,7 +96,6 @@ public:
         return received;
     }
 
-private:
     // A blocking socket connected to the port on 127.0.0.1 (a small receive buffer when
     // `receiveBuffer` is not 0), or -1.
     static int blockingConnection(quint16 port, int receiveBuffer) {
@@ -116,6 +115,8 @@ private:
         return ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) ==
                bytes.size();
     }
+
+private:
     static QByteArray receiveUntilClosed(int socket) {
         QByteArray received;
         char buffer[4096];
